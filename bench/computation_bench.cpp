@@ -20,6 +20,15 @@ void BM_ResultsOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ResultsOnly);
 
+// The fourteen stored results alone, as the batch commands compute them.
+void BM_StoredResults(benchmark::State& state)
+{
+    const orv::ClubMeasurements club = Club();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orv::ComputeResults(club));
+}
+BENCHMARK(BM_StoredResults);
+
 void BM_ResultsAndReport(benchmark::State& state)
 {
     const orv::ClubMeasurements club = Club();

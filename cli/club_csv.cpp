@@ -205,7 +205,7 @@ std::vector<ClubMeasurements> ImportClubsCsv(std::string_view csv)
 
 ClubResults ResultsAsCalculated(const ClubMeasurements& club)
 {
-    return ComputeEllipsoidOfInertia(AsCalculated(club), ReportTexts::Skip).Results;
+    return ComputeResults(AsCalculated(club));
 }
 
 } // namespace orv::cli

@@ -2,6 +2,7 @@
 
 #include "cli/check.h"
 #include "cli/club_csv.h"
+#include "cli/parallel.h"
 #include "clubs/club_file.h"
 #include "clubs/whole_file.h"
 #include "orv_version.h"
@@ -123,11 +124,24 @@ bool Check(const CheckRequest& request, std::ostream& out)
     return report.anyFindings;
 }
 
+// Batch by batch as the file is read: the spare record (slot 0) keeps its
+// results, every club gets them computed from its stored readings, and the
+// rest of each record stays byte for byte as it was.
 void Recompute(std::span<const std::string> args)
 {
-    ClubList list = ReadDocument(args[0]);
-    StoreResults(list);
-    WriteDocument(args[1], list);
+    const auto recompute = [](std::size_t firstSlot, std::span<const StoredRecord> records) {
+        ForEachInParallel(records.size(), [&](std::size_t i) {
+            if (firstSlot + i > 0)
+                StoreResultsIn(records[i], ResultsAsCalculated(MeasuredRealsOf(records[i])));
+        });
+    };
+    try {
+        RewriteDataFile(args[0], args[1], recompute);
+    } catch (const ClubFileError& error) {
+        if (error.kind() == ClubFileError::Kind::CannotWrite)
+            throw CommandFailure(error.what());
+        throw CommandFailure(args[0] + ": " + error.what());
+    }
 }
 
 void Import(std::span<const std::string> args)

@@ -6,9 +6,11 @@
 
 namespace orv::cli {
 
-// Calls `each` once for every index below `count`, in shares on as many
-// threads as there are cores; where no thread can be started (a process
-// limit), the calling thread does that share itself.
+// Calls `each` once for every index below `count`, on the calling thread and
+// as many others as there are further cores, each taking the next few
+// indices as it comes free; where no thread can be started (a process
+// limit), the threads there are do all of it. The first exception `each`
+// throws stops the work and is thrown again here, once every thread ended.
 void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& each);
 
 } // namespace orv::cli

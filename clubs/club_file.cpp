@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 namespace orv {
@@ -17,92 +18,90 @@ namespace {
 constexpr std::size_t kEmptyRecordSize = 118;
 constexpr std::size_t kMaxTextBytes = 0xFFFF;
 constexpr std::size_t kMaxRecords = kMaxClubs + 1;
-constexpr std::uintmax_t kMaxFileSize = kMaxRecords * (kEmptyRecordSize + 5 * kMaxTextBytes);
+constexpr std::size_t kMeasuredBytes = kMeasuredRealsInFileOrder.size() * 4;
+constexpr std::size_t kResultBytes = kResultReals.size() * 4;
+constexpr std::size_t kLargestRecord = kEmptyRecordSize + 5 * kMaxTextBytes;
+constexpr std::uintmax_t kMaxFileSize = kMaxRecords * kLargestRecord;
+// A document of the most clubs with names of ordinary length is read in
+// one piece, so its clubs are computed on every core at once; a buffer
+// holds one such piece and the largest record besides.
+constexpr std::size_t kReadPiece = 8 * 1024 * 1024;
+constexpr std::size_t kBufferCapacity = kReadPiece + kLargestRecord;
+// Encoded records are handed on in pieces of about this size.
+constexpr std::size_t kWritePieceSize = 64 * 1024;
 
-// Pulls a file's bytes through a fixed buffer: a record is decoded as its
-// bytes arrive, so memory holds the decoded clubs and one buffer only.
-class RecordReader {
+[[noreturn]] void ThrowNotClubData(const std::string& why)
+{
+    throw ClubFileError(ClubFileError::Kind::NotClubData, why);
+}
+
+std::uint32_t Little(const std::byte* at, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value |= std::to_integer<std::uint32_t>(at[i]) << (8 * i);
+    return value;
+}
+
+// The length of the record at the start of `bytes`, or nothing when the
+// bytes end inside it.
+std::optional<std::size_t> RecordLength(std::span<const std::byte> bytes)
+{
+    std::size_t at = 0;
+    const auto text = [&]() {
+        if (bytes.size() - at < 2)
+            return false;
+        at += 2 + Little(bytes.data() + at, 2);
+        return at <= bytes.size();
+    };
+    const auto reals = [&](std::size_t count) {
+        at += count;
+        return at <= bytes.size();
+    };
+    if (text() && text() && reals(kMeasuredBytes) && text() && text() && text()
+        && reals(kResultBytes))
+        return at;
+    return std::nullopt;
+}
+
+void CheckWholeRecord(std::span<const std::byte> record)
+{
+    if (RecordLength(record) != record.size())
+        throw std::invalid_argument("not the bytes of one club record");
+}
+
+// Reads a record's fields in order from bytes known to hold it whole.
+class FieldReader {
 public:
-    explicit RecordReader(ByteSource& source)
-        : m_source(source)
+    explicit FieldReader(std::span<const std::byte> record)
+        : m_at(record.data())
     {
-    }
-
-    // Whether the bytes ended exactly between two records.
-    [[nodiscard]] bool AtEnd()
-    {
-        Fill();
-        return m_begin == m_end;
     }
 
     float Real()
     {
-        const std::uint32_t bits = Little(4);
-        return std::bit_cast<float>(bits);
-    }
-
-    std::string Text()
-    {
-        std::size_t length = Little(2);
-        std::string bytes;
-        bytes.reserve(length);
-        while (length > 0) {
-            Need(1);
-            const std::size_t piece = std::min(length, m_end - m_begin);
-            bytes.append(reinterpret_cast<const char*>(m_buffer.data() + m_begin), piece);
-            m_begin += piece;
-            length -= piece;
-        }
-        return Windows1252ToUtf8(bytes);
-    }
-
-private:
-    static constexpr std::size_t kBufferSize = 64 * 1024;
-
-    // Refills an empty buffer; at the end of the bytes it stays empty.
-    void Fill()
-    {
-        if (m_begin < m_end)
-            return;
-        m_begin = 0;
-        m_end = m_source.Read(m_buffer);
-    }
-
-    void Need(std::size_t count)
-    {
-        if (m_end - m_begin >= count)
-            return;
-        // Keep the few bytes left and read after them.
-        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
-        m_end -= m_begin;
-        m_begin = 0;
-        while (m_end < count) {
-            const std::size_t got = m_source.Read(std::span(m_buffer).subspan(m_end));
-            if (got == 0)
-                throw ClubFileError(ClubFileError::Kind::NotClubData,
-                                    "The file ends inside a club record.");
-            m_end += got;
-        }
-    }
-
-    std::uint32_t Little(int count)
-    {
-        Need(static_cast<std::size_t>(count));
-        std::uint32_t value = 0;
-        for (int i = 0; i < count; ++i)
-            value |= std::to_integer<std::uint32_t>(m_buffer[m_begin + i]) << (8 * i);
-        m_begin += static_cast<std::size_t>(count);
+        const float value = std::bit_cast<float>(Little(m_at, 4));
+        m_at += 4;
         return value;
     }
 
-    ByteSource& m_source;
-    std::array<std::byte, kBufferSize> m_buffer;
-    std::size_t m_begin = 0;
-    std::size_t m_end = 0;
+    std::string_view Bytes()
+    {
+        const std::size_t length = Little(m_at, 2);
+        const std::string_view bytes(reinterpret_cast<const char*>(m_at + 2), length);
+        m_at += 2 + length;
+        return bytes;
+    }
+
+    std::string Text() { return Windows1252ToUtf8(Bytes()); }
+
+private:
+    const std::byte* m_at;
 };
 
-ClubRecord ReadRecord(RecordReader& in)
+ClubRecord DecodeRecord(std::span<const std::byte> bytes)
 {
+    FieldReader in(bytes);
     ClubRecord record;
     ClubMeasurements& m = record.Measurements;
     m.ClubNo = in.Text();
@@ -118,15 +117,36 @@ ClubRecord ReadRecord(RecordReader& in)
     return record;
 }
 
-void AppendLittle(std::string& out, std::uint32_t value, int count)
+void PutLittle(char* at, std::uint32_t value, int count)
 {
     for (int i = 0; i < count; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void AppendLittle(std::string& out, std::uint32_t value, int count)
+{
+    char bytes[4];
+    PutLittle(bytes, value, count);
+    out.append(bytes, static_cast<std::size_t>(count));
 }
 
 void AppendReal(std::string& out, float value)
 {
     AppendLittle(out, std::bit_cast<std::uint32_t>(value), 4);
+}
+
+void CheckDataFileSize(const InputFile& file)
+{
+    if (file.Size() > kMaxFileSize)
+        ThrowNotClubData("The file is larger than any club data file.");
+}
+
+ClubFileError AsClubFileError(const InputFileError& error)
+{
+    return ClubFileError(error.kind() == InputFileError::Kind::CannotRead
+                             ? ClubFileError::Kind::CannotRead
+                             : ClubFileError::Kind::CannotOpen,
+                         error.what());
 }
 
 std::string SlotName(std::size_t slot)
@@ -172,6 +192,77 @@ ClubFileError::ClubFileError(Kind kind, const std::string& description)
 {
 }
 
+StoredRecords::StoredRecords(ByteSource& source)
+    : m_source(source)
+    , m_buffer(new std::byte[kBufferCapacity])
+{
+}
+
+std::span<const StoredRecord> StoredRecords::Next()
+{
+    // The bytes not yet delivered go to the front, and reads fill the rest.
+    std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
+    m_end -= m_begin;
+    m_begin = 0;
+    while (!m_ended && m_end < kReadPiece)
+        ReadMore();
+    m_batch.clear();
+    for (;;) {
+        while (m_begin < m_end) {
+            if (m_delivered == kMaxRecords)
+                ThrowNotClubData("The file holds more than " + std::to_string(kMaxClubs)
+                                 + " clubs.");
+            const std::span<std::byte> rest(m_buffer.get() + m_begin, m_end - m_begin);
+            const std::optional<std::size_t> length = RecordLength(rest);
+            if (!length)
+                break;
+            m_batch.push_back(rest.first(*length));
+            m_begin += *length;
+            ++m_delivered;
+        }
+        // The buffer holds the largest record: one not yet whole needs more
+        // bytes, and when there are none the bytes ended inside it.
+        if (!m_batch.empty() || m_ended)
+            break;
+        ReadMore();
+    }
+    if (m_batch.empty() && m_begin < m_end)
+        ThrowNotClubData("The file ends inside a club record.");
+    if (m_batch.empty() && m_delivered == 0)
+        ThrowNotClubData("The file holds no club record.");
+    return m_batch;
+}
+
+void StoredRecords::ReadMore()
+{
+    const std::size_t got = m_source.Read(
+        std::span(m_buffer.get() + m_end, kBufferCapacity - m_end));
+    m_ended = got == 0;
+    m_end += got;
+}
+
+ClubMeasurements MeasuredRealsOf(std::span<const std::byte> record)
+{
+    CheckWholeRecord(record);
+    FieldReader in(record);
+    (void)in.Bytes();
+    (void)in.Bytes();
+    ClubMeasurements club;
+    for (const MeasuredReal& field : kMeasuredRealsInFileOrder)
+        club.*field.member = in.Real();
+    return club;
+}
+
+void StoreResultsIn(StoredRecord record, const ClubResults& results)
+{
+    CheckWholeRecord(record);
+    auto* at = reinterpret_cast<char*>(record.data() + record.size() - kResultBytes);
+    for (const ResultReal& field : kResultReals) {
+        PutLittle(at, std::bit_cast<std::uint32_t>(results.*field.member), 4);
+        at += 4;
+    }
+}
+
 std::optional<std::string> WhyTextCannotBeStored(std::string_view text)
 {
     const std::optional<std::string> bytes = Utf8ToWindows1252(text);
@@ -196,12 +287,17 @@ bool IsClubDataFileName(std::string_view path)
 void EncodeClubData(std::span<const ClubRecord> slots,
                     const std::function<void(std::string_view)>& write)
 {
-    std::string record;
+    std::string piece;
+    piece.reserve(kWritePieceSize + kLargestRecord);
     for (std::size_t slot = 0; slot < slots.size(); ++slot) {
-        record.clear();
-        AppendRecord(record, slots[slot], slot);
-        write(record);
+        AppendRecord(piece, slots[slot], slot);
+        if (piece.size() >= kWritePieceSize) {
+            write(piece);
+            piece.clear();
+        }
     }
+    if (!piece.empty())
+        write(piece);
 }
 
 std::string EncodeClubData(std::span<const ClubRecord> slots)
@@ -218,42 +314,61 @@ std::string EncodeClubData(std::span<const ClubRecord> slots)
     return out;
 }
 
-std::vector<ClubRecord> DecodeClubData(ByteSource& source)
+std::vector<ClubRecord> DecodeClubData(ByteSource& source, std::uintmax_t expectedBytes)
 {
-    RecordReader in(source);
+    StoredRecords stored(source);
     std::vector<ClubRecord> records;
-    while (!in.AtEnd()) {
-        if (records.size() == kMaxRecords) {
-            throw ClubFileError(ClubFileError::Kind::NotClubData, "The file holds more than "
-                                                                      + std::to_string(kMaxClubs)
-                                                                      + " clubs.");
-        }
-        records.push_back(ReadRecord(in));
+    // Room for as many records as the bytes can hold at the least: no record
+    // moves while the list grows, and pages never touched cost nothing.
+    records.reserve(static_cast<std::size_t>(
+        std::min<std::uintmax_t>(expectedBytes / kEmptyRecordSize, kMaxRecords)));
+    for (std::span<const StoredRecord> batch = stored.Next(); !batch.empty();
+         batch = stored.Next()) {
+        for (const StoredRecord record : batch)
+            records.push_back(DecodeRecord(record));
     }
-    if (records.empty())
-        throw ClubFileError(ClubFileError::Kind::NotClubData, "The file holds no club record.");
     return records;
 }
 
 std::vector<ClubRecord> DecodeClubData(std::span<const std::byte> bytes)
 {
     SpanSource source(bytes);
-    return DecodeClubData(source);
+    return DecodeClubData(source, bytes.size());
 }
 
 std::vector<ClubRecord> ReadDataFile(const std::filesystem::path& path)
 {
     try {
         InputFile file(path);
-        if (file.Size() > kMaxFileSize)
-            throw ClubFileError(ClubFileError::Kind::NotClubData,
-                                "The file is larger than any club data file.");
-        return DecodeClubData(file);
+        CheckDataFileSize(file);
+        return DecodeClubData(file, file.Size());
     } catch (const InputFileError& error) {
-        throw ClubFileError(error.kind() == InputFileError::Kind::CannotRead
-                                ? ClubFileError::Kind::CannotRead
-                                : ClubFileError::Kind::CannotOpen,
-                            error.what());
+        throw AsClubFileError(error);
+    }
+}
+
+void RewriteDataFile(const std::filesystem::path& input, const std::filesystem::path& output,
+                     const ChangeOfRecords& change)
+{
+    try {
+        InputFile file(input);
+        CheckDataFileSize(file);
+        StoredRecords records(file);
+        // The first records are judged before the output is touched.
+        std::span<const StoredRecord> batch = records.Next();
+        WholeFileWriter writer(output);
+        for (std::size_t first = 0; !batch.empty(); first += batch.size(), batch = records.Next()) {
+            change(first, batch);
+            const StoredRecord& last = batch.back();
+            writer.Write(std::string_view(
+                reinterpret_cast<const char*>(batch.front().data()),
+                static_cast<std::size_t>(last.data() + last.size() - batch.front().data())));
+        }
+        writer.Commit();
+    } catch (const InputFileError& error) {
+        throw AsClubFileError(error);
+    } catch (const std::system_error& error) {
+        throw ClubFileError(ClubFileError::Kind::CannotWrite, error.what());
     }
 }
 

@@ -5,17 +5,20 @@
 // that many Windows-1252 bytes. An empty record is 118 zero bytes.
 //
 // Reading either delivers every record of the file or fails without
-// touching anything; it decodes as it reads, through a fixed buffer. Saving writes a new file
-// beside the target and renames it over the target only when every byte is on disk, so a failed
-// save leaves the previous file exactly as it was.
+// touching anything; it decodes as it reads, through a buffer of fixed size
+// that holds the largest record whole. Saving writes a new file beside the
+// target and renames it over the target only when every byte is on disk, so
+// a failed save leaves the previous file exactly as it was.
 #pragma once
 
 #include "clubs/byte_source.h"
 #include "clubs/club_list.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -51,22 +54,71 @@ private:
 // more than 65535 bytes), or nothing when it can.
 [[nodiscard]] std::optional<std::string> WhyTextCannotBeStored(std::string_view text);
 
-// The bytes of a file holding `slots`, handed to `write` a record at a time;
-// throws TextNotStorable naming the slot and the field.
+// The bytes of a file holding `slots`, handed to `write` in pieces of whole
+// records; throws TextNotStorable naming the slot and the field.
 void EncodeClubData(std::span<const ClubRecord> slots,
                     const std::function<void(std::string_view)>& write);
 [[nodiscard]] std::string EncodeClubData(std::span<const ClubRecord> slots);
 
-// The records of a file's bytes, decoded as they are read; throws
-// NotClubData when the bytes end inside a record, hold no record, or hold
-// more than kMaxClubs + 1 records, and whatever the source throws.
-[[nodiscard]] std::vector<ClubRecord> DecodeClubData(ByteSource& source);
+// The bytes of one record as the file holds them.
+using StoredRecord = std::span<std::byte>;
+
+// A file's records as they stand in its bytes, a batch at a time, for work
+// that passes most of each record through unchanged: no text is converted
+// or copied.
+class StoredRecords {
+public:
+    explicit StoredRecords(ByteSource& source);
+
+    // The next whole records, at least one, in a buffer of their own that
+    // the caller may change in place; valid until the next call. Empty once
+    // the bytes ended right after a record. Throws NotClubData when the
+    // bytes end inside a record, hold no record, or hold more than
+    // kMaxClubs + 1 records, and whatever the source throws.
+    [[nodiscard]] std::span<const StoredRecord> Next();
+
+private:
+    void ReadMore();
+
+    ByteSource& m_source;
+    // Left uninitialised: a small file touches only the pages it fills.
+    std::unique_ptr<std::byte[]> m_buffer;
+    std::size_t m_begin = 0; // the first byte not yet delivered
+    std::size_t m_end = 0;
+    bool m_ended = false;
+    std::size_t m_delivered = 0;
+    std::vector<StoredRecord> m_batch;
+};
+
+// The thirteen measured reals of a stored record, its texts left empty: all
+// a computation of the record needs.
+[[nodiscard]] ClubMeasurements MeasuredRealsOf(std::span<const std::byte> record);
+// Writes `results` over the fourteen results of a stored record.
+void StoreResultsIn(StoredRecord record, const ClubResults& results);
+
+// The records of a file's bytes, decoded as they are read; throws as
+// StoredRecords::Next does. `expectedBytes`, the size of the bytes where
+// known, only spares the list its growing.
+[[nodiscard]] std::vector<ClubRecord> DecodeClubData(ByteSource& source,
+                                                     std::uintmax_t expectedBytes = 0);
 [[nodiscard]] std::vector<ClubRecord> DecodeClubData(std::span<const std::byte> bytes);
 
 // Reads every record of the file; throws CannotOpen (also for a folder, a
 // FIFO or a device, refused before anything waits on them), CannotRead or
 // NotClubData. Memory holds the decoded clubs and a fixed buffer.
 [[nodiscard]] std::vector<ClubRecord> ReadDataFile(const std::filesystem::path& path);
+
+// Changes a batch of stored records in place (with StoreResultsIn): they
+// come in file order, `firstSlot` the slot of the first.
+using ChangeOfRecords = std::function<void(std::size_t firstSlot, std::span<const StoredRecord>)>;
+
+// The data file at `input` written to `output` with each batch of its
+// records changed by `change`: memory holds a buffer, not the document. The
+// input is judged as ReadDataFile judges it and the output replaced as
+// SaveDataFile replaces it, whole or not at all (the two may be one file);
+// throws what those throw.
+void RewriteDataFile(const std::filesystem::path& input, const std::filesystem::path& output,
+                     const ChangeOfRecords& change);
 
 // Writes the slots to the file, replacing it whole or not at all; throws
 // TextNotStorable (nothing written) or CannotWrite.

@@ -219,6 +219,12 @@ WholeFileWriter::~WholeFileWriter()
 
 void WholeFileWriter::Write(std::string_view bytes)
 {
+    // A stream gets nothing before Commit: a failure on the way must not
+    // leave it half a file.
+    if (m_temporary.empty()) {
+        m_buffer.append(bytes);
+        return;
+    }
     if (m_buffer.size() + bytes.size() > kBufferSize)
         Flush();
     if (bytes.size() >= kBufferSize)

@@ -12,7 +12,9 @@
 // a descriptor the path names (/dev/stdout, /dev/stderr, /dev/fd/N,
 // /proc/self/fd/N), so that an append stays an append and a pipe or socket
 // gets the bytes; and a character device or FIFO (/dev/null, a named pipe).
-// Folders, disk devices and socket files are refused.
+// Those get every byte at Commit and nothing before, so that a failure on
+// the way leaves no part of a file in them. Folders, disk devices and socket
+// files are refused.
 #pragma once
 
 #include <filesystem>

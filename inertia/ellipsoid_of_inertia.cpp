@@ -23,6 +23,15 @@ inertia::Computed inertia::Compute(const ClubMeasurements& club)
     return computed;
 }
 
+ClubResults ComputeResults(const ClubMeasurements& club)
+{
+    inertia::ComputationState state(club);
+    inertia::RunStages(state);
+    ClubResults results;
+    inertia::StoreResults(inertia::GeometryOf(state), results);
+    return results;
+}
+
 EllipsoidOfInertia ComputeEllipsoidOfInertia(const ClubMeasurements& club, ReportTexts texts)
 {
     inertia::Computed computed = inertia::Compute(club);

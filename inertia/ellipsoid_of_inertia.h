@@ -66,6 +66,10 @@ enum class ReportTexts { Include, Skip };
 [[nodiscard]] EllipsoidOfInertia
 ComputeEllipsoidOfInertia(const ClubMeasurements& club, ReportTexts texts = ReportTexts::Include);
 
+// The fourteen results alone, the same as ComputeEllipsoidOfInertia's: for
+// work on whole documents that needs no report, geometry or findings.
+[[nodiscard]] ClubResults ComputeResults(const ClubMeasurements& club);
+
 // The measurements as the editor's Calculate computes them: with the azimuth
 // it stores with every club, 180, whatever a file or import brought.
 [[nodiscard]] inline ClubMeasurements AsCalculated(ClubMeasurements club)

@@ -4,6 +4,7 @@
 #include <Eigen/Eigenvalues>
 
 #include <algorithm>
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <numeric>
@@ -18,11 +19,20 @@ void CheckPermutation(std::span<const int> order, int size)
 {
     if (static_cast<int>(order.size()) != size)
         throw MatrixError("Permutation does not match the matrix");
-    std::vector<bool> seen(order.size(), false);
+    // The computation permutes three rows per club: no allocation for those.
+    std::bitset<64> small;
+    std::vector<bool> large(order.size() > small.size() ? order.size() : 0, false);
     for (int index : order) {
-        if (index < 0 || index >= size || seen[index])
+        if (index < 0 || index >= size)
             throw MatrixError("Not a permutation");
-        seen[index] = true;
+        const auto at = static_cast<std::size_t>(index);
+        const bool seen = large.empty() ? small[at] : large[at];
+        if (seen)
+            throw MatrixError("Not a permutation");
+        if (large.empty())
+            small[at] = true;
+        else
+            large[at] = true;
     }
 }
 
@@ -80,18 +90,6 @@ void MatrixObject::Resize(int rows, int columns)
     if (rows < 0 || columns < 0)
         throw MatrixError("Negative matrix size");
     *this = MatrixObject(rows, columns);
-}
-
-double MatrixObject::Item(int row, int column) const
-{
-    CheckIndex(row, column);
-    return Elements()[Offset(row, column)];
-}
-
-void MatrixObject::SetItem(int row, int column, double value)
-{
-    CheckIndex(row, column);
-    Elements()[Offset(row, column)] = value;
 }
 
 void MatrixObject::Eigen(MatrixObject& values, MatrixObject& valuesImaginary, MatrixObject& vectors,
@@ -229,15 +227,6 @@ std::string MatrixObject::ToText(int decimals, std::string_view caption) const
     return text;
 }
 
-void MatrixObject::CheckIndex(int row, int column) const
-{
-    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
-        throw MatrixError("Subscript out of range");
-}
-
-std::size_t MatrixObject::Offset(int row, int column) const
-{
-    return static_cast<std::size_t>(column) * m_rows + row;
-}
+void MatrixObject::ThrowOutOfRange() { throw MatrixError("Subscript out of range"); }
 
 } // namespace orv

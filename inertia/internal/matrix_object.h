@@ -33,8 +33,16 @@ public:
 
     // Becomes rows x columns; elements not set since read 0.
     void Resize(int rows, int columns);
-    [[nodiscard]] double Item(int row, int column) const;
-    void SetItem(int row, int column, double value);
+    [[nodiscard]] double Item(int row, int column) const
+    {
+        CheckIndex(row, column);
+        return Elements()[Offset(row, column)];
+    }
+    void SetItem(int row, int column, double value)
+    {
+        CheckIndex(row, column);
+        Elements()[Offset(row, column)] = value;
+    }
     [[nodiscard]] int RowCount() const noexcept { return m_rows; }
     [[nodiscard]] int ColCount() const noexcept { return m_columns; }
 
@@ -73,8 +81,18 @@ private:
     static constexpr std::size_t kInlineElements = 9;
 
     MatrixObject(int rows, int columns);
-    void CheckIndex(int row, int column) const;
-    [[nodiscard]] std::size_t Offset(int row, int column) const;
+    // Inline: the computation reads and writes elements a few hundred times
+    // per club.
+    void CheckIndex(int row, int column) const
+    {
+        if (row < 0 || row >= m_rows || column < 0 || column >= m_columns) [[unlikely]]
+            ThrowOutOfRange();
+    }
+    [[noreturn]] static void ThrowOutOfRange();
+    [[nodiscard]] std::size_t Offset(int row, int column) const
+    {
+        return static_cast<std::size_t>(column) * m_rows + row;
+    }
     [[nodiscard]] std::size_t Size() const { return static_cast<std::size_t>(m_rows) * m_columns; }
     [[nodiscard]] double* Elements()
     {

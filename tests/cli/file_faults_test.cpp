@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -214,17 +216,17 @@ TEST_F(FileFaultsTest, OutputThatIsTheInputIsRefused)
         ExitStatus::Success);
 }
 
-// The largest legal document does not fit in the memory given: every
-// command says so and exits, instead of aborting.
+// The largest legal document does not fit in the memory given: a command
+// that holds it, or holds its output for a stream, says so and exits
+// instead of aborting.
 TEST_F(FileFaultsTest, RunningOutOfMemoryEndsACommandWithAMessage)
 {
     if (testing::kAddressSanitizer)
         GTEST_SKIP() << "a sanitizer's shadow memory cannot live under a memory limit";
     testing::WriteLargestSparseDocument(Path("huge.orv"));
-    Write("out.orv", "previous");
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{"export", Path("huge.orv")},
-          std::vector<std::string>{"recompute", Path("huge.orv"), Path("out.orv")}}) {
+          std::vector<std::string>{"recompute", Path("huge.orv"), "/dev/null"}}) {
         const int status = InChildProcess([&] {
             const rlimit limit{1024u << 20, 1024u << 20};
             if (::setrlimit(RLIMIT_AS, &limit) != 0)
@@ -238,7 +240,50 @@ TEST_F(FileFaultsTest, RunningOutOfMemoryEndsACommandWithAMessage)
         });
         EXPECT_EQ(status, 0) << command[0];
     }
-    EXPECT_EQ(ReadWholeFile(Path("out.orv")), "previous");
+}
+
+// Recompute holds a buffer, not the document: a document larger than the
+// memory given is recomputed into a file, the texts passed through whole.
+TEST_F(FileFaultsTest, RecomputeNeedsNoMoreMemoryThanABuffer)
+{
+    if (testing::kAddressSanitizer)
+        GTEST_SKIP() << "a sanitizer's shadow memory cannot live under a memory limit";
+    constexpr std::uint64_t kRecords = 1600; // 500 MiB
+    constexpr std::uint64_t kRecord = 118 + 5 * 65535;
+    constexpr std::uint64_t kReadings = 2 * (2 + 65535);
+    testing::WriteLargestSparseDocument(Path("large.orv"), kRecords);
+    // The worked example's readings in the first club and the last.
+    const ClubMeasurements club = orv::testing::WorkedExample();
+    std::array<float, kMeasuredRealsInFileOrder.size()> readings{};
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        readings[i] = club.*kMeasuredRealsInFileOrder[i].member;
+    {
+        std::fstream file(Path("large.orv"), std::ios::binary | std::ios::in | std::ios::out);
+        for (const std::uint64_t record : {std::uint64_t{1}, kRecords - 1}) {
+            file.seekp(static_cast<std::streamoff>(record * kRecord + kReadings));
+            file.write(reinterpret_cast<const char*>(readings.data()), sizeof readings);
+        }
+    }
+    Write("out.orv", "previous");
+    const int status = InChildProcess([&] {
+        const rlimit limit{384u << 20, 384u << 20};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            return 2;
+        std::ostringstream out, err;
+        const std::vector<std::string> command = {"recompute", Path("large.orv"), Path("out.orv")};
+        return RunOrvCalc(command, out, err) == ExitStatus::Success ? 0 : 1;
+    });
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(std::filesystem::file_size(Path("out.orv")),
+              std::filesystem::file_size(Path("large.orv")));
+    const ClubResults expected = ResultsAsCalculated(club);
+    std::ifstream in(Path("out.orv"), std::ios::binary);
+    for (const std::uint64_t record : {std::uint64_t{1}, kRecords - 1}) {
+        in.seekg(static_cast<std::streamoff>((record + 1) * kRecord - sizeof(ClubResults)));
+        ClubResults stored;
+        in.read(reinterpret_cast<char*>(&stored), sizeof stored);
+        EXPECT_EQ(stored, expected) << record;
+    }
 }
 
 // With no thread to be had, the clubs are computed on the calling thread.

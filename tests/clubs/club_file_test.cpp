@@ -8,10 +8,12 @@
 #include <bit>
 #include <csignal>
 #include <cstdint>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace orv {
 namespace {
@@ -388,6 +390,75 @@ TEST(ClubFile, SaveThatFailsPartWayLeavesTheOldFileAsItWas)
     EXPECT_NE(message.find("File too large"), std::string::npos) << message;
     EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+// Records as the file holds them: their bytes are the file's, their readings
+// can be had without the texts, and new results go into them in place.
+TEST(ClubFile, StoredRecordsAreTheFilesBytesAndTakeResultsInPlace)
+{
+    ClubRecord club = DriverSeven();
+    club.Measurements.ClubName = "Fairway \u00e9t\u00e9";
+    club.Measurements.PictureName = "/heads/3w.jpg";
+    club.Measurements.Ixx = 3.25f;
+    club.Measurements.LieAngle = 57;
+    const ClubList list = ListWith({DriverSeven(), club});
+    const std::string file = EncodeClubData(list.Slots());
+    SpanSource source(AsBytes(file));
+    StoredRecords stored(source);
+    const std::span<const StoredRecord> batch = stored.Next();
+    ASSERT_EQ(batch.size(), 3u);
+    std::string joined;
+    for (const StoredRecord record : batch)
+        joined.append(reinterpret_cast<const char*>(record.data()), record.size());
+    EXPECT_EQ(joined, file);
+
+    ClubMeasurements readings = club.Measurements;
+    readings.ClubNo = readings.ClubName = readings.PictureName = "";
+    EXPECT_EQ(MeasuredRealsOf(batch[2]), readings);
+
+    ClubResults results;
+    results.EigenX = 1.5f;
+    results.EllipsoidVolume = -0.0f;
+    StoreResultsIn(batch[2], results);
+    std::string changed;
+    for (const StoredRecord record : batch)
+        changed.append(reinterpret_cast<const char*>(record.data()), record.size());
+    std::vector<ClubRecord> expected = list.Slots();
+    expected[2].Results = results;
+    EXPECT_EQ(DecodeClubData(AsBytes(changed)), expected);
+    EXPECT_TRUE(stored.Next().empty());
+}
+
+TEST(ClubFile, StoredRecordAccessRefusesBytesThatAreNotOneRecord)
+{
+    const ClubRecord record = DriverSeven();
+    std::string bytes = EncodeClubData(std::span(&record, 1));
+    const auto span = [&bytes](std::size_t size) {
+        return std::as_writable_bytes(std::span(bytes.data(), size));
+    };
+    bytes += '\0';
+    EXPECT_THROW((void)MeasuredRealsOf(span(bytes.size())), std::invalid_argument);
+    EXPECT_THROW(StoreResultsIn(span(bytes.size()), {}), std::invalid_argument);
+    EXPECT_THROW((void)MeasuredRealsOf(span(20)), std::invalid_argument);
+    EXPECT_NO_THROW(StoreResultsIn(span(bytes.size() - 1), {}));
+}
+
+// A save into a pipe that fails at a late record leaves the pipe empty, not
+// holding the first part of a file.
+TEST(ClubFile, AFailedSaveGivesAStreamNothing)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    // Room for every byte, so that nothing waits for a reader.
+    ASSERT_GE(::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20), 1 << 20);
+    std::vector<ClubRecord> clubs(2000, DriverSeven());
+    clubs.back().Measurements.ClubName = "\u4e00";
+    EXPECT_THROW(SaveDataFile("/dev/fd/" + std::to_string(ends[1]), ListWith(clubs)),
+                 ClubFileError);
+    ::close(ends[1]);
+    char byte = 0;
+    EXPECT_EQ(::read(ends[0], &byte, 1), 0);
+    ::close(ends[0]);
 }
 
 TEST(ClubFile, SaveKeepsTheFilePermissionsAndFollowsALink)

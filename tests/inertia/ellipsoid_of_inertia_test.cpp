@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 #include <string>
 
 namespace orv {
@@ -175,6 +178,34 @@ TEST(EllipsoidOfInertia, ResultsAloneMatchTheFullComputation)
     const EllipsoidOfInertia bare = ComputeEllipsoidOfInertia(club, ReportTexts::Skip);
     EXPECT_EQ(bare.Results, full.Results);
     EXPECT_TRUE(bare.Report.Text4.empty());
+}
+
+// The batch commands' shortcut must store what Calculate stores, failed
+// steps included: compared bit for bit.
+TEST(EllipsoidOfInertia, StoredResultsAloneAreTheFullComputationsBitForBit)
+{
+    const auto with = [](auto change) {
+        ClubMeasurements club = WorkedExample(460, 60);
+        change(club);
+        return club;
+    };
+    const ClubMeasurements clubs[] = {
+        WorkedExample(350, 57),
+        with([](ClubMeasurements& c) { c.Mass = 0; }),
+        with([](ClubMeasurements& c) { c.Mass = std::numeric_limits<float>::quiet_NaN(); }),
+        with([](ClubMeasurements& c) { c.Volume = -5; }),
+        with([](ClubMeasurements& c) { c.Volume = 3e38f; }),
+        with([](ClubMeasurements& c) { c.Izz *= 10; }),
+        with([](ClubMeasurements& c) { c.Ixx = std::numeric_limits<float>::infinity(); }),
+        with([](ClubMeasurements& c) { c.CMx = 900; }),
+        with([](ClubMeasurements& c) { c.Azimuth = 37; }),
+        ClubMeasurements{},
+    };
+    for (const ClubMeasurements& club : clubs) {
+        const ClubResults full = ComputeEllipsoidOfInertia(club).Results;
+        const ClubResults alone = ComputeResults(club);
+        EXPECT_EQ(std::memcmp(&full, &alone, sizeof full), 0) << club.Mass << " " << club.Volume;
+    }
 }
 
 } // namespace

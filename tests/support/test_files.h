@@ -44,14 +44,16 @@ inline std::string ReadWholeFile(const std::filesystem::path& path)
 }
 
 // The largest club data file there can be, 10 GiB, made in a moment: 32768
-// records of five 65535-byte texts, every byte but the texts' counts a hole.
-inline void WriteLargestSparseDocument(const std::filesystem::path& path)
+// records of five 65535-byte texts, every byte but the texts' counts a hole;
+// or the first `records` of it, 320 KiB each.
+inline void WriteLargestSparseDocument(const std::filesystem::path& path,
+                                       std::uint64_t records = 32768)
 {
     constexpr std::uint64_t kText = 65535;
     constexpr std::uint64_t kRecord = 118 + 5 * kText;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const unsigned char count[2] = {0xFF, 0xFF};
-    for (std::uint64_t record = 0; record < 32768; ++record) {
+    for (std::uint64_t record = 0; record < records; ++record) {
         const std::uint64_t start = record * kRecord;
         // ClubNo, ClubName, 13 reals, PictureName, Reserved1, Reserved2.
         const std::uint64_t texts[] = {0, 2 + kText, 2 * (2 + kText) + 52, 3 * (2 + kText) + 52,
@@ -59,7 +61,7 @@ inline void WriteLargestSparseDocument(const std::filesystem::path& path)
         for (std::uint64_t offset : texts)
             (void)::pwrite(fd, count, 2, static_cast<off_t>(start + offset));
     }
-    (void)::ftruncate(fd, static_cast<off_t>(32768 * kRecord));
+    (void)::ftruncate(fd, static_cast<off_t>(records * kRecord));
     ::close(fd);
 }
 
