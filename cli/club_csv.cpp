@@ -55,24 +55,24 @@ float ReadNumber(const std::string& field, int line, std::string_view column)
     double value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     const bool whole = result.ptr == text.data() + text.size() && !text.empty();
-    const std::string quoted = "\"" + field + "\"";
+    const auto quoted = [&field] { return "\"" + field + "\""; };
     if (result.ec == std::errc::result_out_of_range && whole) {
         // Out of the double range on either side: too large or too small.
         const double magnitude = std::fabs(std::strtod(std::string(text).c_str(), nullptr));
         Fail(line, column,
-             quoted + (magnitude < 1 ? kTooSmall : " is beyond the single-precision range"));
+             quoted() + (magnitude < 1 ? kTooSmall : " is beyond the single-precision range"));
     }
     if (result.ec != std::errc{} || !whole || std::isnan(value))
-        Fail(line, column, quoted + " is not a number");
+        Fail(line, column, quoted() + " is not a number");
     float single = 0;
     try {
         single = ToSingle(value);
     } catch (const ArithmeticError&) {
-        Fail(line, column, quoted + " is beyond the single-precision range");
+        Fail(line, column, quoted() + " is beyond the single-precision range");
     }
     // A reading that is not zero must not be stored as zero.
     if (single == 0 && value != 0)
-        Fail(line, column, quoted + kTooSmall);
+        Fail(line, column, quoted() + kTooSmall);
     return single;
 }
 
@@ -161,7 +161,7 @@ std::vector<ClubMeasurements> ReadClubRows(ByteSource& csv)
 
 } // namespace
 
-std::string ExportClubsCsv(const ClubList& list)
+std::string ClubsCsvHeader()
 {
     std::vector<std::string> header = {"ClubNo", "ClubName"};
     for (const MeasuredReal& field : kEnteredReals)
@@ -170,21 +170,37 @@ std::string ExportClubsCsv(const ClubList& list)
     header.emplace_back("PictureName");
     for (const ResultReal& field : kResultReals)
         header.emplace_back(field.name);
-
     std::string out;
     AppendRow(out, header);
-    for (int k = 1; k <= list.HighestIndex(); ++k) {
-        const ClubRecord& club = list.At(k);
-        const ClubMeasurements& m = club.Measurements;
-        std::vector<std::string> row = {m.ClubNo, m.ClubName};
-        for (const MeasuredReal& field : kEnteredReals)
-            row.push_back(ShortestText(m.*field.member));
-        row.push_back(ShortestText(m.Azimuth));
-        row.push_back(m.PictureName);
-        for (const ResultReal& field : kResultReals)
-            row.push_back(ShortestText(club.Results.*field.member));
-        AppendRow(out, row);
+    return out;
+}
+
+void AppendClubsCsvRow(std::string& out, const ClubRecord& club)
+{
+    const ClubMeasurements& m = club.Measurements;
+    AppendCsvField(out, m.ClubNo);
+    out += ',';
+    AppendCsvField(out, m.ClubName);
+    for (const MeasuredReal& field : kEnteredReals) {
+        out += ',';
+        AppendShortestText(out, m.*field.member);
     }
+    out += ',';
+    AppendShortestText(out, m.Azimuth);
+    out += ',';
+    AppendCsvField(out, m.PictureName);
+    for (const ResultReal& field : kResultReals) {
+        out += ',';
+        AppendShortestText(out, club.Results.*field.member);
+    }
+    out += "\r\n";
+}
+
+std::string ExportClubsCsv(const ClubList& list)
+{
+    std::string out = ClubsCsvHeader();
+    for (int k = 1; k <= list.HighestIndex(); ++k)
+        AppendClubsCsvRow(out, list.At(k));
     return out;
 }
 

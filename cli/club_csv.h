@@ -22,6 +22,9 @@ public:
 
 // Slots 1..N of the list with a header row.
 [[nodiscard]] std::string ExportClubsCsv(const ClubList& list);
+// The header row of that CSV, and one club's row appended to `out`.
+[[nodiscard]] std::string ClubsCsvHeader();
+void AppendClubsCsvRow(std::string& out, const ClubRecord& club);
 
 // The clubs (slots 1..N) of a CSV of measurements. Columns are found by
 // their header names in any order; ClubNo, ClubName and Mass to LieAngle

@@ -9,15 +9,24 @@ constexpr int kEnd = -1;
 
 std::string CsvField(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string quoted = "\"";
+    std::string field;
+    AppendCsvField(field, text);
+    return field;
+}
+
+void AppendCsvField(std::string& out, std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
     for (char c : text) {
         if (c == '"')
-            quoted += '"';
-        quoted += c;
+            out += '"';
+        out += c;
     }
-    return quoted + '"';
+    out += '"';
 }
 
 CsvSyntaxError::CsvSyntaxError(int line, const std::string& what)
@@ -62,6 +71,27 @@ void CsvReader::CountLine(int c)
         ++m_line;
 }
 
+// An unquoted field holds no line break: it is taken a run of the buffer at
+// a time, up to the comma or line break that ends it.
+void CsvReader::TakeUnquoted(std::string& field)
+{
+    while (Peek() != kEnd) {
+        const auto* begin = reinterpret_cast<const char*>(m_buffer.data()) + m_begin;
+        const auto* end = reinterpret_cast<const char*>(m_buffer.data()) + m_end;
+        const auto* stop = begin;
+        while (stop != end && *stop != ',' && *stop != '\r' && *stop != '\n')
+            ++stop;
+        const auto run = static_cast<std::size_t>(stop - begin);
+        m_recordBytes += run;
+        if (m_recordBytes > m_maxRecordBytes)
+            throw CsvSyntaxError(m_line, "the row is longer than any row of a club document");
+        field.append(begin, run);
+        m_begin += run;
+        if (stop != end)
+            return;
+    }
+}
+
 bool CsvReader::Next(CsvRecord& record)
 {
     if (!m_started) {
@@ -98,8 +128,7 @@ bool CsvReader::Next(CsvRecord& record)
             if (next != kEnd && next != ',' && next != '\r' && next != '\n')
                 throw CsvSyntaxError(m_line, "text follows a closing quote");
         } else {
-            for (int c = Peek(); c != kEnd && c != ',' && c != '\r' && c != '\n'; c = Peek())
-                field += static_cast<char>(Take());
+            TakeUnquoted(field);
         }
         record.fields.push_back(std::move(field));
         const int end = Take();

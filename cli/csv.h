@@ -15,6 +15,7 @@ namespace orv::cli {
 
 // One field, quoted when it has to be.
 [[nodiscard]] std::string CsvField(std::string_view text);
+void AppendCsvField(std::string& out, std::string_view text);
 
 struct CsvRecord {
     int line = 0; // the line the record starts on, from 1
@@ -44,6 +45,7 @@ public:
 private:
     [[nodiscard]] int Peek();
     int Take();
+    void TakeUnquoted(std::string& field);
     void CountLine(int c);
 
     ByteSource& m_source;

@@ -11,9 +11,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace orv::cli {
 namespace {
@@ -56,10 +58,10 @@ ClubList ReadDocument(const std::string& path)
     return list;
 }
 
-void WriteDocument(const std::string& path, const ClubList& list)
+void WriteDocument(const std::string& path, std::span<const ClubRecord> slots)
 {
     try {
-        SaveDataFile(path, list);
+        SaveDataFile(path, slots);
     } catch (const ClubFileError& error) {
         throw CommandFailure(error.what());
     }
@@ -73,17 +75,6 @@ void RefuseSameFile(const std::string& input, const std::string& output)
     if (in && in == IdentifyFile(output))
         throw CommandFailure(output + " is the input file " + input
                              + "; choose another output file");
-}
-
-// The computed results of every club, stored in slots 1..N.
-void StoreResults(ClubList& list)
-{
-    const std::span<const ClubRecord> clubs = std::span(list.Slots()).subspan(1);
-    const std::vector<ClubResults> results = ResultsAsCalculated(clubs);
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const int k = static_cast<int>(i) + 1;
-        list.Store(k, list.At(k).Measurements, results[i]);
-    }
 }
 
 // The text to the output file, or to standard output when there is none;
@@ -106,12 +97,68 @@ void WriteText(const std::string& path, const std::string& text, std::ostream& o
     }
 }
 
+// The CSV rows of a batch of stored records (slot 0 has none), formatted in
+// pieces on every core and handed to `write` in order.
+void WriteCsvRows(std::size_t firstSlot, std::span<const StoredRecord> batch,
+                  const std::function<void(std::string_view)>& write)
+{
+    constexpr std::size_t kRowsPerPiece = 256;
+    // Room for rows of names of ordinary length and every number at its
+    // longest, so a piece seldom grows.
+    constexpr std::size_t kTypicalRowBytes = 320;
+    std::vector<std::string> pieces((batch.size() + kRowsPerPiece - 1) / kRowsPerPiece);
+    ForEachInParallel(
+        pieces.size(),
+        [&](std::size_t p) {
+            pieces[p].reserve(kRowsPerPiece * kTypicalRowBytes);
+            const std::size_t last = std::min(batch.size(), (p + 1) * kRowsPerPiece);
+            for (std::size_t i = p * kRowsPerPiece; i < last; ++i)
+                if (firstSlot + i > 0)
+                    AppendClubsCsvRow(pieces[p], RecordOf(batch[i]));
+        },
+        1);
+    for (const std::string& piece : pieces)
+        write(piece);
+}
+
+// Batch by batch as the document is read: memory holds a buffer of records
+// and the CSV, not the decoded document. Standard output gets the CSV once
+// the document was read whole; a file is replaced whole or not at all.
 void Export(std::span<const std::string> args, std::ostream& out)
 {
     const std::string output = args.size() == 2 ? args[1] : std::string();
     if (!output.empty())
         RefuseSameFile(args[0], output);
-    WriteText(output, ExportClubsCsv(ReadDocument(args[0])), out);
+    std::string held = ClubsCsvHeader();
+    std::optional<WholeFileWriter> file;
+    const auto write = [&](std::string_view text) {
+        if (!file)
+            held += text;
+        else
+            file->Write(text);
+    };
+    try {
+        ReadDataFileInBatches(args[0], [&](std::size_t first, std::span<const StoredRecord> batch) {
+            if (!output.empty() && !file) {
+                file.emplace(output);
+                file->Write(std::exchange(held, {}));
+            }
+            WriteCsvRows(first, batch, write);
+        });
+    } catch (const ClubFileError& error) {
+        throw CommandFailure(args[0] + ": " + error.what());
+    } catch (const std::system_error& error) {
+        throw CommandFailure(error.what());
+    }
+    if (file) {
+        try {
+            file->Commit();
+        } catch (const std::system_error& error) {
+            throw CommandFailure(error.what());
+        }
+        return;
+    }
+    WriteText(output, held, out);
 }
 
 // True when any club has a finding.
@@ -160,10 +207,10 @@ void Import(std::span<const std::string> args)
     for (std::size_t i = 0; i < clubs.size(); ++i)
         slots[i + 1].Measurements = std::move(clubs[i]);
     clubs = {};
-    ClubList list;
-    list.ReplaceAll(std::move(slots));
-    StoreResults(list);
-    WriteDocument(args[1], list);
+    ForEachInParallel(slots.size() - 1, [&slots](std::size_t i) {
+        slots[i + 1].Results = ResultsAsCalculated(slots[i + 1].Measurements);
+    });
+    WriteDocument(args[1], slots);
 }
 
 } // namespace

@@ -9,24 +9,19 @@
 #include <vector>
 
 namespace orv::cli {
-namespace {
 
-// Small enough that a core slowed by other work hands the rest to the
-// others, large enough that taking a piece costs nothing measurable.
-constexpr std::size_t kPiece = 64;
-
-} // namespace
-
-void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& each)
+void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& each,
+                       std::size_t grain)
 {
+    const std::size_t piece = std::max<std::size_t>(grain, 1);
     std::atomic<std::size_t> next{0};
     std::mutex failureGuard;
     std::exception_ptr failure;
     const auto work = [&] {
         try {
-            for (std::size_t first = next.fetch_add(kPiece); first < count;
-                 first = next.fetch_add(kPiece)) {
-                const std::size_t last = std::min(count, first + kPiece);
+            for (std::size_t first = next.fetch_add(piece); first < count;
+                 first = next.fetch_add(piece)) {
+                const std::size_t last = std::min(count, first + piece);
                 for (std::size_t i = first; i < last; ++i)
                     each(i);
             }
@@ -39,7 +34,7 @@ void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>
         }
     };
     const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
-    const std::size_t helpers = std::min(cores, (count + kPiece - 1) / kPiece) - (count > 0);
+    const std::size_t helpers = std::min(cores, (count + piece - 1) / piece) - (count > 0);
     std::vector<std::jthread> threads;
     for (std::size_t i = 0; i < helpers; ++i) {
         try {

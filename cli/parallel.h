@@ -7,10 +7,14 @@
 namespace orv::cli {
 
 // Calls `each` once for every index below `count`, on the calling thread and
-// as many others as there are further cores, each taking the next few
-// indices as it comes free; where no thread can be started (a process
+// as many others as there are further cores, each taking the next indices
+// as it comes free; where no thread can be started (a process
 // limit), the threads there are do all of it. The first exception `each`
 // throws stops the work and is thrown again here, once every thread ended.
-void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& each);
+// `grain` indices are taken at a time: small enough that a core slowed by
+// other work hands the rest to the others, large enough that taking them
+// costs nothing measurable.
+void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& each,
+                       std::size_t grain = 64);
 
 } // namespace orv::cli

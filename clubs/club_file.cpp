@@ -241,6 +241,12 @@ void StoredRecords::ReadMore()
     m_end += got;
 }
 
+ClubRecord RecordOf(std::span<const std::byte> record)
+{
+    CheckWholeRecord(record);
+    return DecodeRecord(record);
+}
+
 ClubMeasurements MeasuredRealsOf(std::span<const std::byte> record)
 {
     CheckWholeRecord(record);
@@ -347,26 +353,40 @@ std::vector<ClubRecord> ReadDataFile(const std::filesystem::path& path)
     }
 }
 
-void RewriteDataFile(const std::filesystem::path& input, const std::filesystem::path& output,
-                     const ChangeOfRecords& change)
+void ReadDataFileInBatches(const std::filesystem::path& input, const BatchOfRecords& batch)
 {
     try {
         InputFile file(input);
         CheckDataFileSize(file);
         StoredRecords records(file);
-        // The first records are judged before the output is touched.
-        std::span<const StoredRecord> batch = records.Next();
-        WholeFileWriter writer(output);
-        for (std::size_t first = 0; !batch.empty(); first += batch.size(), batch = records.Next()) {
-            change(first, batch);
-            const StoredRecord& last = batch.back();
-            writer.Write(std::string_view(
-                reinterpret_cast<const char*>(batch.front().data()),
-                static_cast<std::size_t>(last.data() + last.size() - batch.front().data())));
+        std::size_t first = 0;
+        for (std::span<const StoredRecord> next = records.Next(); !next.empty();
+             next = records.Next()) {
+            batch(first, next);
+            first += next.size();
         }
-        writer.Commit();
     } catch (const InputFileError& error) {
         throw AsClubFileError(error);
+    }
+}
+
+void RewriteDataFile(const std::filesystem::path& input, const std::filesystem::path& output,
+                     const BatchOfRecords& change)
+{
+    try {
+        // Opened with the first batch: a file that holds no record whole
+        // leaves the output untouched.
+        std::optional<WholeFileWriter> writer;
+        ReadDataFileInBatches(input, [&](std::size_t first, std::span<const StoredRecord> batch) {
+            if (!writer)
+                writer.emplace(output);
+            change(first, batch);
+            const StoredRecord& last = batch.back();
+            writer->Write(std::string_view(
+                reinterpret_cast<const char*>(batch.front().data()),
+                static_cast<std::size_t>(last.data() + last.size() - batch.front().data())));
+        });
+        writer->Commit();
     } catch (const std::system_error& error) {
         throw ClubFileError(ClubFileError::Kind::CannotWrite, error.what());
     }

@@ -90,6 +90,8 @@ private:
     std::vector<StoredRecord> m_batch;
 };
 
+// A stored record decoded whole, as ReadDataFile delivers it.
+[[nodiscard]] ClubRecord RecordOf(std::span<const std::byte> record);
 // The thirteen measured reals of a stored record, its texts left empty: all
 // a computation of the record needs.
 [[nodiscard]] ClubMeasurements MeasuredRealsOf(std::span<const std::byte> record);
@@ -108,9 +110,15 @@ void StoreResultsIn(StoredRecord record, const ClubResults& results);
 // NotClubData. Memory holds the decoded clubs and a fixed buffer.
 [[nodiscard]] std::vector<ClubRecord> ReadDataFile(const std::filesystem::path& path);
 
-// Changes a batch of stored records in place (with StoreResultsIn): they
-// come in file order, `firstSlot` the slot of the first.
-using ChangeOfRecords = std::function<void(std::size_t firstSlot, std::span<const StoredRecord>)>;
+// A batch of stored records in file order, `firstSlot` the slot of the
+// first; a change may write over them in place (with StoreResultsIn).
+using BatchOfRecords = std::function<void(std::size_t firstSlot, std::span<const StoredRecord>)>;
+
+// Hands every record of the data file at `input` to `batch`, a batch at a
+// time, so memory holds a buffer and not the document. The file is judged
+// as ReadDataFile judges it, and throws what that throws; a batch comes only
+// after the records before it were found whole.
+void ReadDataFileInBatches(const std::filesystem::path& input, const BatchOfRecords& batch);
 
 // The data file at `input` written to `output` with each batch of its
 // records changed by `change`: memory holds a buffer, not the document. The
@@ -118,7 +126,7 @@ using ChangeOfRecords = std::function<void(std::size_t firstSlot, std::span<cons
 // SaveDataFile replaces it, whole or not at all (the two may be one file);
 // throws what those throw.
 void RewriteDataFile(const std::filesystem::path& input, const std::filesystem::path& output,
-                     const ChangeOfRecords& change);
+                     const BatchOfRecords& change);
 
 // Writes the slots to the file, replacing it whole or not at all; throws
 // TextNotStorable (nothing written) or CannotWrite.

@@ -234,9 +234,16 @@ std::string FormatRounded(double value, int decimals)
 
 std::string ShortestText(float value)
 {
+    std::string text;
+    AppendShortestText(text, value);
+    return text;
+}
+
+void AppendShortestText(std::string& out, float value)
+{
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    out.append(buffer, result.ptr);
 }
 
 } // namespace orv

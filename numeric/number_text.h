@@ -32,6 +32,8 @@ inline constexpr int kSingleRoundTripDigits = 9;
 // The shortest text that reads back to the same single ("6.95", "1e-07"), as
 // CSV and the clipboard carry numbers.
 [[nodiscard]] std::string ShortestText(float value);
+// The same text appended to `out`, for writers of many numbers.
+void AppendShortestText(std::string& out, float value);
 
 // The number at the start of the text. Spaces, tabs and line feeds are
 // ignored wherever they stand; a point is the decimal separator; an E or D
