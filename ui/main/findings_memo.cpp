@@ -5,8 +5,13 @@
 #include "inertia/repair_hints.h"
 
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <bit>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace orv::ui {
 namespace {
@@ -26,25 +31,61 @@ RowNote NoteOf(const ClubMeasurements& entered, const InputUncertainties& uncert
     return {sentences.join(QLatin1Char('\n')), warning};
 }
 
-} // namespace
-
-void FindingsMemo::BeginPass()
-{
-    m_lastPass = std::move(m_thisPass);
-    m_thisPass.clear();
-    m_thisPass.reserve(m_lastPass.size());
-}
-
-const RowNote& FindingsMemo::NoteFor(const ClubMeasurements& club)
+template <typename Readings> Readings ReadingsOf(const ClubMeasurements& club)
 {
     Readings readings{};
     for (std::size_t i = 0; i < kEnteredReals.size(); ++i)
         readings[i] = std::bit_cast<std::uint32_t>(club.*kEnteredReals[i].member);
-    if (const auto seen = m_thisPass.find(readings); seen != m_thisPass.end())
-        return seen->second;
-    if (auto kept = m_lastPass.extract(readings); !kept.empty())
-        return m_thisPass.insert(std::move(kept)).position->second;
-    return m_thisPass.emplace(readings, NoteOf(club, m_uncertainties)).first->second;
+    return readings;
+}
+
+} // namespace
+
+void FindingsMemo::Update(std::span<const ClubRecord> clubs)
+{
+    const std::vector<Row> last = std::exchange(m_rows, std::vector<Row>(clubs.size()));
+    const auto sameAt = [&last](std::size_t row, const Readings& readings) {
+        return row < last.size() && last[row].readings == readings;
+    };
+    // Where readings stand in the last rows, built only when they moved
+    // further than a row.
+    struct Hash {
+        std::size_t operator()(const Readings& readings) const
+        {
+            return std::hash<std::string_view>{}(
+                std::string_view(reinterpret_cast<const char*>(readings.data()), sizeof(Readings)));
+        }
+    };
+    std::optional<std::unordered_map<Readings, std::size_t, Hash>> anywhere;
+    std::vector<std::size_t> unknown;
+    for (std::size_t row = 0; row < clubs.size(); ++row) {
+        Row& entry = m_rows[row];
+        entry.readings = ReadingsOf<Readings>(clubs[row].Measurements);
+        std::optional<std::size_t> from;
+        for (const std::size_t near : {row, row + 1, row - 1}) {
+            if (sameAt(near, entry.readings)) {
+                from = near;
+                break;
+            }
+        }
+        if (!from && !last.empty()) {
+            if (!anywhere) {
+                anywhere.emplace();
+                for (std::size_t k = 0; k < last.size(); ++k)
+                    anywhere->emplace(last[k].readings, k);
+            }
+            if (const auto found = anywhere->find(entry.readings); found != anywhere->end())
+                from = found->second;
+        }
+        if (from)
+            entry.note = last[*from].note;
+        else
+            unknown.push_back(row);
+    }
+    const InputUncertainties uncertainties = m_uncertainties;
+    QtConcurrent::blockingMap(unknown, [this, clubs, &uncertainties](std::size_t& row) {
+        m_rows[row].note = NoteOf(clubs[row].Measurements, uncertainties);
+    });
 }
 
 void FindingsMemo::SetUncertainties(const InputUncertainties& uncertainties)
@@ -52,8 +93,7 @@ void FindingsMemo::SetUncertainties(const InputUncertainties& uncertainties)
     if (uncertainties == m_uncertainties)
         return;
     m_uncertainties = uncertainties;
-    m_thisPass.clear();
-    m_lastPass.clear();
+    m_rows.clear();
 }
 
 } // namespace orv::ui

@@ -310,14 +310,14 @@ void frmMain::FlushData()
     // Every cell is rewritten; the views hear of it once per grid.
     fpSpread1->SetReDraw(false);
     fpSpread2->SetReDraw(false);
-    m_findings.BeginPass();
+    m_findings.Update(std::span(m_data.ClubList.Slots()).subspan(1));
     for (int i = 1; i <= clubs; ++i) {
         const ClubRecord& club = m_data.ClubList.At(i);
         fpSpread1->SetRow(i);
         WriteMeasurements(*fpSpread1, club.Measurements);
         fpSpread2->SetRow(i);
         WriteResults(*fpSpread2, club.Results);
-        fpSpread2->SetRowNote(i, m_findings.NoteFor(club.Measurements));
+        fpSpread2->SetRowNote(i, m_findings.NoteAt(static_cast<std::size_t>(i) - 1));
     }
     fpSpread1->SetReDraw(true);
     fpSpread2->SetReDraw(true);
