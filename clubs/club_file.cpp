@@ -22,10 +22,11 @@ constexpr std::size_t kMeasuredBytes = kMeasuredRealsInFileOrder.size() * 4;
 constexpr std::size_t kResultBytes = kResultReals.size() * 4;
 constexpr std::size_t kLargestRecord = kEmptyRecordSize + 5 * kMaxTextBytes;
 constexpr std::uintmax_t kMaxFileSize = kMaxRecords * kLargestRecord;
-// A document of the most clubs with names of ordinary length is read in
-// one piece, so its clubs are computed on every core at once; a buffer
-// holds one such piece and the largest record besides.
-constexpr std::size_t kReadPiece = 8 * 1024 * 1024;
+// A few thousand ordinary records a batch: large enough that computing
+// them keeps every core busy, small enough that a rewritten file goes to
+// disk batch by batch while the next ones are computed. A buffer holds one
+// such piece and the largest record besides.
+constexpr std::size_t kReadPiece = 1024 * 1024;
 constexpr std::size_t kBufferCapacity = kReadPiece + kLargestRecord;
 // Encoded records are handed on in pieces of about this size.
 constexpr std::size_t kWritePieceSize = 64 * 1024;

@@ -227,9 +227,10 @@ void WholeFileWriter::Write(std::string_view bytes)
     }
     if (m_buffer.size() + bytes.size() > kBufferSize)
         Flush();
-    if (bytes.size() >= kBufferSize)
+    if (bytes.size() >= kBufferSize) {
         WriteAll(m_fd, bytes, m_path);
-    else
+        StartWriteBack();
+    } else
         m_buffer.append(bytes);
 }
 
@@ -237,6 +238,15 @@ void WholeFileWriter::Flush()
 {
     WriteAll(m_fd, m_buffer, m_path);
     m_buffer.clear();
+    StartWriteBack();
+}
+
+void WholeFileWriter::StartWriteBack()
+{
+    // The disk starts on what is written while the caller works on, so
+    // that Commit's fsync waits only for the last of it.
+    if (!m_temporary.empty())
+        (void)::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void WholeFileWriter::Commit()

@@ -1,7 +1,8 @@
 // Writing a file whole or not at all: the bytes go to a new file beside the
 // target, which replaces the target only once every byte is written and
 // flushed to disk. A failure at any point leaves an existing file exactly as
-// it was and removes the new one.
+// it was and removes the new one. The disk starts writing as the bytes come,
+// so that the final flush waits only for the last of them.
 //
 // The target is the file at the end of any links (a dangling link gets its
 // file created). An existing file keeps its permissions, and its owner and
@@ -41,6 +42,7 @@ public:
 
 private:
     void Flush();
+    void StartWriteBack();
     // Writing straight into an open descriptor, or into a device or FIFO.
     void OpenDescriptor(int descriptor);
     void OpenStream(mode_t kind);

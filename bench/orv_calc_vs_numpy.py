@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""orv-calc's batch commands on the largest document, as whole processes,
+beside the numpy peer of recompute (numpy_peer.py, measured when numpy is
+installed). Each command runs RUNS times; the table gives the median and the
+fastest run in milliseconds and, for recompute, the ratio to the peer.
+
+    orv_calc_vs_numpy.py PATH/TO/orv-calc [RUNS]
+"""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HEADER = "ClubNo,ClubName,Mass,Volume,CMx,CMy,CMz,Ixx,Iyy,Izz,Ixy,Iyz,Izx,LieAngle\r\n"
+CLUBS = 32767
+
+
+def measure(command, runs):
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+        times.append((time.perf_counter() - start) * 1000)
+    return statistics.median(times), min(times)
+
+
+def main():
+    orv_calc = sys.argv[1]
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
+    with tempfile.TemporaryDirectory() as folder:
+        path = lambda name: os.path.join(folder, name)
+        # 32767 heads with 20-character names, readings as real drivers have them.
+        with open(path("in.csv"), "w", newline="") as csv:
+            csv.write(HEADER)
+            for i in range(CLUBS):
+                csv.write(f"{i + 1},Driver head {i:08d},{195.25 + i % 17},460,10,-20,5,"
+                          f"2.85,3.25,4.5,3.35,4.275,3.625,{i % 70}\r\n")
+        subprocess.run([orv_calc, "import", path("in.csv"), path("doc.orv")], check=True)
+        subprocess.run([orv_calc, "export", path("doc.orv"), path("doc.csv")], check=True)
+        rows = {
+            "recompute": [orv_calc, "recompute", path("doc.orv"), path("out.orv")],
+            "export": [orv_calc, "export", path("doc.orv"), path("out.csv")],
+            "import": [orv_calc, "import", path("doc.csv"), path("imported.orv")],
+        }
+        figures = {name: measure(command, runs) for name, command in rows.items()}
+        try:
+            import numpy  # noqa: F401 (only whether it is there)
+
+            peer = os.path.join(os.path.dirname(os.path.abspath(__file__)), "numpy_peer.py")
+            figures["numpy peer"] = measure([sys.executable, peer, path("doc.orv"), path("peer.orv")], runs)
+        except ImportError:
+            pass
+    print(f"{'command':<12}{'median ms':>12}{'fastest ms':>12}")
+    for name, (median, fastest) in figures.items():
+        print(f"{name:<12}{median:>12.1f}{fastest:>12.1f}")
+    if "numpy peer" in figures:
+        print(f"recompute / numpy peer (medians): {figures['recompute'][0] / figures['numpy peer'][0]:.3f}")
+
+
+if __name__ == "__main__":
+    main()
