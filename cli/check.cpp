@@ -76,12 +76,71 @@ std::string Fixed(double value, const char* format)
     return buffer;
 }
 
+// The fields of a CSV row appended to `out`, the row's end included.
+void AppendRow(std::string& out, const std::vector<std::string>& fields)
+{
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (f > 0)
+            out += ',';
+        AppendCsvField(out, fields[f]);
+    }
+    out += "\r\n";
+}
+
+std::vector<std::string> HeaderRow(const CheckRequest& request)
+{
+    std::vector<std::string> row = {"Row", "ClubNo", "ClubName", "Findings"};
+    if (request.withHints)
+        row.emplace_back("Hints");
+    if (request.withRules)
+        row.insert(row.end(), {"IzcAt60", "MarginAt60", "MOIRule", "VolumeRule"});
+    if (request.withUncertainties)
+        for (const ResultReal& field : kResultReals)
+            row.push_back("u(" + std::string(field.name) + ")");
+    if (request.withRules && request.withUncertainties)
+        row.emplace_back("u(IzcAt60)");
+    return row;
+}
+
+// The row of the club at `row` of the list, and whether it has findings.
 struct ClubCheck {
-    std::string findings;
-    std::string hints;
-    DriverRules rules;
-    ResultUncertainties uncertainties{};
+    std::string csv;
+    bool anyFindings = false;
 };
+
+ClubCheck CheckClub(const ClubList& list, int row, const CheckRequest& request)
+{
+    const ClubMeasurements& entered = list.At(row).Measurements;
+    const ClubMeasurements club = AsCalculated(entered);
+    const EllipsoidOfInertia outcome = ComputeEllipsoidOfInertia(club, ReportTexts::Skip);
+    std::string findings;
+    for (const Finding& finding : outcome.Findings)
+        findings += (findings.empty() ? "" : ";") + std::string(FindingName(finding.code));
+    std::vector<std::string> fields = {std::to_string(row), entered.ClubNo, entered.ClubName,
+                                       findings};
+    if (request.withHints) {
+        std::string hints;
+        for (const RepairHint& hint : RepairHintsOf(club))
+            hints += (hints.empty() ? "" : ";") + hint.code;
+        fields.push_back(hints);
+    }
+    DriverRules rules;
+    if (request.withRules) {
+        rules = CheckDriverRules(club, request.uncertainties);
+        fields.insert(fields.end(),
+                      {Fixed(rules.moment.value, "%.6g"), Fixed(rules.MarginAt60(), "%.1f"),
+                       VerdictName(rules.moment.verdict), VerdictName(rules.volume.verdict)});
+    }
+    if (request.withUncertainties)
+        for (double u : UncertaintiesOf(club, request.uncertainties, outcome.Geometry))
+            fields.push_back(Uncertainty(u));
+    if (request.withRules && request.withUncertainties)
+        fields.push_back(Uncertainty(rules.moment.uncertainty));
+    ClubCheck check;
+    AppendRow(check.csv, fields);
+    check.anyFindings = !findings.empty();
+    return check;
+}
 
 } // namespace
 
@@ -127,59 +186,21 @@ CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
 
 CheckReport CheckClubs(const ClubList& list, const CheckRequest& request)
 {
-    const int clubs = list.HighestIndex();
-    std::vector<ClubCheck> checks(static_cast<std::size_t>(clubs));
+    // Every club's row is computed and written on every core; the rows are
+    // joined in list order.
+    std::vector<ClubCheck> checks(static_cast<std::size_t>(list.HighestIndex()));
     ForEachInParallel(checks.size(), [&](std::size_t i) {
-        ClubCheck& check = checks[i];
-        const ClubMeasurements club = AsCalculated(list.At(static_cast<int>(i) + 1).Measurements);
-        for (const Finding& finding : ComputeEllipsoidOfInertia(club, ReportTexts::Skip).Findings)
-            check.findings += (check.findings.empty() ? "" : ";")
-                              + std::string(FindingName(finding.code));
-        if (request.withHints)
-            for (const RepairHint& hint : RepairHintsOf(club))
-                check.hints += (check.hints.empty() ? "" : ";") + hint.code;
-        if (request.withRules)
-            check.rules = CheckDriverRules(club, request.uncertainties);
-        if (request.withUncertainties)
-            check.uncertainties = UncertaintiesOf(club, request.uncertainties);
+        checks[i] = CheckClub(list, static_cast<int>(i) + 1, request);
     });
-
     CheckReport report;
-    std::vector<std::string> row = {"Row", "ClubNo", "ClubName", "Findings"};
-    if (request.withHints)
-        row.emplace_back("Hints");
-    if (request.withRules)
-        row.insert(row.end(), {"IzcAt60", "MarginAt60", "MOIRule", "VolumeRule"});
-    if (request.withUncertainties)
-        for (const ResultReal& field : kResultReals)
-            row.push_back("u(" + std::string(field.name) + ")");
-    const bool momentUncertainty = request.withRules && request.withUncertainties;
-    if (momentUncertainty)
-        row.emplace_back("u(IzcAt60)");
-    const auto append = [&report](const std::vector<std::string>& fields) {
-        for (std::size_t f = 0; f < fields.size(); ++f)
-            report.csv += (f > 0 ? "," : "") + CsvField(fields[f]);
-        report.csv += "\r\n";
-    };
-    append(row);
-    for (int k = 1; k <= clubs; ++k) {
-        const ClubCheck& check = checks[static_cast<std::size_t>(k) - 1];
-        const ClubMeasurements& club = list.At(k).Measurements;
-        row = {std::to_string(k), club.ClubNo, club.ClubName, check.findings};
-        if (request.withHints)
-            row.push_back(check.hints);
-        if (request.withRules)
-            row.insert(row.end(), {Fixed(check.rules.moment.value, "%.6g"),
-                                   Fixed(check.rules.MarginAt60(), "%.1f"),
-                                   VerdictName(check.rules.moment.verdict),
-                                   VerdictName(check.rules.volume.verdict)});
-        if (request.withUncertainties)
-            for (double u : check.uncertainties)
-                row.push_back(Uncertainty(u));
-        if (momentUncertainty)
-            row.push_back(Uncertainty(check.rules.moment.uncertainty));
-        append(row);
-        report.anyFindings = report.anyFindings || !check.findings.empty();
+    AppendRow(report.csv, HeaderRow(request));
+    std::size_t size = report.csv.size();
+    for (const ClubCheck& check : checks)
+        size += check.csv.size();
+    report.csv.reserve(size);
+    for (const ClubCheck& check : checks) {
+        report.csv += check.csv;
+        report.anyFindings = report.anyFindings || check.anyFindings;
     }
     return report;
 }

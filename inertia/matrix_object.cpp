@@ -97,11 +97,8 @@ void MatrixObject::Eigen(MatrixObject& values, MatrixObject& valuesImaginary, Ma
 {
     if (m_rows != m_columns || m_rows == 0)
         throw MatrixError("Eigen needs a square matrix");
+    CheckFiniteAndSymmetric();
     const ConstMap matrix(Elements(), m_rows, m_columns);
-    if (!matrix.allFinite())
-        throw MatrixError("Eigen needs finite elements");
-    if (matrix != matrix.transpose())
-        throw MatrixError("Eigen needs a symmetric matrix");
 
     const int n = m_rows;
     MatrixObject newValues(n, 1);
@@ -130,11 +127,8 @@ std::array<double, 3> MatrixObject::EigenValues() const
 {
     if (m_rows != 3 || m_columns != 3)
         throw MatrixError("EigenValues needs a 3 x 3 matrix");
+    CheckFiniteAndSymmetric();
     const ConstMap matrix(Elements(), 3, 3);
-    if (!matrix.allFinite())
-        throw MatrixError("Eigen needs finite elements");
-    if (matrix != matrix.transpose())
-        throw MatrixError("Eigen needs a symmetric matrix");
     const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(Eigen::Matrix3d{matrix},
                                                                 Eigen::EigenvaluesOnly);
     if (solver.info() != Eigen::Success)
@@ -225,6 +219,18 @@ std::string MatrixObject::ToText(int decimals, std::string_view caption) const
         }
     }
     return text;
+}
+
+void MatrixObject::CheckFiniteAndSymmetric() const
+{
+    const double* elements = Elements();
+    for (std::size_t i = 0; i < Size(); ++i)
+        if (!std::isfinite(elements[i]))
+            throw MatrixError("Eigen needs finite elements");
+    for (int i = 0; i < m_rows; ++i)
+        for (int j = i + 1; j < m_columns; ++j)
+            if (elements[Offset(i, j)] != elements[Offset(j, i)])
+                throw MatrixError("Eigen needs a symmetric matrix");
 }
 
 void MatrixObject::ThrowOutOfRange() { throw MatrixError("Subscript out of range"); }

@@ -24,6 +24,23 @@ void ColumnOfRow(MatrixObject& target, const MatrixObject& vectors, int row)
     Try([&] { target = vectors.Row(row).Transpose(); });
 }
 
+void ComputeStoredAngles(ComputationState& state, int i)
+{
+    Try([&] {
+        const float phs = Atan2(ToSingle(state.Y.Item(i, 0)), ToSingle(state.X.Item(i, 0)));
+        state.Phs.SetItem(i, 0, ToDegrees(phs));
+    });
+    Try([&] {
+        const double x = state.X.Item(i, 0);
+        const double y = state.Y.Item(i, 0);
+        state.r = CheckedSqrt(Checked(x * x + y * y));
+    });
+    Try([&] {
+        const float ths = Atan2(ToSingle(state.r), ToSingle(state.Z.Item(i, 0)));
+        state.Ths.SetItem(i, 0, ToDegrees(ths));
+    });
+}
+
 } // namespace
 
 void ComputePrincipalAxes(ComputationState& state)
@@ -61,19 +78,8 @@ void ComputePrincipalAxes(ComputationState& state)
     Try([&] { state.s.Resize(3, 1); });
 
     for (int i = 0; i < state.Values.RowCount(); ++i) {
-        Try([&] {
-            const float phs = Atan2(ToSingle(state.Y.Item(i, 0)), ToSingle(state.X.Item(i, 0)));
-            state.Phs.SetItem(i, 0, ToDegrees(phs));
-        });
-        Try([&] {
-            const double x = state.X.Item(i, 0);
-            const double y = state.Y.Item(i, 0);
-            state.r = CheckedSqrt(Checked(x * x + y * y));
-        });
-        Try([&] {
-            const float ths = Atan2(ToSingle(state.r), ToSingle(state.Z.Item(i, 0)));
-            state.Ths.SetItem(i, 0, ToDegrees(ths));
-        });
+        if (state.withStoredAngles)
+            ComputeStoredAngles(state, i);
         ComputeAxisEllipsoid(state, i);
     }
 }

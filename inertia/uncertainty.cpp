@@ -35,12 +35,8 @@ struct Outcome {
     bool bounded = false;
 };
 
-Outcome Compute(const ClubMeasurements& club)
+Outcome OutcomeOf(const EllipsoidGeometry& geometry)
 {
-    // The stages alone: neither the stored results nor the report's axes.
-    inertia::ComputationState state(club);
-    inertia::RunStages(state);
-    const EllipsoidGeometry geometry = inertia::GeometryOf(state);
     Outcome outcome;
     if (!geometry.principalAxesFound)
         return outcome;
@@ -60,6 +56,16 @@ Outcome Compute(const ClubMeasurements& club)
     outcome.bounded = geometry.raisedToFloor || geometry.cutAtCap;
     outcome.complete = true;
     return outcome;
+}
+
+Outcome Compute(const ClubMeasurements& club)
+{
+    // The stages alone: neither the stored results, their angles nor the
+    // report's axes.
+    inertia::ComputationState state(club);
+    state.withStoredAngles = false;
+    inertia::RunStages(state);
+    return OutcomeOf(inertia::GeometryOf(state));
 }
 
 double WrappedDegrees(double difference)
@@ -160,6 +166,54 @@ bool AllFinite(const ClubMeasurements& club)
     return true;
 }
 
+ResultUncertainties UncertaintiesFrom(const ClubMeasurements& club, const InputUncertainties& u,
+                                      const Outcome& base)
+{
+    ResultUncertainties result{};
+    const ClubMeasurements asCalculated = AsCalculated(club);
+    if (!AllFinite(club) || !base.complete) {
+        result.fill(kInfinite);
+        return result;
+    }
+
+    std::array<double, kResults> variance{};
+    const bool complete = Propagate(
+        asCalculated, u, [&](const ClubMeasurements& perturbed, double step, double uncertainty) {
+            const Outcome other = Compute(perturbed);
+            if (!other.complete)
+                return false;
+            const std::array<double, kResults> change = Change(base, other);
+            for (std::size_t k = 0; k < kResults; ++k) {
+                const double contribution = change[k] / step * uncertainty;
+                variance[k] += contribution * contribution;
+            }
+            return true;
+        });
+    if (!complete) {
+        result.fill(kInfinite);
+        return result;
+    }
+    for (std::size_t k = 0; k < kResults; ++k)
+        result[k] = std::sqrt(variance[k]);
+
+    // Where the derivative does not exist, no number is honest.
+    const double largest = std::max(
+        {std::fabs(base.moments[0]), std::fabs(base.moments[1]), std::fabs(base.moments[2])});
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        if (inertia::IndistinctMoments(base.moments[i], base.moments[j], largest))
+            for (int axis : {i, j})
+                result[3 + axis] = result[6 + axis] = kInfinite;
+    }
+    // An axis along z has no azimuth.
+    for (int i = 0; i < 3; ++i)
+        if (std::hypot(base.axes[i][0], base.axes[i][1]) < kUndefinedAzimuth)
+            result[6 + i] = kInfinite;
+    if (base.bounded)
+        result[13] = kInfinite;
+    return result;
+}
+
 } // namespace
 
 std::vector<double>
@@ -203,50 +257,13 @@ double UncertaintyOf(const ClubMeasurements& club, const InputUncertainties& u,
 
 ResultUncertainties UncertaintiesOf(const ClubMeasurements& club, const InputUncertainties& u)
 {
-    ResultUncertainties result{};
-    const ClubMeasurements asCalculated = AsCalculated(club);
-    const Outcome base = Compute(asCalculated);
-    if (!AllFinite(club) || !base.complete) {
-        result.fill(kInfinite);
-        return result;
-    }
+    return UncertaintiesFrom(club, u, Compute(AsCalculated(club)));
+}
 
-    std::array<double, kResults> variance{};
-    const bool complete = Propagate(
-        asCalculated, u, [&](const ClubMeasurements& perturbed, double step, double uncertainty) {
-            const Outcome other = Compute(perturbed);
-            if (!other.complete)
-                return false;
-            const std::array<double, kResults> change = Change(base, other);
-            for (std::size_t k = 0; k < kResults; ++k) {
-                const double contribution = change[k] / step * uncertainty;
-                variance[k] += contribution * contribution;
-            }
-            return true;
-        });
-    if (!complete) {
-        result.fill(kInfinite);
-        return result;
-    }
-    for (std::size_t k = 0; k < kResults; ++k)
-        result[k] = std::sqrt(variance[k]);
-
-    // Where the derivative does not exist, no number is honest.
-    const double largest = std::max(
-        {std::fabs(base.moments[0]), std::fabs(base.moments[1]), std::fabs(base.moments[2])});
-    for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3;
-        if (inertia::IndistinctMoments(base.moments[i], base.moments[j], largest))
-            for (int axis : {i, j})
-                result[3 + axis] = result[6 + axis] = kInfinite;
-    }
-    // An axis along z has no azimuth.
-    for (int i = 0; i < 3; ++i)
-        if (std::hypot(base.axes[i][0], base.axes[i][1]) < kUndefinedAzimuth)
-            result[6 + i] = kInfinite;
-    if (base.bounded)
-        result[13] = kInfinite;
-    return result;
+ResultUncertainties UncertaintiesOf(const ClubMeasurements& club, const InputUncertainties& u,
+                                    const EllipsoidGeometry& geometry)
+{
+    return UncertaintiesFrom(club, u, OutcomeOf(geometry));
 }
 
 } // namespace orv

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "inertia/ellipsoid_geometry.h"
 
 #include <array>
 #include <functional>
@@ -48,6 +49,11 @@ using ResultUncertainties = std::array<double, kResultReals.size()>;
 // The computation as the editor's Calculate runs it (the azimuth at 180).
 [[nodiscard]] ResultUncertainties UncertaintiesOf(const ClubMeasurements& club,
                                                   const InputUncertainties& inputs);
+// The same where the club's geometry is at hand: what
+// ComputeEllipsoidOfInertia gives for AsCalculated(club).
+[[nodiscard]] ResultUncertainties UncertaintiesOf(const ClubMeasurements& club,
+                                                  const InputUncertainties& inputs,
+                                                  const EllipsoidGeometry& geometry);
 
 // The standard uncertainty of any one value computed from the
 // measurements, by the same propagation; infinite where it has no

@@ -32,6 +32,9 @@ struct ComputationState {
     }
 
     const ClubMeasurements& club;
+    // Whether the stages work out the stored angles Ths and Phs; runs made
+    // only for derivatives take their angles from the axes themselves.
+    bool withStoredAngles = true;
 
     // Inertia tensor about the centre of gravity.
     Vec3 c, cx, cy, cxy, cyz, czx;

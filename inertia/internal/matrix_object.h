@@ -89,6 +89,8 @@ private:
             ThrowOutOfRange();
     }
     [[noreturn]] static void ThrowOutOfRange();
+    // Throws MatrixError for a square matrix Eigen must not be given.
+    void CheckFiniteAndSymmetric() const;
     [[nodiscard]] std::size_t Offset(int row, int column) const
     {
         return static_cast<std::size_t>(column) * m_rows + row;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace orv {
@@ -246,6 +247,34 @@ TEST(Uncertainty, WhereNoDerivativeExistsTheUncertaintyIsInfinite)
     damaged.Izz = std::numeric_limits<float>::quiet_NaN();
     for (double value : UncertaintiesOf(damaged, u))
         EXPECT_TRUE(std::isinf(value));
+}
+
+// Batch checks hand over the geometry they computed for the findings; the
+// uncertainties must be those computed from scratch, bit for bit.
+TEST(Uncertainty, TheGeometryAtHandGivesTheSameUncertainties)
+{
+    InputUncertainties u;
+    u.mass = 0.1;
+    u.centre = 0.05;
+    u.reading = 0.5;
+    u.readingInPercent = true;
+    u.volume = 1;
+    u.lieAngle = 0.2;
+    ClubMeasurements turned = WorkedExample(460, 57);
+    turned.Azimuth = 90; // computed at 180 all the same
+    ClubMeasurements slipped = WorkedExample();
+    slipped.Izz *= 10;
+    ClubMeasurements weightless = WorkedExample();
+    weightless.Mass = 0;
+    ClubMeasurements huge = WorkedExample();
+    huge.Volume = 3e6f;
+    for (const ClubMeasurements& club : {WorkedExample(), turned, slipped, weightless, huge}) {
+        const ResultUncertainties fromScratch = UncertaintiesOf(club, u);
+        const EllipsoidGeometry geometry = ComputeEllipsoidOfInertia(AsCalculated(club)).Geometry;
+        const ResultUncertainties atHand = UncertaintiesOf(club, u, geometry);
+        EXPECT_EQ(std::memcmp(fromScratch.data(), atHand.data(), sizeof fromScratch), 0)
+            << club.Mass << " " << club.Volume << " " << club.Izz;
+    }
 }
 
 } // namespace
