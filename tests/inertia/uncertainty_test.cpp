@@ -253,13 +253,12 @@ TEST(Uncertainty, WhereNoDerivativeExistsTheUncertaintyIsInfinite)
 // uncertainties must be those computed from scratch, bit for bit.
 TEST(Uncertainty, TheGeometryAtHandGivesTheSameUncertainties)
 {
-    InputUncertainties u;
-    u.mass = 0.1;
-    u.centre = 0.05;
-    u.reading = 0.5;
-    u.readingInPercent = true;
-    u.volume = 1;
-    u.lieAngle = 0.2;
+    const InputUncertainties u{.mass = 0.1,
+                               .centre = 0.05,
+                               .reading = 0.5,
+                               .readingInPercent = true,
+                               .volume = 1,
+                               .lieAngle = 0.2};
     ClubMeasurements turned = WorkedExample(460, 57);
     turned.Azimuth = 90; // computed at 180 all the same
     ClubMeasurements slipped = WorkedExample();
