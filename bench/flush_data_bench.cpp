@@ -8,9 +8,13 @@
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/qt_dialogs.h"
 
+#include "clubs/club_file.h"
+
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -48,6 +52,7 @@ public:
     }
 
     orv::ui::frmMain& Window() { return m_window; }
+    const orv::ClubList& List() const { return m_data.ClubList; }
 
     // Opens the head window, as Head, Head Window does.
     orv::ui::frmHead& OpenHeadWindow()
@@ -145,5 +150,31 @@ void BM_UndoDeleteAtTheFirstRow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UndoDeleteAtTheFirstRow)->Unit(benchmark::kMillisecond);
+
+// File, Open of the largest document from the moment the dialog returns
+// its name until both grids are painted: reading the file, every club's
+// note computed (the two documents opened in turn differ in every club's
+// mass), the grids rewritten and drawn.
+void BM_OpenLargestDocument(benchmark::State& state)
+{
+    LargestDocument document;
+    const auto folder = std::filesystem::temp_directory_path();
+    const QString paths[] = {QString::fromStdString((folder / "orv-bench-open-a.orv").string()),
+                             QString::fromStdString((folder / "orv-bench-open-b.orv").string())};
+    orv::SaveDataFile(paths[0].toStdString(), document.List());
+    document.ChangeEveryClub(1);
+    orv::SaveDataFile(paths[1].toStdString(), document.List());
+    orv::ui::frmMain& window = document.Window();
+    int next = 0;
+    for (auto _ : state) {
+        window.OpenDocument(paths[next], QStringLiteral("heads.orv"));
+        QCoreApplication::processEvents();
+        window.repaint();
+        next = 1 - next;
+    }
+    for (const QString& path : paths)
+        std::filesystem::remove(path.toStdString());
+}
+BENCHMARK(BM_OpenLargestDocument)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -63,6 +63,38 @@ void BM_RecomputeLargestDocumentProcess(benchmark::State& state)
 }
 BENCHMARK(BM_RecomputeLargestDocumentProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// export of the largest document, its clubs computed, to a CSV file.
+void BM_ExportLargestDocumentProcess(benchmark::State& state)
+{
+    WriteLargestDocument();
+    const std::string input = Document().string();
+    const std::string computed = (Document().parent_path() / "orv-bench-computed.orv").string();
+    const std::string output = (Document().parent_path() / "orv-bench-export.csv").string();
+    if (RunOrvCalc({"recompute", input.c_str(), computed.c_str()}) != 0)
+        state.SkipWithError("orv-calc recompute failed");
+    for (auto _ : state) {
+        if (RunOrvCalc({"export", computed.c_str(), output.c_str()}) != 0)
+            state.SkipWithError("orv-calc export failed");
+    }
+}
+BENCHMARK(BM_ExportLargestDocumentProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// import of that CSV into a document, every club computed.
+void BM_ImportLargestDocumentProcess(benchmark::State& state)
+{
+    WriteLargestDocument();
+    const std::string input = Document().string();
+    const std::string csv = (Document().parent_path() / "orv-bench-import.csv").string();
+    const std::string output = (Document().parent_path() / "orv-bench-imported.orv").string();
+    if (RunOrvCalc({"export", input.c_str(), csv.c_str()}) != 0)
+        state.SkipWithError("orv-calc export failed");
+    for (auto _ : state) {
+        if (RunOrvCalc({"import", csv.c_str(), output.c_str()}) != 0)
+            state.SkipWithError("orv-calc import failed");
+    }
+}
+BENCHMARK(BM_ImportLargestDocumentProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // check with every uncertainty option on the largest document, the report
 // written to a file.
 void BM_CheckLargestDocumentProcess(benchmark::State& state)
