@@ -138,7 +138,7 @@ ClubMeasurements ReadClub(const CsvRecord& record, const Columns& columns)
 
 // The clubs of the rows after the header, read one row at a time; input
 // that cannot be a club CSV stops the reading at once.
-std::vector<ClubMeasurements> ReadClubRows(ByteSource& csv)
+std::vector<ClubMeasurements> ReadClubRows(ByteSource& csv, std::uintmax_t expectedBytes)
 {
     CsvReader reader(csv, kMaxRowBytes);
     CsvRecord record;
@@ -146,6 +146,11 @@ std::vector<ClubMeasurements> ReadClubRows(ByteSource& csv)
         throw ImportError("line 1: the header row is missing");
     const Columns columns = FindColumns(record);
     std::vector<ClubMeasurements> clubs;
+    // Room for as many clubs as the text can hold at the most (a row has at
+    // least fourteen fields): none moves while the list grows.
+    constexpr std::uintmax_t kShortestRow = 28;
+    clubs.reserve(static_cast<std::size_t>(
+        std::min<std::uintmax_t>(expectedBytes / kShortestRow, kMaxClubs)));
     while (reader.Next(record)) {
         // A row with nothing in it, as spreadsheets leave at the end, is no club.
         if (std::all_of(record.fields.begin(), record.fields.end(),
@@ -204,10 +209,10 @@ std::string ExportClubsCsv(const ClubList& list)
     return out;
 }
 
-std::vector<ClubMeasurements> ImportClubsCsv(ByteSource& csv)
+std::vector<ClubMeasurements> ImportClubsCsv(ByteSource& csv, std::uintmax_t expectedBytes)
 {
     try {
-        return ReadClubRows(csv);
+        return ReadClubRows(csv, expectedBytes);
     } catch (const CsvSyntaxError& error) {
         throw ImportError("line " + std::to_string(error.line()) + ": " + error.what());
     }
@@ -216,12 +221,17 @@ std::vector<ClubMeasurements> ImportClubsCsv(ByteSource& csv)
 std::vector<ClubMeasurements> ImportClubsCsv(std::string_view csv)
 {
     SpanSource source(std::as_bytes(std::span(csv.data(), csv.size())));
-    return ImportClubsCsv(source);
+    return ImportClubsCsv(source, csv.size());
 }
 
 ClubResults ResultsAsCalculated(const ClubMeasurements& club)
 {
-    return ComputeResults(AsCalculated(club));
+    // The computation reads the reals alone: a copy without the texts costs
+    // no allocation.
+    ClubMeasurements readings;
+    for (const MeasuredReal& field : kMeasuredRealsInFileOrder)
+        readings.*field.member = club.*field.member;
+    return ComputeResults(AsCalculated(readings));
 }
 
 } // namespace orv::cli

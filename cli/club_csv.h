@@ -6,6 +6,7 @@
 #include "clubs/byte_source.h"
 #include "clubs/club_list.h"
 
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -32,8 +33,10 @@ void AppendClubsCsvRow(std::string& out, const ClubRecord& club);
 // read. Throws ImportError naming the line and the column, and whatever
 // the source throws. A number that is not zero but too close to zero for
 // single precision is refused like one too large. The text is read as a
-// stream: memory holds the clubs and one row.
-[[nodiscard]] std::vector<ClubMeasurements> ImportClubsCsv(ByteSource& csv);
+// stream: memory holds the clubs and one row. `expectedBytes`, the size of
+// the text where known, only spares the list its growing.
+[[nodiscard]] std::vector<ClubMeasurements> ImportClubsCsv(ByteSource& csv,
+                                                           std::uintmax_t expectedBytes = 0);
 [[nodiscard]] std::vector<ClubMeasurements> ImportClubsCsv(std::string_view csv);
 
 // The results as the editor's Calculate gives them: the computation with

@@ -107,9 +107,13 @@ bool CsvReader::Next(CsvRecord& record)
         return false;
     m_recordBytes = 0;
     record.line = m_line;
-    record.fields.clear();
+    // The fields' strings are reused from row to row, their room kept.
+    std::size_t count = 0;
     for (;;) {
-        std::string field;
+        if (count == record.fields.size())
+            record.fields.emplace_back();
+        std::string& field = record.fields[count++];
+        field.clear();
         if (Peek() == '"') {
             const int quoteLine = m_line;
             Take();
@@ -130,12 +134,12 @@ bool CsvReader::Next(CsvRecord& record)
         } else {
             TakeUnquoted(field);
         }
-        record.fields.push_back(std::move(field));
         const int end = Take();
         if (end == ',')
             continue;
         if (end == '\r' && Peek() == '\n')
             Take();
+        record.fields.resize(count);
         return true;
     }
 }

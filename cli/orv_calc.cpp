@@ -197,7 +197,7 @@ void Import(std::span<const std::string> args)
     std::vector<ClubMeasurements> clubs;
     try {
         InputFile csv(args[0]);
-        clubs = ImportClubsCsv(csv);
+        clubs = ImportClubsCsv(csv, csv.Size());
     } catch (const InputFileError& error) {
         throw CommandFailure(error.what());
     } catch (const ImportError& error) {

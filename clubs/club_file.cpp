@@ -272,6 +272,11 @@ void StoreResultsIn(StoredRecord record, const ClubResults& results)
 
 std::optional<std::string> WhyTextCannotBeStored(std::string_view text)
 {
+    // Plain ASCII, the usual case, is its own Windows-1252.
+    if (text.size() <= kMaxTextBytes && std::all_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80;
+        }))
+        return std::nullopt;
     const std::optional<std::string> bytes = Utf8ToWindows1252(text);
     if (!bytes)
         return "holds characters that a club data file cannot store";
