@@ -8,7 +8,6 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <variant>
 #include <vector>
 
@@ -58,22 +57,28 @@ std::variant<double, std::string> ReadAmount(const std::string& option, const st
 
 // An uncertainty with three significant digits ("0.000177", "1.23"), or
 // "inf" where it has no derivative.
+// A number as printf writes it with the format and precision given
+// ("%.3g" is general, 3), which to_chars gives without the locale's cost.
+std::string Formatted(double value, std::chars_format format, int precision)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return std::string(buffer, result.ptr);
+}
+
 std::string Uncertainty(double value)
 {
     if (std::isinf(value))
         return "inf";
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3g", value);
-    return buffer;
+    return Formatted(value, std::chars_format::general, 3);
 }
 
-std::string Fixed(double value, const char* format)
+// Empty where the value is no number.
+std::string Fixed(double value, std::chars_format format, int precision)
 {
     if (!std::isfinite(value))
         return "";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
+    return Formatted(value, format, precision);
 }
 
 // The fields of a CSV row appended to `out`, the row's end included.
@@ -128,7 +133,8 @@ ClubCheck CheckClub(const ClubList& list, int row, const CheckRequest& request)
     if (request.withRules) {
         rules = CheckDriverRules(club, request.uncertainties);
         fields.insert(fields.end(),
-                      {Fixed(rules.moment.value, "%.6g"), Fixed(rules.MarginAt60(), "%.1f"),
+                      {Fixed(rules.moment.value, std::chars_format::general, 6),
+                       Fixed(rules.MarginAt60(), std::chars_format::fixed, 1),
                        VerdictName(rules.moment.verdict), VerdictName(rules.volume.verdict)});
     }
     if (request.withUncertainties)
