@@ -102,7 +102,7 @@ void WriteText(const std::string& path, const std::string& text, std::ostream& o
 void WriteCsvRows(std::size_t firstSlot, std::span<const StoredRecord> batch,
                   const std::function<void(std::string_view)>& write)
 {
-    constexpr std::size_t kRowsPerPiece = 256;
+    constexpr std::size_t kRowsPerPiece = 512;
     // Room for rows of names of ordinary length and every number at its
     // longest, so a piece seldom grows.
     constexpr std::size_t kTypicalRowBytes = 320;
