@@ -1,5 +1,5 @@
 // Rewriting both grids of the main window for the largest document: 32767
-// clubs, every cell and every row's findings, including the display
+// clubs, every cell, and the findings of the rows shown in the display
 // refresh that follows; once with the readings the grids already show (the
 // findings come from the grid's memo), once with every club's readings new.
 #include "tests/inertia/worked_example.h"
@@ -91,8 +91,8 @@ void BM_FlushDataLargestDocument(benchmark::State& state)
 }
 BENCHMARK(BM_FlushDataLargestDocument)->Unit(benchmark::kMillisecond);
 
-// After an Open: every club's readings are new to the grids, so each one's
-// findings are computed.
+// After an Open: every club's readings are new to the grids, so the rows
+// shown have their findings computed.
 void BM_FlushDataEveryClubNew(benchmark::State& state)
 {
     LargestDocument document;

@@ -82,10 +82,14 @@ TEST(FindingsMemo, TellsHintsAndVerdicts)
     EXPECT_TRUE(beyond.text.endsWith(": nonconforming.")) << beyond.text.toStdString();
     EXPECT_TRUE(NoteOf(memo, WorkedExample()).text.isEmpty());
 
+    // The note the memo holds is forgotten with the uncertainties it was
+    // taken with.
+    EXPECT_EQ(NoteOf(memo, heavy), beyond);
     InputUncertainties u;
     u.reading = 10;
     u.readingInPercent = true;
     memo.SetUncertainties(u);
+    EXPECT_TRUE(memo.NoteAt(0).text.endsWith(": undecided.")) << memo.NoteAt(0).text.toStdString();
     const ui::RowNote undecided = NoteOf(memo, heavy);
     EXPECT_TRUE(undecided.text.endsWith(": undecided.")) << undecided.text.toStdString();
 }

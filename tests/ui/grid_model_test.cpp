@@ -122,8 +122,14 @@ TEST_F(GridModelTest, RowsWithFindingsAreTintedAndSayWhy)
     const QAbstractItemModel* measurements = Grid("fpSpread1").model();
     EXPECT_FALSE(measurements->data(measurements->index(1, 3), Qt::BackgroundRole).isValid());
 
+    // The row header is told to repaint the changed note.
+    QSignalSpy headers(results, &QAbstractItemModel::headerDataChanged);
     data.ClubList.Store(2, good, {});
     window->FlushData();
+    ASSERT_EQ(headers.count(), 1);
+    EXPECT_EQ(headers.first().at(0).value<Qt::Orientation>(), Qt::Vertical);
+    EXPECT_LE(headers.first().at(1).toInt(), 1);
+    EXPECT_GE(headers.first().at(2).toInt(), 1);
     EXPECT_FALSE(results->data(results->index(1, 3), Qt::BackgroundRole).isValid());
     EXPECT_TRUE(results->headerData(1, Qt::Vertical, Qt::ToolTipRole).toString().isEmpty());
 }

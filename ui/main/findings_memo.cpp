@@ -5,12 +5,8 @@
 #include "inertia/repair_hints.h"
 
 #include <QStringList>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <bit>
-#include <optional>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace orv::ui {
@@ -39,53 +35,42 @@ template <typename Readings> Readings ReadingsOf(const ClubMeasurements& club)
     return readings;
 }
 
+template <typename Readings> ClubMeasurements MeasurementsOf(const Readings& readings)
+{
+    ClubMeasurements club;
+    for (std::size_t i = 0; i < kEnteredReals.size(); ++i)
+        club.*kEnteredReals[i].member = std::bit_cast<float>(readings[i]);
+    return club;
+}
+
 } // namespace
 
 void FindingsMemo::Update(std::span<const ClubRecord> clubs)
 {
     const std::vector<Row> last = std::exchange(m_rows, std::vector<Row>(clubs.size()));
-    const auto sameAt = [&last](std::size_t row, const Readings& readings) {
-        return row < last.size() && last[row].readings == readings;
-    };
-    // Where readings stand in the last rows, built only when they moved
-    // further than a row.
-    struct Hash {
-        std::size_t operator()(const Readings& readings) const
-        {
-            return std::hash<std::string_view>{}(
-                std::string_view(reinterpret_cast<const char*>(readings.data()), sizeof(Readings)));
-        }
-    };
-    std::optional<std::unordered_map<Readings, std::size_t, Hash>> anywhere;
-    std::vector<std::size_t> unknown;
     for (std::size_t row = 0; row < clubs.size(); ++row) {
         Row& entry = m_rows[row];
         entry.readings = ReadingsOf<Readings>(clubs[row].Measurements);
-        std::optional<std::size_t> from;
+        // Readings moved further are computed again if shown: cheaper than
+        // finding them among 32767 rows.
         for (const std::size_t near : {row, row + 1, row - 1}) {
-            if (sameAt(near, entry.readings)) {
-                from = near;
+            if (near < last.size() && last[near].readings == entry.readings) {
+                entry.note = last[near].note;
                 break;
             }
         }
-        if (!from && !last.empty()) {
-            if (!anywhere) {
-                anywhere.emplace();
-                for (std::size_t k = 0; k < last.size(); ++k)
-                    anywhere->emplace(last[k].readings, k);
-            }
-            if (const auto found = anywhere->find(entry.readings); found != anywhere->end())
-                from = found->second;
-        }
-        if (from)
-            entry.note = last[*from].note;
-        else
-            unknown.push_back(row);
     }
-    const InputUncertainties uncertainties = m_uncertainties;
-    QtConcurrent::blockingMap(unknown, [this, clubs, &uncertainties](std::size_t& row) {
-        m_rows[row].note = NoteOf(clubs[row].Measurements, uncertainties);
-    });
+}
+
+const RowNote& FindingsMemo::NoteAt(std::size_t row)
+{
+    static const RowNote none;
+    if (row >= m_rows.size())
+        return none;
+    Row& entry = m_rows[row];
+    if (!entry.note)
+        entry.note = NoteOf(MeasurementsOf(entry.readings), m_uncertainties);
+    return *entry.note;
 }
 
 void FindingsMemo::SetUncertainties(const InputUncertainties& uncertainties)
@@ -93,7 +78,8 @@ void FindingsMemo::SetUncertainties(const InputUncertainties& uncertainties)
     if (uncertainties == m_uncertainties)
         return;
     m_uncertainties = uncertainties;
-    m_rows.clear();
+    for (Row& row : m_rows)
+        row.note.reset();
 }
 
 } // namespace orv::ui

@@ -1,8 +1,9 @@
 // What each club's readings give cause to say in the results grid, kept
 // from one FlushData to the next: the findings, what probably went wrong,
-// and a driver rule's verdict other than conforming. The computation behind
-// them runs only for readings the grid has not shown before, not for all
-// 32767 clubs at every Update, Add or Delete, and then on every core.
+// and a driver rule's verdict other than conforming. A note is computed the
+// first time the grid asks for it (a row painted, a tip shown, the next
+// finding sought) and kept with its readings, so neither an Open of 32767
+// clubs nor an Update, Add or Delete computes notes nobody looks at.
 #pragma once
 
 #include "clubs/club_record.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,13 +21,14 @@ namespace orv::ui {
 class FindingsMemo {
 public:
     // Takes the clubs' readings in row order. A row keeps its note when the
-    // last call saw the same readings at the same row, a row before or after
-    // (an edit, an added or deleted club), or anywhere else; new readings
-    // have theirs computed, on every core at once.
+    // last call saw the same readings at the same row, or a row before or
+    // after (an edit, an added or deleted club); other rows get theirs when
+    // first asked for.
     void Update(std::span<const ClubRecord> clubs);
     // The note on the readings at `row` (from 0) as Calculate would compute
-    // them, one sentence a line: a warning when there are findings.
-    [[nodiscard]] const RowNote& NoteAt(std::size_t row) const { return m_rows.at(row).note; }
+    // them, one sentence a line: a warning when there are findings. A row
+    // beyond the last Update has none.
+    [[nodiscard]] const RowNote& NoteAt(std::size_t row);
     // The instrument's uncertainties the verdicts are taken with; a change
     // forgets every note.
     void SetUncertainties(const InputUncertainties& uncertainties);
@@ -36,7 +39,7 @@ private:
     using Readings = std::array<std::uint32_t, kEnteredReals.size()>;
     struct Row {
         Readings readings{};
-        RowNote note;
+        std::optional<RowNote> note; // none until asked for
     };
 
     std::vector<Row> m_rows;

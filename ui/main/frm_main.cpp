@@ -217,6 +217,9 @@ void frmMain::BuildControls(QWidget* client)
     fpSpread2 = new SpreadGrid(QStringLiteral("fpSpread2"), kResultRowHeader, kResultColumns,
                                client);
     fpSpread2->setGeometry(TwipsRect(135, 3060, 10725, 2535, *this));
+    fpSpread2->SetNoteSource([this](int row) -> const RowNote& {
+        return m_findings.NoteAt(static_cast<std::size_t>(row));
+    });
 
     QPushButton* add = MakeButton(QStringLiteral("Command4"), QStringLiteral("Add"),
                                   TwipsRect(3060, 5805, 1815, 465, *this), client);
@@ -311,13 +314,13 @@ void frmMain::FlushData()
     fpSpread1->SetReDraw(false);
     fpSpread2->SetReDraw(false);
     m_findings.Update(std::span(m_data.ClubList.Slots()).subspan(1));
+    fpSpread2->NotesChanged();
     for (int i = 1; i <= clubs; ++i) {
         const ClubRecord& club = m_data.ClubList.At(i);
         fpSpread1->SetRow(i);
         WriteMeasurements(*fpSpread1, club.Measurements);
         fpSpread2->SetRow(i);
         WriteResults(*fpSpread2, club.Results);
-        fpSpread2->SetRowNote(i, m_findings.NoteAt(static_cast<std::size_t>(i) - 1));
     }
     fpSpread1->SetReDraw(true);
     fpSpread2->SetReDraw(true);

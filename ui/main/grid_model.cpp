@@ -5,6 +5,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <utility>
 
 namespace orv::ui {
 namespace {
@@ -50,15 +51,16 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     const CellValue& value = m_cells[CellOffset(index.row(), index.column())];
-    const RowNote& note = Note(index.row());
     if (role == Qt::DisplayRole)
         return FormatCell(value);
     // The tip shows a number a narrow column cuts short, and what the row's
     // readings give cause to say.
-    if (role == Qt::ToolTipRole)
+    if (role == Qt::ToolTipRole) {
+        const RowNote& note = Note(index.row());
         return note.text.isEmpty() ? FormatCell(value)
                                    : FormatCell(value) + QStringLiteral("\n\n") + note.text;
-    if (role == Qt::BackgroundRole && note.warning)
+    }
+    if (role == Qt::BackgroundRole && Note(index.row()).warning)
         return kWarningTint;
     if (role == Qt::TextAlignmentRole) {
         const bool number = std::holds_alternative<float>(value)
@@ -72,13 +74,14 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignCenter);
-    if (orientation == Qt::Vertical && !Note(section).text.isEmpty()) {
+    if (orientation == Qt::Vertical
+        && (role == Qt::ToolTipRole || role == Qt::BackgroundRole || role == Qt::ForegroundRole)) {
+        const RowNote& note = Note(section);
         if (role == Qt::ToolTipRole)
-            return Note(section).text;
-        if (role == Qt::BackgroundRole && Note(section).warning)
-            return kWarningTint;
-        if (role == Qt::ForegroundRole && Note(section).warning)
-            return kWarningText;
+            return note.text.isEmpty() ? QVariant() : QVariant(note.text);
+        if (!note.warning)
+            return {};
+        return role == Qt::BackgroundRole ? kWarningTint : kWarningText;
     }
     if (role != Qt::DisplayRole)
         return {};
@@ -92,31 +95,28 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-void GridModel::SetRowNote(int row, const RowNote& note)
+void GridModel::SetNoteSource(NoteSource source)
 {
-    if (row < 0 || row >= m_rows)
-        return;
-    if (m_notes.size() < static_cast<std::size_t>(m_rows))
-        m_notes.resize(static_cast<std::size_t>(m_rows));
-    if (m_notes[static_cast<std::size_t>(row)] == note)
-        return;
-    m_notes[static_cast<std::size_t>(row)] = note;
+    m_notes = std::move(source);
+    NotesChanged();
+}
+
+void GridModel::NotesChanged()
+{
     if (m_holding) {
-        m_firstHeldRow = m_firstHeldRow < 0 ? row : std::min(m_firstHeldRow, row);
-        m_lastHeldRow = std::max(m_lastHeldRow, row);
-        m_headersHeld = true;
+        m_notesHeld = true;
         return;
     }
-    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
-    Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+    if (m_rows == 0)
+        return;
+    Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
+    Q_EMIT headerDataChanged(Qt::Vertical, 0, m_rows - 1);
 }
 
 const RowNote& GridModel::Note(int row) const
 {
     static const RowNote none;
-    return row >= 0 && static_cast<std::size_t>(row) < m_notes.size()
-               ? m_notes[static_cast<std::size_t>(row)]
-               : none;
+    return m_notes && row >= 0 && row < m_rows ? m_notes(row) : none;
 }
 
 void GridModel::SetRowCount(int rows)
@@ -130,8 +130,6 @@ void GridModel::SetRowCount(int rows)
     } else if (rows < m_rows) {
         beginRemoveRows({}, rows, m_rows - 1);
         m_cells.resize(static_cast<std::size_t>(rows) * m_headers.size());
-        if (m_notes.size() > static_cast<std::size_t>(rows))
-            m_notes.resize(static_cast<std::size_t>(rows));
         m_rows = rows;
         endRemoveRows();
     }
@@ -158,14 +156,15 @@ void GridModel::ReleaseAnnouncements()
     m_holding = false;
     const int first = m_firstHeldRow;
     const int last = std::min(m_lastHeldRow, m_rows - 1);
-    const bool headers = m_headersHeld;
+    const bool notes = std::exchange(m_notesHeld, false);
     m_firstHeldRow = m_lastHeldRow = -1;
-    m_headersHeld = false;
+    if (notes) {
+        NotesChanged();
+        return;
+    }
     if (first < 0 || first > last)
         return;
     Q_EMIT dataChanged(index(first, 0), index(last, columnCount() - 1));
-    if (headers)
-        Q_EMIT headerDataChanged(Qt::Vertical, first, last);
 }
 
 QString GridModel::CellText(int row, int column) const

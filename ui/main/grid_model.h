@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -48,8 +49,14 @@ public:
     void ReleaseAnnouncements();
     [[nodiscard]] QString CellText(int row, int column) const;
     // What a row's tips tell about its readings, in words; empty for
-    // nothing. A row whose note is a warning is tinted as well.
-    void SetRowNote(int row, const RowNote& note);
+    // nothing. A row whose note is a warning is tinted as well. The source
+    // is asked only for rows shown, and its note must stay valid until the
+    // next NotesChanged.
+    using NoteSource = std::function<const RowNote&(int row)>;
+    void SetNoteSource(NoteSource source);
+    // Any row's note may differ now: announced with the held writes, or at
+    // once.
+    void NotesChanged();
     [[nodiscard]] const RowNote& Note(int row) const;
 
 private:
@@ -58,11 +65,11 @@ private:
     QStringList m_headers;
     int m_rows = 0;
     std::vector<CellValue> m_cells; // row-major
-    std::vector<RowNote> m_notes;   // by row; may be shorter than the rows
+    NoteSource m_notes;
     bool m_holding = false;
     int m_firstHeldRow = -1; // -1: no write is held
     int m_lastHeldRow = -1;
-    bool m_headersHeld = false; // a held write changed a row's note
+    bool m_notesHeld = false; // NotesChanged while announcements were held
 };
 
 [[nodiscard]] QString FormatCell(const CellValue& value);

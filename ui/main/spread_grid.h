@@ -58,8 +58,12 @@ public:
     void ShowRow(int row);
 
     [[nodiscard]] QString CellText(int row, int column) const;
-    // What a row, grid numbering, gives cause to say; a warning tints it.
-    void SetRowNote(int row, const RowNote& note) { m_model->SetRowNote(row - 1, note); }
+    // What a row gives cause to say, asked of `source` with the row counted
+    // from 0 and only for rows shown; a warning tints the row.
+    void SetNoteSource(GridModel::NoteSource source) { m_model->SetNoteSource(std::move(source)); }
+    // Every row's note may differ now.
+    void NotesChanged() { m_model->NotesChanged(); }
+    // The note of a row, grid numbering.
     [[nodiscard]] const RowNote& Note(int row) const { return m_model->Note(row - 1); }
 
     // The width the grid gives one of its character units: enough for every
