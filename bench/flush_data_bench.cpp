@@ -152,9 +152,9 @@ void BM_UndoDeleteAtTheFirstRow(benchmark::State& state)
 BENCHMARK(BM_UndoDeleteAtTheFirstRow)->Unit(benchmark::kMillisecond);
 
 // File, Open of the largest document from the moment the dialog returns
-// its name until both grids are painted: reading the file, every club's
-// note computed (the two documents opened in turn differ in every club's
-// mass), the grids rewritten and drawn.
+// its name until both grids are painted: reading the file, the grids
+// rewritten and drawn, the notes of the rows shown computed (the two
+// documents opened in turn differ in every club's mass).
 void BM_OpenLargestDocument(benchmark::State& state)
 {
     LargestDocument document;
