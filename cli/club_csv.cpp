@@ -180,24 +180,43 @@ std::string ClubsCsvHeader()
     return out;
 }
 
+// Each number after its comma, written into one buffer that is appended at
+// once: a row has 27 of them and export writes 32767 rows.
+class NumberFields {
+public:
+    void Add(float value)
+    {
+        *m_end++ = ',';
+        m_end = WriteShortestText(m_end, value);
+    }
+    void AppendTo(std::string& out)
+    {
+        out.append(m_buffer.data(), m_end);
+        m_end = m_buffer.data();
+    }
+
+private:
+    static constexpr std::size_t kMost = std::max(kEnteredReals.size() + 1, kResultReals.size());
+    std::array<char, kMost*(kShortestTextMaxChars + 1)> m_buffer;
+    char* m_end = m_buffer.data();
+};
+
 void AppendClubsCsvRow(std::string& out, const ClubRecord& club)
 {
     const ClubMeasurements& m = club.Measurements;
+    NumberFields numbers;
     AppendCsvField(out, m.ClubNo);
     out += ',';
     AppendCsvField(out, m.ClubName);
-    for (const MeasuredReal& field : kEnteredReals) {
-        out += ',';
-        AppendShortestText(out, m.*field.member);
-    }
-    out += ',';
-    AppendShortestText(out, m.Azimuth);
+    for (const MeasuredReal& field : kEnteredReals)
+        numbers.Add(m.*field.member);
+    numbers.Add(m.Azimuth);
+    numbers.AppendTo(out);
     out += ',';
     AppendCsvField(out, m.PictureName);
-    for (const ResultReal& field : kResultReals) {
-        out += ',';
-        AppendShortestText(out, club.Results.*field.member);
-    }
+    for (const ResultReal& field : kResultReals)
+        numbers.Add(club.Results.*field.member);
+    numbers.AppendTo(out);
     out += "\r\n";
 }
 

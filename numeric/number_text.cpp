@@ -232,18 +232,4 @@ std::string FormatRounded(double value, int decimals)
     return FormatGeneral(RoundHalfEven(value, decimals), kDoubleDigits);
 }
 
-std::string ShortestText(float value)
-{
-    std::string text;
-    AppendShortestText(text, value);
-    return text;
-}
-
-void AppendShortestText(std::string& out, float value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
-
 } // namespace orv

@@ -34,6 +34,11 @@ inline constexpr int kSingleRoundTripDigits = 9;
 [[nodiscard]] std::string ShortestText(float value);
 // The same text appended to `out`, for writers of many numbers.
 void AppendShortestText(std::string& out, float value);
+// The same text written at `out`, which has room for kShortestTextMaxChars
+// (more than the longest text, 15: the writer uses the rest as scratch);
+// returns the end of the text.
+inline constexpr int kShortestTextMaxChars = 32;
+char* WriteShortestText(char* out, float value);
 
 // The number at the start of the text. Spaces, tabs and line feeds are
 // ignored wherever they stand; a point is the decimal separator; an E or D
