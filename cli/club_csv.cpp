@@ -83,15 +83,7 @@ std::string ReadText(const std::string& field, int line, std::string_view column
     return field;
 }
 
-// Where each needed column stands in the header row.
-struct Columns {
-    std::size_t clubNo = 0;
-    std::size_t clubName = 0;
-    std::array<std::size_t, kEnteredReals.size()> reals{};
-    std::optional<std::size_t> pictureName;
-};
-
-Columns FindColumns(const CsvRecord& header)
+ClubsCsvReader::Columns FindColumns(const CsvRecord& header)
 {
     std::map<std::string, std::size_t> named;
     for (std::size_t i = 0; i < header.fields.size(); ++i)
@@ -106,7 +98,7 @@ Columns FindColumns(const CsvRecord& header)
             throw ImportError("line 1, column " + std::string(name) + ": the column is missing");
         return *found;
     };
-    Columns columns;
+    ClubsCsvReader::Columns columns;
     columns.clubNo = need("ClubNo");
     columns.clubName = need("ClubName");
     for (std::size_t i = 0; i < kEnteredReals.size(); ++i)
@@ -115,7 +107,7 @@ Columns FindColumns(const CsvRecord& header)
     return columns;
 }
 
-ClubMeasurements ReadClub(const CsvRecord& record, const Columns& columns)
+ClubMeasurements ReadClub(const CsvRecord& record, const ClubsCsvReader::Columns& columns)
 {
     const auto field = [&record](const char* name, std::size_t index) -> const std::string& {
         if (index >= record.fields.size())
@@ -134,34 +126,6 @@ ClubMeasurements ReadClub(const CsvRecord& record, const Columns& columns)
                                     "PictureName");
     club.Azimuth = 180;
     return club;
-}
-
-// The clubs of the rows after the header, read one row at a time; input
-// that cannot be a club CSV stops the reading at once.
-std::vector<ClubMeasurements> ReadClubRows(ByteSource& csv, std::uintmax_t expectedBytes)
-{
-    CsvReader reader(csv, kMaxRowBytes);
-    CsvRecord record;
-    if (!reader.Next(record))
-        throw ImportError("line 1: the header row is missing");
-    const Columns columns = FindColumns(record);
-    std::vector<ClubMeasurements> clubs;
-    // Room for as many clubs as the text can hold at the most (a row has at
-    // least fourteen fields): none moves while the list grows.
-    constexpr std::uintmax_t kShortestRow = 28;
-    clubs.reserve(static_cast<std::size_t>(
-        std::min<std::uintmax_t>(expectedBytes / kShortestRow, kMaxClubs)));
-    while (reader.Next(record)) {
-        // A row with nothing in it, as spreadsheets leave at the end, is no club.
-        if (std::all_of(record.fields.begin(), record.fields.end(),
-                        [](const std::string& f) { return f.empty(); }))
-            continue;
-        if (clubs.size() == static_cast<std::size_t>(kMaxClubs))
-            throw ImportError("line " + std::to_string(record.line) + ": more than "
-                              + std::to_string(kMaxClubs) + " clubs");
-        clubs.push_back(ReadClub(record, columns));
-    }
-    return clubs;
 }
 
 } // namespace
@@ -228,13 +192,54 @@ std::string ExportClubsCsv(const ClubList& list)
     return out;
 }
 
-std::vector<ClubMeasurements> ImportClubsCsv(ByteSource& csv, std::uintmax_t expectedBytes)
+ClubsCsvReader::ClubsCsvReader(ByteSource& csv)
+    : m_reader(csv, kMaxRowBytes)
+{
+    if (!NextRecord())
+        throw ImportError("line 1: the header row is missing");
+    m_columns = FindColumns(m_record);
+}
+
+bool ClubsCsvReader::Next(ClubMeasurements& club)
+{
+    for (;;) {
+        if (!NextRecord())
+            return false;
+        // A row with nothing in it, as spreadsheets leave at the end, is no club.
+        if (std::all_of(m_record.fields.begin(), m_record.fields.end(),
+                        [](const std::string& f) { return f.empty(); }))
+            continue;
+        if (m_clubs == kMaxClubs)
+            throw ImportError("line " + std::to_string(m_record.line) + ": more than "
+                              + std::to_string(kMaxClubs) + " clubs");
+        club = ReadClub(m_record, m_columns);
+        ++m_clubs;
+        return true;
+    }
+}
+
+bool ClubsCsvReader::NextRecord()
 {
     try {
-        return ReadClubRows(csv, expectedBytes);
+        return m_reader.Next(m_record);
     } catch (const CsvSyntaxError& error) {
         throw ImportError("line " + std::to_string(error.line()) + ": " + error.what());
     }
+}
+
+std::vector<ClubMeasurements> ImportClubsCsv(ByteSource& csv, std::uintmax_t expectedBytes)
+{
+    ClubsCsvReader reader(csv);
+    std::vector<ClubMeasurements> clubs;
+    // Room for as many clubs as the text can hold at the most (a row has at
+    // least fourteen fields): none moves while the list grows.
+    constexpr std::uintmax_t kShortestRow = 28;
+    clubs.reserve(static_cast<std::size_t>(
+        std::min<std::uintmax_t>(expectedBytes / kShortestRow, kMaxClubs)));
+    ClubMeasurements club;
+    while (reader.Next(club))
+        clubs.push_back(std::move(club));
+    return clubs;
 }
 
 std::vector<ClubMeasurements> ImportClubsCsv(std::string_view csv)

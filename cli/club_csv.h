@@ -3,10 +3,13 @@
 // shortest text that reads back to the same single-precision value.
 #pragma once
 
+#include "cli/csv.h"
 #include "clubs/byte_source.h"
 #include "clubs/club_list.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -38,6 +41,31 @@ void AppendClubsCsvRow(std::string& out, const ClubRecord& club);
 [[nodiscard]] std::vector<ClubMeasurements> ImportClubsCsv(ByteSource& csv,
                                                            std::uintmax_t expectedBytes = 0);
 [[nodiscard]] std::vector<ClubMeasurements> ImportClubsCsv(std::string_view csv);
+
+// The same a club at a time, for a reader that does something with each
+// club as it comes: the header row is read at once, then Next fills one
+// club after another, false at the end. Throws as ImportClubsCsv does.
+class ClubsCsvReader {
+public:
+    explicit ClubsCsvReader(ByteSource& csv);
+    [[nodiscard]] bool Next(ClubMeasurements& club);
+
+    // Where each needed column stands in the header row.
+    struct Columns {
+        std::size_t clubNo = 0;
+        std::size_t clubName = 0;
+        std::array<std::size_t, kEnteredReals.size()> reals{};
+        std::optional<std::size_t> pictureName;
+    };
+
+private:
+    [[nodiscard]] bool NextRecord();
+
+    CsvReader m_reader;
+    CsvRecord m_record;
+    Columns m_columns;
+    int m_clubs = 0;
+};
 
 // The results as the editor's Calculate gives them: the computation with
 // the azimuth at 180.

@@ -1,5 +1,7 @@
 #include "cli/csv.h"
 
+#include <cstring>
+
 namespace orv::cli {
 namespace {
 
@@ -92,6 +94,41 @@ void CsvReader::TakeUnquoted(std::string& field)
     }
 }
 
+// Nearly every row lies whole in the buffer, ends in CR LF or LF and has no
+// quote and no other CR: it is split at its commas without going through
+// the rules for quotes and line breaks byte by byte. Any other row is left
+// to those rules.
+bool CsvReader::TakePlainRecord(CsvRecord& record)
+{
+    const auto* begin = reinterpret_cast<const char*>(m_buffer.data()) + m_begin;
+    const auto* end = reinterpret_cast<const char*>(m_buffer.data()) + m_end;
+    const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
+    if (lineFeed == nullptr)
+        return false;
+    const auto length = static_cast<std::size_t>(lineFeed + 1 - begin);
+    const char* stop = lineFeed > begin && lineFeed[-1] == '\r' ? lineFeed - 1 : lineFeed;
+    const auto text = static_cast<std::size_t>(stop - begin);
+    if (length > m_maxRecordBytes || std::memchr(begin, '"', text) != nullptr
+        || std::memchr(begin, '\r', text) != nullptr)
+        return false;
+    std::size_t count = 0;
+    for (const char* field = begin;; ++field) {
+        const char* fieldEnd = field;
+        while (fieldEnd != stop && *fieldEnd != ',')
+            ++fieldEnd;
+        if (count == record.fields.size())
+            record.fields.emplace_back();
+        record.fields[count++].assign(field, fieldEnd);
+        field = fieldEnd;
+        if (field == stop)
+            break;
+    }
+    record.fields.resize(count);
+    record.line = m_line++;
+    m_begin += length;
+    return true;
+}
+
 bool CsvReader::Next(CsvRecord& record)
 {
     if (!m_started) {
@@ -105,6 +142,8 @@ bool CsvReader::Next(CsvRecord& record)
     }
     if (Peek() == kEnd)
         return false;
+    if (TakePlainRecord(record))
+        return true;
     m_recordBytes = 0;
     record.line = m_line;
     // The fields' strings are reused from row to row, their room kept.

@@ -43,6 +43,7 @@ public:
     [[nodiscard]] bool Next(CsvRecord& record);
 
 private:
+    [[nodiscard]] bool TakePlainRecord(CsvRecord& record);
     [[nodiscard]] int Peek();
     int Take();
     void TakeUnquoted(std::string& field);

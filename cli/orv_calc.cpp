@@ -3,6 +3,7 @@
 #include "cli/check.h"
 #include "cli/club_csv.h"
 #include "cli/parallel.h"
+#include "cli/read_and_compute.h"
 #include "clubs/club_file.h"
 #include "clubs/whole_file.h"
 #include "orv_version.h"
@@ -194,22 +195,16 @@ void Recompute(std::span<const std::string> args)
 void Import(std::span<const std::string> args)
 {
     RefuseSameFile(args[0], args[1]);
-    std::vector<ClubMeasurements> clubs;
+    std::vector<ClubRecord> slots;
     try {
         InputFile csv(args[0]);
-        clubs = ImportClubsCsv(csv, csv.Size());
+        ClubsCsvReader reader(csv);
+        slots = ReadAndCompute(reader);
     } catch (const InputFileError& error) {
         throw CommandFailure(error.what());
     } catch (const ImportError& error) {
         throw CommandFailure(args[0] + ", " + error.what());
     }
-    std::vector<ClubRecord> slots(clubs.size() + 1);
-    for (std::size_t i = 0; i < clubs.size(); ++i)
-        slots[i + 1].Measurements = std::move(clubs[i]);
-    clubs = {};
-    ForEachInParallel(slots.size() - 1, [&slots](std::size_t i) {
-        slots[i + 1].Results = ResultsAsCalculated(slots[i + 1].Measurements);
-    });
     WriteDocument(args[1], slots);
 }
 

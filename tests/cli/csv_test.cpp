@@ -1,6 +1,10 @@
 #include "cli/csv.h"
+#include "tests/support/trickling_source.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace orv::cli {
 namespace {
@@ -47,6 +51,66 @@ TEST(Csv, ReportsBrokenQuotesWithTheirLine)
         } catch (const CsvSyntaxError& error) {
             EXPECT_EQ(error.line(), line) << text;
         }
+    }
+}
+
+std::vector<CsvRecord> ReadAll(ByteSource& source, std::size_t maxRecordBytes)
+{
+    CsvReader reader(source, maxRecordBytes);
+    std::vector<CsvRecord> records;
+    CsvRecord record;
+    while (reader.Next(record))
+        records.push_back(record);
+    return records;
+}
+
+// Rows that lie whole in the reader's buffer and have no quote and no lone
+// CR are split at their commas directly; every other row byte by byte. A
+// source that hands out a few bytes at a time sends every row the slow way:
+// both must read the same fields on the same lines.
+TEST(Csv, PlainRowsReadTheSameWhicheverWayTheBytesArrive)
+{
+    std::string text = "ClubNo,ClubName,Mass\r\n"
+                       "1,Driver,195.25\r\n"
+                       "2,say \"hi\" inside,200\n" // a quote inside a field is text
+                       "\r\n"                      // an empty row: one empty field
+                       "3,,\rnext,line\r\n"        // a lone CR ends a line
+                       ",\n"
+                       "4,\"quoted, with comma\",7\r\n";
+    for (int i = 0; i < 400; ++i) // rows that cross the reader's buffer
+        text += std::to_string(i) + "," + std::string(i, 'x') + ",1.5\r\n";
+    text += "last,row,without line end";
+
+    SpanSource whole(std::as_bytes(std::span(text.data(), text.size())));
+    const std::vector<CsvRecord> direct = ReadAll(whole, 1000);
+    ASSERT_EQ(direct.size(), 409u);
+    EXPECT_EQ(direct[2].fields, (std::vector<std::string>{"2", "say \"hi\" inside", "200"}));
+    EXPECT_EQ(direct[3].fields, (std::vector<std::string>{""}));
+    EXPECT_EQ(direct[4].fields, (std::vector<std::string>{"3", "", ""}));
+    EXPECT_EQ(direct[5].fields, (std::vector<std::string>{"next", "line"}));
+    EXPECT_EQ(direct[6].fields, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(direct[7].fields, (std::vector<std::string>{"4", "quoted, with comma", "7"}));
+    EXPECT_EQ(direct[408].fields, (std::vector<std::string>{"last", "row", "without line end"}));
+    EXPECT_EQ(direct[408].line, 409);
+
+    testing::TricklingSource trickling(text, 5);
+    const std::vector<CsvRecord> slow = ReadAll(trickling, 1000);
+    ASSERT_EQ(slow.size(), direct.size());
+    for (std::size_t i = 0; i < slow.size(); ++i) {
+        EXPECT_EQ(slow[i].fields, direct[i].fields) << "row " << i;
+        EXPECT_EQ(slow[i].line, direct[i].line) << "row " << i;
+    }
+}
+
+TEST(Csv, APlainRowLongerThanAnyClubRowIsRefused)
+{
+    const std::string text = "a,b\r\n" + std::string(30, 'x') + ",y\r\n";
+    SpanSource source(std::as_bytes(std::span(text.data(), text.size())));
+    try {
+        (void)ReadAll(source, 20);
+        ADD_FAILURE() << "no error";
+    } catch (const CsvSyntaxError& error) {
+        EXPECT_EQ(error.line(), 2);
     }
 }
 

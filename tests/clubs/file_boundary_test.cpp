@@ -6,10 +6,9 @@
 #include "clubs/whole_file.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
+#include "tests/support/trickling_source.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -22,6 +21,7 @@ using testing::InChildProcess;
 using testing::kNobody;
 using testing::ReadWholeFile;
 using testing::TemporaryFolder;
+using testing::TricklingSource;
 
 ClubList ThreeClubs()
 {
@@ -37,30 +37,6 @@ ClubList ThreeClubs()
     }
     return list;
 }
-
-// Hands out the bytes a few at a time, as a slow pipe or disk might.
-class TricklingSource : public ByteSource {
-public:
-    TricklingSource(std::string_view bytes, unsigned seed)
-        : m_bytes(bytes)
-        , m_random(seed)
-    {
-    }
-
-    std::size_t Read(std::span<std::byte> into) override
-    {
-        const std::size_t count = std::min(
-            {into.size(), m_bytes.size(),
-             std::uniform_int_distribution<std::size_t>(1, 7)(m_random)});
-        std::memcpy(into.data(), m_bytes.data(), count);
-        m_bytes.remove_prefix(count);
-        return count;
-    }
-
-private:
-    std::string_view m_bytes;
-    std::mt19937 m_random;
-};
 
 TEST(FileBoundary, RecordsDecodeTheSameInAnyPieces)
 {
