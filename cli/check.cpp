@@ -117,7 +117,12 @@ ClubCheck CheckClub(const ClubList& list, int row, const CheckRequest& request)
 {
     const ClubMeasurements& entered = list.At(row).Measurements;
     const ClubMeasurements club = AsCalculated(entered);
-    const EllipsoidOfInertia outcome = ComputeEllipsoidOfInertia(club, ReportTexts::Skip);
+    // With uncertainties asked for, the club's computation serves both.
+    const EllipsoidWithUncertainties computed =
+        request.withUncertainties
+            ? ComputeWithUncertainties(club, request.uncertainties)
+            : EllipsoidWithUncertainties{ComputeEllipsoidOfInertia(club, ReportTexts::Skip), {}};
+    const EllipsoidOfInertia& outcome = computed.ellipsoid;
     std::string findings;
     for (const Finding& finding : outcome.Findings)
         findings += (findings.empty() ? "" : ";") + std::string(FindingName(finding.code));
@@ -138,7 +143,7 @@ ClubCheck CheckClub(const ClubList& list, int row, const CheckRequest& request)
                        VerdictName(rules.moment.verdict), VerdictName(rules.volume.verdict)});
     }
     if (request.withUncertainties)
-        for (double u : UncertaintiesOf(club, request.uncertainties, outcome.Geometry))
+        for (double u : computed.uncertainties)
             fields.push_back(Uncertainty(u));
     if (request.withRules && request.withUncertainties)
         fields.push_back(Uncertainty(rules.moment.uncertainty));

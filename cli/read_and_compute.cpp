@@ -104,8 +104,8 @@ private:
     }
 
     ClubRecord* m_slots;
-    std::atomic<std::size_t> m_filled {1};
-    std::atomic<std::size_t> m_next {1};
+    std::atomic<std::size_t> m_filled{1};
+    std::atomic<std::size_t> m_next{1};
     std::mutex m_guard;
     std::condition_variable_any m_changed;
     bool m_readingEnded = false;

@@ -6,8 +6,18 @@ namespace orv {
 
 void inertia::RunStages(ComputationState& state)
 {
+    RunStagesToAxes(state);
+    RunStagesAfterAxes(state);
+}
+
+void inertia::RunStagesToAxes(ComputationState& state)
+{
     ComputeInertiaTensor(state);
     ComputePrincipalAxes(state);
+}
+
+void inertia::RunStagesAfterAxes(ComputationState& state)
+{
     ComputeLieAxisMoment(state);
     ComputeEquivalentVolume(state);
 }
@@ -16,6 +26,11 @@ inertia::Computed inertia::Compute(const ClubMeasurements& club)
 {
     ComputationState state(club);
     RunStages(state);
+    return ComputedFrom(state);
+}
+
+inertia::Computed inertia::ComputedFrom(const ComputationState& state)
+{
     Computed computed;
     computed.geometry = GeometryOf(state);
     StoreResults(computed.geometry, computed.results);
@@ -34,7 +49,12 @@ ClubResults ComputeResults(const ClubMeasurements& club)
 
 EllipsoidOfInertia ComputeEllipsoidOfInertia(const ClubMeasurements& club, ReportTexts texts)
 {
-    inertia::Computed computed = inertia::Compute(club);
+    return inertia::EllipsoidOf(club, inertia::Compute(club), texts);
+}
+
+EllipsoidOfInertia inertia::EllipsoidOf(const ClubMeasurements& club, const Computed& computed,
+                                        ReportTexts texts)
+{
     EllipsoidOfInertia outcome;
     if (texts == ReportTexts::Include)
         outcome.Report = inertia::ReportOf(computed.geometry, computed.results);

@@ -58,14 +58,30 @@ Outcome OutcomeOf(const EllipsoidGeometry& geometry)
     return outcome;
 }
 
+// The stages alone: neither the stored results, their angles nor the
+// report's axes.
 Outcome Compute(const ClubMeasurements& club)
 {
-    // The stages alone: neither the stored results, their angles nor the
-    // report's axes.
     inertia::ComputationState state(club);
     state.withStoredAngles = false;
     inertia::RunStages(state);
     return OutcomeOf(inertia::GeometryOf(state));
+}
+
+// A run that changes only what the stages after the axes read (the volume
+// or the lie angle) goes on from the unchanged run's tensor and axes: the
+// same values, without the eigen decomposition.
+Outcome ComputeAfterAxes(const inertia::StageValues& afterAxes, const ClubMeasurements& club)
+{
+    inertia::ComputationState state(afterAxes, club);
+    state.withStoredAngles = false;
+    inertia::RunStagesAfterAxes(state);
+    return OutcomeOf(inertia::GeometryOf(state));
+}
+
+bool ReadAfterTheAxesOnly(float ClubMeasurements::*field)
+{
+    return field == &ClubMeasurements::Volume || field == &ClubMeasurements::LieAngle;
 }
 
 double WrappedDegrees(double difference)
@@ -140,8 +156,8 @@ std::vector<Input> Inputs(const ClubMeasurements& club, const InputUncertainties
 }
 
 // Perturbs each uncertain input in turn and hands the perturbed
-// measurements, the change the single-precision input really got and its
-// uncertainty to `add`; false as soon as a change cannot be had.
+// measurements, the input, the change the single-precision input really got
+// and its uncertainty to `add`; false as soon as a change cannot be had.
 template <typename Add>
 bool Propagate(const ClubMeasurements& asCalculated, const InputUncertainties& u, Add&& add)
 {
@@ -152,7 +168,7 @@ bool Propagate(const ClubMeasurements& asCalculated, const InputUncertainties& u
         float& value = perturbed.*input.field;
         value = static_cast<float>(value + input.step);
         const double step = static_cast<double>(value) - (asCalculated.*input.field);
-        if (step == 0 || !add(perturbed, step, input.uncertainty))
+        if (step == 0 || !add(perturbed, input.field, step, input.uncertainty))
             return false;
     }
     return true;
@@ -166,8 +182,9 @@ bool AllFinite(const ClubMeasurements& club)
     return true;
 }
 
+// `afterAxes`: the values of the unchanged run up to the principal axes.
 ResultUncertainties UncertaintiesFrom(const ClubMeasurements& club, const InputUncertainties& u,
-                                      const Outcome& base)
+                                      const Outcome& base, const inertia::StageValues& afterAxes)
 {
     ResultUncertainties result{};
     const ClubMeasurements asCalculated = AsCalculated(club);
@@ -178,8 +195,12 @@ ResultUncertainties UncertaintiesFrom(const ClubMeasurements& club, const InputU
 
     std::array<double, kResults> variance{};
     const bool complete = Propagate(
-        asCalculated, u, [&](const ClubMeasurements& perturbed, double step, double uncertainty) {
-            const Outcome other = Compute(perturbed);
+        asCalculated, u,
+        [&](const ClubMeasurements& perturbed, float ClubMeasurements::*field, double step,
+            double uncertainty) {
+            const Outcome other = ReadAfterTheAxesOnly(field)
+                                      ? ComputeAfterAxes(afterAxes, perturbed)
+                                      : Compute(perturbed);
             if (!other.complete)
                 return false;
             const std::array<double, kResults> change = Change(base, other);
@@ -223,23 +244,23 @@ UncertaintiesOfValues(const ClubMeasurements& club, const InputUncertainties& u,
     const std::vector<double> base = values(club);
     std::vector<double> variance(base.size(), 0.0);
     const bool complete = AllFinite(club)
-                          && Propagate(club, u,
-                                       [&](const ClubMeasurements& perturbed, double step,
-                                           double uncertainty) {
-                                           const std::vector<double> changed = values(perturbed);
-                                           for (std::size_t k = 0; k < base.size(); ++k) {
-                                               double change = changed[k] - base[k];
-                                               // The rounding of double steps, as in
-                                               // UncertaintiesOf, is no derivative.
-                                               if (std::fabs(change)
-                                                   <= kRoundingUlps * kEpsilon * std::fabs(base[k]))
-                                                   change = 0;
-                                               const double contribution = change / step
-                                                                           * uncertainty;
-                                               variance[k] += contribution * contribution;
-                                           }
-                                           return true;
-                                       });
+                          && Propagate(
+                              club, u,
+                              [&](const ClubMeasurements& perturbed, float ClubMeasurements::*,
+                                  double step, double uncertainty) {
+                                  const std::vector<double> changed = values(perturbed);
+                                  for (std::size_t k = 0; k < base.size(); ++k) {
+                                      double change = changed[k] - base[k];
+                                      // The rounding of double steps, as in
+                                      // UncertaintiesOf, is no derivative.
+                                      if (std::fabs(change)
+                                          <= kRoundingUlps * kEpsilon * std::fabs(base[k]))
+                                          change = 0;
+                                      const double contribution = change / step * uncertainty;
+                                      variance[k] += contribution * contribution;
+                                  }
+                                  return true;
+                              });
     std::vector<double> result(base.size(), kInfinite);
     for (std::size_t k = 0; complete && k < base.size(); ++k)
         if (std::isfinite(base[k]) && std::isfinite(variance[k]))
@@ -257,13 +278,26 @@ double UncertaintyOf(const ClubMeasurements& club, const InputUncertainties& u,
 
 ResultUncertainties UncertaintiesOf(const ClubMeasurements& club, const InputUncertainties& u)
 {
-    return UncertaintiesFrom(club, u, Compute(AsCalculated(club)));
+    const ClubMeasurements asCalculated = AsCalculated(club);
+    inertia::ComputationState state(asCalculated);
+    state.withStoredAngles = false;
+    inertia::RunStagesToAxes(state);
+    const inertia::StageValues afterAxes = state;
+    inertia::RunStagesAfterAxes(state);
+    return UncertaintiesFrom(club, u, OutcomeOf(inertia::GeometryOf(state)), afterAxes);
 }
 
-ResultUncertainties UncertaintiesOf(const ClubMeasurements& club, const InputUncertainties& u,
-                                    const EllipsoidGeometry& geometry)
+EllipsoidWithUncertainties ComputeWithUncertainties(const ClubMeasurements& club,
+                                                    const InputUncertainties& u)
 {
-    return UncertaintiesFrom(club, u, OutcomeOf(geometry));
+    inertia::ComputationState state(club);
+    inertia::RunStagesToAxes(state);
+    const inertia::StageValues afterAxes = state;
+    inertia::RunStagesAfterAxes(state);
+    EllipsoidWithUncertainties both;
+    both.ellipsoid = inertia::EllipsoidOf(club, inertia::ComputedFrom(state), ReportTexts::Skip);
+    both.uncertainties = UncertaintiesFrom(club, u, OutcomeOf(both.ellipsoid.Geometry), afterAxes);
+    return both;
 }
 
 } // namespace orv

@@ -16,6 +16,7 @@
 
 #include "clubs/club_record.h"
 #include "inertia/ellipsoid_geometry.h"
+#include "inertia/ellipsoid_of_inertia.h"
 
 #include <array>
 #include <functional>
@@ -49,11 +50,15 @@ using ResultUncertainties = std::array<double, kResultReals.size()>;
 // The computation as the editor's Calculate runs it (the azimuth at 180).
 [[nodiscard]] ResultUncertainties UncertaintiesOf(const ClubMeasurements& club,
                                                   const InputUncertainties& inputs);
-// The same where the club's geometry is at hand: what
-// ComputeEllipsoidOfInertia gives for AsCalculated(club).
-[[nodiscard]] ResultUncertainties UncertaintiesOf(const ClubMeasurements& club,
-                                                  const InputUncertainties& inputs,
-                                                  const EllipsoidGeometry& geometry);
+// ComputeEllipsoidOfInertia(club, ReportTexts::Skip) and the uncertainties
+// of its results, for a club whose azimuth is 180 (AsCalculated): the two
+// share the club's computation.
+struct EllipsoidWithUncertainties {
+    EllipsoidOfInertia ellipsoid;
+    ResultUncertainties uncertainties{};
+};
+[[nodiscard]] EllipsoidWithUncertainties ComputeWithUncertainties(const ClubMeasurements& club,
+                                                                  const InputUncertainties& inputs);
 
 // The standard uncertainty of any one value computed from the
 // measurements, by the same propagation; infinite where it has no

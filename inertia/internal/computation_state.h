@@ -24,18 +24,9 @@ template <typename Step> void Try(Step&& step)
     }
 }
 
-// Values that a failed step never set read 0, as the computation relies on.
-struct ComputationState {
-    explicit ComputationState(const ClubMeasurements& measured)
-        : club(measured)
-    {
-    }
-
-    const ClubMeasurements& club;
-    // Whether the stages work out the stored angles Ths and Phs; runs made
-    // only for derivatives take their angles from the axes themselves.
-    bool withStoredAngles = true;
-
+// The values the stages work out. Values that a failed step never set read
+// 0, as the computation relies on.
+struct StageValues {
     // Inertia tensor about the centre of gravity.
     Vec3 c, cx, cy, cxy, cyz, czx;
     float m = 0.0f;
@@ -63,8 +54,32 @@ struct ComputationState {
     bool cutAtCap = false;
 };
 
-// The stages up to the results, in their order.
+// One computation: the measurements it reads and the values it works out.
+struct ComputationState : StageValues {
+    explicit ComputationState(const ClubMeasurements& measured)
+        : club(measured)
+    {
+    }
+    // Going on from values worked out for other measurements, for a run
+    // whose measurements differ only where the stages still to come read.
+    ComputationState(const StageValues& values, const ClubMeasurements& measured)
+        : StageValues(values)
+        , club(measured)
+    {
+    }
+
+    const ClubMeasurements& club;
+    // Whether the stages work out the stored angles Ths and Phs; runs made
+    // only for derivatives take their angles from the axes themselves.
+    bool withStoredAngles = true;
+};
+
+// The stages up to the results, in their order: those up to the principal
+// axes, which read the masses, centre and moments alone, and those after,
+// which read the lie angle, azimuth and volume as well.
 void RunStages(ComputationState& state);
+void RunStagesToAxes(ComputationState& state);
+void RunStagesAfterAxes(ComputationState& state);
 
 void ComputeInertiaTensor(ComputationState& state);
 // The two halves of the tensor stage: the centre of gravity turned onto each
@@ -100,6 +115,11 @@ struct Computed {
     ClubResults results;
 };
 [[nodiscard]] Computed Compute(const ClubMeasurements& club);
+// The same from a state every stage ran on.
+[[nodiscard]] Computed ComputedFrom(const ComputationState& state);
+// What ComputeEllipsoidOfInertia gives, from the club's computation.
+[[nodiscard]] EllipsoidOfInertia EllipsoidOf(const ClubMeasurements& club, const Computed& computed,
+                                             ReportTexts texts);
 
 // Whether two principal moments are too close, against the largest, for real
 // instruments to tell their axes apart.

@@ -58,7 +58,8 @@ TEST(ReadAndCompute, AFaultyRowStopsTheComputationAndSaysWhere)
             at = csv.find('\n', at) + 1;
         return at;
     }();
-    csv.insert(row700, "701,broken,heavy,1,1,1,1,1,1,1,1,1,1,1,180,,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n");
+    csv.insert(row700,
+               "701,broken,heavy,1,1,1,1,1,1,1,1,1,1,1,180,,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n");
     try {
         (void)Import(csv);
         ADD_FAILURE() << "no error";

@@ -249,9 +249,37 @@ TEST(Uncertainty, WhereNoDerivativeExistsTheUncertaintyIsInfinite)
         EXPECT_TRUE(std::isinf(value));
 }
 
-// Batch checks hand over the geometry they computed for the findings; the
-// uncertainties must be those computed from scratch, bit for bit.
-TEST(Uncertainty, TheGeometryAtHandGivesTheSameUncertainties)
+ClubMeasurements Turned()
+{
+    ClubMeasurements turned = WorkedExample(460, 57);
+    turned.Azimuth = 90; // computed at 180 all the same
+    return turned;
+}
+
+ClubMeasurements Slipped()
+{
+    ClubMeasurements slipped = WorkedExample();
+    slipped.Izz *= 10;
+    return slipped;
+}
+
+ClubMeasurements Weightless()
+{
+    ClubMeasurements weightless = WorkedExample();
+    weightless.Mass = 0;
+    return weightless;
+}
+
+ClubMeasurements Huge()
+{
+    ClubMeasurements huge = WorkedExample();
+    huge.Volume = 3e6f;
+    return huge;
+}
+
+// Batch checks compute a club's ellipsoid and its uncertainties together;
+// both must be what each gives on its own, bit for bit.
+TEST(Uncertainty, ComputedTogetherTheyAreTheSameBitForBit)
 {
     const InputUncertainties u{.mass = 0.1,
                                .centre = 0.05,
@@ -259,20 +287,37 @@ TEST(Uncertainty, TheGeometryAtHandGivesTheSameUncertainties)
                                .readingInPercent = true,
                                .volume = 1,
                                .lieAngle = 0.2};
-    ClubMeasurements turned = WorkedExample(460, 57);
-    turned.Azimuth = 90; // computed at 180 all the same
-    ClubMeasurements slipped = WorkedExample();
-    slipped.Izz *= 10;
-    ClubMeasurements weightless = WorkedExample();
-    weightless.Mass = 0;
-    ClubMeasurements huge = WorkedExample();
-    huge.Volume = 3e6f;
-    for (const ClubMeasurements& club : {WorkedExample(), turned, slipped, weightless, huge}) {
-        const ResultUncertainties fromScratch = UncertaintiesOf(club, u);
-        const EllipsoidGeometry geometry = ComputeEllipsoidOfInertia(AsCalculated(club)).Geometry;
-        const ResultUncertainties atHand = UncertaintiesOf(club, u, geometry);
-        EXPECT_EQ(std::memcmp(fromScratch.data(), atHand.data(), sizeof fromScratch), 0)
+    for (const ClubMeasurements& club :
+         {WorkedExample(), Turned(), Slipped(), Weightless(), Huge()}) {
+        const ResultUncertainties alone = UncertaintiesOf(club, u);
+        const EllipsoidWithUncertainties both = ComputeWithUncertainties(AsCalculated(club), u);
+        EXPECT_EQ(std::memcmp(alone.data(), both.uncertainties.data(), sizeof alone), 0)
             << club.Mass << " " << club.Volume << " " << club.Izz;
+        const EllipsoidOfInertia ellipsoid = ComputeEllipsoidOfInertia(AsCalculated(club),
+                                                                       ReportTexts::Skip);
+        EXPECT_EQ(both.ellipsoid.Results, ellipsoid.Results);
+        EXPECT_EQ(both.ellipsoid.Findings, ellipsoid.Findings);
+    }
+}
+
+// The runs that change the volume or the lie angle go on from the tensor and
+// axes of the unchanged run: they must give what the whole computation of
+// the changed measurements gives.
+TEST(Uncertainty, VolumeAndLieRunsGiveWhatTheWholeComputationGives)
+{
+    const InputUncertainties u{.volume = 1, .lieAngle = 0.2};
+    const auto wholeComputation = [](const ClubMeasurements& changed) {
+        const EllipsoidGeometry geometry = ComputeEllipsoidOfInertia(changed).Geometry;
+        return std::vector<double>{geometry.izcPrime, geometry.equivalentVolume};
+    };
+    for (const ClubMeasurements& club : {WorkedExample(), Turned(), WorkedExample(300, 10)}) {
+        const ResultUncertainties propagated = UncertaintiesOf(club, u);
+        const std::vector<double> expected = UncertaintiesOfValues(AsCalculated(club), u,
+                                                                   wholeComputation);
+        EXPECT_EQ(propagated[12], expected[0]) << club.Volume << " " << club.LieAngle;
+        EXPECT_EQ(propagated[13], expected[1]) << club.Volume << " " << club.LieAngle;
+        EXPECT_GT(propagated[12], 0);
+        EXPECT_GT(propagated[13], 0);
     }
 }
 
