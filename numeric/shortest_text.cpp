@@ -13,9 +13,11 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace orv {
 namespace {
@@ -184,6 +186,37 @@ Decimal ShortestDecimal(std::uint32_t biasedExponent, std::uint32_t fraction)
     return {vr + (vr == vm || lastRemoved >= 5 ? 1u : 0u), e10 + removed};
 }
 
+// Readings typed with up to three decimals (195.25, 460, 4.275) are much of
+// what export writes. Below 8192 the interval that reads back to a single is
+// narrower than 1/1000, so it holds at most one multiple of 1/1000, and any
+// shorter text would be such a multiple: where the nearest one reads back,
+// it is the shortest text, found without the general method. The arithmetic
+// is exact: 24 bits of value times 1000 fit a double. Such a single is
+// m x 2^e with e <= -11, and a multiple of 1/1000 lies from it an integer
+// number of 2^e / 1000, an even one (never 500, the interval's end), and
+// below a power of two either 0 or at least 2048 (never within the narrower
+// gap there): one strict comparison with half a unit in the last place
+// decides.
+std::optional<Decimal> FewDecimals(float value, std::uint32_t biasedExponent)
+{
+    const double magnitude = std::fabs(static_cast<double>(value));
+    if (biasedExponent == 0 || !(magnitude < 8192))
+        return std::nullopt;
+    const double scaled = magnitude * 1000;
+    const double nearest = std::nearbyint(scaled);
+    // Half a unit in the last place, 2^(exponent - 151), times 1000.
+    const double reach = 1000
+                         * std::bit_cast<double>(std::uint64_t{biasedExponent + 1023 - 151} << 52);
+    if (nearest == 0 || !(std::fabs(scaled - nearest) < reach))
+        return std::nullopt;
+    Decimal decimal{static_cast<std::uint32_t>(nearest), -3};
+    while (decimal.digits % 10 == 0) {
+        decimal.digits /= 10;
+        ++decimal.exponent;
+    }
+    return decimal;
+}
+
 constexpr std::array<std::uint64_t, 20> kPowersOf10 = [] {
     std::array<std::uint64_t, 20> powers{};
     std::uint64_t power = 1;
@@ -294,7 +327,8 @@ char* WriteShortestText(char* out, float value)
     if (bits >> 31)
         *out++ = '-';
 
-    const Decimal decimal = ShortestDecimal(biasedExponent, fraction);
+    const std::optional<Decimal> few = FewDecimals(value, biasedExponent);
+    const Decimal decimal = few ? *few : ShortestDecimal(biasedExponent, fraction);
     const int count = DigitCount(decimal.digits);
     const int exponentLength = count + (count > 1 ? 1 : 0) + 4;
     if (FixedLength(decimal, count) <= exponentLength)

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -74,6 +75,26 @@ TEST(ShortestText, IsStandardTextAcrossTheBitPatterns)
         for (std::uint32_t fraction : {0u, 1u, 2u, 0x7ffffeu, 0x7fffffu})
             check(exponent << 23 | fraction);
     }
+    EXPECT_EQ(differences, 0);
+}
+
+TEST(ShortestText, ReadingsWithFewDecimalsAreStandardText)
+{
+    // What users type: a few decimals, across the limit of 8192 below which
+    // such values take a shorter way, and either side of every power of two.
+    int differences = 0;
+    auto check = [&](float value) {
+        if (StandardText(value) != OurText(value) && ++differences <= 10)
+            ADD_FAILURE() << StandardText(value) << " vs " << OurText(value);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        check(static_cast<float>(i) / 1000);
+        check(-static_cast<float>(i) / 8);
+        check(static_cast<float>(i * 0.0125));
+    }
+    for (float power = 1.0f / 1024; power <= 16384; power *= 2)
+        for (float value : {power, std::nextafter(power, 0.0f), std::nextafter(power, 1e9f)})
+            check(value);
     EXPECT_EQ(differences, 0);
 }
 
