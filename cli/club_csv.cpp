@@ -53,7 +53,11 @@ float ReadNumber(const std::string& field, int line, std::string_view column)
     if (text.starts_with('+') && !text.substr(1).starts_with('-'))
         text.remove_prefix(1);
     double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    std::from_chars_result result{text.data() + text.size(), std::errc{}};
+    if (const std::optional<double> plain = ReadPlainDecimal(text))
+        value = *plain;
+    else
+        result = std::from_chars(text.data(), text.data() + text.size(), value);
     const bool whole = result.ptr == text.data() + text.size() && !text.empty();
     const auto quoted = [&field] { return "\"" + field + "\""; };
     if (result.ec == std::errc::result_out_of_range && whole) {

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -225,6 +226,40 @@ double RoundHalfEven(double value, int decimals)
     double result = 0.0;
     std::from_chars(rounded.data(), rounded.data() + rounded.size(), result);
     return result;
+}
+
+std::optional<double> ReadPlainDecimal(std::string_view text)
+{
+    // Up to 15 digits are a whole number a double holds exactly, as it holds
+    // every power of ten up to 10^22: one correctly rounded division gives
+    // the double nearest the decimal, which is what from_chars gives.
+    constexpr int kMostDigits = 15;
+    constexpr std::array<double, kMostDigits + 1> kPowersOf10 = {
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = text.starts_with('-');
+    if (negative)
+        text.remove_prefix(1);
+    std::int64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (++count > kMostDigits)
+                return std::nullopt;
+            digits = digits * 10 + (c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    const double value = static_cast<double>(digits)
+                         / kPowersOf10[static_cast<std::size_t>(decimals)];
+    return negative ? -value : value;
 }
 
 std::string FormatRounded(double value, int decimals)

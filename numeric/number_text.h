@@ -4,6 +4,7 @@
 // locale: the decimal separator is always a full stop.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,11 @@ struct LeadingNumber {
     bool whole;
 };
 [[nodiscard]] LeadingNumber ReadLeadingNumber(std::string_view text);
+
+// A number written as digits with at most one point and perhaps a leading
+// minus ("195.25", "-20", ".5"), up to 15 digits: the double std::from_chars
+// reads from it, found faster. Nothing for any other text.
+[[nodiscard]] std::optional<double> ReadPlainDecimal(std::string_view text);
 
 // The value rounded to `decimals` places, an exact tie going to the even last
 // digit. The decision is made on the exact binary value, so 0.0625 gives

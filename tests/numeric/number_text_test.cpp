@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
+#include <string>
 
 namespace orv {
 namespace {
@@ -215,6 +217,51 @@ TEST(ReadLeadingNumber, SaysWhetherTheNumberIsTheWholeText)
         const LeadingNumber read = ReadLeadingNumber(c.text);
         EXPECT_EQ(read.value, c.value) << c.text;
         EXPECT_EQ(read.whole, c.whole) << c.text;
+    }
+}
+
+std::optional<double> StandardReading(std::string_view text)
+{
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Plain decimals read without from_chars must read as from_chars reads
+// them, bit for bit; anything else is left to it.
+TEST(ReadPlainDecimal, ReadsWhatFromCharsReads)
+{
+    for (const char* text : {"195.25", "-20", "0", "-0", ".5", "5.", "-.5", "007.50", "4.275",
+                             "123456789012345", "0.00000000000001", "3.5950763", "8191.999"}) {
+        const std::optional<double> plain = ReadPlainDecimal(text);
+        ASSERT_TRUE(plain.has_value()) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*plain),
+                  std::bit_cast<std::uint64_t>(*StandardReading(text)))
+            << text;
+    }
+    for (const char* text : {"", "-", ".", "1.2.3", "+5", "1e5", "1,5", " 5", "inf", "nan", "0x10",
+                             "1234567890123456", "--5"})
+        EXPECT_FALSE(ReadPlainDecimal(text).has_value()) << text;
+
+    // Random digits with a point anywhere: the roundings of the division and
+    // of from_chars must agree everywhere, not just on short readings.
+    std::mt19937_64 random(4);
+    for (int i = 0; i < 200000; ++i) {
+        const int count = 1 + static_cast<int>(random() % 15);
+        std::string text = random() % 2 == 0 ? "-" : "";
+        const int point = static_cast<int>(random() % static_cast<std::uint64_t>(count + 1));
+        for (int d = 0; d < count; ++d) {
+            if (d == point)
+                text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        const std::optional<double> plain = ReadPlainDecimal(text);
+        ASSERT_TRUE(plain.has_value()) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*plain),
+                  std::bit_cast<std::uint64_t>(*StandardReading(text)))
+            << text;
     }
 }
 
