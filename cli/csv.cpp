@@ -1,11 +1,35 @@
 #include "cli/csv.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace orv::cli {
 namespace {
 
 constexpr int kEnd = -1;
+
+// The first comma from `p` on, or `stop`: eight bytes at a time, a zero byte
+// of the word XOR commas marking a comma (the lowest marked byte is exact).
+const char* FindComma(const char* p, const char* stop)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kHighs = 0x8080808080808080u;
+        while (stop - p >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t commas = word ^ (kOnes * ',');
+            const std::uint64_t marked = (commas - kOnes) & ~commas & kHighs;
+            if (marked != 0)
+                return p + std::countr_zero(marked) / 8;
+            p += 8;
+        }
+    }
+    while (p != stop && *p != ',')
+        ++p;
+    return p;
+}
 
 } // namespace
 
@@ -113,9 +137,7 @@ bool CsvReader::TakePlainRecord(CsvRecord& record)
         return false;
     std::size_t count = 0;
     for (const char* field = begin;; ++field) {
-        const char* fieldEnd = field;
-        while (fieldEnd != stop && *fieldEnd != ',')
-            ++fieldEnd;
+        const char* fieldEnd = FindComma(field, stop);
         if (count == record.fields.size())
             record.fields.emplace_back();
         record.fields[count++].assign(field, fieldEnd);
