@@ -19,11 +19,11 @@
 namespace {
 
 // The main window with the largest document: realistic readings, every
-// tenth head with its centre of gravity typed wrong, so that its row carries
-// findings.
+// tenth head (every `wrongCentreEvery`-th, none for 0) with its centre of
+// gravity typed wrong, so that its row carries findings.
 class LargestDocument {
 public:
-    LargestDocument()
+    explicit LargestDocument(int wrongCentreEvery = 10)
         : m_window(m_data, m_dialogs, m_desktop)
     {
         m_window.Load();
@@ -35,7 +35,7 @@ public:
             club.ClubName = "Driver head " + std::to_string(i % 100);
             // Every head weighed differently, as real heads are.
             club.Mass = 190 + static_cast<float>(i) * 0.001f;
-            if (i % 10 == 0)
+            if (wrongCentreEvery > 0 && i % wrongCentreEvery == 0)
                 club.CMx = 100;
             orv::ClubResults results;
             results.EigenX = 3.57028f + static_cast<float>(i % 7) * 0.01f;
@@ -150,6 +150,24 @@ void BM_UndoDeleteAtTheFirstRow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UndoDeleteAtTheFirstRow)->Unit(benchmark::kMillisecond);
+
+// Edit, Next Head with Findings where no head has any, right after every
+// club's readings changed: the notes of every row are computed on the way
+// round, the longest this command can take.
+void BM_NextFindingWhereThereIsNone(benchmark::State& state)
+{
+    LargestDocument document(0);
+    float step = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        document.ChangeEveryClub(step);
+        step = -step;
+        document.Flush();
+        state.ResumeTiming();
+        document.Window().mnuNextFinding_Click();
+    }
+}
+BENCHMARK(BM_NextFindingWhereThereIsNone)->Unit(benchmark::kMillisecond);
 
 // File, Open of the largest document from the moment the dialog returns
 // its name until both grids are painted: reading the file, the grids
