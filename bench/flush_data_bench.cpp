@@ -71,6 +71,13 @@ public:
             m_data.ClubList.Store(i, club.Measurements, club.Results);
         }
     }
+    // The same, back and forth from one call to the next, so that repeated
+    // runs keep the readings near those of the heads.
+    void ChangeEveryClubAgain()
+    {
+        ChangeEveryClub(m_nextStep);
+        m_nextStep = -m_nextStep;
+    }
 
 private:
     orv::ProgramData m_data;
@@ -78,6 +85,7 @@ private:
     orv::ui::QtDialogs m_dialogs;
     orv::ui::QtDesktopServices m_desktop;
     orv::ui::frmMain m_window;
+    float m_nextStep = 1;
 };
 
 // After an Update, Add or Delete: the readings of nearly every club are
@@ -96,11 +104,9 @@ BENCHMARK(BM_FlushDataLargestDocument)->Unit(benchmark::kMillisecond);
 void BM_FlushDataEveryClubNew(benchmark::State& state)
 {
     LargestDocument document;
-    float step = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        document.ChangeEveryClub(step);
-        step = -step;
+        document.ChangeEveryClubAgain();
         state.ResumeTiming();
         document.Flush();
     }
@@ -157,11 +163,9 @@ BENCHMARK(BM_UndoDeleteAtTheFirstRow)->Unit(benchmark::kMillisecond);
 void BM_NextFindingWhereThereIsNone(benchmark::State& state)
 {
     LargestDocument document(0);
-    float step = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        document.ChangeEveryClub(step);
-        step = -step;
+        document.ChangeEveryClubAgain();
         document.Flush();
         state.ResumeTiming();
         document.Window().mnuNextFinding_Click();

@@ -132,22 +132,6 @@ ClubMeasurements ReadClub(const CsvRecord& record, const ClubsCsvReader::Columns
     return club;
 }
 
-} // namespace
-
-std::string ClubsCsvHeader()
-{
-    std::vector<std::string> header = {"ClubNo", "ClubName"};
-    for (const MeasuredReal& field : kEnteredReals)
-        header.emplace_back(field.name);
-    header.emplace_back("Azimuth");
-    header.emplace_back("PictureName");
-    for (const ResultReal& field : kResultReals)
-        header.emplace_back(field.name);
-    std::string out;
-    AppendRow(out, header);
-    return out;
-}
-
 // Each number after its comma, written into one buffer that is appended at
 // once: a row has 27 of them and export writes 32767 rows.
 class NumberFields {
@@ -168,6 +152,22 @@ private:
     std::array<char, kMost*(kShortestTextMaxChars + 1)> m_buffer;
     char* m_end = m_buffer.data();
 };
+
+} // namespace
+
+std::string ClubsCsvHeader()
+{
+    std::vector<std::string> header = {"ClubNo", "ClubName"};
+    for (const MeasuredReal& field : kEnteredReals)
+        header.emplace_back(field.name);
+    header.emplace_back("Azimuth");
+    header.emplace_back("PictureName");
+    for (const ResultReal& field : kResultReals)
+        header.emplace_back(field.name);
+    std::string out;
+    AppendRow(out, header);
+    return out;
+}
 
 void AppendClubsCsvRow(std::string& out, const ClubRecord& club)
 {

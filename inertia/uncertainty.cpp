@@ -79,6 +79,16 @@ Outcome ComputeAfterAxes(const inertia::StageValues& afterAxes, const ClubMeasur
     return OutcomeOf(inertia::GeometryOf(state));
 }
 
+// Every stage, and the values as they stood after the axes, for the runs
+// that go on from there.
+inertia::StageValues RunStagesKeepingAxes(inertia::ComputationState& state)
+{
+    inertia::RunStagesToAxes(state);
+    inertia::StageValues afterAxes = state;
+    inertia::RunStagesAfterAxes(state);
+    return afterAxes;
+}
+
 bool ReadAfterTheAxesOnly(float ClubMeasurements::*field)
 {
     return field == &ClubMeasurements::Volume || field == &ClubMeasurements::LieAngle;
@@ -281,9 +291,7 @@ ResultUncertainties UncertaintiesOf(const ClubMeasurements& club, const InputUnc
     const ClubMeasurements asCalculated = AsCalculated(club);
     inertia::ComputationState state(asCalculated);
     state.withStoredAngles = false;
-    inertia::RunStagesToAxes(state);
-    const inertia::StageValues afterAxes = state;
-    inertia::RunStagesAfterAxes(state);
+    const inertia::StageValues afterAxes = RunStagesKeepingAxes(state);
     return UncertaintiesFrom(club, u, OutcomeOf(inertia::GeometryOf(state)), afterAxes);
 }
 
@@ -291,9 +299,7 @@ EllipsoidWithUncertainties ComputeWithUncertainties(const ClubMeasurements& club
                                                     const InputUncertainties& u)
 {
     inertia::ComputationState state(club);
-    inertia::RunStagesToAxes(state);
-    const inertia::StageValues afterAxes = state;
-    inertia::RunStagesAfterAxes(state);
+    const inertia::StageValues afterAxes = RunStagesKeepingAxes(state);
     EllipsoidWithUncertainties both;
     both.ellipsoid = inertia::EllipsoidOf(club, inertia::ComputedFrom(state), ReportTexts::Skip);
     both.uncertainties = UncertaintiesFrom(club, u, OutcomeOf(both.ellipsoid.Geometry), afterAxes);

@@ -33,11 +33,9 @@ inline constexpr int kSingleRoundTripDigits = 9;
 // The shortest text that reads back to the same single ("6.95", "1e-07"), as
 // CSV and the clipboard carry numbers.
 [[nodiscard]] std::string ShortestText(float value);
-// The same text appended to `out`, for writers of many numbers.
-void AppendShortestText(std::string& out, float value);
-// The same text written at `out`, which has room for kShortestTextMaxChars
-// (more than the longest text, 15: the writer uses the rest as scratch);
-// returns the end of the text.
+// The same text written at `out`, for writers of many numbers: `out` has
+// room for kShortestTextMaxChars (more than the longest text, 15: the writer
+// uses the rest as scratch); returns the end of the text.
 inline constexpr int kShortestTextMaxChars = 32;
 char* WriteShortestText(char* out, float value);
 

@@ -338,15 +338,8 @@ char* WriteShortestText(char* out, float value)
 
 std::string ShortestText(float value)
 {
-    std::string text;
-    AppendShortestText(text, value);
-    return text;
-}
-
-void AppendShortestText(std::string& out, float value)
-{
     char buffer[kShortestTextMaxChars];
-    out.append(buffer, WriteShortestText(buffer, value));
+    return {buffer, WriteShortestText(buffer, value)};
 }
 
 } // namespace orv

@@ -4,6 +4,7 @@
 // message, or works as a user expects, and never damages a file.
 #include "cli/club_csv.h"
 #include "cli/orv_calc.h"
+#include "cli/read_and_compute.h"
 #include "clubs/club_file.h"
 #include "tests/inertia/worked_example.h"
 #include "tests/support/processes.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -286,15 +288,11 @@ TEST_F(FileFaultsTest, RecomputeNeedsNoMoreMemoryThanABuffer)
     }
 }
 
-// With no thread to be had, the clubs are computed on the calling thread.
-TEST_F(FileFaultsTest, ComputesWithoutWorkerThreads)
+// Runs `body` in a child process that can start no thread: 4 where the
+// limit is not in force (root, say, on some systems).
+int WithoutThreads(const std::function<int()>& body)
 {
-    if (testing::kAddressSanitizer)
-        GTEST_SKIP() << "the sanitizer's own threads need the process limit";
-    std::vector<ClubRecord> clubs(64);
-    for (ClubRecord& club : clubs)
-        club.Measurements = orv::testing::WorkedExample();
-    const int status = InChildProcess([&] {
+    return InChildProcess([&] {
         // Root is not held to the limit on processes: run as nobody.
         if (::geteuid() == 0 && ::setuid(kNobody) != 0)
             return 2;
@@ -306,12 +304,52 @@ TEST_F(FileFaultsTest, ComputesWithoutWorkerThreads)
             return 4; // threads still start: the limit is not in force here
         } catch (const std::system_error&) {
         }
+        return body();
+    });
+}
+
+// With no thread to be had, the clubs are computed on the calling thread.
+TEST_F(FileFaultsTest, ComputesWithoutWorkerThreads)
+{
+    if (testing::kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's own threads need the process limit";
+    std::vector<ClubRecord> clubs(64);
+    for (ClubRecord& club : clubs)
+        club.Measurements = orv::testing::WorkedExample();
+    const int status = WithoutThreads([&] {
         const std::vector<ClubResults> results = ResultsAsCalculated(clubs);
         const ClubResults expected = ResultsAsCalculated(clubs[0].Measurements);
         for (const ClubResults& result : results)
             if (!(result == expected))
                 return 1;
         return results.size() == clubs.size() ? 0 : 1;
+    });
+    if (status == 4)
+        GTEST_SKIP() << "threads start despite the process limit";
+    EXPECT_EQ(status, 0);
+}
+
+// Import reads and computes on one thread when it can start no other.
+TEST_F(FileFaultsTest, ImportComputesWithoutAHelperThread)
+{
+    if (testing::kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's own threads need the process limit";
+    ClubList list;
+    for (int i = 0; i < 600; ++i) {
+        list.AppendEmpty();
+        list.Store(i + 1, orv::testing::WorkedExample(460, static_cast<float>(i % 70)), {});
+    }
+    const std::string csv = ExportClubsCsv(list);
+    const int status = WithoutThreads([&] {
+        SpanSource source(std::as_bytes(std::span(csv.data(), csv.size())));
+        ClubsCsvReader reader(source);
+        const std::vector<ClubRecord> slots = ReadAndCompute(reader);
+        if (slots.size() != 601)
+            return 1;
+        for (std::size_t i = 1; i < slots.size(); ++i)
+            if (!(slots[i].Results == ResultsAsCalculated(slots[i].Measurements)))
+                return 1;
+        return 0;
     });
     if (status == 4)
         GTEST_SKIP() << "threads start despite the process limit";
