@@ -127,6 +127,7 @@ void WriteCsvRows(std::size_t firstSlot, std::span<const StoredRecord> batch,
 // the document was read whole; a file is replaced whole or not at all.
 void Export(std::span<const std::string> args, std::ostream& out)
 {
+    StartHelpers();
     const std::string output = args.size() == 2 ? args[1] : std::string();
     if (!output.empty())
         RefuseSameFile(args[0], output);
@@ -165,6 +166,7 @@ void Export(std::span<const std::string> args, std::ostream& out)
 // True when any club has a finding.
 bool Check(const CheckRequest& request, std::ostream& out)
 {
+    StartHelpers();
     if (!request.output.empty())
         RefuseSameFile(request.input, request.output);
     const CheckReport report = CheckClubs(ReadDocument(request.input), request);
@@ -183,6 +185,7 @@ void Recompute(std::span<const std::string> args)
                 StoreResultsIn(records[i], ResultsAsCalculated(MeasuredRealsOf(records[i])));
         });
     };
+    StartHelpers();
     try {
         RewriteDataFile(args[0], args[1], recompute);
     } catch (const ClubFileError& error) {

@@ -17,4 +17,8 @@ namespace orv::cli {
 void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& each,
                        std::size_t grain = 64);
 
+// Starts the threads ForEachInParallel works with, where they are not
+// running yet, so that they have their cores by the time work comes.
+void StartHelpers();
+
 } // namespace orv::cli

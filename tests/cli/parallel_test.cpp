@@ -1,0 +1,110 @@
+// Work spread over the cores by threads that stay for the next piece of
+// work: every index once, in every round, whoever calls and from where.
+#include "cli/parallel.h"
+
+#include "tests/support/processes.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstddef>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace orv::cli {
+namespace {
+
+// How often each index below `count` was handed to `each` by one call.
+std::vector<int> TimesEachIndexRan(std::size_t count, std::size_t grain)
+{
+    std::vector<std::atomic<int>> times(count);
+    ForEachInParallel(
+        count, [&](std::size_t i) { times[i].fetch_add(1, std::memory_order_relaxed); }, grain);
+    return {times.begin(), times.end()};
+}
+
+TEST(ParallelTest, EveryIndexRunsOnceInRoundAfterRound)
+{
+    struct Case {
+        std::size_t count;
+        std::size_t grain;
+    };
+    const Case cases[] = {{0, 64}, {1, 64}, {64, 64}, {65, 64}, {1000, 1}, {4097, 64}, {300, 0}};
+    for (int round = 0; round < 200; ++round) {
+        for (const Case& c : cases) {
+            const std::vector<int> times = TimesEachIndexRan(c.count, c.grain);
+            ASSERT_EQ(times, std::vector<int>(c.count, 1))
+                << "round " << round << ", " << c.count << " indices by " << c.grain;
+        }
+    }
+}
+
+TEST(ParallelTest, FirstFailureReachesTheCallerAndTheNextCallRunsWhole)
+{
+    std::atomic<int> ran{0};
+    EXPECT_THROW(ForEachInParallel(
+                     100000,
+                     [&](std::size_t i) {
+                         ran.fetch_add(1);
+                         if (i == 100)
+                             throw std::runtime_error("club 100");
+                     },
+                     1),
+                 std::runtime_error);
+    EXPECT_LT(ran.load(), 100000) << "the work goes on after the failure";
+    EXPECT_EQ(TimesEachIndexRan(5000, 8), std::vector<int>(5000, 1));
+}
+
+// Work that hands work over itself, on any thread, runs it there alone.
+TEST(ParallelTest, WorkInsideWorkRunsWhole)
+{
+    constexpr std::size_t kOuter = 40;
+    constexpr std::size_t kInner = 500;
+    std::vector<std::atomic<int>> times(kOuter * kInner);
+    ForEachInParallel(
+        kOuter,
+        [&](std::size_t outer) {
+            ForEachInParallel(kInner, [&](std::size_t inner) {
+                times[outer * kInner + inner].fetch_add(1, std::memory_order_relaxed);
+            });
+        },
+        1);
+    for (std::size_t i = 0; i < times.size(); ++i)
+        ASSERT_EQ(times[i].load(), 1) << i;
+}
+
+TEST(ParallelTest, CallersOnTwoThreadsBothGetTheirWorkDone)
+{
+    std::vector<int> first;
+    std::vector<int> second;
+    {
+        std::jthread other([&] {
+            for (int round = 0; round < 100; ++round)
+                second = TimesEachIndexRan(2000, 16);
+        });
+        for (int round = 0; round < 100; ++round)
+            first = TimesEachIndexRan(3000, 16);
+    }
+    EXPECT_EQ(first, std::vector<int>(3000, 1));
+    EXPECT_EQ(second, std::vector<int>(2000, 1));
+}
+
+// A child process made by fork has none of its parent's threads; its work
+// must not wait for them.
+TEST(ParallelTest, ChildProcessOfAWorkingParentDoesItsWork)
+{
+    StartHelpers();
+    ASSERT_EQ(TimesEachIndexRan(1000, 1), std::vector<int>(1000, 1));
+    const int status = testing::InChildProcess([] {
+        ::alarm(20); // a wait for the parent's threads ends the child
+        return TimesEachIndexRan(1000, 1) == std::vector<int>(1000, 1) ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+} // namespace
+} // namespace orv::cli
