@@ -11,6 +11,11 @@ namespace orv {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
+// The disk is asked to start on the bytes written once this many more came:
+// often enough that Commit's fsync finds little left, seldom enough that
+// asking costs the writer nothing measurable (asked every 64 KiB, it cost
+// import of the largest document some milliseconds).
+constexpr std::size_t kWriteBackPiece = 1024 * 1024;
 // The longest chain of links followed, as the kernel allows.
 constexpr int kMostLinks = 40;
 
@@ -229,6 +234,7 @@ void WholeFileWriter::Write(std::string_view bytes)
         Flush();
     if (bytes.size() >= kBufferSize) {
         WriteAll(m_fd, bytes, m_path);
+        m_written += bytes.size();
         StartWriteBack();
     } else
         m_buffer.append(bytes);
@@ -237,6 +243,7 @@ void WholeFileWriter::Write(std::string_view bytes)
 void WholeFileWriter::Flush()
 {
     WriteAll(m_fd, m_buffer, m_path);
+    m_written += m_buffer.size();
     m_buffer.clear();
     StartWriteBack();
 }
@@ -245,8 +252,12 @@ void WholeFileWriter::StartWriteBack()
 {
     // The disk starts on what is written while the caller works on, so
     // that Commit's fsync waits only for the last of it.
-    if (!m_temporary.empty())
-        (void)::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (!m_temporary.empty() && m_written - m_writingBack >= kWriteBackPiece) {
+        (void)::sync_file_range(m_fd, static_cast<off_t>(m_writingBack),
+                                static_cast<off_t>(m_written - m_writingBack),
+                                SYNC_FILE_RANGE_WRITE);
+        m_writingBack = m_written;
+    }
 }
 
 void WholeFileWriter::Commit()

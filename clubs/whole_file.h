@@ -53,6 +53,8 @@ private:
     int m_fd = -1;
     mode_t m_mode = 0; // the file's mode once written
     std::string m_buffer;
+    std::size_t m_written = 0;     // bytes handed to the file so far
+    std::size_t m_writingBack = 0; // of those, the ones the disk was asked to write
     bool m_committed = false;
 };
 
