@@ -80,11 +80,11 @@ float ReadNumber(const std::string& field, int line, std::string_view column)
     return single;
 }
 
-std::string ReadText(const std::string& field, int line, std::string_view column)
+void ReadText(const std::string& field, int line, std::string_view column, std::string& text)
 {
     if (const std::optional<std::string> problem = WhyTextCannotBeStored(field))
         Fail(line, column, "the text " + *problem);
-    return field;
+    text.assign(field);
 }
 
 ClubsCsvReader::Columns FindColumns(const CsvRecord& header)
@@ -111,25 +111,29 @@ ClubsCsvReader::Columns FindColumns(const CsvRecord& header)
     return columns;
 }
 
-ClubMeasurements ReadClub(const CsvRecord& record, const ClubsCsvReader::Columns& columns)
+// Every field of `club` from the row, the texts written over in place so
+// that their room serves the next row.
+void ReadClub(const CsvRecord& record, const ClubsCsvReader::Columns& columns,
+              ClubMeasurements& club)
 {
     const auto field = [&record](const char* name, std::size_t index) -> const std::string& {
         if (index >= record.fields.size())
             Fail(record.line, name, "the row ends before this column");
         return record.fields[index];
     };
-    ClubMeasurements club;
-    club.ClubNo = ReadText(field("ClubNo", columns.clubNo), record.line, "ClubNo");
-    club.ClubName = ReadText(field("ClubName", columns.clubName), record.line, "ClubName");
+    ReadText(field("ClubNo", columns.clubNo), record.line, "ClubNo", club.ClubNo);
+    ReadText(field("ClubName", columns.clubName), record.line, "ClubName", club.ClubName);
     for (std::size_t i = 0; i < kEnteredReals.size(); ++i) {
         const auto& [name, member] = kEnteredReals[i];
         club.*member = ReadNumber(field(name, columns.reals[i]), record.line, name);
     }
     if (columns.pictureName && *columns.pictureName < record.fields.size())
-        club.PictureName = ReadText(record.fields[*columns.pictureName], record.line,
-                                    "PictureName");
+        ReadText(record.fields[*columns.pictureName], record.line, "PictureName", club.PictureName);
+    else
+        club.PictureName.clear();
+    club.Reserved1.clear();
+    club.Reserved2.clear();
     club.Azimuth = 180;
-    return club;
 }
 
 // Each number after its comma, written into one buffer that is appended at
@@ -216,7 +220,7 @@ bool ClubsCsvReader::Next(ClubMeasurements& club)
         if (m_clubs == kMaxClubs)
             throw ImportError("line " + std::to_string(m_record.line) + ": more than "
                               + std::to_string(kMaxClubs) + " clubs");
-        club = ReadClub(m_record, m_columns);
+        ReadClub(m_record, m_columns, club);
         ++m_clubs;
         return true;
     }

@@ -43,8 +43,9 @@ void AppendClubsCsvRow(std::string& out, const ClubRecord& club);
 [[nodiscard]] std::vector<ClubMeasurements> ImportClubsCsv(std::string_view csv);
 
 // The same a club at a time, for a reader that does something with each
-// club as it comes: the header row is read at once, then Next fills one
-// club after another, false at the end. Throws as ImportClubsCsv does.
+// club as it comes: the header row is read at once, then Next writes every
+// field of `club` from the next row (the texts keep their room for the
+// rows after), false at the end. Throws as ImportClubsCsv does.
 class ClubsCsvReader {
 public:
     explicit ClubsCsvReader(ByteSource& csv);

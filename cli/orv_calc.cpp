@@ -59,15 +59,6 @@ ClubList ReadDocument(const std::string& path)
     return list;
 }
 
-void WriteDocument(const std::string& path, std::span<const ClubRecord> slots)
-{
-    try {
-        SaveDataFile(path, slots);
-    } catch (const ClubFileError& error) {
-        throw CommandFailure(error.what());
-    }
-}
-
 // Writing the output over the input would destroy the input before it is
 // read whole (or replace a document by its CSV).
 void RefuseSameFile(const std::string& input, const std::string& output)
@@ -198,17 +189,22 @@ void Recompute(std::span<const std::string> args)
 void Import(std::span<const std::string> args)
 {
     RefuseSameFile(args[0], args[1]);
-    std::vector<ClubRecord> slots;
     try {
         InputFile csv(args[0]);
         ClubsCsvReader reader(csv);
-        slots = ReadAndCompute(reader);
+        WholeFileWriter document(args[1]);
+        ReadComputeAndEncode(reader,
+                             [&document](std::string_view bytes) { document.Write(bytes); });
+        document.Commit();
     } catch (const InputFileError& error) {
         throw CommandFailure(error.what());
     } catch (const ImportError& error) {
         throw CommandFailure(args[0] + ", " + error.what());
+    } catch (const ClubFileError& error) {
+        throw CommandFailure(error.what());
+    } catch (const std::system_error& error) {
+        throw CommandFailure(error.what());
     }
-    WriteDocument(args[1], slots);
 }
 
 } // namespace

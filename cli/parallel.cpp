@@ -12,13 +12,6 @@
 namespace orv::cli {
 namespace {
 
-// How long a helper keeps watching for the next piece of work before it
-// sleeps. A command hands work over in batches with a millisecond or two of
-// reading and writing between them; a helper that slept through such a gap
-// often needs several milliseconds to get its core back (on a virtual
-// machine the host has to wake the core), as long as a batch's computation.
-constexpr auto kWatchBeforeSleeping = std::chrono::milliseconds(3);
-
 // A moment's pause while watching a value another core is to change.
 void Relax()
 {
@@ -110,18 +103,15 @@ private:
     // then slept for.
     std::uint64_t AwaitRoundAfter(std::uint64_t round) const
     {
-        const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleeping;
-        std::uint64_t gate = m_gate.load(std::memory_order_acquire);
-        while (RoundOf(gate) == round && std::chrono::steady_clock::now() < until) {
-            for (int i = 0; i < 256 && RoundOf(gate) == round; ++i) {
-                Relax();
-                gate = m_gate.load(std::memory_order_acquire);
-            }
-        }
-        while (RoundOf(gate) == round) {
-            m_gate.wait(gate, std::memory_order_acquire);
+        std::uint64_t gate = 0;
+        const auto opened = [&] {
             gate = m_gate.load(std::memory_order_acquire);
-        }
+            return RoundOf(gate) != round;
+        };
+        if (WatchFor(opened))
+            return gate;
+        while (!opened())
+            m_gate.wait(gate, std::memory_order_acquire);
         return gate;
     }
 
@@ -137,6 +127,19 @@ private:
 thread_local bool Helpers::t_isHelper = false;
 
 } // namespace
+
+bool WatchFor(const std::function<bool()>& ready)
+{
+    const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleeping;
+    do {
+        for (int i = 0; i < 256; ++i) {
+            if (ready())
+                return true;
+            Relax();
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return ready();
+}
 
 void StartHelpers() { (void)Helpers::Instance(); }
 

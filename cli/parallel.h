@@ -1,6 +1,7 @@
 // Work on every club of a document, spread over the machine's cores.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -16,6 +17,17 @@ namespace orv::cli {
 // costs nothing measurable.
 void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& each,
                        std::size_t grain = 64);
+
+// How long a thread that waits for work from another keeps watching for it
+// before it sleeps. Work comes in batches with a millisecond or two of
+// reading and writing between them; a thread that slept through such a gap
+// often needs several milliseconds to get its core back (on a virtual
+// machine the host has to wake the core), as long as a batch's computation.
+inline constexpr auto kWatchBeforeSleeping = std::chrono::milliseconds(3);
+
+// Watches for `ready` to hold, for kWatchBeforeSleeping at the most: true
+// once it holds, false when the time passed.
+[[nodiscard]] bool WatchFor(const std::function<bool()>& ready);
 
 // Starts the threads ForEachInParallel works with, where they are not
 // running yet, so that they have their cores by the time work comes.

@@ -1,9 +1,13 @@
 #include "cli/read_and_compute.h"
 
-#include <algorithm>
+#include "cli/parallel.h"
+#include "clubs/club_file.h"
+
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <system_error>
@@ -12,28 +16,61 @@
 namespace orv::cli {
 namespace {
 
-// Clubs are handed over and computed this many at a time: often enough that
-// the computing thread never waits long, seldom enough that the hand-over
-// costs nothing measurable.
+// Clubs are handed over, computed and encoded this many at a time: often
+// enough that the computing thread never waits long, seldom enough that the
+// hand-over costs nothing measurable.
 constexpr std::size_t kHandOver = 256;
 
-// The slots read so far and which of them a thread has taken to compute.
-// The reader publishes a count of filled slots; a slot below it is no longer
-// written by the reader, and its results are written by the one thread that
-// took it.
+// Batches read and not yet written: room for the computation to fall behind
+// the reading by a few milliseconds, while memory holds some thousand clubs
+// and not the document.
+constexpr std::size_t kBatchesInFlight = 32;
+
+// One hand-over: its clubs, then their bytes as the data file stores them.
+struct Batch {
+    std::array<ClubRecord, kHandOver> clubs;
+    std::size_t count = 0;
+    std::size_t firstSlot = 0;
+    std::string bytes;
+    std::atomic<bool> encoded{false};
+};
+
+// The batches read so far and which of them a thread has taken. Batch n
+// lives in place n % kBatchesInFlight. The reader fills a batch, publishes
+// it and fills the next place once the batch before in that place was
+// written; a published batch is computed and encoded by the one thread that
+// took it, and written, in order, by the reader.
 class Computation {
 public:
-    explicit Computation(ClubRecord* slots)
-        : m_slots(slots)
+    Computation()
+        : m_batches(std::make_unique<Batch[]>(kBatchesInFlight))
     {
     }
 
-    void Publish(std::size_t filled, bool last)
+    // The place for batch `n` once its earlier batch is written; computes
+    // and writes meanwhile. Null once a computation failed.
+    Batch* PlaceFor(std::size_t n, const std::function<void(std::string_view)>& write)
+    {
+        for (;;) {
+            WriteEncoded(write);
+            if (n < m_written + kBatchesInFlight) {
+                Batch& batch = m_batches[n % kBatchesInFlight];
+                batch.count = 0;
+                batch.firstSlot = 1 + n * kHandOver;
+                return &batch;
+            }
+            if (m_failed.load(std::memory_order_acquire))
+                return nullptr;
+            (void)ComputeSome();
+        }
+    }
+
+    void Publish(std::size_t batches, bool last)
     {
         {
             const std::lock_guard lock(m_guard);
-            m_filled.store(filled, std::memory_order_release);
-            m_readingEnded = last;
+            m_published.store(batches, std::memory_order_release);
+            m_readingEnded.store(last, std::memory_order_release);
         }
         m_changed.notify_one();
     }
@@ -42,18 +79,21 @@ public:
     // or until `stop`.
     void ComputeWhileReading(std::stop_token stop)
     {
+        const auto workOrEnd = [this] {
+            return m_readingEnded.load(std::memory_order_acquire)
+                   || m_published.load(std::memory_order_acquire)
+                          > m_next.load(std::memory_order_relaxed);
+        };
         for (;;) {
             while (ComputeSome())
                 if (stop.stop_requested())
                     return;
+            if (WatchFor(workOrEnd) && !m_readingEnded.load(std::memory_order_acquire))
+                continue;
             std::unique_lock lock(m_guard);
-            if (m_readingEnded)
+            if (m_readingEnded.load(std::memory_order_relaxed))
                 return;
-            m_changed.wait(lock, stop, [this] {
-                return m_readingEnded
-                       || m_filled.load(std::memory_order_relaxed)
-                              > m_next.load(std::memory_order_relaxed);
-            });
+            m_changed.wait(lock, stop, workOrEnd);
             if (stop.stop_requested())
                 return;
         }
@@ -64,13 +104,17 @@ public:
         while (ComputeSome()) { }
     }
 
-    // The first failure of either thread; the other stops at its next take.
-    void Fail(std::exception_ptr failure)
+    // Hands the batches encoded so far, in order, to `write`.
+    void WriteEncoded(const std::function<void(std::string_view)>& write)
     {
-        const std::lock_guard lock(m_guard);
-        if (!m_failure)
-            m_failure = failure;
-        m_next.store(kStopped);
+        while (m_written < m_published.load(std::memory_order_relaxed)) {
+            Batch& batch = m_batches[m_written % kBatchesInFlight];
+            if (!batch.encoded.load(std::memory_order_acquire))
+                return;
+            write(batch.bytes);
+            batch.encoded.store(false, std::memory_order_relaxed);
+            ++m_written;
+        }
     }
 
     void ThrowFailure() const
@@ -82,20 +126,23 @@ public:
 private:
     static constexpr std::size_t kStopped = static_cast<std::size_t>(-1);
 
-    // Takes up to kHandOver filled slots no thread took yet and computes them.
+    // Takes the next published batch no thread took yet, computes and
+    // encodes it.
     bool ComputeSome()
     {
-        std::size_t first = m_next.load();
-        std::size_t last = 0;
+        std::size_t n = m_next.load();
         do {
-            const std::size_t filled = m_filled.load(std::memory_order_acquire);
-            if (first >= filled)
+            if (n >= m_published.load(std::memory_order_acquire))
                 return false;
-            last = std::min(first + kHandOver, filled);
-        } while (!m_next.compare_exchange_weak(first, last));
+        } while (!m_next.compare_exchange_weak(n, n + 1));
+        Batch& batch = m_batches[n % kBatchesInFlight];
         try {
-            for (std::size_t i = first; i < last; ++i)
-                m_slots[i].Results = ResultsAsCalculated(m_slots[i].Measurements);
+            const std::span clubs(batch.clubs.data(), batch.count);
+            for (ClubRecord& club : clubs)
+                club.Results = ResultsAsCalculated(club.Measurements);
+            batch.bytes.clear();
+            AppendStoredRecords(batch.bytes, clubs, batch.firstSlot);
+            batch.encoded.store(true, std::memory_order_release);
         } catch (...) {
             Fail(std::current_exception());
             return false;
@@ -103,25 +150,36 @@ private:
         return true;
     }
 
-    ClubRecord* m_slots;
-    std::atomic<std::size_t> m_filled{1};
-    std::atomic<std::size_t> m_next{1};
+    // The first failure of either thread; the other stops at its next take.
+    void Fail(std::exception_ptr failure)
+    {
+        const std::lock_guard lock(m_guard);
+        if (!m_failure)
+            m_failure = failure;
+        m_next.store(kStopped);
+        m_failed.store(true, std::memory_order_release);
+    }
+
+    std::unique_ptr<Batch[]> m_batches;
+    std::atomic<std::size_t> m_published{0};
+    std::atomic<std::size_t> m_next{0};
+    std::atomic<bool> m_readingEnded{false};
+    std::atomic<bool> m_failed{false};
+    std::size_t m_written = 0; // by the reader alone
     std::mutex m_guard;
     std::condition_variable_any m_changed;
-    bool m_readingEnded = false;
     std::exception_ptr m_failure;
 };
 
 } // namespace
 
-std::vector<ClubRecord> ReadAndCompute(ClubsCsvReader& reader)
+void ReadComputeAndEncode(ClubsCsvReader& reader,
+                          const std::function<void(std::string_view)>& write)
 {
-    std::vector<ClubRecord> slots;
-    // The reader refuses a club beyond the most a document holds, so the
-    // slots never move while the other thread computes them.
-    slots.reserve(kMaxClubs + 1);
-    slots.emplace_back();
-    Computation computation(slots.data());
+    std::string spare;
+    AppendStoredRecords(spare, std::array{ClubRecord{}}, 0);
+    write(spare);
+    Computation computation;
     {
         std::jthread helper;
         try {
@@ -131,17 +189,22 @@ std::vector<ClubRecord> ReadAndCompute(ClubsCsvReader& reader)
         } catch (const std::system_error&) {
             // No thread to be had (a process limit): all is computed below.
         }
-        ClubMeasurements club;
-        while (reader.Next(club)) {
-            slots.push_back({std::move(club), {}});
-            if ((slots.size() - 1) % kHandOver == 0)
-                computation.Publish(slots.size(), false);
+        // The reader refuses a club beyond the most a document holds.
+        for (std::size_t n = 0;; ++n) {
+            Batch* batch = computation.PlaceFor(n, write);
+            if (batch == nullptr)
+                break;
+            while (batch->count < kHandOver && reader.Next(batch->clubs[batch->count].Measurements))
+                ++batch->count;
+            const bool last = batch->count < kHandOver;
+            computation.Publish(batch->count > 0 ? n + 1 : n, last);
+            if (last)
+                break;
         }
-        computation.Publish(slots.size(), true);
         computation.ComputeRest();
     }
     computation.ThrowFailure();
-    return slots;
+    computation.WriteEncoded(write);
 }
 
 } // namespace orv::cli

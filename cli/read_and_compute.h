@@ -1,20 +1,25 @@
-// Import's two halves at once: reading a CSV takes about as long as
-// computing its clubs, so one core computes the clubs read so far while the
-// other reads on.
+// Import's work at once: reading a CSV takes about as long as computing
+// its clubs, so one core computes and encodes the clubs read so far while
+// the other reads on, and the bytes of the document go out as they are
+// ready.
 #pragma once
 
 #include "cli/club_csv.h"
-#include "clubs/club_record.h"
 
-#include <vector>
+#include <functional>
+#include <string_view>
 
 namespace orv::cli {
 
-// Slot 0 left empty and slots 1..N with the clubs `reader` gives, each with
-// the results ResultsAsCalculated gives it. The clubs are computed on
-// another thread while reading goes on, and on both once it ended; where no
-// thread can be started, on this one after the reading. What the reader or
-// a computation throws is thrown here once no thread works any more.
-[[nodiscard]] std::vector<ClubRecord> ReadAndCompute(ClubsCsvReader& reader);
+// The document of the clubs `reader` gives, slot 0 left empty and each
+// club with the results ResultsAsCalculated gives it, handed to `write` as
+// the data file stores it: in order, a piece at a time, each piece as soon
+// as it and those before it are ready. The clubs are computed and encoded
+// on another thread while reading goes on, and on both once it ended; where
+// no thread can be started, on this one after the reading. What the reader,
+// a computation, the encoding or `write` throws is thrown here once no
+// thread works any more; no piece after a failed one is written.
+void ReadComputeAndEncode(ClubsCsvReader& reader,
+                          const std::function<void(std::string_view)>& write);
 
 } // namespace orv::cli

@@ -312,6 +312,13 @@ void EncodeClubData(std::span<const ClubRecord> slots,
         write(piece);
 }
 
+void AppendStoredRecords(std::string& out, std::span<const ClubRecord> records,
+                         std::size_t firstSlot)
+{
+    for (std::size_t i = 0; i < records.size(); ++i)
+        AppendRecord(out, records[i], firstSlot + i);
+}
+
 std::string EncodeClubData(std::span<const ClubRecord> slots)
 {
     std::string out;

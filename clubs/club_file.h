@@ -128,6 +128,11 @@ void ReadDataFileInBatches(const std::filesystem::path& input, const BatchOfReco
 void RewriteDataFile(const std::filesystem::path& input, const std::filesystem::path& output,
                      const BatchOfRecords& change);
 
+// Appends the records, the first of them in slot `firstSlot`, as the data
+// file stores them; throws TextNotStorable (`out` then holds part of them).
+void AppendStoredRecords(std::string& out, std::span<const ClubRecord> records,
+                         std::size_t firstSlot);
+
 // Writes the slots to the file, replacing it whole or not at all; throws
 // TextNotStorable (nothing written) or CannotWrite.
 void SaveDataFile(const std::filesystem::path& path, std::span<const ClubRecord> slots);

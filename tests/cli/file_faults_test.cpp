@@ -329,27 +329,29 @@ TEST_F(FileFaultsTest, ComputesWithoutWorkerThreads)
     EXPECT_EQ(status, 0);
 }
 
-// Import reads and computes on one thread when it can start no other.
+// Import reads and computes on one thread when it can start no other, with
+// more clubs than it holds at once: each batch is computed, encoded and
+// written when the reading needs its room.
 TEST_F(FileFaultsTest, ImportComputesWithoutAHelperThread)
 {
     if (testing::kAddressSanitizer)
         GTEST_SKIP() << "the sanitizer's own threads need the process limit";
     ClubList list;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 9000; ++i) {
         list.AppendEmpty();
         list.Store(i + 1, orv::testing::WorkedExample(460, static_cast<float>(i % 70)), {});
     }
     const std::string csv = ExportClubsCsv(list);
+    std::vector<ClubRecord> slots(1);
+    for (const ClubMeasurements& club : ImportClubsCsv(csv))
+        slots.push_back({club, ResultsAsCalculated(club)});
+    const std::string expected = EncodeClubData(slots);
     const int status = WithoutThreads([&] {
         SpanSource source(std::as_bytes(std::span(csv.data(), csv.size())));
         ClubsCsvReader reader(source);
-        const std::vector<ClubRecord> slots = ReadAndCompute(reader);
-        if (slots.size() != 601)
-            return 1;
-        for (std::size_t i = 1; i < slots.size(); ++i)
-            if (!(slots[i].Results == ResultsAsCalculated(slots[i].Measurements)))
-                return 1;
-        return 0;
+        std::string document;
+        ReadComputeAndEncode(reader, [&document](std::string_view bytes) { document += bytes; });
+        return document == expected ? 0 : 1;
     });
     if (status == 4)
         GTEST_SKIP() << "threads start despite the process limit";
