@@ -42,7 +42,7 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields)
                       + problem);
 }
 
-float ReadNumber(const std::string& field, int line, std::string_view column)
+float ReadNumber(std::string_view field, int line, std::string_view column)
 {
     std::string_view text(field);
     while (!text.empty() && text.front() == ' ')
@@ -59,7 +59,7 @@ float ReadNumber(const std::string& field, int line, std::string_view column)
     else
         result = std::from_chars(text.data(), text.data() + text.size(), value);
     const bool whole = result.ptr == text.data() + text.size() && !text.empty();
-    const auto quoted = [&field] { return "\"" + field + "\""; };
+    const auto quoted = [&field] { return "\"" + std::string(field) + "\""; };
     if (result.ec == std::errc::result_out_of_range && whole) {
         // Out of the double range on either side: too large or too small.
         const double magnitude = std::fabs(std::strtod(std::string(text).c_str(), nullptr));
@@ -80,7 +80,7 @@ float ReadNumber(const std::string& field, int line, std::string_view column)
     return single;
 }
 
-void ReadText(const std::string& field, int line, std::string_view column, std::string& text)
+void ReadText(std::string_view field, int line, std::string_view column, std::string& text)
 {
     if (const std::optional<std::string> problem = WhyTextCannotBeStored(field))
         Fail(line, column, "the text " + *problem);
@@ -91,7 +91,7 @@ ClubsCsvReader::Columns FindColumns(const CsvRecord& header)
 {
     std::map<std::string, std::size_t> named;
     for (std::size_t i = 0; i < header.fields.size(); ++i)
-        named.emplace(header.fields[i], i);
+        named.emplace(std::string(header.fields[i]), i);
     const auto find = [&named](const char* name) -> std::optional<std::size_t> {
         const auto found = named.find(name);
         return found == named.end() ? std::nullopt : std::optional(found->second);
@@ -116,7 +116,7 @@ ClubsCsvReader::Columns FindColumns(const CsvRecord& header)
 void ReadClub(const CsvRecord& record, const ClubsCsvReader::Columns& columns,
               ClubMeasurements& club)
 {
-    const auto field = [&record](const char* name, std::size_t index) -> const std::string& {
+    const auto field = [&record](const char* name, std::size_t index) {
         if (index >= record.fields.size())
             Fail(record.line, name, "the row ends before this column");
         return record.fields[index];
@@ -215,7 +215,7 @@ bool ClubsCsvReader::Next(ClubMeasurements& club)
             return false;
         // A row with nothing in it, as spreadsheets leave at the end, is no club.
         if (std::all_of(m_record.fields.begin(), m_record.fields.end(),
-                        [](const std::string& f) { return f.empty(); }))
+                        [](std::string_view f) { return f.empty(); }))
             continue;
         if (m_clubs == kMaxClubs)
             throw ImportError("line " + std::to_string(m_record.line) + ": more than "

@@ -1,5 +1,6 @@
 #include "cli/csv.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -9,26 +10,54 @@ namespace {
 
 constexpr int kEnd = -1;
 
-// The first comma from `p` on, or `stop`: eight bytes at a time, a zero byte
-// of the word XOR commas marking a comma (the lowest marked byte is exact).
-const char* FindComma(const char* p, const char* stop)
+// The fields of a line's text between `begin` and `stop`, split at its
+// commas; false, with the fields left incomplete, when the text holds a
+// quote or a CR and must be read by the rules for those. Eight bytes are
+// looked at a time, each comma, quote and CR marked by the high bit of its
+// byte.
+bool SplitPlainLine(const char* begin, const char* stop, std::vector<std::string_view>& fields)
 {
+    const char* field = begin;
+    const auto add = [&](const char* comma) {
+        fields.emplace_back(field, static_cast<std::size_t>(comma - field));
+        field = comma + 1;
+    };
+    const char* p = begin;
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101u;
-        constexpr std::uint64_t kHighs = 0x8080808080808080u;
-        while (stop - p >= 8) {
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+        // The high bit of every byte of `word` that is `c`, and of no other.
+        const auto bytesOf = [](std::uint64_t word, char c) {
+            const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+            return ~(((x & kLow7) + kLow7) | x | kLow7);
+        };
+        const auto split = [&](std::uint64_t word) {
+            if ((bytesOf(word, '"') | bytesOf(word, '\r')) != 0)
+                return false;
+            for (std::uint64_t commas = bytesOf(word, ','); commas != 0; commas &= commas - 1)
+                add(p + std::countr_zero(commas) / 8);
+            return true;
+        };
+        for (; stop - p >= 8; p += 8) {
             std::uint64_t word = 0;
             std::memcpy(&word, p, sizeof word);
-            const std::uint64_t commas = word ^ (kOnes * ',');
-            const std::uint64_t marked = (commas - kOnes) & ~commas & kHighs;
-            if (marked != 0)
-                return p + std::countr_zero(marked) / 8;
-            p += 8;
+            if (!split(word))
+                return false;
+        }
+        std::uint64_t last = 0; // past the end: zero bytes, none of the three
+        std::memcpy(&last, p, static_cast<std::size_t>(stop - p));
+        if (!split(last))
+            return false;
+    } else {
+        for (; p != stop; ++p) {
+            if (*p == '"' || *p == '\r')
+                return false;
+            if (*p == ',')
+                add(p);
         }
     }
-    while (p != stop && *p != ',')
-        ++p;
-    return p;
+    fields.emplace_back(field, static_cast<std::size_t>(stop - field));
+    return true;
 }
 
 } // namespace
@@ -131,21 +160,9 @@ bool CsvReader::TakePlainRecord(CsvRecord& record)
         return false;
     const auto length = static_cast<std::size_t>(lineFeed + 1 - begin);
     const char* stop = lineFeed > begin && lineFeed[-1] == '\r' ? lineFeed - 1 : lineFeed;
-    const auto text = static_cast<std::size_t>(stop - begin);
-    if (length > m_maxRecordBytes || std::memchr(begin, '"', text) != nullptr
-        || std::memchr(begin, '\r', text) != nullptr)
+    record.fields.clear();
+    if (length > m_maxRecordBytes || !SplitPlainLine(begin, stop, record.fields))
         return false;
-    std::size_t count = 0;
-    for (const char* field = begin;; ++field) {
-        const char* fieldEnd = FindComma(field, stop);
-        if (count == record.fields.size())
-            record.fields.emplace_back();
-        record.fields[count++].assign(field, fieldEnd);
-        field = fieldEnd;
-        if (field == stop)
-            break;
-    }
-    record.fields.resize(count);
     record.line = m_line++;
     m_begin += length;
     return true;
@@ -168,12 +185,11 @@ bool CsvReader::Next(CsvRecord& record)
         return true;
     m_recordBytes = 0;
     record.line = m_line;
-    // The fields' strings are reused from row to row, their room kept.
     std::size_t count = 0;
     for (;;) {
-        if (count == record.fields.size())
-            record.fields.emplace_back();
-        std::string& field = record.fields[count++];
+        if (count == m_assembled.size())
+            m_assembled.emplace_back();
+        std::string& field = m_assembled[count++];
         field.clear();
         if (Peek() == '"') {
             const int quoteLine = m_line;
@@ -200,20 +216,27 @@ bool CsvReader::Next(CsvRecord& record)
             continue;
         if (end == '\r' && Peek() == '\n')
             Take();
-        record.fields.resize(count);
+        record.fields.assign(m_assembled.begin(),
+                             m_assembled.begin() + static_cast<std::ptrdiff_t>(count));
         return true;
     }
 }
 
-std::vector<CsvRecord> ParseCsv(std::string_view text)
+CsvRow::CsvRow(const CsvRecord& record)
+    : line(record.line)
+    , fields(record.fields.begin(), record.fields.end())
+{
+}
+
+std::vector<CsvRow> ParseCsv(std::string_view text)
 {
     SpanSource source(std::as_bytes(std::span(text.data(), text.size())));
     CsvReader reader(source, text.size() + 1);
-    std::vector<CsvRecord> records;
+    std::vector<CsvRow> rows;
     CsvRecord record;
     while (reader.Next(record))
-        records.push_back(std::move(record));
-    return records;
+        rows.emplace_back(record);
+    return rows;
 }
 
 } // namespace orv::cli

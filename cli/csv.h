@@ -17,8 +17,19 @@ namespace orv::cli {
 [[nodiscard]] std::string CsvField(std::string_view text);
 void AppendCsvField(std::string& out, std::string_view text);
 
+// One record as the reader gives it: the fields are views into the
+// reader, valid until it reads the next record.
 struct CsvRecord {
     int line = 0; // the line the record starts on, from 1
+    std::vector<std::string_view> fields;
+};
+
+// A record with fields of its own, kept beyond the reading of the next.
+struct CsvRow {
+    CsvRow() = default;
+    explicit CsvRow(const CsvRecord& record);
+
+    int line = 0;
     std::vector<std::string> fields;
 };
 
@@ -57,9 +68,12 @@ private:
     bool m_started = false;
     int m_line = 1;
     std::size_t m_recordBytes = 0;
+    // The fields of a record read byte by byte, their room kept from record
+    // to record.
+    std::vector<std::string> m_assembled;
 };
 
 // Every record of the text.
-[[nodiscard]] std::vector<CsvRecord> ParseCsv(std::string_view text);
+[[nodiscard]] std::vector<CsvRow> ParseCsv(std::string_view text);
 
 } // namespace orv::cli

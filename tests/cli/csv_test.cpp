@@ -20,7 +20,7 @@ TEST(Csv, QuotesOnlyWhatNeedsIt)
 
 TEST(Csv, ReadsQuotedFieldsAndCountsLines)
 {
-    const std::vector<CsvRecord> records = ParseCsv(
+    const std::vector<CsvRow> records = ParseCsv(
         "\xEF\xBB\xBF"
         "a,b\r\n\"x, y\",\"two\nlines\"\r\n\"q\"\"q\",\nlast,row");
     ASSERT_EQ(records.size(), 4u);
@@ -37,7 +37,7 @@ TEST(Csv, RoundTripsAnyField)
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i)
         line += (i == 0 ? "" : ",") + CsvField(fields[i]);
-    const std::vector<CsvRecord> records = ParseCsv(line + "\r\n");
+    const std::vector<CsvRow> records = ParseCsv(line + "\r\n");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].fields, fields);
 }
@@ -54,13 +54,13 @@ TEST(Csv, ReportsBrokenQuotesWithTheirLine)
     }
 }
 
-std::vector<CsvRecord> ReadAll(ByteSource& source, std::size_t maxRecordBytes)
+std::vector<CsvRow> ReadAll(ByteSource& source, std::size_t maxRecordBytes)
 {
     CsvReader reader(source, maxRecordBytes);
-    std::vector<CsvRecord> records;
+    std::vector<CsvRow> records;
     CsvRecord record;
     while (reader.Next(record))
-        records.push_back(record);
+        records.emplace_back(record);
     return records;
 }
 
@@ -76,25 +76,28 @@ TEST(Csv, PlainRowsReadTheSameWhicheverWayTheBytesArrive)
                        "\r\n"                      // an empty row: one empty field
                        "3,,\rnext,line\r\n"        // a lone CR ends a line
                        ",\n"
-                       "4,\"quoted, with comma\",7\r\n";
-    for (int i = 0; i < 400; ++i) // rows that cross the reader's buffer
+                       "4,\"quoted, with comma\",7\r\n"
+                       "5,,,,,,,,,,,,,,,,,,x,,\r\n"; // commas side by side, across words
+    for (int i = 0; i < 400; ++i)                    // rows that cross the reader's buffer
         text += std::to_string(i) + "," + std::string(i, 'x') + ",1.5\r\n";
     text += "last,row,without line end";
 
     SpanSource whole(std::as_bytes(std::span(text.data(), text.size())));
-    const std::vector<CsvRecord> direct = ReadAll(whole, 1000);
-    ASSERT_EQ(direct.size(), 409u);
+    const std::vector<CsvRow> direct = ReadAll(whole, 1000);
+    ASSERT_EQ(direct.size(), 410u);
     EXPECT_EQ(direct[2].fields, (std::vector<std::string>{"2", "say \"hi\" inside", "200"}));
     EXPECT_EQ(direct[3].fields, (std::vector<std::string>{""}));
     EXPECT_EQ(direct[4].fields, (std::vector<std::string>{"3", "", ""}));
     EXPECT_EQ(direct[5].fields, (std::vector<std::string>{"next", "line"}));
     EXPECT_EQ(direct[6].fields, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(direct[7].fields, (std::vector<std::string>{"4", "quoted, with comma", "7"}));
-    EXPECT_EQ(direct[408].fields, (std::vector<std::string>{"last", "row", "without line end"}));
-    EXPECT_EQ(direct[408].line, 409);
+    EXPECT_EQ(direct[8].fields.size(), 21u);
+    EXPECT_EQ(direct[8].fields[18], "x");
+    EXPECT_EQ(direct[409].fields, (std::vector<std::string>{"last", "row", "without line end"}));
+    EXPECT_EQ(direct[409].line, 410);
 
     testing::TricklingSource trickling(text, 5);
-    const std::vector<CsvRecord> slow = ReadAll(trickling, 1000);
+    const std::vector<CsvRow> slow = ReadAll(trickling, 1000);
     ASSERT_EQ(slow.size(), direct.size());
     for (std::size_t i = 0; i < slow.size(); ++i) {
         EXPECT_EQ(slow[i].fields, direct[i].fields) << "row " << i;
