@@ -188,6 +188,7 @@ void Recompute(std::span<const std::string> args)
 
 void Import(std::span<const std::string> args)
 {
+    StartHelpers();
     RefuseSameFile(args[0], args[1]);
     try {
         InputFile csv(args[0]);

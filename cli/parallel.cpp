@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace orv::cli {
 namespace {
@@ -37,21 +39,20 @@ public:
         return *helpers;
     }
 
-    // Runs `work` on the calling thread and on every helper that comes
-    // while it runs there, and returns once every one of them returned.
-    void RunOnAll(const std::function<void()>& work)
+    // As RunBeside describes.
+    void RunBeside(const std::function<void()>& callerWork, const std::function<void()>& helperWork)
     {
         std::unique_lock handing(m_handing, std::try_to_lock);
         if (!handing || t_isHelper || m_count == 0) {
-            work();
+            callerWork();
             return;
         }
-        m_work = &work;
+        m_work = &helperWork;
         m_finished.store(0, std::memory_order_relaxed);
         m_gate.store((RoundOf(m_gate.load(std::memory_order_relaxed)) + 1) << kRoundShift,
                      std::memory_order_release);
         m_gate.notify_all();
-        work();
+        callerWork();
         const std::uint64_t entered = m_gate.fetch_or(kClosed, std::memory_order_acq_rel)
                                       & kEntered;
         while (m_finished.load(std::memory_order_acquire) != entered)
@@ -69,17 +70,39 @@ private:
 
     Helpers()
     {
-        const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                                          16);
-        for (std::size_t i = 1; i < cores; ++i) {
-            try {
-                std::thread(&Helpers::Serve, this).detach();
-            } catch (const std::system_error&) {
-                // No thread to be had (a process limit): the others do its share.
-                break;
-            }
+        if (::sched_getaffinity(0, sizeof m_allowed, &m_allowed) != 0)
+            return;
+        // A new thread often starts on the core of the thread that made it
+        // and waits there for milliseconds until the system moves it: the
+        // helpers start on the other cores, and may go anywhere once they run.
+        cpu_set_t elsewhere = m_allowed;
+        if (const int here = ::sched_getcpu(); here >= 0 && CPU_COUNT(&m_allowed) > 1)
+            CPU_CLR(here, &elsewhere);
+        const int cores = std::clamp(CPU_COUNT(&m_allowed), 1, 16);
+        for (int i = 1; i < cores && StartHelper(elsewhere); ++i)
             ++m_count;
-        }
+    }
+
+    // False when no thread is to be had (a process limit): the threads
+    // there are do its share.
+    bool StartHelper(const cpu_set_t& placement)
+    {
+        pthread_attr_t attributes;
+        if (::pthread_attr_init(&attributes) != 0)
+            return false;
+        ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+        ::pthread_attr_setaffinity_np(&attributes, sizeof placement, &placement);
+        pthread_t thread;
+        const int error = ::pthread_create(&thread, &attributes, &Helpers::Enter, this);
+        ::pthread_attr_destroy(&attributes);
+        return error == 0;
+    }
+
+    [[noreturn]] static void* Enter(void* helpers)
+    {
+        auto* self = static_cast<Helpers*>(helpers);
+        ::pthread_setaffinity_np(::pthread_self(), sizeof self->m_allowed, &self->m_allowed);
+        self->Serve();
     }
 
     [[noreturn]] void Serve()
@@ -117,6 +140,7 @@ private:
 
     static thread_local bool t_isHelper;
 
+    cpu_set_t m_allowed{};
     std::size_t m_count = 0;
     std::mutex m_handing;
     const std::function<void()>* m_work = nullptr;
@@ -143,6 +167,11 @@ bool WatchFor(const std::function<bool()>& ready)
 
 void StartHelpers() { (void)Helpers::Instance(); }
 
+void RunBeside(const std::function<void()>& callerWork, const std::function<void()>& helperWork)
+{
+    Helpers::Instance().RunBeside(callerWork, helperWork);
+}
+
 void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& each,
                        std::size_t grain)
 {
@@ -167,7 +196,7 @@ void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>
         }
     };
     if (count > piece)
-        Helpers::Instance().RunOnAll(work);
+        RunBeside(work, work);
     else
         work();
     if (failure)

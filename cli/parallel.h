@@ -29,8 +29,16 @@ inline constexpr auto kWatchBeforeSleeping = std::chrono::milliseconds(3);
 // once it holds, false when the time passed.
 [[nodiscard]] bool WatchFor(const std::function<bool()>& ready);
 
-// Starts the threads ForEachInParallel works with, where they are not
-// running yet, so that they have their cores by the time work comes.
+// Runs `callerWork` on the calling thread and `helperWork` on every helper
+// thread that comes while `callerWork` runs, and returns once each of them
+// returned: `helperWork` must end once `callerWork` ended, and neither may
+// throw. Where no helper is to be had (a process limit, or work of another
+// caller or of a helper under way), `callerWork` runs alone and must see to
+// all the work.
+void RunBeside(const std::function<void()>& callerWork, const std::function<void()>& helperWork);
+
+// Starts the helper threads, where they are not running yet, so that they
+// have their cores by the time work comes.
 void StartHelpers();
 
 } // namespace orv::cli

@@ -9,9 +9,6 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <stop_token>
-#include <system_error>
-#include <thread>
 
 namespace orv::cli {
 namespace {
@@ -75,9 +72,16 @@ public:
         m_changed.notify_one();
     }
 
-    // Computes what is there until the reading ended and nothing is left,
-    // or until `stop`.
-    void ComputeWhileReading(std::stop_token stop)
+    // The reading failed: nothing more is taken, and the computing thread
+    // returns.
+    void Abandon(std::exception_ptr failure)
+    {
+        Fail(failure);
+        Publish(m_published.load(std::memory_order_relaxed), true);
+    }
+
+    // Computes what is there until the reading ended and nothing is left.
+    void ComputeWhileReading()
     {
         const auto workOrEnd = [this] {
             return m_readingEnded.load(std::memory_order_acquire)
@@ -85,17 +89,13 @@ public:
                           > m_next.load(std::memory_order_relaxed);
         };
         for (;;) {
-            while (ComputeSome())
-                if (stop.stop_requested())
-                    return;
+            while (ComputeSome()) { }
             if (WatchFor(workOrEnd) && !m_readingEnded.load(std::memory_order_acquire))
                 continue;
             std::unique_lock lock(m_guard);
             if (m_readingEnded.load(std::memory_order_relaxed))
                 return;
-            m_changed.wait(lock, stop, workOrEnd);
-            if (stop.stop_requested())
-                return;
+            m_changed.wait(lock, workOrEnd);
         }
     }
 
@@ -167,7 +167,7 @@ private:
     std::atomic<bool> m_failed{false};
     std::size_t m_written = 0; // by the reader alone
     std::mutex m_guard;
-    std::condition_variable_any m_changed;
+    std::condition_variable m_changed;
     std::exception_ptr m_failure;
 };
 
@@ -180,29 +180,27 @@ void ReadComputeAndEncode(ClubsCsvReader& reader,
     AppendStoredRecords(spare, std::array{ClubRecord{}}, 0);
     write(spare);
     Computation computation;
-    {
-        std::jthread helper;
+    const auto read = [&] {
         try {
-            helper = std::jthread([&computation](std::stop_token stop) {
-                computation.ComputeWhileReading(std::move(stop));
-            });
-        } catch (const std::system_error&) {
-            // No thread to be had (a process limit): all is computed below.
+            // The reader refuses a club beyond the most a document holds.
+            for (std::size_t n = 0;; ++n) {
+                Batch* batch = computation.PlaceFor(n, write);
+                if (batch == nullptr)
+                    break;
+                while (batch->count < kHandOver
+                       && reader.Next(batch->clubs[batch->count].Measurements))
+                    ++batch->count;
+                const bool last = batch->count < kHandOver;
+                computation.Publish(batch->count > 0 ? n + 1 : n, last);
+                if (last)
+                    break;
+            }
+            computation.ComputeRest();
+        } catch (...) {
+            computation.Abandon(std::current_exception());
         }
-        // The reader refuses a club beyond the most a document holds.
-        for (std::size_t n = 0;; ++n) {
-            Batch* batch = computation.PlaceFor(n, write);
-            if (batch == nullptr)
-                break;
-            while (batch->count < kHandOver && reader.Next(batch->clubs[batch->count].Measurements))
-                ++batch->count;
-            const bool last = batch->count < kHandOver;
-            computation.Publish(batch->count > 0 ? n + 1 : n, last);
-            if (last)
-                break;
-        }
-        computation.ComputeRest();
-    }
+    };
+    RunBeside(read, [&computation] { computation.ComputeWhileReading(); });
     computation.ThrowFailure();
     computation.WriteEncoded(write);
 }

@@ -15,9 +15,10 @@ namespace orv::cli {
 // club with the results ResultsAsCalculated gives it, handed to `write` as
 // the data file stores it: in order, a piece at a time, each piece as soon
 // as it and those before it are ready. The clubs are computed and encoded
-// on another thread while reading goes on, and on both once it ended; where
-// no thread can be started, on this one after the reading. What the reader,
-// a computation, the encoding or `write` throws is thrown here once no
+// by a helper thread while reading goes on, and by both threads once it
+// ended; where no helper is to be had, by this thread whenever the batches
+// read fill the room for them, and after the reading. What the reader, a
+// computation, the encoding or `write` throws first is thrown here once no
 // thread works any more; no piece after a failed one is written.
 void ReadComputeAndEncode(ClubsCsvReader& reader,
                           const std::function<void(std::string_view)>& write);
