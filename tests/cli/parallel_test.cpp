@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <unistd.h>
 
 namespace orv::cli {
@@ -91,6 +93,32 @@ TEST(ParallelTest, CallersOnTwoThreadsBothGetTheirWorkDone)
     }
     EXPECT_EQ(first, std::vector<int>(3000, 1));
     EXPECT_EQ(second, std::vector<int>(2000, 1));
+}
+
+// A helper starts on another core than its maker's, and may then go to any
+// core the process may use.
+TEST(ParallelTest, AHelperMayRunOnEveryCoreOfTheProcess)
+{
+    cpu_set_t process;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof process, &process), 0);
+    if (CPU_COUNT(&process) < 2)
+        GTEST_SKIP() << "one core: no helper";
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> came{false};
+    cpu_set_t helper;
+    CPU_ZERO(&helper);
+    RunBeside(
+        [&] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!came.load() && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+        },
+        [&] {
+            if (!claimed.exchange(true) && ::sched_getaffinity(0, sizeof helper, &helper) == 0)
+                came.store(true);
+        });
+    ASSERT_TRUE(came.load()) << "no helper came";
+    EXPECT_TRUE(CPU_EQUAL(&helper, &process));
 }
 
 // A child process made by fork has none of its parent's threads; its work
