@@ -124,16 +124,15 @@ void PutLittle(char* at, std::uint32_t value, int count)
         at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-void AppendLittle(std::string& out, std::uint32_t value, int count)
+// The reals of `object` that `fields` name, in their order, appended at
+// once: a record has 27 of them, and a document 32767 records.
+template <typename Object, std::size_t N, typename Field>
+void AppendReals(std::string& out, const Object& object, const std::array<Field, N>& fields)
 {
-    char bytes[4];
-    PutLittle(bytes, value, count);
-    out.append(bytes, static_cast<std::size_t>(count));
-}
-
-void AppendReal(std::string& out, float value)
-{
-    AppendLittle(out, std::bit_cast<std::uint32_t>(value), 4);
+    std::array<char, N * 4> bytes;
+    for (std::size_t i = 0; i < N; ++i)
+        PutLittle(bytes.data() + 4 * i, std::bit_cast<std::uint32_t>(object.*fields[i].member), 4);
+    out.append(bytes.data(), bytes.size());
 }
 
 void CheckDataFileSize(const InputFile& file)
@@ -175,14 +174,11 @@ void AppendRecord(std::string& out, const ClubRecord& record, std::size_t slot)
     const ClubMeasurements& m = record.Measurements;
     AppendText(out, m.ClubNo, slot, "Head No.");
     AppendText(out, m.ClubName, slot, "Head Name");
-    for (const MeasuredReal& field : kMeasuredRealsInFileOrder)
-        AppendReal(out, m.*field.member);
+    AppendReals(out, m, kMeasuredRealsInFileOrder);
     AppendText(out, m.PictureName, slot, "picture path");
     AppendText(out, m.Reserved1, slot, "Reserved1");
     AppendText(out, m.Reserved2, slot, "Reserved2");
-    const ClubResults& r = record.Results;
-    for (const ResultReal& field : kResultReals)
-        AppendReal(out, r.*field.member);
+    AppendReals(out, record.Results, kResultReals);
 }
 
 } // namespace
