@@ -234,7 +234,7 @@ std::optional<double> ReadPlainDecimal(std::string_view text)
     // every power of ten up to 10^22: one correctly rounded division gives
     // the double nearest the decimal, which is what from_chars gives.
     constexpr int kMostDigits = 15;
-    constexpr std::array<double, kMostDigits + 1> kPowersOf10 = {
+    static constexpr std::array<double, kMostDigits + 1> kPowersOf10 = {
         1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = text.starts_with('-');
     if (negative)
