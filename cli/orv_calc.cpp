@@ -90,9 +90,10 @@ void WriteText(const std::string& path, const std::string& text, std::ostream& o
 }
 
 // The CSV rows of a batch of stored records (slot 0 has none), formatted in
-// pieces on every core and handed to `write` in order.
-void WriteCsvRows(std::size_t firstSlot, std::span<const StoredRecord> batch,
-                  const std::function<void(std::string_view)>& write)
+// pieces on every core; `beforeJoining` runs on the calling thread
+// meanwhile, as ForEachInParallel has it.
+std::vector<std::string> CsvRowsOf(std::size_t firstSlot, std::span<const StoredRecord> batch,
+                                   const std::function<void()>& beforeJoining)
 {
     constexpr std::size_t kRowsPerPiece = 512;
     // Room for rows of names of ordinary length and every number at its
@@ -108,14 +109,14 @@ void WriteCsvRows(std::size_t firstSlot, std::span<const StoredRecord> batch,
                 if (firstSlot + i > 0)
                     AppendClubsCsvRow(pieces[p], RecordOf(batch[i]));
         },
-        1);
-    for (const std::string& piece : pieces)
-        write(piece);
+        1, beforeJoining);
+    return pieces;
 }
 
-// Batch by batch as the document is read: memory holds a buffer of records
-// and the CSV, not the decoded document. Standard output gets the CSV once
-// the document was read whole; a file is replaced whole or not at all.
+// Batch by batch as the document is read: memory holds two buffers of
+// records and the CSV, not the decoded document. A batch's CSV is written
+// while the next batch is formatted. Standard output gets the CSV once the
+// document was read whole; a file is replaced whole or not at all.
 void Export(std::span<const std::string> args, std::ostream& out)
 {
     StartHelpers();
@@ -130,14 +131,25 @@ void Export(std::span<const std::string> args, std::ostream& out)
         else
             file->Write(text);
     };
+    std::vector<std::string> unwritten;
+    const auto writeUnwritten = [&] {
+        for (const std::string& piece : unwritten)
+            write(piece);
+        unwritten.clear();
+    };
     try {
-        ReadDataFileInBatches(args[0], [&](std::size_t first, std::span<const StoredRecord> batch) {
+        ReadDataFileInBatches(args[0], [&](std::size_t first, std::span<const StoredRecord> batch,
+                                           const FileWork& fileWork) {
             if (!output.empty() && !file) {
                 file.emplace(output);
                 file->Write(std::exchange(held, {}));
             }
-            WriteCsvRows(first, batch, write);
+            unwritten = CsvRowsOf(first, batch, [&] {
+                writeUnwritten();
+                fileWork();
+            });
         });
+        writeUnwritten();
     } catch (const ClubFileError& error) {
         throw CommandFailure(args[0] + ": " + error.what());
     } catch (const std::system_error& error) {
@@ -165,16 +177,21 @@ bool Check(const CheckRequest& request, std::ostream& out)
     return report.anyFindings;
 }
 
-// Batch by batch as the file is read: the spare record (slot 0) keeps its
-// results, every club gets them computed from its stored readings, and the
-// rest of each record stays byte for byte as it was.
+// Batch by batch as the file is read, each batch computed while the one
+// before is written and the one after read: the spare record (slot 0)
+// keeps its results, every club gets them computed from its stored
+// readings, and the rest of each record stays byte for byte as it was.
 void Recompute(std::span<const std::string> args)
 {
-    const auto recompute = [](std::size_t firstSlot, std::span<const StoredRecord> records) {
-        ForEachInParallel(records.size(), [&](std::size_t i) {
-            if (firstSlot + i > 0)
-                StoreResultsIn(records[i], ResultsAsCalculated(MeasuredRealsOf(records[i])));
-        });
+    const auto recompute = [](std::size_t firstSlot, std::span<const StoredRecord> records,
+                              const FileWork& fileWork) {
+        ForEachInParallel(
+            records.size(),
+            [&](std::size_t i) {
+                if (firstSlot + i > 0)
+                    StoreResultsIn(records[i], ResultsAsCalculated(MeasuredRealsOf(records[i])));
+            },
+            64, fileWork);
     };
     StartHelpers();
     try {

@@ -173,12 +173,19 @@ void RunBeside(const std::function<void()>& callerWork, const std::function<void
 }
 
 void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& each,
-                       std::size_t grain)
+                       std::size_t grain, const std::function<void()>& beforeJoining)
 {
     const std::size_t piece = std::max<std::size_t>(grain, 1);
     std::atomic<std::size_t> next{0};
     std::mutex failureGuard;
     std::exception_ptr failure;
+    // The first failure stops every thread and reaches the caller.
+    const auto fail = [&] {
+        next = count;
+        const std::lock_guard lock(failureGuard);
+        if (!failure)
+            failure = std::current_exception();
+    };
     const std::function<void()> work = [&] {
         try {
             for (std::size_t first = next.fetch_add(piece); first < count;
@@ -188,17 +195,23 @@ void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>
                     each(i);
             }
         } catch (...) {
-            // The first failure stops every thread and reaches the caller.
-            next = count;
-            const std::lock_guard lock(failureGuard);
-            if (!failure)
-                failure = std::current_exception();
+            fail();
         }
     };
-    if (count > piece)
-        RunBeside(work, work);
-    else
+    const std::function<void()> caller = [&] {
+        if (beforeJoining) {
+            try {
+                beforeJoining();
+            } catch (...) {
+                fail();
+            }
+        }
         work();
+    };
+    if (count > piece)
+        RunBeside(caller, work);
+    else
+        caller();
     if (failure)
         std::rethrow_exception(failure);
 }

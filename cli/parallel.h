@@ -10,13 +10,15 @@ namespace orv::cli {
 // Calls `each` once for every index below `count`, on the calling thread and
 // as many others as there are further cores, each taking the next indices
 // as it comes free; where no thread can be started (a process
-// limit), the threads there are do all of it. The first exception `each`
-// throws stops the work and is thrown again here, once every thread ended.
-// `grain` indices are taken at a time: small enough that a core slowed by
-// other work hands the rest to the others, large enough that taking them
-// costs nothing measurable.
+// limit), the threads there are do all of it. `grain` indices are taken at
+// a time: small enough that a core slowed by other work hands the rest to
+// the others, large enough that taking them costs nothing measurable.
+// `beforeJoining`, where given, runs on the calling thread while the others
+// start on the work, and the calling thread joins them once it returned.
+// The first exception `each` or `beforeJoining` throws stops the work and is
+// thrown again here, once every thread ended.
 void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& each,
-                       std::size_t grain = 64);
+                       std::size_t grain = 64, const std::function<void()>& beforeJoining = {});
 
 // How long a thread that waits for work from another keeps watching for it
 // before it sleeps. Work comes in batches with a millisecond or two of

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -191,49 +192,57 @@ ClubFileError::ClubFileError(Kind kind, const std::string& description)
 
 StoredRecords::StoredRecords(ByteSource& source)
     : m_source(source)
-    , m_buffer(new std::byte[kBufferCapacity])
 {
+    m_buffers[0].bytes.reset(new std::byte[kBufferCapacity]);
 }
 
 std::span<const StoredRecord> StoredRecords::Next()
 {
-    // The bytes not yet delivered go to the front, and reads fill the rest.
-    std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
-    m_end -= m_begin;
-    m_begin = 0;
+    // The bytes not yet delivered go to the front of the other buffer, so
+    // that the batch delivered last stays as it is; reads fill the rest.
+    if (m_end > 0) {
+        Buffer& next = m_buffers[1 - m_current];
+        if (!next.bytes)
+            next.bytes.reset(new std::byte[kBufferCapacity]);
+        std::memcpy(next.bytes.get(), Current().bytes.get() + m_begin, m_end - m_begin);
+        m_current = 1 - m_current;
+        m_end -= m_begin;
+        m_begin = 0;
+    }
     while (!m_ended && m_end < kReadPiece)
         ReadMore();
-    m_batch.clear();
+    std::vector<StoredRecord>& batch = Current().batch;
+    batch.clear();
     for (;;) {
         while (m_begin < m_end) {
             if (m_delivered == kMaxRecords)
                 ThrowNotClubData("The file holds more than " + std::to_string(kMaxClubs)
                                  + " clubs.");
-            const std::span<std::byte> rest(m_buffer.get() + m_begin, m_end - m_begin);
+            const std::span<std::byte> rest(Current().bytes.get() + m_begin, m_end - m_begin);
             const std::optional<std::size_t> length = RecordLength(rest);
             if (!length)
                 break;
-            m_batch.push_back(rest.first(*length));
+            batch.push_back(rest.first(*length));
             m_begin += *length;
             ++m_delivered;
         }
         // The buffer holds the largest record: one not yet whole needs more
         // bytes, and when there are none the bytes ended inside it.
-        if (!m_batch.empty() || m_ended)
+        if (!batch.empty() || m_ended)
             break;
         ReadMore();
     }
-    if (m_batch.empty() && m_begin < m_end)
+    if (batch.empty() && m_begin < m_end)
         ThrowNotClubData("The file ends inside a club record.");
-    if (m_batch.empty() && m_delivered == 0)
+    if (batch.empty() && m_delivered == 0)
         ThrowNotClubData("The file holds no club record.");
-    return m_batch;
+    return batch;
 }
 
 void StoredRecords::ReadMore()
 {
     const std::size_t got = m_source.Read(
-        std::span(m_buffer.get() + m_end, kBufferCapacity - m_end));
+        std::span(Current().bytes.get() + m_end, kBufferCapacity - m_end));
     m_ended = got == 0;
     m_end += got;
 }
@@ -362,21 +371,46 @@ std::vector<ClubRecord> ReadDataFile(const std::filesystem::path& path)
     }
 }
 
-void ReadDataFileInBatches(const std::filesystem::path& input, const BatchOfRecords& batch)
+namespace {
+
+// Each batch handed to `change` with the reading of the next as the file's
+// work, and `beside` done with the batch before that reading (what the
+// rewrite adds), and once more with no batch at the end, while the last
+// batch is still there.
+void PassBatches(const std::filesystem::path& input, const BatchOfRecords& change,
+                 const std::function<void(std::span<const StoredRecord>)>& beside)
 {
     try {
         InputFile file(input);
         CheckDataFileSize(file);
         StoredRecords records(file);
         std::size_t first = 0;
-        for (std::span<const StoredRecord> next = records.Next(); !next.empty();
-             next = records.Next()) {
-            batch(first, next);
-            first += next.size();
+        std::span<const StoredRecord> batch = records.Next();
+        while (!batch.empty()) {
+            std::span<const StoredRecord> next;
+            bool done = false;
+            const FileWork fileWork = [&] {
+                if (std::exchange(done, true))
+                    return;
+                beside(batch);
+                next = records.Next();
+            };
+            change(first, batch, fileWork);
+            fileWork();
+            first += batch.size();
+            batch = next;
         }
+        beside({});
     } catch (const InputFileError& error) {
         throw AsClubFileError(error);
     }
+}
+
+} // namespace
+
+void ReadDataFileInBatches(const std::filesystem::path& input, const BatchOfRecords& batch)
+{
+    PassBatches(input, batch, [](std::span<const StoredRecord>) {});
 }
 
 void RewriteDataFile(const std::filesystem::path& input, const std::filesystem::path& output,
@@ -384,17 +418,27 @@ void RewriteDataFile(const std::filesystem::path& input, const std::filesystem::
 {
     try {
         // Opened with the first batch: a file that holds no record whole
-        // leaves the output untouched.
+        // leaves the output untouched. Each batch is written while the
+        // next is worked on, once the reading of the one after needs its
+        // buffer.
         std::optional<WholeFileWriter> writer;
-        ReadDataFileInBatches(input, [&](std::size_t first, std::span<const StoredRecord> batch) {
-            if (!writer)
-                writer.emplace(output);
-            change(first, batch);
-            const StoredRecord& last = batch.back();
+        std::span<const StoredRecord> unwritten;
+        const auto write = [&](std::span<const StoredRecord> records) {
+            if (records.empty())
+                return;
+            const StoredRecord& last = records.back();
             writer->Write(std::string_view(
-                reinterpret_cast<const char*>(batch.front().data()),
-                static_cast<std::size_t>(last.data() + last.size() - batch.front().data())));
-        });
+                reinterpret_cast<const char*>(records.front().data()),
+                static_cast<std::size_t>(last.data() + last.size() - records.front().data())));
+        };
+        PassBatches(
+            input,
+            [&](std::size_t first, std::span<const StoredRecord> batch, const FileWork& fileWork) {
+                if (!writer)
+                    writer.emplace(output);
+                change(first, batch, fileWork);
+            },
+            [&](std::span<const StoredRecord> batch) { write(std::exchange(unwritten, batch)); });
         writer->Commit();
     } catch (const std::system_error& error) {
         throw ClubFileError(ClubFileError::Kind::CannotWrite, error.what());

@@ -14,6 +14,7 @@
 #include "clubs/byte_source.h"
 #include "clubs/club_list.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -71,23 +72,32 @@ public:
     explicit StoredRecords(ByteSource& source);
 
     // The next whole records, at least one, in a buffer of their own that
-    // the caller may change in place; valid until the next call. Empty once
+    // the caller may change in place; valid until the call after next, so
+    // that one batch can be worked on while the next is read. Empty once
     // the bytes ended right after a record. Throws NotClubData when the
     // bytes end inside a record, hold no record, or hold more than
     // kMaxClubs + 1 records, and whatever the source throws.
     [[nodiscard]] std::span<const StoredRecord> Next();
 
 private:
+    // Bytes read and the records found in them. Left uninitialised: a small
+    // file touches only the pages it fills, and a file of one batch never
+    // gets a second buffer.
+    struct Buffer {
+        std::unique_ptr<std::byte[]> bytes;
+        std::vector<StoredRecord> batch;
+    };
+
     void ReadMore();
+    [[nodiscard]] Buffer& Current() { return m_buffers[m_current]; }
 
     ByteSource& m_source;
-    // Left uninitialised: a small file touches only the pages it fills.
-    std::unique_ptr<std::byte[]> m_buffer;
-    std::size_t m_begin = 0; // the first byte not yet delivered
+    std::array<Buffer, 2> m_buffers;
+    std::size_t m_current = 0;
+    std::size_t m_begin = 0; // the first byte of the current buffer not yet delivered
     std::size_t m_end = 0;
     bool m_ended = false;
     std::size_t m_delivered = 0;
-    std::vector<StoredRecord> m_batch;
 };
 
 // A stored record decoded whole, as ReadDataFile delivers it.
@@ -110,14 +120,22 @@ void StoreResultsIn(StoredRecord record, const ClubResults& results);
 // NotClubData. Memory holds the decoded clubs and a fixed buffer.
 [[nodiscard]] std::vector<ClubRecord> ReadDataFile(const std::filesystem::path& path);
 
+// The file's own work beside a batch: reading the next batch and, when the
+// file is rewritten, writing the one before. A batch's work calls it once,
+// whenever it suits, so that other threads can work on the batch meanwhile
+// (a batch's work that does not call it has it done when it returns). It
+// throws what reading and writing throw.
+using FileWork = std::function<void()>;
+
 // A batch of stored records in file order, `firstSlot` the slot of the
 // first; a change may write over them in place (with StoreResultsIn).
-using BatchOfRecords = std::function<void(std::size_t firstSlot, std::span<const StoredRecord>)>;
+using BatchOfRecords = std::function<void(std::size_t firstSlot, std::span<const StoredRecord>,
+                                          const FileWork& fileWork)>;
 
 // Hands every record of the data file at `input` to `batch`, a batch at a
-// time, so memory holds a buffer and not the document. The file is judged
-// as ReadDataFile judges it, and throws what that throws; a batch comes only
-// after the records before it were found whole.
+// time, so memory holds two buffers and not the document. The file is
+// judged as ReadDataFile judges it, and throws what that throws; a batch
+// comes only after the records before it were found whole.
 void ReadDataFileInBatches(const std::filesystem::path& input, const BatchOfRecords& batch);
 
 // The data file at `input` written to `output` with each batch of its

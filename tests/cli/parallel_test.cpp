@@ -61,6 +61,36 @@ TEST(ParallelTest, FirstFailureReachesTheCallerAndTheNextCallRunsWhole)
     EXPECT_EQ(TimesEachIndexRan(5000, 8), std::vector<int>(5000, 1));
 }
 
+// The calling thread's own work beside the shared work: once, on the
+// calling thread, however little work there is to share.
+TEST(ParallelTest, TheCallersOwnWorkRunsOnceOnTheCallingThread)
+{
+    for (const std::size_t count : {0, 1, 64, 5000}) {
+        std::vector<std::atomic<int>> times(count);
+        int ownRuns = 0;
+        std::thread::id ranOn;
+        ForEachInParallel(
+            count, [&](std::size_t i) { times[i].fetch_add(1); }, 8,
+            [&] {
+                ++ownRuns;
+                ranOn = std::this_thread::get_id();
+            });
+        EXPECT_EQ(ownRuns, 1) << count;
+        EXPECT_EQ(ranOn, std::this_thread::get_id()) << count;
+        for (std::size_t i = 0; i < count; ++i)
+            ASSERT_EQ(times[i].load(), 1) << i << " of " << count;
+    }
+}
+
+TEST(ParallelTest, AFailureOfTheCallersOwnWorkReachesTheCaller)
+{
+    EXPECT_THROW(ForEachInParallel(
+                     100000, [](std::size_t) {}, 1,
+                     [] { throw std::runtime_error("the next batch cannot be read"); }),
+                 std::runtime_error);
+    EXPECT_EQ(TimesEachIndexRan(3000, 8), std::vector<int>(3000, 1));
+}
+
 // Work that hands work over itself, on any thread, runs it there alone.
 TEST(ParallelTest, WorkInsideWorkRunsWhole)
 {

@@ -479,5 +479,110 @@ TEST(ClubFile, SaveKeepsTheFilePermissionsAndFollowsALink)
                   | std::filesystem::perms::group_read);
 }
 
+// Clubs enough for several batches of a file read a batch at a time.
+std::vector<ClubRecord> ManyClubs()
+{
+    std::vector<ClubRecord> clubs(20000, DriverSeven());
+    for (std::size_t i = 0; i < clubs.size(); ++i) {
+        clubs[i].Measurements.ClubName = "Driver head " + std::to_string(1000000 + i);
+        clubs[i].Measurements.Mass = 190 + static_cast<float>(i % 31);
+    }
+    return clubs;
+}
+
+std::string Joined(std::span<const StoredRecord> batch)
+{
+    std::string bytes;
+    for (const StoredRecord record : batch)
+        bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+    return bytes;
+}
+
+// One batch is worked on while the next is read: reading the next must not
+// touch it.
+TEST(ClubFile, ABatchStaysAsItWasWhileTheNextIsRead)
+{
+    const std::string file = EncodeClubData(ListWith(ManyClubs()).Slots());
+    SpanSource source(AsBytes(file));
+    StoredRecords stored(source);
+    std::string all;
+    int batches = 0;
+    for (std::span<const StoredRecord> batch = stored.Next(); !batch.empty(); ++batches) {
+        const std::string bytes = Joined(batch);
+        const std::span<const StoredRecord> next = stored.Next();
+        ASSERT_EQ(Joined(batch), bytes) << "batch " << batches;
+        all += bytes;
+        batch = next;
+    }
+    EXPECT_GE(batches, 3);
+    EXPECT_TRUE(all == file);
+}
+
+enum class FileWorkAt { Start, End, Never };
+
+class RewriteTest : public ::testing::TestWithParam<FileWorkAt> { };
+
+// However a batch's work places the file's work (reading the next batch,
+// writing the one before), every batch is changed and written once, in
+// order.
+TEST_P(RewriteTest, EveryBatchIsChangedAndWrittenOnceInOrder)
+{
+    TemporaryFolder folder;
+    const auto input = folder.path() / "in.orv";
+    const auto output = folder.path() / "out.orv";
+    std::vector<ClubRecord> slots = ListWith(ManyClubs()).Slots();
+    SaveDataFile(input, slots);
+    RewriteDataFile(
+        input, output,
+        [](std::size_t first, std::span<const StoredRecord> batch, const FileWork& fileWork) {
+            if (GetParam() == FileWorkAt::Start)
+                fileWork();
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                ClubResults results;
+                results.EigenX = static_cast<float>(first + i);
+                StoreResultsIn(batch[i], results);
+            }
+            if (GetParam() == FileWorkAt::End)
+                fileWork();
+        });
+    for (std::size_t slot = 0; slot < slots.size(); ++slot)
+        slots[slot].Results.EigenX = static_cast<float>(slot);
+    EXPECT_TRUE(ReadDataFile(output) == slots);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileWork, RewriteTest,
+                         ::testing::Values(FileWorkAt::Start, FileWorkAt::End, FileWorkAt::Never));
+
+// The fault is found beside a later batch, after earlier ones were written
+// to the new file: the output stays as it was all the same.
+TEST(ClubFile, ARewriteOfAFileEndingInsideALaterBatchLeavesTheOutputAsItWas)
+{
+    TemporaryFolder folder;
+    const auto input = folder.path() / "in.orv";
+    const auto output = folder.path() / "out.orv";
+    const std::string file = EncodeClubData(ListWith(ManyClubs()).Slots());
+    WriteBytes(input, std::string_view(file).substr(0, file.size() - 10));
+    SaveDataFile(output, ListWith({DriverSeven()}));
+    const std::string before = ReadWholeFile(output);
+    int batches = 0;
+    try {
+        RewriteDataFile(
+            input, output,
+            [&batches](std::size_t, std::span<const StoredRecord>, const FileWork& fileWork) {
+                ++batches;
+                fileWork();
+            });
+        ADD_FAILURE() << "no error";
+    } catch (const ClubFileError& error) {
+        EXPECT_EQ(error.kind(), ClubFileError::Kind::NotClubData);
+        EXPECT_STREQ(error.what(), "The file ends inside a club record.");
+    }
+    EXPECT_GE(batches, 3);
+    EXPECT_EQ(ReadWholeFile(output), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
 } // namespace
 } // namespace orv
