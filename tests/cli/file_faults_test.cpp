@@ -185,7 +185,12 @@ TEST_F(FileFaultsTest, ExportToAFifoFeedsItsReaderAndFailsWithoutOne)
 
     std::string received;
     std::jthread reader([&] { received = ReadWholeFile(Path("pipe")); });
+    // The test's own writer gets the FIFO only once the reader has it open:
+    // orv-calc, which refuses a FIFO nobody reads from, starts after that.
+    const int held = ::open(Path("pipe").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
     const auto run = OrvCalc({"export", Path("a.orv"), Path("pipe")});
+    ::close(held);
     reader.join();
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(received.starts_with("ClubNo,")) << received;
