@@ -49,6 +49,8 @@ public:
     Batch* PlaceFor(std::size_t n, const std::function<void(std::string_view)>& write)
     {
         for (;;) {
+            if (m_failed.load(std::memory_order_acquire))
+                return nullptr;
             WriteEncoded(write);
             if (n < m_written + kBatchesInFlight) {
                 Batch& batch = m_batches[n % kBatchesInFlight];
@@ -56,8 +58,6 @@ public:
                 batch.firstSlot = 1 + n * kHandOver;
                 return &batch;
             }
-            if (m_failed.load(std::memory_order_acquire))
-                return nullptr;
             (void)ComputeSome();
         }
     }
@@ -89,13 +89,16 @@ public:
                           > m_next.load(std::memory_order_relaxed);
         };
         for (;;) {
+            // Once the reading ended, every batch is published: what is
+            // left is taken before returning.
+            const bool ended = m_readingEnded.load(std::memory_order_acquire);
             while (ComputeSome()) { }
-            if (WatchFor(workOrEnd) && !m_readingEnded.load(std::memory_order_acquire))
-                continue;
-            std::unique_lock lock(m_guard);
-            if (m_readingEnded.load(std::memory_order_relaxed))
+            if (ended)
                 return;
-            m_changed.wait(lock, workOrEnd);
+            if (!WatchFor(workOrEnd)) {
+                std::unique_lock lock(m_guard);
+                m_changed.wait(lock, workOrEnd);
+            }
         }
     }
 
