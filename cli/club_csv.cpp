@@ -235,25 +235,19 @@ bool ClubsCsvReader::NextRecord()
     }
 }
 
-std::vector<ClubMeasurements> ImportClubsCsv(ByteSource& csv, std::uintmax_t expectedBytes)
+std::vector<ClubMeasurements> ImportClubsCsv(std::string_view csv)
 {
-    ClubsCsvReader reader(csv);
+    SpanSource source(std::as_bytes(std::span(csv.data(), csv.size())));
+    ClubsCsvReader reader(source);
     std::vector<ClubMeasurements> clubs;
     // Room for as many clubs as the text can hold at the most (a row has at
     // least fourteen fields): none moves while the list grows.
-    constexpr std::uintmax_t kShortestRow = 28;
-    clubs.reserve(static_cast<std::size_t>(
-        std::min<std::uintmax_t>(expectedBytes / kShortestRow, kMaxClubs)));
+    constexpr std::size_t kShortestRow = 28;
+    clubs.reserve(std::min<std::size_t>(csv.size() / kShortestRow, kMaxClubs));
     ClubMeasurements club;
     while (reader.Next(club))
         clubs.push_back(std::move(club));
     return clubs;
-}
-
-std::vector<ClubMeasurements> ImportClubsCsv(std::string_view csv)
-{
-    SpanSource source(std::as_bytes(std::span(csv.data(), csv.size())));
-    return ImportClubsCsv(source, csv.size());
 }
 
 ClubResults ResultsAsCalculated(const ClubMeasurements& club)

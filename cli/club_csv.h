@@ -8,7 +8,6 @@
 #include "clubs/club_list.h"
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -35,11 +34,7 @@ void AppendClubsCsvRow(std::string& out, const ClubRecord& club);
 // are needed, PictureName is optional, others are ignored. Results are not
 // read. Throws ImportError naming the line and the column, and whatever
 // the source throws. A number that is not zero but too close to zero for
-// single precision is refused like one too large. The text is read as a
-// stream: memory holds the clubs and one row. `expectedBytes`, the size of
-// the text where known, only spares the list its growing.
-[[nodiscard]] std::vector<ClubMeasurements> ImportClubsCsv(ByteSource& csv,
-                                                           std::uintmax_t expectedBytes = 0);
+// single precision is refused like one too large.
 [[nodiscard]] std::vector<ClubMeasurements> ImportClubsCsv(std::string_view csv);
 
 // The same a club at a time, for a reader that does something with each

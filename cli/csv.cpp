@@ -1,6 +1,5 @@
 #include "cli/csv.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>

@@ -26,7 +26,6 @@ struct CsvRecord {
 
 // A record with fields of its own, kept beyond the reading of the next.
 struct CsvRow {
-    CsvRow() = default;
     explicit CsvRow(const CsvRecord& record);
 
     int line = 0;

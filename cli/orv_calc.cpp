@@ -119,7 +119,6 @@ std::vector<std::string> CsvRowsOf(std::size_t firstSlot, std::span<const Stored
 // document was read whole; a file is replaced whole or not at all.
 void Export(std::span<const std::string> args, std::ostream& out)
 {
-    StartHelpers();
     const std::string output = args.size() == 2 ? args[1] : std::string();
     if (!output.empty())
         RefuseSameFile(args[0], output);
@@ -169,7 +168,6 @@ void Export(std::span<const std::string> args, std::ostream& out)
 // True when any club has a finding.
 bool Check(const CheckRequest& request, std::ostream& out)
 {
-    StartHelpers();
     if (!request.output.empty())
         RefuseSameFile(request.input, request.output);
     const CheckReport report = CheckClubs(ReadDocument(request.input), request);
@@ -193,7 +191,6 @@ void Recompute(std::span<const std::string> args)
             },
             64, fileWork);
     };
-    StartHelpers();
     try {
         RewriteDataFile(args[0], args[1], recompute);
     } catch (const ClubFileError& error) {
@@ -205,7 +202,6 @@ void Recompute(std::span<const std::string> args)
 
 void Import(std::span<const std::string> args)
 {
-    StartHelpers();
     RefuseSameFile(args[0], args[1]);
     try {
         InputFile csv(args[0]);
@@ -252,6 +248,9 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
         return ExitStatus::WrongUsage;
     }
     try {
+        // Every command computes or formats on every core: the helpers start
+        // now, to have their cores by the time the first batch is read.
+        StartHelpers();
         if (check)
             return Check(*check, out) ? ExitStatus::Findings : ExitStatus::Success;
         if (command == "export")

@@ -14,6 +14,13 @@
 namespace orv::cli {
 namespace {
 
+// How long a thread that waits for work from another keeps watching for it
+// before it sleeps. Work comes in batches with a millisecond or two of
+// reading and writing between them; a thread that slept through such a gap
+// often needs several milliseconds to get its core back (on a virtual
+// machine the host has to wake the core), as long as a batch's computation.
+constexpr auto kWatchBeforeSleeping = std::chrono::milliseconds(3);
+
 // A moment's pause while watching a value another core is to change.
 void Relax()
 {

@@ -1,7 +1,6 @@
 // Work on every club of a document, spread over the machine's cores.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -20,15 +19,9 @@ namespace orv::cli {
 void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& each,
                        std::size_t grain = 64, const std::function<void()>& beforeJoining = {});
 
-// How long a thread that waits for work from another keeps watching for it
-// before it sleeps. Work comes in batches with a millisecond or two of
-// reading and writing between them; a thread that slept through such a gap
-// often needs several milliseconds to get its core back (on a virtual
-// machine the host has to wake the core), as long as a batch's computation.
-inline constexpr auto kWatchBeforeSleeping = std::chrono::milliseconds(3);
-
-// Watches for `ready` to hold, for kWatchBeforeSleeping at the most: true
-// once it holds, false when the time passed.
+// Watches for `ready` to hold, for a few milliseconds at the most, as a
+// thread waiting for work from another does before it sleeps: true once it
+// holds, false when the time passed.
 [[nodiscard]] bool WatchFor(const std::function<bool()>& ready);
 
 // Runs `callerWork` on the calling thread and `helperWork` on every helper
