@@ -148,6 +148,7 @@ void Export(std::span<const std::string> args, std::ostream& out)
                 fileWork();
             });
         });
+        RestHelpers();
         writeUnwritten();
     } catch (const ClubFileError& error) {
         throw CommandFailure(args[0] + ": " + error.what());
@@ -192,7 +193,7 @@ void Recompute(std::span<const std::string> args)
             64, fileWork);
     };
     try {
-        RewriteDataFile(args[0], args[1], recompute);
+        RewriteDataFile(args[0], args[1], recompute, RestHelpers);
     } catch (const ClubFileError& error) {
         if (error.kind() == ClubFileError::Kind::CannotWrite)
             throw CommandFailure(error.what());
@@ -209,6 +210,7 @@ void Import(std::span<const std::string> args)
         WholeFileWriter document(args[1]);
         ReadComputeAndEncode(reader,
                              [&document](std::string_view bytes) { document.Write(bytes); });
+        RestHelpers();
         document.Commit();
     } catch (const InputFileError& error) {
         throw CommandFailure(error.what());

@@ -55,6 +55,7 @@ public:
             return;
         }
         m_work = &helperWork;
+        m_resting.store(false, std::memory_order_relaxed);
         m_finished.store(0, std::memory_order_relaxed);
         m_gate.store((RoundOf(m_gate.load(std::memory_order_relaxed)) + 1) << kRoundShift,
                      std::memory_order_release);
@@ -65,6 +66,9 @@ public:
         while (m_finished.load(std::memory_order_acquire) != entered)
             Relax();
     }
+
+    // As RestHelpers describes.
+    void Rest() { m_resting.store(true, std::memory_order_relaxed); }
 
 private:
     // The gate: the round of work, whether it is closed to latecomers, and
@@ -138,7 +142,10 @@ private:
             gate = m_gate.load(std::memory_order_acquire);
             return RoundOf(gate) != round;
         };
-        if (WatchFor(opened))
+        const auto openedOrResting = [&] {
+            return opened() || m_resting.load(std::memory_order_relaxed);
+        };
+        if (WatchFor(openedOrResting) && RoundOf(gate) != round)
             return gate;
         while (!opened())
             m_gate.wait(gate, std::memory_order_acquire);
@@ -153,6 +160,7 @@ private:
     const std::function<void()>* m_work = nullptr;
     std::atomic<std::uint64_t> m_gate{0};
     std::atomic<std::size_t> m_finished{0};
+    std::atomic<bool> m_resting{false};
 };
 
 thread_local bool Helpers::t_isHelper = false;
@@ -173,6 +181,8 @@ bool WatchFor(const std::function<bool()>& ready)
 }
 
 void StartHelpers() { (void)Helpers::Instance(); }
+
+void RestHelpers() { Helpers::Instance().Rest(); }
 
 void RunBeside(const std::function<void()>& callerWork, const std::function<void()>& helperWork)
 {

@@ -36,4 +36,10 @@ void RunBeside(const std::function<void()>& callerWork, const std::function<void
 // have their cores by the time work comes.
 void StartHelpers();
 
+// Tells the helper threads that no work comes for a while (the command's
+// work is done and only its file's commit is left): they sleep at once
+// instead of watching for more work, and leave the cores to the system's
+// own work. The next work wakes them.
+void RestHelpers();
+
 } // namespace orv::cli

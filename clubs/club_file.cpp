@@ -414,7 +414,7 @@ void ReadDataFileInBatches(const std::filesystem::path& input, const BatchOfReco
 }
 
 void RewriteDataFile(const std::filesystem::path& input, const std::filesystem::path& output,
-                     const BatchOfRecords& change)
+                     const BatchOfRecords& change, const std::function<void()>& changed)
 {
     try {
         // Opened with the first batch: a file that holds no record whole
@@ -439,6 +439,8 @@ void RewriteDataFile(const std::filesystem::path& input, const std::filesystem::
                 change(first, batch, fileWork);
             },
             [&](std::span<const StoredRecord> batch) { write(std::exchange(unwritten, batch)); });
+        if (changed)
+            changed();
         writer->Commit();
     } catch (const std::system_error& error) {
         throw ClubFileError(ClubFileError::Kind::CannotWrite, error.what());

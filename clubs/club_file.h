@@ -142,9 +142,11 @@ void ReadDataFileInBatches(const std::filesystem::path& input, const BatchOfReco
 // records changed by `change`: memory holds a buffer, not the document. The
 // input is judged as ReadDataFile judges it and the output replaced as
 // SaveDataFile replaces it, whole or not at all (the two may be one file);
-// throws what those throw.
+// throws what those throw. `changed`, where given, is called once every
+// record was changed, before the output is made final (its wait for the
+// disk is the rewrite's last and often longest step).
 void RewriteDataFile(const std::filesystem::path& input, const std::filesystem::path& output,
-                     const BatchOfRecords& change);
+                     const BatchOfRecords& change, const std::function<void()>& changed = {});
 
 // Appends the records, the first of them in slot `firstSlot`, as the data
 // file stores them; throws TextNotStorable (`out` then holds part of them).

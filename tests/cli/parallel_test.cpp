@@ -125,18 +125,13 @@ TEST(ParallelTest, CallersOnTwoThreadsBothGetTheirWorkDone)
     EXPECT_EQ(second, std::vector<int>(2000, 1));
 }
 
-// A helper starts on another core than its maker's, and may then go to any
-// core the process may use.
-TEST(ParallelTest, AHelperMayRunOnEveryCoreOfTheProcess)
+// Whether a helper joins work that waits up to ten seconds for one; `cores`
+// receives the cores that helper may use.
+bool AHelperCame(cpu_set_t& cores)
 {
-    cpu_set_t process;
-    ASSERT_EQ(::sched_getaffinity(0, sizeof process, &process), 0);
-    if (CPU_COUNT(&process) < 2)
-        GTEST_SKIP() << "one core: no helper";
     std::atomic<bool> claimed{false};
     std::atomic<bool> came{false};
-    cpu_set_t helper;
-    CPU_ZERO(&helper);
+    CPU_ZERO(&cores);
     RunBeside(
         [&] {
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -144,11 +139,45 @@ TEST(ParallelTest, AHelperMayRunOnEveryCoreOfTheProcess)
                 std::this_thread::yield();
         },
         [&] {
-            if (!claimed.exchange(true) && ::sched_getaffinity(0, sizeof helper, &helper) == 0)
+            if (!claimed.exchange(true) && ::sched_getaffinity(0, sizeof cores, &cores) == 0)
                 came.store(true);
         });
-    ASSERT_TRUE(came.load()) << "no helper came";
+    return came.load();
+}
+
+bool OneCore()
+{
+    cpu_set_t process;
+    return ::sched_getaffinity(0, sizeof process, &process) == 0 && CPU_COUNT(&process) < 2;
+}
+
+// A helper starts on another core than its maker's, and may then go to any
+// core the process may use.
+TEST(ParallelTest, AHelperMayRunOnEveryCoreOfTheProcess)
+{
+    if (OneCore())
+        GTEST_SKIP() << "one core: no helper";
+    cpu_set_t process;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof process, &process), 0);
+    cpu_set_t helper;
+    ASSERT_TRUE(AHelperCame(helper)) << "no helper came";
     EXPECT_TRUE(CPU_EQUAL(&helper, &process));
+}
+
+// Helpers told to rest sleep at once; the next work wakes them, whether it
+// comes while they still watch or long after.
+TEST(ParallelTest, RestingHelpersComeToTheNextWork)
+{
+    if (OneCore())
+        GTEST_SKIP() << "one core: no helper";
+    cpu_set_t cores;
+    for (const auto pause : {std::chrono::milliseconds(0), std::chrono::milliseconds(20)}) {
+        ASSERT_EQ(TimesEachIndexRan(1000, 1), std::vector<int>(1000, 1));
+        RestHelpers();
+        std::this_thread::sleep_for(pause);
+        EXPECT_TRUE(AHelperCame(cores)) << "after " << pause.count() << " ms";
+        ASSERT_EQ(TimesEachIndexRan(1000, 1), std::vector<int>(1000, 1));
+    }
 }
 
 // A child process made by fork has none of its parent's threads; its work

@@ -532,9 +532,11 @@ TEST_P(RewriteTest, EveryBatchIsChangedAndWrittenOnceInOrder)
     const auto output = folder.path() / "out.orv";
     std::vector<ClubRecord> slots = ListWith(ManyClubs()).Slots();
     SaveDataFile(input, slots);
+    std::size_t changedRecords = 0;
+    std::vector<std::size_t> recordsChangedWhenDone;
     RewriteDataFile(
         input, output,
-        [](std::size_t first, std::span<const StoredRecord> batch, const FileWork& fileWork) {
+        [&](std::size_t first, std::span<const StoredRecord> batch, const FileWork& fileWork) {
             if (GetParam() == FileWorkAt::Start)
                 fileWork();
             for (std::size_t i = 0; i < batch.size(); ++i) {
@@ -542,9 +544,16 @@ TEST_P(RewriteTest, EveryBatchIsChangedAndWrittenOnceInOrder)
                 results.EigenX = static_cast<float>(first + i);
                 StoreResultsIn(batch[i], results);
             }
+            changedRecords += batch.size();
             if (GetParam() == FileWorkAt::End)
                 fileWork();
+        },
+        [&] {
+            recordsChangedWhenDone.push_back(changedRecords);
+            EXPECT_FALSE(std::filesystem::exists(output)) << "made final before it was told";
         });
+    EXPECT_EQ(recordsChangedWhenDone, std::vector<std::size_t>{slots.size()})
+        << "told once, after every record was changed";
     for (std::size_t slot = 0; slot < slots.size(); ++slot)
         slots[slot].Results.EigenX = static_cast<float>(slot);
     EXPECT_TRUE(ReadDataFile(output) == slots);
@@ -571,7 +580,8 @@ TEST(ClubFile, ARewriteOfAFileEndingInsideALaterBatchLeavesTheOutputAsItWas)
             [&batches](std::size_t, std::span<const StoredRecord>, const FileWork& fileWork) {
                 ++batches;
                 fileWork();
-            });
+            },
+            [] { ADD_FAILURE() << "told every record was changed"; });
         ADD_FAILURE() << "no error";
     } catch (const ClubFileError& error) {
         EXPECT_EQ(error.kind(), ClubFileError::Kind::NotClubData);
