@@ -1,8 +1,11 @@
 #include "cli/csv.h"
 
 #include <bit>
-#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orv::cli {
 namespace {
@@ -11,50 +14,47 @@ constexpr int kEnd = -1;
 
 // The fields of a line's text between `begin` and `stop`, split at its
 // commas; false, with the fields left incomplete, when the text holds a
-// quote or a CR and must be read by the rules for those. Eight bytes are
-// looked at a time, each comma, quote and CR marked by the high bit of its
-// byte.
+// quote or a CR and must be read by the rules for those. Sixteen bytes are
+// looked at a time, each comma, quote and CR marked by one bit.
 bool SplitPlainLine(const char* begin, const char* stop, std::vector<std::string_view>& fields)
 {
     const char* field = begin;
-    const auto add = [&](const char* comma) {
-        fields.emplace_back(field, static_cast<std::size_t>(comma - field));
-        field = comma + 1;
-    };
     const char* p = begin;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101u;
-        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-        // The high bit of every byte of `word` that is `c`, and of no other.
-        const auto bytesOf = [](std::uint64_t word, char c) {
-            const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-            return ~(((x & kLow7) + kLow7) | x | kLow7);
-        };
-        const auto split = [&](std::uint64_t word) {
-            if ((bytesOf(word, '"') | bytesOf(word, '\r')) != 0)
-                return false;
-            for (std::uint64_t commas = bytesOf(word, ','); commas != 0; commas &= commas - 1)
-                add(p + std::countr_zero(commas) / 8);
-            return true;
-        };
-        for (; stop - p >= 8; p += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, p, sizeof word);
-            if (!split(word))
-                return false;
-        }
-        std::uint64_t last = 0; // past the end: zero bytes, none of the three
-        std::memcpy(&last, p, static_cast<std::size_t>(stop - p));
-        if (!split(last))
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const auto split = [&](__m128i bytes) {
+        if (_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, carriageReturn)))
+            != 0)
             return false;
-    } else {
-        for (; p != stop; ++p) {
-            if (*p == '"' || *p == '\r')
-                return false;
-            if (*p == ',')
-                add(p);
+        for (auto commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)));
+             commas != 0; commas &= commas - 1) {
+            const char* at = p + std::countr_zero(commas);
+            fields.emplace_back(field, static_cast<std::size_t>(at - field));
+            field = at + 1;
+        }
+        return true;
+    };
+    for (; stop - p >= 16; p += 16) {
+        if (!split(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))))
+            return false;
+    }
+    alignas(16) char last[16] = {}; // past the end: zero bytes, none of the three
+    std::memcpy(last, p, static_cast<std::size_t>(stop - p));
+    if (!split(_mm_load_si128(reinterpret_cast<const __m128i*>(last))))
+        return false;
+#else
+    for (; p != stop; ++p) {
+        if (*p == '"' || *p == '\r')
+            return false;
+        if (*p == ',') {
+            fields.emplace_back(field, static_cast<std::size_t>(p - field));
+            field = p + 1;
         }
     }
+#endif
     fields.emplace_back(field, static_cast<std::size_t>(stop - field));
     return true;
 }

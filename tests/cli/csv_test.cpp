@@ -80,11 +80,14 @@ TEST(Csv, PlainRowsReadTheSameWhicheverWayTheBytesArrive)
                        "5,,,,,,,,,,,,,,,,,,x,,\r\n"; // commas side by side, across words
     for (int i = 0; i < 400; ++i)                    // rows that cross the reader's buffer
         text += std::to_string(i) + "," + std::string(i, 'x') + ",1.5\r\n";
+    constexpr int kOffsets = 40; // a quote, and a lone CR, at every place of a row's bytes
+    for (int k = 1; k <= kOffsets; ++k)
+        text += std::string(k, 'y') + ",\"a,b\",end\r\n" + std::string(k, 'w') + "\rtail,1\r\n";
     text += "last,row,without line end";
 
     SpanSource whole(std::as_bytes(std::span(text.data(), text.size())));
     const std::vector<CsvRow> direct = ReadAll(whole, 1000);
-    ASSERT_EQ(direct.size(), 410u);
+    ASSERT_EQ(direct.size(), 410u + 3 * kOffsets);
     EXPECT_EQ(direct[2].fields, (std::vector<std::string>{"2", "say \"hi\" inside", "200"}));
     EXPECT_EQ(direct[3].fields, (std::vector<std::string>{""}));
     EXPECT_EQ(direct[4].fields, (std::vector<std::string>{"3", "", ""}));
@@ -93,8 +96,15 @@ TEST(Csv, PlainRowsReadTheSameWhicheverWayTheBytesArrive)
     EXPECT_EQ(direct[7].fields, (std::vector<std::string>{"4", "quoted, with comma", "7"}));
     EXPECT_EQ(direct[8].fields.size(), 21u);
     EXPECT_EQ(direct[8].fields[18], "x");
-    EXPECT_EQ(direct[409].fields, (std::vector<std::string>{"last", "row", "without line end"}));
-    EXPECT_EQ(direct[409].line, 410);
+    for (int k = 1; k <= kOffsets; ++k) {
+        const std::size_t row = 409 + 3 * (k - 1);
+        EXPECT_EQ(direct[row].fields, (std::vector<std::string>{std::string(k, 'y'), "a,b", "end"}))
+            << k;
+        EXPECT_EQ(direct[row + 1].fields, (std::vector<std::string>{std::string(k, 'w')})) << k;
+        EXPECT_EQ(direct[row + 2].fields, (std::vector<std::string>{"tail", "1"})) << k;
+    }
+    EXPECT_EQ(direct.back().fields, (std::vector<std::string>{"last", "row", "without line end"}));
+    EXPECT_EQ(direct.back().line, 410 + 3 * kOffsets);
 
     testing::TricklingSource trickling(text, 5);
     const std::vector<CsvRow> slow = ReadAll(trickling, 1000);
