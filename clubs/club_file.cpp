@@ -23,11 +23,14 @@ constexpr std::size_t kMeasuredBytes = kMeasuredRealsInFileOrder.size() * 4;
 constexpr std::size_t kResultBytes = kResultReals.size() * 4;
 constexpr std::size_t kLargestRecord = kEmptyRecordSize + 5 * kMaxTextBytes;
 constexpr std::uintmax_t kMaxFileSize = kMaxRecords * kLargestRecord;
-// A few thousand ordinary records a batch: large enough that computing
-// them keeps every core busy, small enough that a rewritten file goes to
-// disk batch by batch while the next ones are computed. A buffer holds one
-// such piece and the largest record besides.
-constexpr std::size_t kReadPiece = 1024 * 1024;
+// Some two thousand ordinary records a batch: enough that computing them
+// keeps every core busy for a while, few enough that a rewritten file goes
+// to disk batch by batch while the next ones are computed, and that the
+// reading before the first batch's work and the writing after the last's
+// are short. Larger pieces made export slower (1 MiB: 2-3 ms of about 30)
+// and cost memory. A buffer holds one such piece and the largest record
+// besides.
+constexpr std::size_t kReadPiece = 256 * 1024;
 constexpr std::size_t kBufferCapacity = kReadPiece + kLargestRecord;
 // Encoded records are handed on in pieces of about this size.
 constexpr std::size_t kWritePieceSize = 64 * 1024;
