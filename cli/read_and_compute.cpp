@@ -18,10 +18,12 @@ namespace {
 // hand-over costs nothing measurable.
 constexpr std::size_t kHandOver = 256;
 
-// Batches read and not yet written: room for the computation to fall behind
-// the reading by a few milliseconds, while memory holds some thousand clubs
-// and not the document.
-constexpr std::size_t kBatchesInFlight = 32;
+// Batches read and not yet written: room for a batch for each of a few
+// computing threads and one being read, few enough that a batch's clubs are
+// still in the cache when they are computed and written. Import of the
+// largest document took 2-3 ms longer with 32 batches, and longer still
+// with 2.
+constexpr std::size_t kBatchesInFlight = 8;
 
 // One hand-over: its clubs, then their bytes as the data file stores them.
 struct Batch {
