@@ -1,7 +1,6 @@
 #include "cli/check.h"
 
 #include "cli/csv.h"
-#include "cli/parallel.h"
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/repair_hints.h"
 
@@ -107,15 +106,18 @@ std::vector<std::string> HeaderRow(const CheckRequest& request)
     return row;
 }
 
-// The row of the club at `row` of the list, and whether it has findings.
-struct ClubCheck {
-    std::string csv;
-    bool anyFindings = false;
-};
+} // namespace
 
-ClubCheck CheckClub(const ClubList& list, int row, const CheckRequest& request)
+std::string CheckHeader(const CheckRequest& request)
 {
-    const ClubMeasurements& entered = list.At(row).Measurements;
+    std::string header;
+    AppendRow(header, HeaderRow(request));
+    return header;
+}
+
+bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& entered,
+                    const CheckRequest& request)
+{
     const ClubMeasurements club = AsCalculated(entered);
     // With uncertainties asked for, the club's computation serves both.
     const EllipsoidWithUncertainties computed =
@@ -147,13 +149,9 @@ ClubCheck CheckClub(const ClubList& list, int row, const CheckRequest& request)
             fields.push_back(Uncertainty(u));
     if (request.withRules && request.withUncertainties)
         fields.push_back(Uncertainty(rules.moment.uncertainty));
-    ClubCheck check;
-    AppendRow(check.csv, fields);
-    check.anyFindings = !findings.empty();
-    return check;
+    AppendRow(out, fields);
+    return !findings.empty();
 }
-
-} // namespace
 
 CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
 {
@@ -193,27 +191,6 @@ CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
     if (files.size() == 2)
         request.output = files[1];
     return {request, {}};
-}
-
-CheckReport CheckClubs(const ClubList& list, const CheckRequest& request)
-{
-    // Every club's row is computed and written on every core; the rows are
-    // joined in list order.
-    std::vector<ClubCheck> checks(static_cast<std::size_t>(list.HighestIndex()));
-    ForEachInParallel(checks.size(), [&](std::size_t i) {
-        checks[i] = CheckClub(list, static_cast<int>(i) + 1, request);
-    });
-    CheckReport report;
-    AppendRow(report.csv, HeaderRow(request));
-    std::size_t size = report.csv.size();
-    for (const ClubCheck& check : checks)
-        size += check.csv.size();
-    report.csv.reserve(size);
-    for (const ClubCheck& check : checks) {
-        report.csv += check.csv;
-        report.anyFindings = report.anyFindings || check.anyFindings;
-    }
-    return report;
 }
 
 } // namespace orv::cli

@@ -2,7 +2,7 @@
 // the standard uncertainty of each of its results, as CSV.
 #pragma once
 
-#include "clubs/club_list.h"
+#include "clubs/club_record.h"
 #include "inertia/driver_rules.h"
 #include "inertia/uncertainty.h"
 
@@ -30,17 +30,17 @@ struct CheckArguments {
 };
 [[nodiscard]] CheckArguments ReadCheckArguments(std::span<const std::string> arguments);
 
-struct CheckReport {
-    std::string csv;
-    bool anyFindings = false;
-};
-
-// One row per club in list order: Row, ClubNo, ClubName, Findings (codes
+// check's CSV: the header row, then one row per club in list order (the
+// row's end included in each): Row, ClubNo, ClubName, Findings (codes
 // joined by ";"); then Hints (codes joined by ";") when asked for; then
 // IzcAt60 (kg-cm^2), MarginAt60 (g-cm^2), MOIRule and VolumeRule (the
 // verdicts' names) with the rules; then u(EigenX) .. u(EllipsoidVolume)
 // when uncertainties are asked for, and u(IzcAt60) with both. Uncertainties
 // have three significant digits; one that does not exist reads "inf".
-[[nodiscard]] CheckReport CheckClubs(const ClubList& list, const CheckRequest& request);
+[[nodiscard]] std::string CheckHeader(const CheckRequest& request);
+// Appends the row of the club at `row` of the document, as entered; true
+// when the club has findings.
+bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& entered,
+                    const CheckRequest& request);
 
 } // namespace orv::cli

@@ -10,6 +10,7 @@
 
 #include "clubs/input_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -48,17 +49,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-ClubList ReadDocument(const std::string& path)
-{
-    ClubList list;
-    try {
-        list.ReplaceAll(ReadDataFile(path));
-    } catch (const ClubFileError& error) {
-        throw CommandFailure(path + ": " + error.what());
-    }
-    return list;
-}
-
 // Writing the output over the input would destroy the input before it is
 // read whole (or replace a document by its CSV).
 void RefuseSameFile(const std::string& input, const std::string& output)
@@ -89,10 +79,14 @@ void WriteText(const std::string& path, const std::string& text, std::ostream& o
     }
 }
 
+// Appends the CSV row of the club in `slot` of the document.
+using AppendCsvRow = std::function<void(std::string& out, std::size_t slot, const ClubRecord&)>;
+
 // The CSV rows of a batch of stored records (slot 0 has none), formatted in
 // pieces on every core; `beforeJoining` runs on the calling thread
 // meanwhile, as ForEachInParallel has it.
 std::vector<std::string> CsvRowsOf(std::size_t firstSlot, std::span<const StoredRecord> batch,
+                                   const AppendCsvRow& appendRow,
                                    const std::function<void()>& beforeJoining)
 {
     constexpr std::size_t kRowsPerPiece = 512;
@@ -107,22 +101,24 @@ std::vector<std::string> CsvRowsOf(std::size_t firstSlot, std::span<const Stored
             const std::size_t last = std::min(batch.size(), (p + 1) * kRowsPerPiece);
             for (std::size_t i = p * kRowsPerPiece; i < last; ++i)
                 if (firstSlot + i > 0)
-                    AppendClubsCsvRow(pieces[p], RecordOf(batch[i]));
+                    appendRow(pieces[p], firstSlot + i, RecordOf(batch[i]));
         },
         1, beforeJoining);
     return pieces;
 }
 
-// Batch by batch as the document is read: memory holds two buffers of
-// records and the CSV, not the decoded document. A batch's CSV is written
-// while the next batch is formatted. Standard output gets the CSV once the
-// document was read whole; a file is replaced whole or not at all.
-void Export(std::span<const std::string> args, std::ostream& out)
+// `header` and a row for every club of the data file at `input`, to
+// `output` or, when it is empty, to standard output. Batch by batch as the
+// document is read: memory holds two buffers of records and the CSV, not
+// the decoded document. A batch's CSV is written while the next batch is
+// formatted. Standard output gets the CSV once the document was read
+// whole; a file is replaced whole or not at all.
+void WriteCsvOfClubs(const std::string& input, const std::string& output, std::string header,
+                     const AppendCsvRow& appendRow, std::ostream& out)
 {
-    const std::string output = args.size() == 2 ? args[1] : std::string();
     if (!output.empty())
-        RefuseSameFile(args[0], output);
-    std::string held = ClubsCsvHeader();
+        RefuseSameFile(input, output);
+    std::string held = std::move(header);
     std::optional<WholeFileWriter> file;
     const auto write = [&](std::string_view text) {
         if (!file)
@@ -137,13 +133,13 @@ void Export(std::span<const std::string> args, std::ostream& out)
         unwritten.clear();
     };
     try {
-        ReadDataFileInBatches(args[0], [&](std::size_t first, std::span<const StoredRecord> batch,
-                                           const FileWork& fileWork) {
+        ReadDataFileInBatches(input, [&](std::size_t first, std::span<const StoredRecord> batch,
+                                         const FileWork& fileWork) {
             if (!output.empty() && !file) {
                 file.emplace(output);
                 file->Write(std::exchange(held, {}));
             }
-            unwritten = CsvRowsOf(first, batch, [&] {
+            unwritten = CsvRowsOf(first, batch, appendRow, [&] {
                 writeUnwritten();
                 fileWork();
             });
@@ -151,7 +147,7 @@ void Export(std::span<const std::string> args, std::ostream& out)
         RestHelpers();
         writeUnwritten();
     } catch (const ClubFileError& error) {
-        throw CommandFailure(args[0] + ": " + error.what());
+        throw CommandFailure(input + ": " + error.what());
     } catch (const std::system_error& error) {
         throw CommandFailure(error.what());
     }
@@ -166,14 +162,26 @@ void Export(std::span<const std::string> args, std::ostream& out)
     WriteText(output, held, out);
 }
 
+void Export(std::span<const std::string> args, std::ostream& out)
+{
+    WriteCsvOfClubs(
+        args[0], args.size() == 2 ? args[1] : std::string(), ClubsCsvHeader(),
+        [](std::string& row, std::size_t, const ClubRecord& club) { AppendClubsCsvRow(row, club); },
+        out);
+}
+
 // True when any club has a finding.
 bool Check(const CheckRequest& request, std::ostream& out)
 {
-    if (!request.output.empty())
-        RefuseSameFile(request.input, request.output);
-    const CheckReport report = CheckClubs(ReadDocument(request.input), request);
-    WriteText(request.output, report.csv, out);
-    return report.anyFindings;
+    std::atomic<bool> anyFindings{false};
+    WriteCsvOfClubs(
+        request.input, request.output, CheckHeader(request),
+        [&](std::string& row, std::size_t slot, const ClubRecord& club) {
+            if (AppendCheckRow(row, slot, club.Measurements, request))
+                anyFindings.store(true, std::memory_order_relaxed);
+        },
+        out);
+    return anyFindings.load();
 }
 
 // Batch by batch as the file is read, each batch computed while the one

@@ -96,6 +96,40 @@ TEST_F(CheckTest, ListsTheFindingsOfEveryClubAndExitsWithThree)
     EXPECT_EQ(rows[3][3], "axes-ill-defined");
 }
 
+// A document of many batches: the rows keep the document's order and
+// numbering from batch to batch, and a finding in a late batch alone gives
+// the status, to a file and to standard output alike.
+TEST_F(CheckTest, RowsOfALargeDocumentKeepTheirOrderAndALateFindingCounts)
+{
+    constexpr int kClubs = 6000;
+    constexpr int kBroken = 5432;
+    ClubList large;
+    for (int row = 1; row <= kClubs; ++row) {
+        ClubMeasurements club = WorkedExample();
+        club.ClubNo = std::to_string(row);
+        club.ClubName = "Head " + std::to_string(row);
+        if (row == kBroken)
+            club.Mass = 0;
+        large.AppendEmpty();
+        large.Store(row, club, {});
+    }
+    SaveDataFile(Path("large.orv"), large);
+    const CheckRun toFile = OrvCalc({"check", Path("large.orv"), Path("report.csv")});
+    const CheckRun toOutput = OrvCalc({"check", Path("large.orv")});
+    for (const auto& [run, csv] : {std::pair{toFile, ReadWholeFile(Path("report.csv"))},
+                                   std::pair{toOutput, toOutput.out}}) {
+        EXPECT_EQ(run.status, ExitStatus::Findings) << run.err;
+        const auto rows = Rows(csv);
+        ASSERT_EQ(rows.size(), kClubs + 1u);
+        for (int row = 1; row <= kClubs; ++row) {
+            const auto& fields = rows[static_cast<std::size_t>(row)];
+            ASSERT_EQ(fields[0], std::to_string(row));
+            ASSERT_EQ(fields[1], std::to_string(row));
+            ASSERT_EQ(fields[3].empty(), row != kBroken) << row << ": " << fields[3];
+        }
+    }
+}
+
 TEST_F(CheckTest, SoundReadingsExitWithZero)
 {
     const CheckRun run = OrvCalc({"check", Path("sound.orv"), Path("report.csv")});

@@ -113,7 +113,8 @@ TEST_F(FileFaultsTest, ReadErrorsInADocumentFailEveryCommand)
     Write("out.csv", "previous");
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{"export", Path("a.orv"), Path("out.csv")},
-          std::vector<std::string>{"recompute", Path("a.orv"), Path("out.csv")}}) {
+          std::vector<std::string>{"recompute", Path("a.orv"), Path("out.csv")},
+          std::vector<std::string>{"check", Path("a.orv"), Path("out.csv"), "--u-mass", "0.1"}}) {
         const auto run = OrvCalc(command, FailReadsAt(Path("a.orv"), 60));
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_NE(run.err.find("Input/output error"), std::string::npos) << run.err;
