@@ -89,7 +89,12 @@ std::vector<std::string> CsvRowsOf(std::size_t firstSlot, std::span<const Stored
                                    const AppendCsvRow& appendRow,
                                    const std::function<void()>& beforeJoining)
 {
-    constexpr std::size_t kRowsPerPiece = 512;
+    // check takes some 10 us for a row: with pieces this small a batch is
+    // some thirty of them, and the threads end the batch nearly together.
+    // Pieces of 512 rows left a thread idle for milliseconds at the end of
+    // each batch (check 258 ms against 233 with 32 or 128 rows, interleaved
+    // runs); export's rows are quick and lose nothing by it.
+    constexpr std::size_t kRowsPerPiece = 64;
     // Room for rows of names of ordinary length and every number at its
     // longest, so a piece seldom grows.
     constexpr std::size_t kTypicalRowBytes = 320;
