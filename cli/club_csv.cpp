@@ -252,12 +252,7 @@ std::vector<ClubMeasurements> ImportClubsCsv(std::string_view csv)
 
 ClubResults ResultsAsCalculated(const ClubMeasurements& club)
 {
-    // The computation reads the reals alone: a copy without the texts costs
-    // no allocation.
-    ClubMeasurements readings;
-    for (const MeasuredReal& field : kMeasuredRealsInFileOrder)
-        readings.*field.member = club.*field.member;
-    return ComputeResults(AsCalculated(readings));
+    return ComputeResults(ReadingsAsCalculated(club));
 }
 
 } // namespace orv::cli

@@ -47,6 +47,14 @@ ClubResults ComputeResults(const ClubMeasurements& club)
     return results;
 }
 
+ClubMeasurements ReadingsAsCalculated(const ClubMeasurements& club)
+{
+    ClubMeasurements readings;
+    for (const MeasuredReal& field : kMeasuredRealsInFileOrder)
+        readings.*field.member = club.*field.member;
+    return AsCalculated(readings);
+}
+
 EllipsoidOfInertia ComputeEllipsoidOfInertia(const ClubMeasurements& club, ReportTexts texts)
 {
     return inertia::EllipsoidOf(club, inertia::Compute(club), texts);

@@ -78,4 +78,8 @@ ComputeEllipsoidOfInertia(const ClubMeasurements& club, ReportTexts texts = Repo
     return club;
 }
 
+// The same without the texts, which no computation reads: a copy that
+// allocates nothing, for work that computes a club many times.
+[[nodiscard]] ClubMeasurements ReadingsAsCalculated(const ClubMeasurements& club);
+
 } // namespace orv

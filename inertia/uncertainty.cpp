@@ -197,7 +197,8 @@ ResultUncertainties UncertaintiesFrom(const ClubMeasurements& club, const InputU
                                       const Outcome& base, const inertia::StageValues& afterAxes)
 {
     ResultUncertainties result{};
-    const ClubMeasurements asCalculated = AsCalculated(club);
+    // Perturbed a dozen times: copies without texts allocate nothing.
+    const ClubMeasurements asCalculated = ReadingsAsCalculated(club);
     if (!AllFinite(club) || !base.complete) {
         result.fill(kInfinite);
         return result;
@@ -288,7 +289,7 @@ double UncertaintyOf(const ClubMeasurements& club, const InputUncertainties& u,
 
 ResultUncertainties UncertaintiesOf(const ClubMeasurements& club, const InputUncertainties& u)
 {
-    const ClubMeasurements asCalculated = AsCalculated(club);
+    const ClubMeasurements asCalculated = ReadingsAsCalculated(club);
     inertia::ComputationState state(asCalculated);
     state.withStoredAngles = false;
     const inertia::StageValues afterAxes = RunStagesKeepingAxes(state);
