@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""orv-calc's batch commands on the largest document, as whole processes,
-beside the numpy peer of recompute (numpy_peer.py, measured when numpy is
-installed). Each command runs RUNS times; the table gives the median and the
+"""orv-calc's batch commands on the largest document (check with every
+uncertainty option), as whole processes, beside the numpy peer of recompute
+(numpy_peer.py, measured when numpy is installed). Each command runs RUNS times; the table gives the median and the
 fastest run in milliseconds and, for recompute, the ratio to the peer.
 
     orv_calc_vs_numpy.py PATH/TO/orv-calc [RUNS]
@@ -21,8 +21,11 @@ def measure(command, runs):
     times = []
     for _ in range(runs):
         start = time.perf_counter()
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+        status = subprocess.run(command, stdout=subprocess.DEVNULL).returncode
         times.append((time.perf_counter() - start) * 1000)
+        # check ends with 3 when a club has findings: a result, not a failure.
+        if status not in (0, 3):
+            raise subprocess.CalledProcessError(status, command)
     return statistics.median(times), min(times)
 
 
@@ -43,6 +46,8 @@ def main():
             "recompute": [orv_calc, "recompute", path("doc.orv"), path("out.orv")],
             "export": [orv_calc, "export", path("doc.orv"), path("out.csv")],
             "import": [orv_calc, "import", path("doc.csv"), path("imported.orv")],
+            "check all u": [orv_calc, "check", path("doc.orv"), path("check.csv"), "--u-mass", "0.1",
+                            "--u-cm", "0.1", "--u-moment", "1%", "--u-volume", "1", "--u-lie", "0.5"],
         }
         figures = {name: measure(command, runs) for name, command in rows.items()}
         try:
