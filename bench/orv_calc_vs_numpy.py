@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """orv-calc's batch commands on the largest document (check with every
 uncertainty option), as whole processes, beside the numpy peer of recompute
-(numpy_peer.py, measured when numpy is installed). Each command runs RUNS times; the table gives the median and the
-fastest run in milliseconds and, for recompute, the ratio to the peer.
+(numpy_peer.py, measured when numpy is installed). Each command runs RUNS
+times; the table gives the median and the fastest run in milliseconds and,
+for recompute, the ratio to the peer.
 
     orv_calc_vs_numpy.py PATH/TO/orv-calc [RUNS]
 """
