@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """The peer orv-calc recompute is measured against: the same computation of
 a club data file as an engineer would write it with numpy, reading the
-records with struct, computing every club at once with numpy's arrays and
-writing the records back with their results replaced. Its numbers agree with
-orv-calc's to a few units in the last place, not bit for bit: it is a
-yardstick of speed, not a reference.
+records with struct and writing them back with their results replaced. Its
+numbers agree with orv-calc's to a few units in the last place, not bit for
+bit: it is a yardstick of speed, not a reference.
 
-    numpy_peer.py IN.orv OUT.orv
+Two forms of the computation, with the same results to the last bit of a
+single: every club at once with numpy's arrays, and, with --club-by-club,
+one club at a time with Python's floats and numpy's eigh, as a script
+written for one club and then run over a list works.
+
+    numpy_peer.py IN.orv OUT.orv [--club-by-club]
 """
+import math
 import struct
 import sys
 
@@ -70,10 +75,52 @@ def compute(m):
     return np.column_stack([values, ths, phs, jx, jy, jz, izc, ellipsoid]).astype(np.float32)
 
 
-def main(source, target):
+def rotate_one(v, axis, degrees):
+    s, c = math.sin(math.radians(degrees)), math.cos(math.radians(degrees))
+    x, y, z = v
+    if axis == "Y":
+        return (x * c + z * s, y, z * c - x * s)
+    return (x, y * c - z * s, y * s + z * c)
+
+
+def compute_one(r):
+    """The 14 results of one club, with Python's floats and numpy's eigh."""
+    mass, c = r[0] / 1000.0, (r[1] / 10.0, r[2] / 10.0, r[3] / 10.0)
+    volume, moments, lie = r[4], r[5:11], math.radians(r[11])
+    cx = rotate_one(c, "Y", 90)
+    lines = [cx, rotate_one(c, "X", 90), c, rotate_one(cx, "X", -45), rotate_one(c, "X", 45),
+             rotate_one(c, "Y", -45)]
+    jx, jy, jz, jxy, jyz, jzx = (moments[k] - mass * (v[0] ** 2 + v[1] ** 2) for k, v in enumerate(lines))
+    txy, tyz, tzx = jxy - 0.5 * (jx + jy), jyz - 0.5 * (jy + jz), jzx - 0.5 * (jz + jx)
+    t = np.array([[jx, txy, tzx], [txy, jy, tyz], [tzx, tyz, jz]])
+    values, vectors = np.linalg.eigh(t)
+    values, vectors = values[::-1].tolist(), (-vectors[:, ::-1]).T.tolist()
+    ths = [math.degrees(math.atan2(math.hypot(v[0], v[1]), v[2])) for v in vectors]
+    phs = [math.degrees(math.atan2(v[1], v[0])) for v in vectors]
+    half = sum(values) / 2
+    s = [10 * math.sqrt(5 / mass * (half - value)) if mass > 0 and half >= value else 0.0
+         for value in values]
+    if 0.0 in s:
+        s = [max(axis, 3) for axis in s]
+    k = (volume / (4 / 3 * math.pi * s[0] * s[1] * s[2] / 1000)) ** (1 / 3)
+    s = [min(axis * k, 150) for axis in s]
+    ellipsoid = 4 / 3 * math.pi * s[0] * s[1] * s[2] / 1000
+    u = (-math.sin(lie), 0.0, math.cos(lie))
+    izc = sum(u[i] * t[i][j] * u[j] for i in range(3) for j in range(3))
+    return values + ths + phs + [jx, jy, jz, izc, ellipsoid]
+
+
+def compute_club_by_club(m):
+    """compute's results, one club at a time, as a script written for one
+    club and then run over a list would work them out."""
+    return np.array([compute_one(row) for row in m.tolist()], dtype=np.float32)
+
+
+def main(source, target, club_by_club=False):
     with open(source, "rb") as f:
         records = read_records(f.read())
-    results = compute(np.array([reals for _, reals, _ in records[1:]], dtype=np.float64))
+    readings = np.array([reals for _, reals, _ in records[1:]], dtype=np.float64)
+    results = compute_club_by_club(readings) if club_by_club else compute(readings)
     out = [records[0][0] + records[0][2]]  # the spare record keeps its results
     out += [kept + row.tobytes() for (kept, _, _), row in zip(records[1:], results)]
     with open(target, "wb") as f:
@@ -81,4 +128,4 @@ def main(source, target):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1], sys.argv[2], club_by_club="--club-by-club" in sys.argv[3:])

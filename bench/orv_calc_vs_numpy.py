@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """orv-calc's batch commands on the largest document (check with every
 uncertainty option), as whole processes, beside the numpy peer of recompute
-(numpy_peer.py, measured when numpy is installed). Each command runs RUNS
-times; the table gives the median and the fastest run in milliseconds and,
-for recompute, the ratio to the peer.
+in both its forms (numpy_peer.py, measured when numpy is installed). Each
+command runs RUNS times; the table gives the median and the fastest run in
+milliseconds and, for recompute, the ratio to each form of the peer.
 
     orv_calc_vs_numpy.py PATH/TO/orv-calc [RUNS]
 """
@@ -16,6 +16,7 @@ import time
 
 HEADER = "ClubNo,ClubName,Mass,Volume,CMx,CMy,CMz,Ixx,Iyy,Izz,Ixy,Iyz,Izx,LieAngle\r\n"
 CLUBS = 32767
+PEERS = ("numpy peer, vectorised", "numpy peer, club by club")
 
 
 def measure(command, runs):
@@ -54,15 +55,18 @@ def main():
         try:
             import numpy  # noqa: F401 (only whether it is there)
 
-            peer = os.path.join(os.path.dirname(os.path.abspath(__file__)), "numpy_peer.py")
-            figures["numpy peer"] = measure([sys.executable, peer, path("doc.orv"), path("peer.orv")], runs)
+            peer = [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "numpy_peer.py"),
+                    path("doc.orv"), path("peer.orv")]
+            figures[PEERS[0]] = measure(peer, runs)
+            figures[PEERS[1]] = measure(peer + ["--club-by-club"], runs)
         except ImportError:
             pass
-    print(f"{'command':<12}{'median ms':>12}{'fastest ms':>12}")
+    print(f"{'command':<28}{'median ms':>12}{'fastest ms':>12}")
     for name, (median, fastest) in figures.items():
-        print(f"{name:<12}{median:>12.1f}{fastest:>12.1f}")
-    if "numpy peer" in figures:
-        print(f"recompute / numpy peer (medians): {figures['recompute'][0] / figures['numpy peer'][0]:.3f}")
+        print(f"{name:<28}{median:>12.1f}{fastest:>12.1f}")
+    for name in PEERS:
+        if name in figures:
+            print(f"recompute / {name} (medians): {figures['recompute'][0] / figures[name][0]:.3f}")
 
 
 if __name__ == "__main__":
