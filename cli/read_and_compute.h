@@ -1,7 +1,8 @@
-// Import's work at once: reading a CSV takes about as long as computing
-// its clubs, so one core computes and encodes the clubs read so far while
-// the other reads on, and the bytes of the document go out as they are
-// ready.
+// Import's work at once: reading a CSV takes a good part of the time that
+// computing its clubs does, so a helper computes and encodes the clubs read
+// so far while the reading goes on (and the reader computes too once the
+// batches in flight fill their room), and the bytes of the document go out
+// as they are ready.
 #pragma once
 
 #include "cli/club_csv.h"

@@ -139,8 +139,8 @@ using BatchOfRecords = std::function<void(std::size_t firstSlot, std::span<const
 void ReadDataFileInBatches(const std::filesystem::path& input, const BatchOfRecords& batch);
 
 // The data file at `input` written to `output` with each batch of its
-// records changed by `change`: memory holds a buffer, not the document. The
-// input is judged as ReadDataFile judges it and the output replaced as
+// records changed by `change`: memory holds two buffers, not the document.
+// The input is judged as ReadDataFile judges it and the output replaced as
 // SaveDataFile replaces it, whole or not at all (the two may be one file);
 // throws what those throw. `changed`, where given, is called once every
 // record was changed, before the output is made final (its wait for the
