@@ -1,8 +1,7 @@
 #include "cli/check.h"
 
 #include "cli/csv.h"
-#include "inertia/ellipsoid_of_inertia.h"
-#include "inertia/repair_hints.h"
+#include "inertia/assessment.h"
 
 #include <cfloat>
 #include <charconv>
@@ -118,13 +117,11 @@ std::string CheckHeader(const CheckRequest& request)
 bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& entered,
                     const CheckRequest& request)
 {
-    const ClubMeasurements club = AsCalculated(entered);
-    // With uncertainties asked for, the club's computation serves both.
-    const EllipsoidWithUncertainties computed =
-        request.withUncertainties
-            ? ComputeWithUncertainties(club, request.uncertainties)
-            : EllipsoidWithUncertainties{ComputeEllipsoidOfInertia(club, ReportTexts::Skip), {}};
-    const EllipsoidOfInertia& outcome = computed.ellipsoid;
+    const Assessment assessment = Assess(entered, request.uncertainties,
+                                         {.hints = request.withHints,
+                                          .rules = request.withRules,
+                                          .resultUncertainties = request.withUncertainties});
+    const EllipsoidOfInertia& outcome = assessment.ellipsoid;
     std::string findings;
     for (const Finding& finding : outcome.Findings)
         findings += (findings.empty() ? "" : ";") + std::string(FindingName(finding.code));
@@ -132,23 +129,22 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
                                        findings};
     if (request.withHints) {
         std::string hints;
-        for (const RepairHint& hint : RepairHintsOf(club))
+        for (const RepairHint& hint : assessment.hints)
             hints += (hints.empty() ? "" : ";") + hint.code;
         fields.push_back(hints);
     }
-    DriverRules rules;
     if (request.withRules) {
-        rules = CheckDriverRules(club, request.uncertainties);
+        const DriverRules& rules = *assessment.rules;
         fields.insert(fields.end(),
                       {Fixed(rules.moment.value, std::chars_format::general, 6),
                        Fixed(rules.MarginAt60(), std::chars_format::fixed, 1),
                        VerdictName(rules.moment.verdict), VerdictName(rules.volume.verdict)});
     }
     if (request.withUncertainties)
-        for (double u : computed.uncertainties)
+        for (double u : *assessment.resultUncertainties)
             fields.push_back(Uncertainty(u));
     if (request.withRules && request.withUncertainties)
-        fields.push_back(Uncertainty(rules.moment.uncertainty));
+        fields.push_back(Uncertainty(assessment.rules->moment.uncertainty));
     AppendRow(out, fields);
     return !findings.empty();
 }

@@ -2,6 +2,7 @@
 
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/internal/computation_state.h"
+#include "inertia/internal/propagation.h"
 #include "numeric/number_text.h"
 
 #include <cmath>
@@ -12,24 +13,22 @@ namespace {
 constexpr double kCoverage = 2;
 constexpr float kRuleLieAngle = 60;
 
-// Izc' of the measurements as they stand (their lie angle, azimuth 180):
-// only the stages it needs.
-double LieAxisMoment(const ClubMeasurements& club)
+} // namespace
+
+double inertia::LieAxisMomentOf(const ClubMeasurements& club)
 {
-    inertia::ComputationState state(club);
-    inertia::ComputeInertiaTensor(state);
-    inertia::ComputeLieAxisMoment(state);
+    ComputationState state(club);
+    ComputeInertiaTensor(state);
+    ComputeLieAxisMoment(state);
     return state.IzcPrime;
 }
 
-ClubMeasurements AtRuleLie(const ClubMeasurements& club)
+ClubMeasurements inertia::AtRuleLie(const ClubMeasurements& club)
 {
     ClubMeasurements atRule = AsCalculated(club);
     atRule.LieAngle = kRuleLieAngle;
     return atRule;
 }
-
-} // namespace
 
 const char* VerdictName(Verdict verdict)
 {
@@ -55,7 +54,10 @@ Verdict Judge(double value, double uncertainty, double limit)
     return Verdict::Undecided;
 }
 
-double IzcAt60(const ClubMeasurements& club) { return LieAxisMoment(AtRuleLie(club)); }
+double IzcAt60(const ClubMeasurements& club)
+{
+    return inertia::LieAxisMomentOf(inertia::AtRuleLie(club));
+}
 
 std::string MomentRuleSentence(const DriverRules& rules)
 {
@@ -73,19 +75,26 @@ std::string MomentRuleSentence(const DriverRules& rules)
            + ".";
 }
 
-DriverRules CheckDriverRules(const ClubMeasurements& club, const InputUncertainties& inputs)
+DriverRules RulesOf(const ClubMeasurements& club, const InputUncertainties& inputs,
+                    double momentUncertainty)
 {
     DriverRules rules;
-    const ClubMeasurements atRule = AtRuleLie(club);
     rules.moment.limit = kMomentLimitAt60;
-    rules.moment.value = LieAxisMoment(atRule);
-    rules.moment.uncertainty = UncertaintyOf(atRule, inputs, LieAxisMoment);
+    rules.moment.value = IzcAt60(club);
+    rules.moment.uncertainty = momentUncertainty;
     rules.moment.verdict = Judge(rules.moment.value, rules.moment.uncertainty, rules.moment.limit);
     rules.volume.limit = kVolumeLimit;
     rules.volume.value = club.Volume;
     rules.volume.uncertainty = inputs.volume;
     rules.volume.verdict = Judge(rules.volume.value, rules.volume.uncertainty, rules.volume.limit);
     return rules;
+}
+
+DriverRules CheckDriverRules(const ClubMeasurements& club, const InputUncertainties& inputs)
+{
+    return RulesOf(
+        club, inputs,
+        inertia::PropagateInputs(club, inputs, nullptr, {.ruleMoment = true}).ruleMoment);
 }
 
 } // namespace orv

@@ -52,6 +52,10 @@ struct DriverRules {
 // nonconforming." The uncertainty follows the value when there is one.
 [[nodiscard]] std::string MomentRuleSentence(const DriverRules& rules);
 
+// Both rules for one head, the moment's uncertainty already propagated.
+[[nodiscard]] DriverRules RulesOf(const ClubMeasurements& club, const InputUncertainties& inputs,
+                                  double momentUncertainty);
+
 // Both rules for one head; with no uncertainties given every u is 0. The
 // lie angle's uncertainty counts as that of setting the head at 60 degrees.
 [[nodiscard]] DriverRules CheckDriverRules(const ClubMeasurements& club,

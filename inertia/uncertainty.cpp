@@ -2,12 +2,14 @@
 
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/internal/computation_state.h"
+#include "inertia/internal/propagation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace orv {
@@ -77,16 +79,6 @@ Outcome ComputeAfterAxes(const inertia::StageValues& afterAxes, const ClubMeasur
     state.withStoredAngles = false;
     inertia::RunStagesAfterAxes(state);
     return OutcomeOf(inertia::GeometryOf(state));
-}
-
-// Every stage, and the values as they stood after the axes, for the runs
-// that go on from there.
-inertia::StageValues RunStagesKeepingAxes(inertia::ComputationState& state)
-{
-    inertia::RunStagesToAxes(state);
-    inertia::StageValues afterAxes = state;
-    inertia::RunStagesAfterAxes(state);
-    return afterAxes;
 }
 
 bool ReadAfterTheAxesOnly(float ClubMeasurements::*field)
@@ -165,25 +157,6 @@ std::vector<Input> Inputs(const ClubMeasurements& club, const InputUncertainties
     return inputs;
 }
 
-// Perturbs each uncertain input in turn and hands the perturbed
-// measurements, the input, the change the single-precision input really got
-// and its uncertainty to `add`; false as soon as a change cannot be had.
-template <typename Add>
-bool Propagate(const ClubMeasurements& asCalculated, const InputUncertainties& u, Add&& add)
-{
-    for (const Input& input : Inputs(asCalculated, u)) {
-        if (!(input.uncertainty > 0))
-            continue;
-        ClubMeasurements perturbed = asCalculated;
-        float& value = perturbed.*input.field;
-        value = static_cast<float>(value + input.step);
-        const double step = static_cast<double>(value) - (asCalculated.*input.field);
-        if (step == 0 || !add(perturbed, input.field, step, input.uncertainty))
-            return false;
-    }
-    return true;
-}
-
 bool AllFinite(const ClubMeasurements& club)
 {
     for (const MeasuredReal& field : kEnteredReals)
@@ -192,43 +165,32 @@ bool AllFinite(const ClubMeasurements& club)
     return true;
 }
 
-// `afterAxes`: the values of the unchanged run up to the principal axes.
-ResultUncertainties UncertaintiesFrom(const ClubMeasurements& club, const InputUncertainties& u,
-                                      const Outcome& base, const inertia::StageValues& afterAxes)
+// A change within a few dozen ulps of the value is the rounding of the
+// double-precision steps, not a derivative.
+double WithoutRounding(double change, double value)
 {
-    ResultUncertainties result{};
-    // Perturbed a dozen times: copies without texts allocate nothing.
-    const ClubMeasurements asCalculated = ReadingsAsCalculated(club);
-    if (!AllFinite(club) || !base.complete) {
-        result.fill(kInfinite);
-        return result;
-    }
+    return std::fabs(change) <= kRoundingUlps * kEpsilon * std::fabs(value) ? 0 : change;
+}
 
-    std::array<double, kResults> variance{};
-    const bool complete = Propagate(
-        asCalculated, u,
-        [&](const ClubMeasurements& perturbed, float ClubMeasurements::*field, double step,
-            double uncertainty) {
-            const Outcome other = ReadAfterTheAxesOnly(field)
-                                      ? ComputeAfterAxes(afterAxes, perturbed)
-                                      : Compute(perturbed);
-            if (!other.complete)
-                return false;
-            const std::array<double, kResults> change = Change(base, other);
-            for (std::size_t k = 0; k < kResults; ++k) {
-                const double contribution = change[k] / step * uncertainty;
-                variance[k] += contribution * contribution;
-            }
-            return true;
-        });
-    if (!complete) {
-        result.fill(kInfinite);
-        return result;
-    }
-    for (std::size_t k = 0; k < kResults; ++k)
-        result[k] = std::sqrt(variance[k]);
+double Squared(double change, double step, double uncertainty)
+{
+    const double contribution = change / step * uncertainty;
+    return contribution * contribution;
+}
 
-    // Where the derivative does not exist, no number is honest.
+// Changes one input by its step; the step the single-precision value really
+// got, 0 when it got none.
+double Perturb(ClubMeasurements& club, float ClubMeasurements::*field, double by)
+{
+    float& value = club.*field;
+    const double before = value;
+    value = static_cast<float>(value + by);
+    return static_cast<double>(value) - before;
+}
+
+// Where the derivative does not exist, no number is honest.
+void MarkUndefined(ResultUncertainties& result, const Outcome& base)
+{
     const double largest = std::max(
         {std::fabs(base.moments[0]), std::fabs(base.moments[1]), std::fabs(base.moments[2])});
     for (int i = 0; i < 3; ++i) {
@@ -243,48 +205,153 @@ ResultUncertainties UncertaintiesFrom(const ClubMeasurements& club, const InputU
             result[6 + i] = kInfinite;
     if (base.bounded)
         result[13] = kInfinite;
-    return result;
+}
+
+// The summed squares of one kind of value, and whether every change of it
+// could be had; a value whose change could not be had has no uncertainty.
+struct Sums {
+    explicit Sums(bool startComplete, std::size_t values = 0)
+        : complete(startComplete)
+        , variance(values, 0.0)
+    {
+    }
+    [[nodiscard]] double Uncertainty(std::size_t k, double base) const
+    {
+        return complete && std::isfinite(base) && std::isfinite(variance[k])
+                   ? std::sqrt(variance[k])
+                   : kInfinite;
+    }
+    bool complete;
+    std::vector<double> variance;
+};
+
+inertia::Propagated PropagateAll(const ClubMeasurements& club, const InputUncertainties& u,
+                                 const inertia::BaseRun* base, inertia::PropagationScope scope)
+{
+    // Perturbed a dozen times: copies without texts allocate nothing.
+    const ClubMeasurements readings = ReadingsAsCalculated(club);
+    const ClubMeasurements atRule = inertia::AtRuleLie(readings);
+    const Outcome baseOutcome = scope.results ? OutcomeOf(base->geometry) : Outcome{};
+    const double ruleBase = scope.ruleMoment ? inertia::LieAxisMomentOf(atRule) : 0;
+    const std::vector<double> geometryBase = scope.geometry ? GeometryValues(base->geometry)
+                                                            : std::vector<double>{};
+
+    std::array<double, kResults> resultVariance{};
+    bool resultsComplete = scope.results && AllFinite(readings) && baseOutcome.complete;
+    Sums rule(scope.ruleMoment && AllFinite(atRule), 1);
+    Sums geometry(scope.geometry && AllFinite(readings), geometryBase.size());
+
+    for (const Input& input : Inputs(readings, u)) {
+        if (!(input.uncertainty > 0))
+            continue;
+        if (resultsComplete || geometry.complete) {
+            ClubMeasurements perturbed = readings;
+            const double step = Perturb(perturbed, input.field, input.step);
+            if (step == 0)
+                resultsComplete = geometry.complete = false;
+            std::optional<Outcome> other;
+            if (geometry.complete) {
+                // The whole computation, which the results' changes share.
+                const EllipsoidGeometry changed = inertia::Compute(perturbed).geometry;
+                const std::vector<double> values = GeometryValues(changed);
+                for (std::size_t k = 0; k < values.size(); ++k)
+                    geometry.variance[k] += Squared(
+                        WithoutRounding(values[k] - geometryBase[k], geometryBase[k]), step,
+                        input.uncertainty);
+                other = OutcomeOf(changed);
+            } else if (resultsComplete) {
+                other = ReadAfterTheAxesOnly(input.field)
+                            ? ComputeAfterAxes(base->afterAxes, perturbed)
+                            : Compute(perturbed);
+            }
+            if (resultsComplete && !other->complete)
+                resultsComplete = false;
+            if (resultsComplete) {
+                const std::array<double, kResults> change = Change(baseOutcome, *other);
+                for (std::size_t k = 0; k < kResults; ++k)
+                    resultVariance[k] += Squared(change[k], step, input.uncertainty);
+            }
+        }
+        if (rule.complete) {
+            ClubMeasurements perturbed = atRule;
+            const double step = Perturb(perturbed, input.field, input.step);
+            if (step == 0)
+                rule.complete = false;
+            else
+                rule.variance[0] += Squared(
+                    WithoutRounding(inertia::LieAxisMomentOf(perturbed) - ruleBase, ruleBase), step,
+                    input.uncertainty);
+        }
+    }
+
+    inertia::Propagated propagated;
+    if (scope.results) {
+        for (std::size_t k = 0; k < kResults; ++k)
+            propagated.results[k] = resultsComplete ? std::sqrt(resultVariance[k]) : kInfinite;
+        if (resultsComplete)
+            MarkUndefined(propagated.results, baseOutcome);
+    }
+    if (scope.ruleMoment)
+        propagated.ruleMoment = rule.Uncertainty(0, ruleBase);
+    for (std::size_t k = 0; k < geometryBase.size(); ++k)
+        propagated.geometry.push_back(geometry.Uncertainty(k, geometryBase[k]));
+    return propagated;
 }
 
 } // namespace
+
+std::vector<double> GeometryValues(const EllipsoidGeometry& g)
+{
+    std::vector<double> values;
+    values.reserve(kGeometryValues);
+    for (const Vector3& row : g.tensor)
+        values.insert(values.end(), row.begin(), row.end());
+    values.insert(values.end(), g.radiiOfGyration.begin(), g.radiiOfGyration.end());
+    values.insert(values.end(), g.semiAxes.begin(), g.semiAxes.end());
+    values.push_back(g.equivalentVolume);
+    values.insert(values.end(), g.reportSemiAxes.begin(), g.reportSemiAxes.end());
+    return values;
+}
+
+inertia::StageValues inertia::RunStagesKeepingAxes(ComputationState& state)
+{
+    RunStagesToAxes(state);
+    StageValues afterAxes = state;
+    RunStagesAfterAxes(state);
+    return afterAxes;
+}
+
+inertia::Propagated inertia::PropagateInputs(const ClubMeasurements& club,
+                                             const InputUncertainties& inputs, const BaseRun* base,
+                                             PropagationScope scope)
+{
+    return PropagateAll(club, inputs, base, scope);
+}
 
 std::vector<double>
 UncertaintiesOfValues(const ClubMeasurements& club, const InputUncertainties& u,
                       const std::function<std::vector<double>(const ClubMeasurements&)>& values)
 {
     const std::vector<double> base = values(club);
-    std::vector<double> variance(base.size(), 0.0);
-    const bool complete = AllFinite(club)
-                          && Propagate(
-                              club, u,
-                              [&](const ClubMeasurements& perturbed, float ClubMeasurements::*,
-                                  double step, double uncertainty) {
-                                  const std::vector<double> changed = values(perturbed);
-                                  for (std::size_t k = 0; k < base.size(); ++k) {
-                                      double change = changed[k] - base[k];
-                                      // The rounding of double steps, as in
-                                      // UncertaintiesOf, is no derivative.
-                                      if (std::fabs(change)
-                                          <= kRoundingUlps * kEpsilon * std::fabs(base[k]))
-                                          change = 0;
-                                      const double contribution = change / step * uncertainty;
-                                      variance[k] += contribution * contribution;
-                                  }
-                                  return true;
-                              });
-    std::vector<double> result(base.size(), kInfinite);
-    for (std::size_t k = 0; complete && k < base.size(); ++k)
-        if (std::isfinite(base[k]) && std::isfinite(variance[k]))
-            result[k] = std::sqrt(variance[k]);
+    Sums sums(AllFinite(club), base.size());
+    for (const Input& input : Inputs(club, u)) {
+        if (!(input.uncertainty > 0))
+            continue;
+        ClubMeasurements perturbed = club;
+        const double step = Perturb(perturbed, input.field, input.step);
+        if (step == 0) {
+            sums.complete = false;
+            break;
+        }
+        const std::vector<double> changed = values(perturbed);
+        for (std::size_t k = 0; k < base.size(); ++k)
+            sums.variance[k] += Squared(WithoutRounding(changed[k] - base[k], base[k]), step,
+                                        input.uncertainty);
+    }
+    std::vector<double> result;
+    for (std::size_t k = 0; k < base.size(); ++k)
+        result.push_back(sums.Uncertainty(k, base[k]));
     return result;
-}
-
-double UncertaintyOf(const ClubMeasurements& club, const InputUncertainties& u,
-                     const std::function<double(const ClubMeasurements&)>& value)
-{
-    return UncertaintiesOfValues(
-               club, u, [&](const ClubMeasurements& c) { return std::vector<double>{value(c)}; })
-        .front();
 }
 
 ResultUncertainties UncertaintiesOf(const ClubMeasurements& club, const InputUncertainties& u)
@@ -292,18 +359,21 @@ ResultUncertainties UncertaintiesOf(const ClubMeasurements& club, const InputUnc
     const ClubMeasurements asCalculated = ReadingsAsCalculated(club);
     inertia::ComputationState state(asCalculated);
     state.withStoredAngles = false;
-    const inertia::StageValues afterAxes = RunStagesKeepingAxes(state);
-    return UncertaintiesFrom(club, u, OutcomeOf(inertia::GeometryOf(state)), afterAxes);
+    const inertia::StageValues afterAxes = inertia::RunStagesKeepingAxes(state);
+    const EllipsoidGeometry geometry = inertia::GeometryOf(state);
+    const inertia::BaseRun base{afterAxes, geometry};
+    return PropagateAll(asCalculated, u, &base, {.results = true}).results;
 }
 
 EllipsoidWithUncertainties ComputeWithUncertainties(const ClubMeasurements& club,
                                                     const InputUncertainties& u)
 {
     inertia::ComputationState state(club);
-    const inertia::StageValues afterAxes = RunStagesKeepingAxes(state);
+    const inertia::StageValues afterAxes = inertia::RunStagesKeepingAxes(state);
     EllipsoidWithUncertainties both;
     both.ellipsoid = inertia::EllipsoidOf(club, inertia::ComputedFrom(state), ReportTexts::Skip);
-    both.uncertainties = UncertaintiesFrom(club, u, OutcomeOf(both.ellipsoid.Geometry), afterAxes);
+    const inertia::BaseRun base{afterAxes, both.ellipsoid.Geometry};
+    both.uncertainties = PropagateAll(club, u, &base, {.results = true}).results;
     return both;
 }
 

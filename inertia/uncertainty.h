@@ -60,14 +60,23 @@ struct EllipsoidWithUncertainties {
 [[nodiscard]] EllipsoidWithUncertainties ComputeWithUncertainties(const ClubMeasurements& club,
                                                                   const InputUncertainties& inputs);
 
-// The standard uncertainty of any one value computed from the
-// measurements, by the same propagation; infinite where it has no
+// The standard uncertainty of each of any values computed from the
+// measurements, by the same propagation; infinite where one has no
 // derivative.
-[[nodiscard]] double UncertaintyOf(const ClubMeasurements& club, const InputUncertainties& inputs,
-                                   const std::function<double(const ClubMeasurements&)>& value);
-// The same for several values at once (each perturbation computed once).
 [[nodiscard]] std::vector<double>
 UncertaintiesOfValues(const ClubMeasurements& club, const InputUncertainties& inputs,
                       const std::function<std::vector<double>(const ClubMeasurements&)>& values);
+
+// The values of a head's geometry beyond the fourteen results whose
+// uncertainties the head window and the report give, in this order: the
+// tensor's nine elements row by row, the three radii of gyration, the three
+// semi-axes, the equivalent volume, the report's a, b and c.
+inline constexpr std::size_t kGeometryTensor = 0;
+inline constexpr std::size_t kGeometryRadii = 9;
+inline constexpr std::size_t kGeometrySemiAxes = 12;
+inline constexpr std::size_t kGeometryVolume = 15;
+inline constexpr std::size_t kGeometryReportAxes = 16;
+inline constexpr std::size_t kGeometryValues = 19;
+[[nodiscard]] std::vector<double> GeometryValues(const EllipsoidGeometry& geometry);
 
 } // namespace orv

@@ -1,9 +1,6 @@
 #include "ui/editor/frm_edit.h"
 
 #include "clubs/code_page.h"
-#include "inertia/ellipsoid_of_inertia.h"
-#include "inertia/repair_hints.h"
-#include "inertia/uncertainty.h"
 #include "numeric/arithmetic_error.h"
 #include "numeric/number_text.h"
 #include "ui/artwork/artwork.h"
@@ -299,25 +296,30 @@ void frmEdit::Reset()
 
 void frmEdit::UpdateORV()
 {
-    const EllipsoidOfInertia outcome = ComputeEllipsoidOfInertia(m_data.CurrentClub);
+    const InputUncertainties inputs = m_host.Uncertainties();
+    const Assessment assessment = Assess(m_data.CurrentClub, inputs,
+                                         {.reportTexts = ReportTexts::Include,
+                                          .hints = true,
+                                          .rules = true,
+                                          .resultUncertainties = AnyKnown(inputs)});
+    const EllipsoidOfInertia& outcome = assessment.ellipsoid;
     m_data.CurrentResults = outcome.Results;
     Text1->setPlainText(ReportText(outcome.Report.Text1));
     Text2->setPlainText(ReportText(outcome.Report.Text2));
     Text3->setPlainText(ReportText(outcome.Report.Text3));
     Text4->setPlainText(ReportText(outcome.Report.Text4));
-    ShowUncertainties();
-    ShowFindings(outcome.Findings);
+    ShowUncertainties(assessment.resultUncertainties);
+    ShowFindings(assessment);
 }
 
-void frmEdit::ShowUncertainties()
+void frmEdit::ShowUncertainties(const std::optional<ResultUncertainties>& uncertainties)
 {
-    const InputUncertainties inputs = m_host.Uncertainties();
-    if (!AnyKnown(inputs)) {
+    if (!uncertainties) {
         for (QPlainTextEdit* box : {Text1, Text2, Text3, Text4})
             box->setToolTip(QString());
         return;
     }
-    const ResultUncertainties u = UncertaintiesOf(m_data.CurrentClub, inputs);
+    const ResultUncertainties& u = *uncertainties;
     const auto value = [&u](std::size_t k) {
         return std::isfinite(u[k]) ? QString::number(u[k], 'g', 3) : QStringLiteral("\u2014");
     };
@@ -335,17 +337,17 @@ void frmEdit::ShowUncertainties()
                           .arg(value(9), value(10), value(11), value(12), value(13)));
 }
 
-void frmEdit::ShowFindings(const std::vector<Finding>& findings)
+void frmEdit::ShowFindings(const Assessment& assessment)
 {
     QStringList codes;
     QStringList sentences = m_readAs;
-    for (const Finding& finding : findings) {
+    for (const Finding& finding : assessment.ellipsoid.Findings) {
         codes << QString::fromLatin1(FindingName(finding.code));
         sentences << QString::fromStdString(finding.text);
     }
     // What probably went wrong: the codes on the line, in words in the tip.
     QStringList slips;
-    for (const RepairHint& hint : RepairHintsOf(m_data.CurrentClub)) {
+    for (const RepairHint& hint : assessment.hints) {
         slips << QString::fromStdString(hint.code);
         sentences << QString::fromStdString(hint.text);
     }
@@ -357,6 +359,13 @@ void frmEdit::ShowFindings(const std::vector<Finding>& findings)
         parts << QStringLiteral("Perhaps %1.").arg(slips.join(QStringLiteral(" or ")));
     if (!codes.isEmpty())
         parts << QStringLiteral("Check the readings: %1.").arg(codes.join(QStringLiteral(", ")));
+    // A verdict other than conforming, as the results grid's tip gives it.
+    const DriverRules& rules = *assessment.rules;
+    if (rules.moment.verdict != Verdict::Conforming) {
+        parts << QStringLiteral("Driver rule: %1.")
+                     .arg(QString::fromLatin1(VerdictName(rules.moment.verdict)));
+        sentences << QString::fromStdString(MomentRuleSentence(rules));
+    }
     // The line never cuts a text: what does not fit its lines ends in "...",
     // and the tip has it all.
     const QFontMetrics metrics(lblFindings->font());

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
-#include "inertia/ellipsoid_of_inertia.h"
+#include "inertia/assessment.h"
 #include "ui/editor/editor_host.h"
 #include "ui/editor/frm_preview.h"
 #include "ui/editor/stretched_image.h"
@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orv::ui {
@@ -70,10 +71,10 @@ private:
     // the loader's description and the image keeps what it had.
     void ShowPicture(StretchedImage& image, const QString& path);
     void ShowMessage(const QString& text);
-    void ShowFindings(const std::vector<Finding>& findings);
+    void ShowFindings(const Assessment& assessment);
     // The report boxes' tips: each result's uncertainty, when the
     // instrument's are known.
-    void ShowUncertainties();
+    void ShowUncertainties(const std::optional<ResultUncertainties>& uncertainties);
     [[nodiscard]] QStringList BoxTexts() const;
     frmPreview& LoadPreview();
     void RefreshPreview();

@@ -1,6 +1,6 @@
 #include "ui/head/head_numbers.h"
 
-#include "ui/head/instrument_uncertainties.h"
+#include "inertia/assessment.h"
 
 #include <QStringList>
 
@@ -9,28 +9,6 @@
 
 namespace orv::ui {
 namespace {
-
-// The values whose uncertainties the head window gives beyond the fourteen
-// results, in this order: the tensor's nine elements, the three radii of
-// gyration, the three semi-axes, the equivalent volume, a, b, c.
-constexpr int kTensor = 0;
-constexpr int kRadii = 9;
-constexpr int kSemiAxes = 12;
-constexpr int kVolume = 15;
-constexpr int kReportAxes = 16;
-
-std::vector<double> GeometryValues(const ClubMeasurements& club)
-{
-    const EllipsoidGeometry g = ComputeEllipsoidOfInertia(club, ReportTexts::Skip).Geometry;
-    std::vector<double> values;
-    for (const Vector3& row : g.tensor)
-        values.insert(values.end(), row.begin(), row.end());
-    values.insert(values.end(), g.radiiOfGyration.begin(), g.radiiOfGyration.end());
-    values.insert(values.end(), g.semiAxes.begin(), g.semiAxes.end());
-    values.push_back(g.equivalentVolume);
-    values.insert(values.end(), g.reportSemiAxes.begin(), g.reportSemiAxes.end());
-    return values;
-}
 
 QString Number(double value, int decimals)
 {
@@ -62,7 +40,7 @@ public:
         return m_n.resultUncertainties ? std::optional<double>((*m_n.resultUncertainties)[k])
                                        : std::nullopt;
     }
-    std::optional<double> GeometryU(int k) const
+    std::optional<double> GeometryU(std::size_t k) const
     {
         return m_n.geometryUncertainties ? std::optional<double>((*m_n.geometryUncertainties)[k])
                                          : std::nullopt;
@@ -150,7 +128,8 @@ Sheet Build(const HeadNumbers& n)
     for (int i = 0; i < 3; ++i) {
         QStringList row{QString::fromLatin1(names[i])};
         for (int j = 0; j < 3; ++j)
-            row << Number(g.tensor[i][j], 4) + PlusMinus(sheet.GeometryU(kTensor + 3 * i + j));
+            row << Number(g.tensor[i][j], 4)
+                       + PlusMinus(sheet.GeometryU(kGeometryTensor + 3 * i + j));
         rows.push_back(row);
     }
     sheet.Table({QString(), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}, rows);
@@ -171,7 +150,7 @@ Sheet Build(const HeadNumbers& n)
              QStringLiteral("(%1, %2, %3)").arg(Number(a[0], 3), Number(a[1], 3), Number(a[2], 3)),
              Number(g.ths[i], 2) + PlusMinus(sheet.ResultU(3 + i)),
              Number(g.phs[i], 2) + PlusMinus(sheet.ResultU(6 + i)),
-             Number(g.radiiOfGyration[i], 3) + PlusMinus(sheet.GeometryU(kRadii + i))});
+             Number(g.radiiOfGyration[i], 3) + PlusMinus(sheet.GeometryU(kGeometryRadii + i))});
     }
     sheet.Table({QString(), QStringLiteral("Moment"), QStringLiteral("Unit axis (x, y, z)"),
                  QStringLiteral("Ths (\u00B0)"), QStringLiteral("Phs (\u00B0)"),
@@ -181,17 +160,19 @@ Sheet Build(const HeadNumbers& n)
     sheet.Heading(QStringLiteral("Equivalent ellipsoid"));
     rows.clear();
     rows.push_back({QStringLiteral("Semi-axes (mm)"),
-                    Number(g.semiAxes[0], 2) + PlusMinus(sheet.GeometryU(kSemiAxes)),
-                    Number(g.semiAxes[1], 2) + PlusMinus(sheet.GeometryU(kSemiAxes + 1)),
-                    Number(g.semiAxes[2], 2) + PlusMinus(sheet.GeometryU(kSemiAxes + 2))});
-    rows.push_back({QStringLiteral("Report's a, b, c (cm)"),
-                    Number(g.reportSemiAxes[0], 3) + PlusMinus(sheet.GeometryU(kReportAxes)),
-                    Number(g.reportSemiAxes[1], 3) + PlusMinus(sheet.GeometryU(kReportAxes + 1)),
-                    Number(g.reportSemiAxes[2], 3) + PlusMinus(sheet.GeometryU(kReportAxes + 2))});
+                    Number(g.semiAxes[0], 2) + PlusMinus(sheet.GeometryU(kGeometrySemiAxes)),
+                    Number(g.semiAxes[1], 2) + PlusMinus(sheet.GeometryU(kGeometrySemiAxes + 1)),
+                    Number(g.semiAxes[2], 2) + PlusMinus(sheet.GeometryU(kGeometrySemiAxes + 2))});
+    rows.push_back(
+        {QStringLiteral("Report's a, b, c (cm)"),
+         Number(g.reportSemiAxes[0], 3) + PlusMinus(sheet.GeometryU(kGeometryReportAxes)),
+         Number(g.reportSemiAxes[1], 3) + PlusMinus(sheet.GeometryU(kGeometryReportAxes + 1)),
+         Number(g.reportSemiAxes[2], 3) + PlusMinus(sheet.GeometryU(kGeometryReportAxes + 2))});
     sheet.Table({}, rows);
     sheet.Paragraph(QStringLiteral("Volume %1 cc%2. Izc' %3 %4%5 at the lie angle of %6\u00B0.")
-                        .arg(Number(g.equivalentVolume, 2), PlusMinus(sheet.GeometryU(kVolume)),
-                             Number(g.izcPrime, 4), kgcm2, PlusMinus(sheet.ResultU(12)),
+                        .arg(Number(g.equivalentVolume, 2),
+                             PlusMinus(sheet.GeometryU(kGeometryVolume)), Number(g.izcPrime, 4),
+                             kgcm2, PlusMinus(sheet.ResultU(12)),
                              QString::number(n.club.LieAngle)));
 
     sheet.Heading(QStringLiteral("Driver rules (woods only)"));
@@ -225,16 +206,18 @@ Sheet Build(const HeadNumbers& n)
 HeadNumbers ComputeHeadNumbers(const ClubMeasurements& entered,
                                const InputUncertainties& uncertainties)
 {
-    HeadNumbers n;
-    n.club = AsCalculated(entered);
-    n.outcome = ComputeEllipsoidOfInertia(n.club, ReportTexts::Skip);
-    n.rules = CheckDriverRules(n.club, uncertainties);
-    n.hints = RepairHintsOf(n.club);
-    if (AnyKnown(uncertainties)) {
-        n.resultUncertainties = UncertaintiesOf(n.club, uncertainties);
-        n.geometryUncertainties = UncertaintiesOfValues(n.club, uncertainties, GeometryValues);
-    }
-    return n;
+    const bool known = AnyKnown(uncertainties);
+    Assessment assessment = Assess(entered, uncertainties,
+                                   {.hints = true,
+                                    .rules = true,
+                                    .resultUncertainties = known,
+                                    .geometryUncertainties = known});
+    return {std::move(assessment.club),
+            std::move(assessment.ellipsoid),
+            *assessment.rules,
+            std::move(assessment.hints),
+            assessment.resultUncertainties,
+            std::move(assessment.geometryUncertainties)};
 }
 
 QString NumbersHtml(const HeadNumbers& numbers) { return Build(numbers).m_html; }

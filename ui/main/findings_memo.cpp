@@ -1,8 +1,6 @@
 #include "ui/main/findings_memo.h"
 
-#include "inertia/driver_rules.h"
-#include "inertia/ellipsoid_of_inertia.h"
-#include "inertia/repair_hints.h"
+#include "inertia/assessment.h"
 
 #include <QStringList>
 
@@ -12,18 +10,17 @@
 namespace orv::ui {
 namespace {
 
-RowNote NoteOf(const ClubMeasurements& entered, const InputUncertainties& uncertainties)
+RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& uncertainties)
 {
-    const ClubMeasurements club = AsCalculated(entered);
+    const Assessment assessment = Assess(club, uncertainties, {.hints = true, .rules = true});
     QStringList sentences;
-    for (const Finding& finding : ComputeEllipsoidOfInertia(club, ReportTexts::Skip).Findings)
+    for (const Finding& finding : assessment.ellipsoid.Findings)
         sentences << QString::fromStdString(finding.text);
     const bool warning = !sentences.isEmpty();
-    for (const RepairHint& hint : RepairHintsOf(club))
+    for (const RepairHint& hint : assessment.hints)
         sentences << QString::fromStdString(hint.text);
-    const DriverRules rules = CheckDriverRules(club, uncertainties);
-    if (rules.moment.verdict != Verdict::Conforming)
-        sentences << QString::fromStdString(MomentRuleSentence(rules));
+    if (assessment.rules->moment.verdict != Verdict::Conforming)
+        sentences << QString::fromStdString(MomentRuleSentence(*assessment.rules));
     return {sentences.join(QLatin1Char('\n')), warning};
 }
 

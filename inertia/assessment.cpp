@@ -1,0 +1,34 @@
+#include "inertia/assessment.h"
+
+#include "inertia/internal/computation_state.h"
+#include "inertia/internal/propagation.h"
+
+namespace orv {
+
+Assessment Assess(const ClubMeasurements& entered, const InputUncertainties& inputs,
+                  const AssessmentScope& what)
+{
+    Assessment assessment;
+    assessment.club = AsCalculated(entered);
+    const ClubMeasurements& club = assessment.club;
+    inertia::ComputationState state(club);
+    const inertia::StageValues afterAxes = inertia::RunStagesKeepingAxes(state);
+    assessment.ellipsoid = inertia::EllipsoidOf(club, inertia::ComputedFrom(state), what.reportTexts);
+    if (what.hints)
+        assessment.hints = RepairHintsOf(club);
+
+    const inertia::PropagationScope scope{.results = what.resultUncertainties,
+                                          .ruleMoment = what.rules,
+                                          .geometry = what.geometryUncertainties};
+    const inertia::BaseRun base{afterAxes, assessment.ellipsoid.Geometry};
+    const inertia::Propagated propagated = inertia::PropagateInputs(club, inputs, &base, scope);
+    if (what.rules)
+        assessment.rules = RulesOf(club, inputs, propagated.ruleMoment);
+    if (what.resultUncertainties)
+        assessment.resultUncertainties = propagated.results;
+    if (what.geometryUncertainties)
+        assessment.geometryUncertainties = propagated.geometry;
+    return assessment;
+}
+
+} // namespace orv

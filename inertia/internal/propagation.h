@@ -1,0 +1,48 @@
+// One pass over a club's uncertain inputs that gives every uncertainty an
+// assessment asks for: each input is perturbed once and every value asked
+// for is taken from that perturbed club, so that the results, the driver
+// rule's moment and the head window's geometry share their perturbations.
+#pragma once
+
+#include "inertia/internal/computation_state.h"
+#include "inertia/uncertainty.h"
+
+#include <vector>
+
+namespace orv::inertia {
+
+struct PropagationScope {
+    bool results = false;    // the fourteen results'
+    bool ruleMoment = false; // Izc' at the rule's lie angle
+    bool geometry = false;   // GeometryValues'
+};
+
+struct Propagated {
+    ResultUncertainties results{};
+    double ruleMoment = 0;
+    std::vector<double> geometry;
+};
+
+// The club's own computation, for the targets that compare with it: every
+// stage run on it, and the values as they stood after the principal axes.
+struct BaseRun {
+    const StageValues& afterAxes;
+    const EllipsoidGeometry& geometry; // the report's semi-axes included
+};
+
+// `club` as Calculate computes it (azimuth 180). `base` is needed for the
+// results and the geometry, not for the rule's moment alone.
+[[nodiscard]] Propagated PropagateInputs(const ClubMeasurements& club,
+                                         const InputUncertainties& inputs, const BaseRun* base,
+                                         PropagationScope scope);
+
+// Every stage on `state`, giving the values as they stood after the axes.
+[[nodiscard]] StageValues RunStagesKeepingAxes(ComputationState& state);
+
+// The driver rule's moment: Izc' of the club as it stands (its own lie
+// angle, azimuth 180), from the stages it needs only.
+[[nodiscard]] double LieAxisMomentOf(const ClubMeasurements& club);
+// The club at the rule's lie angle, as Calculate computes it.
+[[nodiscard]] ClubMeasurements AtRuleLie(const ClubMeasurements& club);
+
+} // namespace orv::inertia
