@@ -13,7 +13,8 @@ Assessment Assess(const ClubMeasurements& entered, const InputUncertainties& inp
     const ClubMeasurements& club = assessment.club;
     inertia::ComputationState state(club);
     const inertia::StageValues afterAxes = inertia::RunStagesKeepingAxes(state);
-    assessment.ellipsoid = inertia::EllipsoidOf(club, inertia::ComputedFrom(state), what.reportTexts);
+    assessment.ellipsoid = inertia::EllipsoidOf(club, inertia::ComputedFrom(state),
+                                                what.reportTexts);
     if (what.hints)
         assessment.hints = RepairHintsOf(club);
 

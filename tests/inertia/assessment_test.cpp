@@ -61,8 +61,8 @@ TEST(Assessment, GeometryUncertaintiesAreThoseOfTheWholeComputation)
 {
     for (const Case& c : Cases()) {
         const Assessment assessment = Assess(c.club, kEvery, {.geometryUncertainties = true});
-        const std::vector<double> expected =
-            UncertaintiesOfValues(AsCalculated(c.club), kEvery, [](const ClubMeasurements& club) {
+        const std::vector<double> expected = UncertaintiesOfValues(
+            AsCalculated(c.club), kEvery, [](const ClubMeasurements& club) {
                 return GeometryValues(ComputeEllipsoidOfInertia(club).Geometry);
             });
         ASSERT_TRUE(assessment.geometryUncertainties) << c.name;
@@ -85,8 +85,8 @@ TEST(Assessment, RuleMomentUncertaintyIsThatOfIzcPrimeAtTheRulesLie)
                     ComputeEllipsoidOfInertia(club, ReportTexts::Skip).Geometry.izcPrime};
             }).front();
         for (const bool withResults : {false, true}) {
-            const Assessment assessment =
-                Assess(c.club, kEvery, {.rules = true, .resultUncertainties = withResults});
+            const Assessment assessment = Assess(
+                c.club, kEvery, {.rules = true, .resultUncertainties = withResults});
             ASSERT_TRUE(assessment.rules) << c.name;
             EXPECT_TRUE(SameBits(assessment.rules->moment.uncertainty, expected))
                 << c.name << ": " << assessment.rules->moment.uncertainty << " against "
@@ -101,8 +101,8 @@ TEST(Assessment, RuleMomentUncertaintyIsThatOfIzcPrimeAtTheRulesLie)
 TEST(Assessment, ResultUncertaintiesDoNotDependOnWhatElseIsAsked)
 {
     for (const Case& c : Cases()) {
-        const ResultUncertainties alone =
-            *Assess(c.club, kEvery, {.resultUncertainties = true}).resultUncertainties;
+        const ResultUncertainties alone = *Assess(c.club, kEvery, {.resultUncertainties = true})
+                                               .resultUncertainties;
         const Assessment everything = Assess(c.club, kEvery,
                                              {.hints = true,
                                               .rules = true,
@@ -121,15 +121,19 @@ TEST(Assessment, ResultUncertaintiesDoNotDependOnWhatElseIsAsked)
 TEST(Assessment, ResultsWithoutAnglesAreThoseOfTheWholeComputation)
 {
     for (const Case& c : Cases()) {
-        const ResultUncertainties u =
-            *Assess(c.club, kEvery, {.resultUncertainties = true}).resultUncertainties;
-        const std::vector<double> expected =
-            UncertaintiesOfValues(AsCalculated(c.club), kEvery, [](const ClubMeasurements& club) {
+        const ResultUncertainties u = *Assess(c.club, kEvery, {.resultUncertainties = true})
+                                           .resultUncertainties;
+        const std::vector<double> expected = UncertaintiesOfValues(
+            AsCalculated(c.club), kEvery, [](const ClubMeasurements& club) {
                 const EllipsoidGeometry g = ComputeEllipsoidOfInertia(club).Geometry;
-                return std::vector<double>{g.principalMoments[0], g.principalMoments[1],
-                                           g.principalMoments[2], g.tensor[0][0],
-                                           g.tensor[1][1],        g.tensor[2][2],
-                                           g.izcPrime,            g.equivalentVolume};
+                return std::vector<double>{g.principalMoments[0],
+                                           g.principalMoments[1],
+                                           g.principalMoments[2],
+                                           g.tensor[0][0],
+                                           g.tensor[1][1],
+                                           g.tensor[2][2],
+                                           g.izcPrime,
+                                           g.equivalentVolume};
             });
         const std::size_t results[] = {0, 1, 2, 9, 10, 11, 12, 13};
         const EllipsoidGeometry g = Assess(c.club, {}, {}).ellipsoid.Geometry;
@@ -154,8 +158,8 @@ TEST(Assessment, GivesOnlyWhatIsAskedFor)
     EXPECT_FALSE(bare.geometryUncertainties);
     EXPECT_TRUE(bare.ellipsoid.Report.Text1.empty());
     EXPECT_EQ(bare.club.Azimuth, 180);
-    const Assessment withTexts =
-        Assess(WorkedExample(), kEvery, {.reportTexts = ReportTexts::Include});
+    const Assessment withTexts = Assess(WorkedExample(), kEvery,
+                                        {.reportTexts = ReportTexts::Include});
     EXPECT_EQ(withTexts.ellipsoid.Report.Text1,
               ComputeEllipsoidOfInertia(WorkedExample()).Report.Text1);
 }

@@ -194,6 +194,40 @@ TEST_F(HeadWindowTest, FollowsTheActiveRowUpdateAndDelete)
     EXPECT_EQ(Control<QComboBox>(Head(), "cboCompare")->count(), 3); // (none) and two heads
 }
 
+// Values calculated in the editor are shown, and copied, as not yet stored
+// while the editor is open; once it is gone without Update (Discard, or the
+// close box), the window shows the stored head again.
+TEST_F(HeadWindowTest, ShowsTheStoredHeadOnceTheEditorDropsItsCalculation)
+{
+    const auto numbers = [this] {
+        return Control<QTextBrowser>(Head(), "txtNumbers")->toPlainText();
+    };
+    for (const bool discard : {true, false}) {
+        ui::frmEdit& e = Open();
+        Type(Control<QLineEdit>(e, "txtMass"), "251");
+        Control<QPushButton>(e, "Command1")->click();
+        ASSERT_EQ(Head().Shown()->club.Mass, 251.0f);
+        Control<QPushButton>(Head(), "cmdCopy")->click();
+        EXPECT_TRUE(QApplication::clipboard()->text().startsWith(
+            "CALCULATED IN THE EDITOR, NOT YET STORED."))
+            << QApplication::clipboard()->text().toStdString();
+        // A change of the instrument's uncertainties keeps the mark.
+        Head().SetUncertainties({.mass = 0.1});
+        EXPECT_TRUE(numbers().startsWith("CALCULATED IN THE EDITOR, NOT YET STORED."));
+
+        dialogs.answers.push_back(ui::MessageAnswer::Yes);
+        if (discard)
+            Control<QPushButton>(e, "Command2")->click();
+        else
+            e.close();
+        EXPECT_FALSE(e.isVisible());
+        EXPECT_EQ(Head().Shown()->club.Mass, data.ClubList.At(1).Measurements.Mass);
+        EXPECT_FALSE(numbers().contains("NOT YET STORED"));
+        Control<QPushButton>(Head(), "cmdCopy")->click();
+        EXPECT_FALSE(QApplication::clipboard()->text().contains("NOT YET STORED"));
+    }
+}
+
 TEST_F(HeadWindowTest, CopiesItsNumbersAndSavesItsPicture)
 {
     Control<QPushButton>(Head(), "cmdCopy")->click();

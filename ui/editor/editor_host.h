@@ -19,6 +19,9 @@ public:
     virtual void FlushData() = 0;
     // Calculate computed these values, not stored yet.
     virtual void Calculated(const ClubMeasurements& club) = 0;
+    // The editor closed, by any way: what it calculated and did not store is
+    // gone.
+    virtual void EditingEnded() = 0;
     // Update: stores the values in the row and shows the list again.
     virtual void StoreClub(int row, const ClubMeasurements& measurements,
                            const ClubResults& results) = 0;

@@ -70,6 +70,7 @@ frmEdit::frmEdit(ProgramData& programData, EditorHost& host, Dialogs& dialogs, Q
     setFont(DialogFont());
     setFixedSize(TwipsSize(9225, 7140, *this));
     BuildControls();
+    connect(this, &QDialog::finished, this, [this] { m_host.EditingEnded(); });
     Form_Load();
 }
 

@@ -121,6 +121,7 @@ void frmHead::ShowRow(int row)
     m_row = row;
     if (row < 1 || row > m_clubs.HighestIndex()) {
         m_numbers.reset();
+        m_pending = false;
         HeadView1->SetHead(std::nullopt);
         txtNumbers->setPlainText(QStringLiteral("No head at this row."));
         return;
@@ -133,11 +134,14 @@ void frmHead::ShowPending(const ClubMeasurements& club) { Show(club, true); }
 void frmHead::Show(const ClubMeasurements& club, bool pending)
 {
     m_numbers = ComputeHeadNumbers(club, m_uncertainties);
+    m_pending = pending;
     HeadView1->SetHead(DrawingOf(*m_numbers, pending));
-    QString text = NumbersAligned(*m_numbers);
-    if (pending)
-        text.prepend(QStringLiteral("CALCULATED IN THE EDITOR, NOT YET STORED.\n\n"));
-    txtNumbers->setPlainText(text);
+    txtNumbers->setPlainText(Banner() + NumbersAligned(*m_numbers));
+}
+
+QString frmHead::Banner() const
+{
+    return m_pending ? QStringLiteral("CALCULATED IN THE EDITOR, NOT YET STORED.\n\n") : QString();
 }
 
 void frmHead::ListChanged(int activeRow)
@@ -150,7 +154,7 @@ void frmHead::SetUncertainties(const InputUncertainties& uncertainties)
 {
     m_uncertainties = uncertainties;
     if (m_numbers)
-        Show(m_numbers->club, false);
+        Show(m_numbers->club, m_pending);
 }
 
 void frmHead::FillCompareChooser()
@@ -175,7 +179,7 @@ void frmHead::Compare(int index)
 void frmHead::cmdCopy_Click()
 {
     if (m_numbers)
-        QApplication::clipboard()->setText(NumbersText(*m_numbers));
+        QApplication::clipboard()->setText(Banner() + NumbersText(*m_numbers));
 }
 
 void frmHead::cmdSavePicture_Click()

@@ -51,6 +51,9 @@ protected:
 
 private:
     void Show(const ClubMeasurements& club, bool pending);
+    // What the numbers' text and their copy begin with: the mark of values
+    // not yet stored, or nothing.
+    [[nodiscard]] QString Banner() const;
     void PlaceBesideOwner();
     void FillCompareChooser();
     void Compare(int index);
@@ -61,6 +64,7 @@ private:
     InputUncertainties m_uncertainties;
     int m_row = 0;
     bool m_placed = false;
+    bool m_pending = false; // m_numbers are the editor's, not stored
     std::optional<HeadNumbers> m_numbers;
     HeadView* HeadView1;
     ClubNamesModel* m_names;

@@ -502,6 +502,8 @@ void frmMain::Calculated(const ClubMeasurements& club)
         m_head->ShowPending(club);
 }
 
+void frmMain::EditingEnded() { HeadFollows(); }
+
 void frmMain::mnuHeadWindow_Click()
 {
     if (m_head == nullptr) {

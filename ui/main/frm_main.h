@@ -41,6 +41,7 @@ public:
     void FlushData() override;
     [[nodiscard]] int ActiveRow() const override { return fpSpread1->ActiveRow(); }
     void Calculated(const ClubMeasurements& club) override;
+    void EditingEnded() override;
     // Update: the row's club becomes these values, as one edit Undo takes
     // back.
     void StoreClub(int row, const ClubMeasurements& measurements,
