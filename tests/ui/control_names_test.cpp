@@ -4,7 +4,7 @@
 #include "tests/ui/editor_fixture.h"
 #include "ui/head/frm_head.h"
 #include "ui/head/head_view.h"
-#include "ui/head/instrument_uncertainties.h"
+#include "ui/platform/instrument_uncertainties.h"
 
 #include <QAction>
 #include <QCheckBox>

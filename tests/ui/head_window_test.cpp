@@ -7,7 +7,7 @@
 #include "tests/ui/editor_fixture.h"
 #include "ui/head/frm_head.h"
 #include "ui/head/head_view.h"
-#include "ui/head/instrument_uncertainties.h"
+#include "ui/platform/instrument_uncertainties.h"
 
 #include <gtest/gtest.h>
 
@@ -270,7 +270,7 @@ TEST_F(HeadWindowTest, F1OpensTheManualAtItsSection)
 // "±" beside its numbers.
 TEST_F(HeadWindowTest, InstrumentUncertaintiesAreKeptInTheSettings)
 {
-    EXPECT_FALSE(AnyKnown(ui::LoadInstrumentUncertainties()));
+    EXPECT_FALSE(AnyKnown(ui::InstrumentUncertainties().Values()));
     EXPECT_FALSE(Control<QTextBrowser>(Head(), "txtNumbers")->toPlainText().contains(u'\u00B1'));
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<ui::frmUncertainties*>(QApplication::activeModalWidget());
@@ -282,7 +282,7 @@ TEST_F(HeadWindowTest, InstrumentUncertaintiesAreKeptInTheSettings)
         dialog->accept();
     });
     window->mnuUncertainties_Click();
-    const InputUncertainties kept = ui::LoadInstrumentUncertainties();
+    const InputUncertainties kept = ui::InstrumentUncertainties().Values();
     EXPECT_EQ(kept.mass, 0.1);
     EXPECT_EQ(kept.reading, 0.5);
     EXPECT_TRUE(kept.readingInPercent);
@@ -294,7 +294,7 @@ TEST_F(HeadWindowTest, InstrumentUncertaintiesAreKeptInTheSettings)
     ui::frmEdit& e = Open();
     EXPECT_TRUE(Control<QPlainTextEdit>(e, "Text1")->toolTip().isEmpty());
     Control<QPushButton>(e, "Command1")->click();
-    const InputUncertainties u = ui::LoadInstrumentUncertainties();
+    const InputUncertainties u = ui::InstrumentUncertainties().Values();
     const ResultUncertainties expected = UncertaintiesOf(data.CurrentClub, u);
     EXPECT_TRUE(Control<QPlainTextEdit>(e, "Text1")
                     ->toolTip()

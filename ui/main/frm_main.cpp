@@ -3,12 +3,12 @@
 #include "numeric/number_text.h"
 #include "ui/editor/frm_edit.h"
 #include "ui/head/frm_head.h"
-#include "ui/head/instrument_uncertainties.h"
 #include "ui/main/clipboard_text.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/fonts.h"
+#include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/native_paths.h"
 #include "ui/platform/twips.h"
 #include "ui/platform/window_placement.h"
@@ -134,6 +134,8 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     setWindowTitle(QStringLiteral("Vove-Rozo ORV"));
     setFont(DialogFont());
     m_undo = new QUndoStack(this);
+    m_instrument = new InstrumentUncertainties(this);
+    connect(m_instrument, &InstrumentUncertainties::Changed, this, &frmMain::UncertaintiesChanged);
     connect(m_undo, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
     BuildMenus();
@@ -275,7 +277,7 @@ void frmMain::Form_Load()
     SetCaption(kApplicationTitle);
     m_formLoaded = true;
     m_data.ClubList.Reset();
-    m_findings.SetUncertainties(LoadInstrumentUncertainties());
+    m_findings.SetUncertainties(m_instrument->Values());
 }
 
 void frmMain::showEvent(QShowEvent* event)
@@ -451,7 +453,7 @@ void frmMain::mnuExit_Click() { close(); }
 
 void frmMain::mnuContent_Click() { m_desktop.OpenHelp(this, HelpFilePath(ProgramFolder())); }
 
-InputUncertainties frmMain::Uncertainties() const { return LoadInstrumentUncertainties(); }
+InputUncertainties frmMain::Uncertainties() const { return m_instrument->Values(); }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
@@ -508,7 +510,7 @@ void frmMain::mnuHeadWindow_Click()
 {
     if (m_head == nullptr) {
         m_head = new frmHead(m_data.ClubList, m_dialogs, m_desktop, this);
-        m_head->SetUncertainties(LoadInstrumentUncertainties());
+        m_head->SetUncertainties(m_instrument->Values());
     }
     m_head->show();
     m_head->raise();
@@ -534,7 +536,7 @@ void frmMain::PreviewReport(std::vector<int> rows)
 {
     ReportRequest request;
     request.documentName = FileNameOf(m_documentPath);
-    request.uncertainties = LoadInstrumentUncertainties();
+    request.uncertainties = m_instrument->Values();
     request.rows = std::move(rows);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(DefaultReportLayout());
@@ -551,14 +553,16 @@ void frmMain::PreviewReport(std::vector<int> rows)
 void frmMain::mnuUncertainties_Click()
 {
     frmUncertainties dialog(this);
-    dialog.Show(LoadInstrumentUncertainties());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const InputUncertainties entered = dialog.Entered();
-    SaveInstrumentUncertainties(entered);
-    m_findings.SetUncertainties(entered);
+    dialog.Show(m_instrument->Values());
+    if (dialog.exec() == QDialog::Accepted)
+        m_instrument->Set(dialog.Entered());
+}
+
+void frmMain::UncertaintiesChanged(const InputUncertainties& uncertainties)
+{
+    m_findings.SetUncertainties(uncertainties);
     if (m_head != nullptr)
-        m_head->SetUncertainties(entered);
+        m_head->SetUncertainties(uncertainties);
     FlushData();
 }
 

@@ -24,6 +24,7 @@ namespace orv::ui {
 class Dialogs;
 class DesktopServices;
 class frmHead;
+class InstrumentUncertainties;
 
 // Both grids have this many data columns.
 inline constexpr int kGridColumns = 14;
@@ -123,6 +124,9 @@ private:
     [[nodiscard]] bool WriteFile(const QString& path);
     void ShowMessage(const QString& text);
     void EndProgram();
+    // Every window that shows the instrument's uncertainties takes the new
+    // ones.
+    void UncertaintiesChanged(const InputUncertainties& uncertainties);
 
     SpreadGrid* fpSpread1;
     SpreadGrid* fpSpread2;
@@ -139,6 +143,7 @@ private:
     QString m_startupDocument;
     FindingsMemo m_findings;
     QUndoStack* m_undo;
+    InstrumentUncertainties* m_instrument; // read from the settings once
     QWidget* m_client = nullptr;
     QPushButton* m_buttons[4] = {};
     frmHead* m_head = nullptr; // made by the first Head Window

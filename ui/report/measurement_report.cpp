@@ -4,7 +4,6 @@
 #include "orv_version.h"
 #include "ui/head/head_numbers.h"
 #include "ui/head/head_view.h"
-#include "ui/head/instrument_uncertainties.h"
 #include "ui/platform/picture_loader.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,19 +1,37 @@
 // How uncertain the instrument is: the standard uncertainties of its
 // readings belong to the instrument, not to a document, so they are kept in
 // the user's settings and set in a dialog of their own. 0 means not known.
+// The program holds them in one object, read from the settings once, that
+// tells every window showing them when they change.
 #pragma once
 
 #include "inertia/uncertainty.h"
 
 #include <QDialog>
+#include <QObject>
 
 class QCheckBox;
 class QDoubleSpinBox;
 
 namespace orv::ui {
 
-[[nodiscard]] InputUncertainties LoadInstrumentUncertainties();
-void SaveInstrumentUncertainties(const InputUncertainties& uncertainties);
+class InstrumentUncertainties : public QObject {
+    Q_OBJECT
+
+public:
+    // Reads them from the user's settings.
+    explicit InstrumentUncertainties(QObject* parent = nullptr);
+
+    [[nodiscard]] const InputUncertainties& Values() const { return m_values; }
+    // Keeps them in the settings; Changed tells of them when they differ.
+    void Set(const InputUncertainties& values);
+
+Q_SIGNALS:
+    void Changed(const InputUncertainties& values);
+
+private:
+    InputUncertainties m_values;
+};
 
 // "Instrument Uncertainties": one box per input, the readings' in kg-cm^2
 // or in percent of each reading.

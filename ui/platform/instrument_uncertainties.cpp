@@ -1,4 +1,4 @@
-#include "ui/head/instrument_uncertainties.h"
+#include "ui/platform/instrument_uncertainties.h"
 
 #include "ui/platform/app_info.h"
 #include "ui/platform/user_settings.h"
@@ -37,8 +37,6 @@ QDoubleSpinBox* Box(QWidget* parent, const char* name, const QString& unit, int 
     return box;
 }
 
-} // namespace
-
 InputUncertainties LoadInstrumentUncertainties()
 {
     UserSettings settings;
@@ -59,6 +57,23 @@ void SaveInstrumentUncertainties(const InputUncertainties& uncertainties)
         settings.setValue(QString::fromLatin1(s.key), uncertainties.*s.member);
     settings.setValue(QStringLiteral("uncertainties/readingInPercent"),
                       uncertainties.readingInPercent);
+}
+
+} // namespace
+
+InstrumentUncertainties::InstrumentUncertainties(QObject* parent)
+    : QObject(parent)
+    , m_values(LoadInstrumentUncertainties())
+{
+}
+
+void InstrumentUncertainties::Set(const InputUncertainties& values)
+{
+    SaveInstrumentUncertainties(values);
+    if (values == m_values)
+        return;
+    m_values = values;
+    Q_EMIT Changed(m_values);
 }
 
 frmUncertainties::frmUncertainties(QWidget* parent)
