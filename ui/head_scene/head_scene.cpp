@@ -41,8 +41,7 @@ Vector3 Scaled(const Vector3& v, double factor)
 
 } // namespace
 
-HeadDrawing DrawingOf(const ClubMeasurements& club, const EllipsoidGeometry& geometry,
-                      bool pending)
+HeadDrawing DrawingOf(const ClubMeasurements& club, const EllipsoidGeometry& geometry, bool pending)
 {
     HeadDrawing drawing;
     drawing.ellipsoid = EquivalentEllipsoid(geometry);

@@ -31,8 +31,8 @@ struct HeadDrawing {
 
 // What the drawing shows of a head and its computed geometry; `pending`
 // marks values the editor calculated but did not store.
-[[nodiscard]] HeadDrawing DrawingOf(const ClubMeasurements& club,
-                                    const EllipsoidGeometry& geometry, bool pending);
+[[nodiscard]] HeadDrawing DrawingOf(const ClubMeasurements& club, const EllipsoidGeometry& geometry,
+                                    bool pending);
 
 // Where the scene's millimetres stand on the painter: the centre of gravity
 // at the target's centre, the view's right to the right and its up upwards,
