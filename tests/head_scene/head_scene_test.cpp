@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace orv::testing {
 namespace {
@@ -40,7 +41,7 @@ struct Target {
 
 const Target kTargets[] = {
     {QRectF(0, 0, 400, 400), 1},
-    {QRectF(0, 0, 520, 400), 1},   // the height is the smaller side
+    {QRectF(0, 0, 520, 400), 1}, // the height is the smaller side
     {QRectF(30, 12, 400, 640), 0.8},
 };
 
@@ -85,18 +86,15 @@ TEST(HeadScene, MapsEachViewWithItsAxesWhereTheViewPutsThem)
 
 // The body's colours are all blue-grey; the background, the frame's axes,
 // the texts and the other axes are not.
-bool Body(QRgb pixel)
-{
-    return qBlue(pixel) - qRed(pixel) >= 15 && qBlue(pixel) > qGreen(pixel);
-}
+bool Body(QRgb pixel) { return qBlue(pixel) - qRed(pixel) >= 15 && qBlue(pixel) > qGreen(pixel); }
 
 class PaintedHead : public ::testing::TestWithParam<Target> {
 protected:
     static constexpr double kTilt = 30 * std::numbers::pi / 180;
 
     PaintedHead()
-        : image(static_cast<int>(GetParam().rect.right()), static_cast<int>(GetParam().rect.bottom()),
-                QImage::Format_ARGB32)
+        : image(static_cast<int>(GetParam().rect.right()),
+                static_cast<int>(GetParam().rect.bottom()), QImage::Format_ARGB32)
     {
         image.fill(Qt::white);
         ui::HeadScene scene;
@@ -157,7 +155,15 @@ TEST_P(PaintedHead, EndsWhereTheScaleRulePutsItsOutline)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, PaintedHead, ::testing::ValuesIn(kTargets));
+std::string TargetName(const ::testing::TestParamInfo<Target>& target)
+{
+    const QRectF& r = target.param.rect;
+    return std::to_string(static_cast<int>(r.width())) + "x"
+           + std::to_string(static_cast<int>(r.height())) + "_zoom"
+           + std::to_string(static_cast<int>(target.param.zoom * 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PaintedHead, ::testing::ValuesIn(kTargets), TargetName);
 
 } // namespace
 } // namespace orv::testing
