@@ -8,9 +8,9 @@
 #include "clubs/whole_file.h"
 #include "ui/report/measurement_report.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPdfWriter>
 
 #include <charconv>
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
                     + std::to_string(clubs.HighestIndex()) + " heads");
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     orv::ui::ReportRequest report;
     report.documentName = QFileInfo(QString::fromStdString(request.input)).fileName();
     report.uncertainties = request.uncertainties;

@@ -42,6 +42,20 @@ protected:
         SaveDataFile(Path(name), list);
     }
 
+    // Heads named "Head 1", "Head 2", ... in rows 1, 2, ...
+    void WriteHeads(const char* name, int count) const
+    {
+        ClubList list;
+        for (int i = 0; i < count; ++i) {
+            list.AppendEmpty();
+            ClubMeasurements club = orv::testing::WorkedExample(450,
+                                                                55 + static_cast<float>(i % 10));
+            club.ClubName = "Head " + std::to_string(i + 1);
+            list.Store(i + 1, club, {});
+        }
+        SaveDataFile(Path(name), list);
+    }
+
     static testing::ProgramRun Report(const std::vector<std::string>& arguments)
     {
         std::vector<std::string> words = {"report"};
@@ -61,6 +75,13 @@ protected:
     [[nodiscard]] static std::string Text(const std::string& pdf)
     {
         return RunProgram("/usr/bin/pdftotext", {"-layout", pdf, "-"}).out;
+    }
+
+    [[nodiscard]] static std::string Text(const std::string& pdf, int first, int last)
+    {
+        return RunProgram("/usr/bin/pdftotext", {"-layout", "-f", std::to_string(first), "-l",
+                                                 std::to_string(last), pdf, "-"})
+            .out;
     }
 
     TemporaryFolder folder;
@@ -97,16 +118,39 @@ TEST_F(ReportTest, OnlyOneHeadOnRequest)
     EXPECT_EQ(Text(Path("one.pdf")).find("rather long name"), std::string::npos);
 }
 
+// A row in the middle: its page alone, not the rows after it.
+TEST_F(ReportTest, OnlyARowInTheMiddleGivesThatHeadAlone)
+{
+    WriteHeads("three.orv", 3);
+    const auto run = Report({Path("three.orv"), Path("middle.pdf"), "--only", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Pages(Path("middle.pdf")), 2);
+    const std::string text = Text(Path("middle.pdf"));
+    EXPECT_NE(text.find("Head 2"), std::string::npos);
+    EXPECT_EQ(text.find("Head 1"), std::string::npos);
+    EXPECT_EQ(text.find("Head 3"), std::string::npos);
+}
+
+// A page of the summary holds between 30 and 59 rows (A4 or Letter), so 60
+// heads fill one page and part of a second: that part is a page too, and
+// the heads' pages come after it.
+TEST_F(ReportTest, ASummaryPartlyFillingItsLastPageCountsThatPage)
+{
+    constexpr int kHeads = 60;
+    WriteHeads("sixty.orv", kHeads);
+    const auto run = Report({Path("sixty.orv"), Path("sixty.pdf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const int pages = Pages(Path("sixty.pdf"));
+    EXPECT_EQ(pages, kHeads + 2);
+    const std::string summary = Text(Path("sixty.pdf"), 1, pages - kHeads);
+    EXPECT_NE(summary.find("Head 60"), std::string::npos);
+    EXPECT_NE(Text(Path("sixty.pdf"), 2, 2).find("page 2 of 62"), std::string::npos);
+    EXPECT_NE(Text(Path("sixty.pdf"), 3, 3).find("Row 1"), std::string::npos);
+}
+
 TEST_F(ReportTest, ThreeHundredHeadsGiveThreeHundredPagesAndTheSummary)
 {
-    ClubList list;
-    for (int i = 0; i < 300; ++i) {
-        list.AppendEmpty();
-        ClubMeasurements club = orv::testing::WorkedExample(450, 55 + static_cast<float>(i % 10));
-        club.ClubName = "Head " + std::to_string(i + 1);
-        list.Store(i + 1, club, {});
-    }
-    SaveDataFile(Path("many.orv"), list);
+    WriteHeads("many.orv", 300);
     const auto run = Report({Path("many.orv"), Path("many.pdf")});
     ASSERT_EQ(run.status, 0) << run.err;
     const int pages = Pages(Path("many.pdf"));

@@ -3,7 +3,7 @@
 #include "inertia/driver_rules.h"
 #include "orv_version.h"
 #include "ui/head/head_numbers.h"
-#include "ui/head/head_view.h"
+#include "ui/head_scene/head_scene.h"
 #include "ui/platform/picture_loader.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -183,6 +183,26 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
     }
 }
 
+// A head's drawing in one view, drawn as on a 360-pixel square scaled to the
+// target: vector lines and text on a PDF page, at any resolution.
+void PaintHead(QPainter& painter, const HeadDrawing& drawing, const ViewTurn& view,
+               const QRectF& target)
+{
+    constexpr int kSide = 360;
+    HeadScene scene;
+    scene.SetHead(drawing);
+    scene.SetView(view);
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / kSide, target.height() / kSide);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setClipRect(QRect(0, 0, kSide, kSide));
+    scene.Paint(painter, QRectF(0, 0, kSide, kSide));
+    painter.restore();
+}
+
 void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n)
 {
     const ClubMeasurements& club = clubs.At(row).Measurements;
@@ -257,7 +277,7 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n)
     page.Painter().restore();
 
     // The ellipsoid along x, y and z.
-    const HeadDrawing drawing = DrawingOf(n, false);
+    const HeadDrawing drawing = DrawingOf(n.club, n.outcome.Geometry, false);
     const ViewTurn views[] = {ViewTurn::AlongX(), ViewTurn::AlongY(), ViewTurn::AlongZ()};
     const QString captions[] = {QStringLiteral("along x"), QStringLiteral("along y"),
                                 QStringLiteral("along z")};

@@ -1,4 +1,4 @@
-#include "ui/head/head_projection.h"
+#include "ui/head_scene/head_projection.h"
 
 #include <algorithm>
 #include <cmath>
