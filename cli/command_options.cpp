@@ -196,9 +196,9 @@ ReportArguments ReadReportArguments(std::span<const std::string> arguments)
         return {std::nullopt, read.problem};
     if (read.files.size() != 2)
         return {};
-    return {ReportCommand{read.files[0], read.files[1], read.options.uncertainties,
-                          read.options.only},
-            {}};
+    return {
+        ReportCommand{read.files[0], read.files[1], read.options.uncertainties, read.options.only},
+        {}};
 }
 
 } // namespace orv::cli

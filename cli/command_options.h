@@ -25,8 +25,7 @@ struct ReportCommand {
 // can, the option or value that is wrong ("--u-mass: "abc" is not a
 // number", "--hints: an option of check, not of report", "--only: it is
 // given more than once").
-template <typename Request>
-struct CommandArguments {
+template <typename Request> struct CommandArguments {
     std::optional<Request> request;
     std::string problem;
 };

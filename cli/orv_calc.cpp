@@ -249,7 +249,12 @@ ExitStatus Report(std::span<const std::string> args, std::ostream& err)
         err << kReportUsage;
         return ExitStatus::WrongUsage;
     }
-    return RunReportProgram(args, err);
+    try {
+        return RunReportProgram(args, err);
+    } catch (const std::exception& error) {
+        err << "orv-calc: " << error.what() << '\n';
+        return ExitStatus::BadData;
+    }
 }
 
 } // namespace
