@@ -1,9 +1,10 @@
 // orv-calc-report: orv-calc's report command, in a program of its own so
-// that orv-calc's other commands never load Qt. It paints the measurement
-// report of a club data file into a PDF, offscreen, and writes the PDF whole
-// or not at all.
+// that orv-calc's other commands never load Qt. orv-calc reads the
+// arguments and runs it with them; it reads them again with the same
+// table. It paints the measurement report of a club data file into a PDF,
+// offscreen, and writes the PDF whole or not at all.
 //   orv-calc-report IN.orv OUT.pdf [--u-...] [--only ROW]
-#include "cli/check.h"
+#include "cli/command_options.h"
 #include "clubs/club_file.h"
 #include "clubs/whole_file.h"
 #include "ui/report/measurement_report.h"
@@ -13,7 +14,6 @@
 #include <QGuiApplication>
 #include <QPdfWriter>
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <system_error>
@@ -21,16 +21,11 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: orv-calc report IN.orv OUT.pdf [--u-mass G] [--u-cm MM]\n"
-    "       [--u-moment V | --u-moment P%] [--u-volume CC] [--u-lie DEG]\n"
-    "       [--only ROW]\n";
-
 int Usage(const std::string& problem)
 {
     if (!problem.empty())
         std::fprintf(stderr, "orv-calc: %s\n\n", problem.c_str());
-    std::fputs(kUsage, stderr);
+    std::fputs(orv::cli::kReportUsage, stderr);
     return 2;
 }
 
@@ -44,26 +39,12 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> words(argv + 1, argv + argc);
-    int only = 0;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (words[i] != "--only")
-            continue;
-        if (i + 1 == words.size())
-            return Usage("--only: its value is missing");
-        const std::string& row = words[i + 1];
-        const auto read = std::from_chars(row.data(), row.data() + row.size(), only);
-        if (read.ec != std::errc{} || read.ptr != row.data() + row.size() || only < 1)
-            return Usage("--only: \"" + row + "\" is not a row number");
-        words.erase(words.begin() + static_cast<std::ptrdiff_t>(i),
-                    words.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-        break;
-    }
-    const orv::cli::CheckArguments arguments = orv::cli::ReadCheckArguments(words);
-    if (!arguments.request || arguments.request->output.empty() || arguments.request->withHints
-        || arguments.request->withRules)
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    const orv::cli::ReportArguments arguments = orv::cli::ReadReportArguments(words);
+    if (!arguments.request)
         return Usage(arguments.problem);
-    const orv::cli::CheckRequest& request = *arguments.request;
+    const orv::cli::ReportCommand& request = *arguments.request;
+    const int only = request.only;
 
     orv::ClubList clubs;
     try {

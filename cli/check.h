@@ -6,8 +6,6 @@
 #include "inertia/driver_rules.h"
 #include "inertia/uncertainty.h"
 
-#include <optional>
-#include <span>
 #include <string>
 
 namespace orv::cli {
@@ -20,15 +18,6 @@ struct CheckRequest {
     bool withHints = false; // what probably went wrong in broken readings
     bool withRules = false; // the driver rules' verdicts
 };
-
-// The request of `check`'s arguments (after the word check), or nothing
-// when they are not of its form; then `problem` says, where it can, which
-// option or value is wrong ("--u-mass: "abc" is not a number").
-struct CheckArguments {
-    std::optional<CheckRequest> request;
-    std::string problem;
-};
-[[nodiscard]] CheckArguments ReadCheckArguments(std::span<const std::string> arguments);
 
 // check's CSV: the header row, then one row per club in list order (the
 // row's end included in each): Row, ClubNo, ClubName, Findings (codes

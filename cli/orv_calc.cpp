@@ -2,8 +2,10 @@
 
 #include "cli/check.h"
 #include "cli/club_csv.h"
+#include "cli/command_options.h"
 #include "cli/parallel.h"
 #include "cli/read_and_compute.h"
+#include "cli/report_program.h"
 #include "clubs/club_file.h"
 #include "clubs/whole_file.h"
 #include "orv_version.h"
@@ -236,6 +238,25 @@ void Import(std::span<const std::string> args)
     }
 }
 
+// Its arguments read here, as every command's are; the painting is
+// orv-calc-report's.
+ExitStatus Report(std::span<const std::string> args, std::ostream& err)
+{
+    const ReportArguments arguments = ReadReportArguments(args);
+    if (!arguments.request) {
+        if (!arguments.problem.empty())
+            err << "orv-calc: " << arguments.problem << "\n\n";
+        err << kReportUsage;
+        return ExitStatus::WrongUsage;
+    }
+    try {
+        return RunReportProgram(args, err);
+    } catch (const std::exception& error) {
+        err << "orv-calc: " << error.what() << '\n';
+        return ExitStatus::BadData;
+    }
+}
+
 } // namespace
 
 ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out, std::ostream& err)
@@ -250,6 +271,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     }
     const std::string command = arguments.empty() ? std::string() : arguments[0];
     const std::span<const std::string> rest = arguments.empty() ? arguments : arguments.subspan(1);
+    if (command == "report")
+        return Report(rest, err);
     const CheckArguments checkArguments = command == "check" ? ReadCheckArguments(rest)
                                                              : CheckArguments{};
     const std::optional<CheckRequest>& check = checkArguments.request;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
+#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -116,11 +118,28 @@ void WriteAll(int fd, std::string_view data, const std::filesystem::path& target
     }
 }
 
-mode_t NewFileMode()
+// Creates the file `name` names, its last six characters replaced by a
+// random choice that no file of the folder has yet, with `mode` less the
+// process's umask (or as the folder's default ACL has it), as any program's
+// new file gets it. The umask is never read: changing it to read it would
+// change it for every other thread too.
+int CreateUniqueFile(std::string& name, mode_t mode)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    static constexpr std::string_view kLetters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr std::size_t kRandomLetters = 6;
+    constexpr int kMostAttempts = 100;
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
+    for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
+        for (std::size_t i = name.size() - kRandomLetters; i < name.size(); ++i)
+            name[i] = kLetters[letter(random)];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 void SyncFolder(const std::filesystem::path& folder)
@@ -161,7 +180,9 @@ WholeFileWriter::WholeFileWriter(const std::filesystem::path& path)
 
     // A short fixed name fits beside any file name the folder allows.
     m_temporary = (FolderOf(m_target) / ".orv-XXXXXX").string();
-    m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
+    // Never readable by more users than the file it replaces: a reader who
+    // opened it early would read on once its mode is set.
+    m_fd = CreateUniqueFile(m_temporary, exists ? (existing.st_mode & 0777) : 0666);
     if (m_fd < 0) {
         const int error = errno;
         m_temporary.clear();
@@ -180,7 +201,15 @@ WholeFileWriter::WholeFileWriter(const std::filesystem::path& path)
     }
     // Set by Commit, after the last write: a change of owner, and a write by
     // a user who is not root, clear the set-user-ID and set-group-ID bits.
-    m_mode = exists ? (existing.st_mode & 07777) : NewFileMode();
+    // A new file keeps the mode it was created with.
+    struct stat created { };
+    if (!exists && ::fstat(m_fd, &created) != 0) {
+        const int error = errno;
+        ::close(m_fd);
+        ::unlink(m_temporary.c_str());
+        ThrowWriteError(path, error);
+    }
+    m_mode = (exists ? existing.st_mode : created.st_mode) & 07777;
     m_buffer.reserve(kBufferSize);
 }
 

@@ -7,27 +7,35 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 namespace orv {
 namespace {
 
-struct Reading {
-    float ClubMeasurements::*field;
-    const char* code;  // as in CSV
-    const char* label; // as in the editor
-};
+// The entered reals from `first` to `last`, as the club's table lists them.
+constexpr std::span<const MeasuredReal> EnteredRealsFrom(float ClubMeasurements::*first,
+                                                         float ClubMeasurements::*last)
+{
+    const auto from = std::ranges::find(kEnteredReals, first, &MeasuredReal::member);
+    const auto to = std::ranges::find(kEnteredReals, last, &MeasuredReal::member);
+    return {from, to + 1};
+}
 
-constexpr Reading kReadings[] = {
-    {&ClubMeasurements::Ixx, "Ixx", "I_xx"}, {&ClubMeasurements::Iyy, "Iyy", "I_yy"},
-    {&ClubMeasurements::Izz, "Izz", "I_zz"}, {&ClubMeasurements::Ixy, "Ixy", "I_xy"},
-    {&ClubMeasurements::Iyz, "Iyz", "I_yz"}, {&ClubMeasurements::Izx, "Izx", "I_zx"},
-};
+// The six readings and the three coordinates of the centre of gravity.
+constexpr std::span<const MeasuredReal> kReadings = EnteredRealsFrom(&ClubMeasurements::Ixx,
+                                                                     &ClubMeasurements::Izx);
+constexpr std::span<const MeasuredReal> kCentre = EnteredRealsFrom(&ClubMeasurements::CMx,
+                                                                   &ClubMeasurements::CMz);
+static_assert(kReadings.size() == 6 && kCentre.size() == 3);
 
-constexpr Reading kCentre[] = {
-    {&ClubMeasurements::CMx, "CMx", "CM_x"},
-    {&ClubMeasurements::CMy, "CMy", "CM_y"},
-    {&ClubMeasurements::CMz, "CMz", "CM_z"},
-};
+// The field as the editor labels it: "I_xx" for Ixx, "CM_x" for CMx.
+std::string Label(const MeasuredReal& field)
+{
+    std::string label = field.name;
+    const auto axes = std::ranges::find_if(label, [](char c) { return c >= 'a' && c <= 'z'; });
+    label.insert(axes, '_');
+    return label;
+}
 
 constexpr const char* kFits = " the readings would fit a rigid body.";
 
@@ -83,23 +91,23 @@ struct Slip {
         ClubMeasurements undone = club;
         switch (kind) {
         case Kind::TooLarge:
-            undone.*kReadings[first].field = club.*kReadings[first].field / 10;
+            undone.*kReadings[first].member = club.*kReadings[first].member / 10;
             break;
         case Kind::TooSmall:
-            undone.*kReadings[first].field = club.*kReadings[first].field * 10;
+            undone.*kReadings[first].member = club.*kReadings[first].member * 10;
             break;
         case Kind::Mass:
             undone.Mass = club.Mass / 10;
             break;
         case Kind::Swap:
-            std::swap(undone.*kReadings[first].field, undone.*kReadings[second].field);
+            std::swap(undone.*kReadings[first].member, undone.*kReadings[second].member);
             break;
         case Kind::Sign:
-            undone.*kCentre[first].field = -(club.*kCentre[first].field);
+            undone.*kCentre[first].member = -(club.*kCentre[first].member);
             break;
         case Kind::Centre:
-            for (const Reading& c : kCentre)
-                undone.*c.field = club.*c.field / 10;
+            for (const MeasuredReal& c : kCentre)
+                undone.*c.member = club.*c.member / 10;
             break;
         }
         return undone;
@@ -111,30 +119,29 @@ struct Slip {
         switch (kind) {
         case Kind::TooLarge:
         case Kind::TooSmall: {
-            const Reading& r = kReadings[first];
+            const MeasuredReal& r = kReadings[first];
             const bool large = kind == Kind::TooLarge;
-            return {std::string(r.code) + (large ? "/10" : "*10"),
-                    std::string(r.label) + " is perhaps ten times too "
-                        + (large ? "large" : "small") + ": with " + Text(undone.*r.field)
-                        + " instead of " + Text(club.*r.field) + kFits};
+            return {std::string(r.name) + (large ? "/10" : "*10"),
+                    Label(r) + " is perhaps ten times too " + (large ? "large" : "small")
+                        + ": with " + Text(undone.*r.member) + " instead of " + Text(club.*r.member)
+                        + kFits};
         }
         case Kind::Mass:
             return {"Mass/10", "The mass is perhaps ten times too large: with " + Text(undone.Mass)
                                    + " g instead of " + Text(club.Mass) + " g" + kFits};
         case Kind::Swap: {
-            const Reading& a = kReadings[first];
-            const Reading& b = kReadings[second];
-            return {std::string(a.code) + "<>" + b.code,
-                    std::string(a.label) + " and " + b.label + " are perhaps swapped: with "
-                        + Text(club.*b.field) + " and " + Text(club.*a.field) + " instead of "
-                        + Text(club.*a.field) + " and " + Text(club.*b.field) + kFits};
+            const MeasuredReal& a = kReadings[first];
+            const MeasuredReal& b = kReadings[second];
+            return {std::string(a.name) + "<>" + b.name,
+                    Label(a) + " and " + Label(b) + " are perhaps swapped: with "
+                        + Text(club.*b.member) + " and " + Text(club.*a.member) + " instead of "
+                        + Text(club.*a.member) + " and " + Text(club.*b.member) + kFits};
         }
         case Kind::Sign: {
-            const Reading& c = kCentre[first];
-            return {std::string("-") + c.code, std::string(c.label)
-                                                   + " perhaps has the wrong sign: with "
-                                                   + Text(undone.*c.field) + " mm instead of "
-                                                   + Text(club.*c.field) + " mm" + kFits};
+            const MeasuredReal& c = kCentre[first];
+            return {std::string("-") + c.name, Label(c) + " perhaps has the wrong sign: with "
+                                                   + Text(undone.*c.member) + " mm instead of "
+                                                   + Text(club.*c.member) + " mm" + kFits};
         }
         case Kind::Centre: {
             const auto point = [](const ClubMeasurements& m) {

@@ -159,6 +159,17 @@ TEST_F(CheckTest, UncertaintyOptionsAddAColumnForEveryResult)
     // An absolute uncertainty of the readings.
     const auto absolute = Rows(OrvCalc({"check", Path("sound.orv"), "--u-moment", "0.01"}).out);
     EXPECT_GT(std::stod(absolute[1][4]), 0);
+    // Nothing but the volume moves the equivalent volume, scaled to it: the
+    // rounding of the computation's last bits is no uncertainty.
+    for (const std::vector<std::string>& option : {std::vector<std::string>{"--u-mass", "0.1"},
+                                                   {"--u-cm", "0.05"},
+                                                   {"--u-moment", "0.5%"},
+                                                   {"--u-moment", "0.01"},
+                                                   {"--u-lie", "0.2"}}) {
+        std::vector<std::string> words = {"check", Path("sound.orv")};
+        words.insert(words.end(), option.begin(), option.end());
+        EXPECT_EQ(Rows(OrvCalc(words).out)[1][17], "0") << option[0] << ' ' << option[1];
+    }
 }
 
 // Hints and the rules' verdicts come in their own columns, between the

@@ -239,5 +239,78 @@ TEST(OrvCalcUsage, WrongUsageShowsTheUsageWithStatusTwo)
     EXPECT_EQ(OrvCalc({"--version"}).out, "orv-calc 2.0\n");
 }
 
+// check and report read their options from one table: a wrong option or
+// value is named above the usage of the command it was given to, with
+// status 2, before any file is opened. An option of the other command says
+// whose it is; one given twice is refused, as its two values would be.
+TEST(OrvCalcUsage, AWrongOptionIsNamedAboveItsCommandsUsage)
+{
+    const std::string checkUsage = "Usage: orv-calc COMMAND ARGUMENTS\n";
+    const std::string reportUsage = "Usage: orv-calc report IN.orv OUT.pdf";
+    const struct {
+        std::vector<std::string> arguments;
+        const char* said; // empty: the usage alone
+        const std::string& usage;
+    } cases[] = {
+        {{"report", "a.orv", "a.pdf", "--hints"},
+         "--hints: an option of check, not of report",
+         reportUsage},
+        {{"report", "a.orv", "a.pdf", "--rules"},
+         "--rules: an option of check, not of report",
+         reportUsage},
+        {{"report", "a.orv", "a.pdf", "--only", "2", "--only", "3"},
+         "--only: it is given more than once",
+         reportUsage},
+        {{"report", "a.orv", "a.pdf", "--u-mass", "1", "--u-mass", "2"},
+         "--u-mass: it is given more than once",
+         reportUsage},
+        {{"report", "a.orv", "a.pdf", "--u-bogus", "1"},
+         "--u-bogus: there is no such option",
+         reportUsage},
+        {{"report", "a.orv", "a.pdf", "--u-cm", "1%"},
+         "--u-cm: \"1%\" is a percentage, which only --u-moment takes",
+         reportUsage},
+        {{"report", "a.orv", "a.pdf", "--u-lie", "x"},
+         "--u-lie: \"x\" is not a number",
+         reportUsage},
+        {{"report", "a.orv", "a.pdf", "--only"}, "--only: its value is missing", reportUsage},
+        {{"report", "a.orv", "a.pdf", "--only", "0"},
+         "--only: \"0\" is not a row number",
+         reportUsage},
+        {{"report", "a.orv", "a.pdf", "--only", "2x"},
+         "--only: \"2x\" is not a row number",
+         reportUsage},
+        {{"report", "a.orv"}, "", reportUsage},
+        {{"report", "a.orv", "a.pdf", "b.pdf"}, "", reportUsage},
+        {{"check", "a.orv", "--only", "2"},
+         "--only: an option of report, not of check",
+         checkUsage},
+        {{"check", "a.orv", "--hints", "--rules", "--hints"},
+         "--hints: it is given more than once",
+         checkUsage},
+        {{"check", "a.orv", "--u-moment", "1%", "--u-moment", "0.1"},
+         "--u-moment: it is given more than once",
+         checkUsage},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = OrvCalc(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.said;
+        const std::string named = *c.said == '\0' ? ""
+                                                  : "orv-calc: " + std::string(c.said) + "\n\n";
+        EXPECT_TRUE(run.err.starts_with(named + c.usage)) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Arguments of the right form go on to orv-calc-report, which is not beside
+// this test's program: that is said, with status 1.
+TEST(OrvCalcUsage, ReportWithoutItsProgramSaysSo)
+{
+    const Outcome run = OrvCalc({"report", "a.orv", "a.pdf", "--u-moment", "0.5%", "--only", "1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "orv-calc: the report command needs orv-calc-report, which is not installed\n");
+}
+
 } // namespace
 } // namespace orv::cli

@@ -45,19 +45,40 @@ TEST(ParallelTest, EveryIndexRunsOnceInRoundAfterRound)
     }
 }
 
+// The indices after the failing one wait until it has failed, so that no
+// thread can run them all while the failing thread is still on its way
+// there. Between the failure and the moment the work stops the other
+// threads may take a few more indices, but the end lies billions of indices
+// beyond: only a thread stopped by its own failure alone could reach it.
 TEST(ParallelTest, FirstFailureReachesTheCallerAndTheNextCallRunsWhole)
 {
-    std::atomic<int> ran{0};
+    constexpr std::size_t kFailing = 100;
+    constexpr std::size_t kCount = std::size_t{1} << 40;
+    // Reached only by work that goes on after the failure; it ends that
+    // work in seconds instead of hours.
+    constexpr std::size_t kFarBeyond = std::size_t{1} << 26;
+    std::atomic<bool> failed{false};
+    std::atomic<bool> reachedFarBeyond{false};
+    std::atomic<std::size_t> ran{0};
     EXPECT_THROW(ForEachInParallel(
-                     100000,
+                     kCount,
                      [&](std::size_t i) {
-                         ran.fetch_add(1);
-                         if (i == 100)
+                         ran.fetch_add(1, std::memory_order_relaxed);
+                         if (i == kFailing) {
+                             failed = true;
                              throw std::runtime_error("club 100");
+                         }
+                         if (i >= kFarBeyond) {
+                             reachedFarBeyond = true;
+                             throw std::logic_error("the work went on after the failure");
+                         }
+                         while (i > kFailing && !failed)
+                             std::this_thread::yield();
                      },
                      1),
                  std::runtime_error);
-    EXPECT_LT(ran.load(), 100000) << "the work goes on after the failure";
+    EXPECT_FALSE(reachedFarBeyond) << "the work goes on after the failure";
+    EXPECT_GT(ran.load(), kFailing);
     EXPECT_EQ(TimesEachIndexRan(5000, 8), std::vector<int>(5000, 1));
 }
 

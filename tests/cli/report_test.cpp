@@ -176,6 +176,12 @@ TEST_F(ReportTest, FailuresSayWhyAndWriteNothing)
         {{Path("heads.orv"), Path("out.pdf"), "--only", "x"},
          2,
          "--only: \"x\" is not a row number"},
+        {{Path("heads.orv"), Path("out.pdf"), "--hints"},
+         2,
+         "orv-calc: --hints: an option of check, not of report\n\nUsage: orv-calc report"},
+        {{Path("heads.orv"), Path("out.pdf"), "--only", "1", "--only", "2"},
+         2,
+         "orv-calc: --only: it is given more than once\n\nUsage: orv-calc report"},
     };
     for (const auto& c : cases) {
         const auto run = Report(c.words);

@@ -131,6 +131,52 @@ TEST(FileBoundary, AUsersSaveKeepsTheirGroupAndTheSetIdBits)
     EXPECT_EQ(ReadDataFile(path).size(), 4u);
 }
 
+// A new file gets the mode any program's new file gets under the umask; a
+// saved file keeps its own (set-user-ID and set-group-ID bits included)
+// whatever the umask. The file written in its place is never open to more
+// users than the final file, even before its mode is set, and the umask is
+// left as it was.
+TEST(FileBoundary, ANewFileFollowsTheUmaskAndASavedOneKeepsItsMode)
+{
+    const struct {
+        mode_t umask;
+        bool exists;
+        mode_t mode; // the existing file's, and the saved file's
+    } cases[] = {
+        {022, false, 0644}, {077, false, 0600}, {002, false, 0664}, {0, false, 0666},
+        {027, false, 0640}, {0, true, 0600},    {022, true, 0600},  {077, true, 0664},
+        {0, true, 0640},    {022, true, 0604},  {077, true, 06664}, {0, true, 0444},
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder folder;
+        const auto path = folder.path() / "heads.orv";
+        const int status = InChildProcess([&] {
+            ::umask(c.umask);
+            if (c.exists) {
+                SaveDataFile(path, ClubList());
+                if (::chmod(path.c_str(), c.mode) != 0)
+                    return 2;
+            }
+            WholeFileWriter file(path);
+            file.Write("written");
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+                struct stat written { };
+                if (entry.path() != path
+                    && (::stat(entry.path().c_str(), &written) != 0
+                        || (written.st_mode & 07777 & ~c.mode) != 0))
+                    return 3;
+            }
+            file.Commit();
+            struct stat saved { };
+            if (::stat(path.c_str(), &saved) != 0 || (saved.st_mode & 07777) != c.mode)
+                return 4;
+            return ::umask(0) == c.umask ? 0 : 5;
+        });
+        EXPECT_EQ(status, 0) << std::oct << "umask " << c.umask << ", mode " << c.mode
+                             << (c.exists ? " of the file saved over" : " expected");
+    }
+}
+
 // A user may not replace a read-only file of theirs, even where the folder
 // would allow the rename; root may, as a plain write shows.
 TEST(FileBoundary, AReadOnlyFileIsRefusedAndKept)

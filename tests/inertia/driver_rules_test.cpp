@@ -46,11 +46,36 @@ INSTANTIATE_TEST_SUITE_P(Limits, VerdictTest,
                              VerdictCase{467, 2, kVolumeLimit, Verdict::Undecided},
                              VerdictCase{473, 2, kVolumeLimit, Verdict::Undecided},
                              VerdictCase{475, 2, kVolumeLimit, Verdict::Nonconforming},
+                             // Exactly at the edges, in numbers binary holds exactly:
+                             // value + 2u = limit conforms, value - 2u = limit is
+                             // not yet beyond it, and 1.9u either way would decide.
+                             VerdictCase{5.5, 0.25, kMomentLimitAt60, Verdict::Conforming},
+                             VerdictCase{6.5, 0.25, kMomentLimitAt60, Verdict::Undecided},
+                             VerdictCase{466, 2, kVolumeLimit, Verdict::Conforming},
+                             VerdictCase{466.125, 2, kVolumeLimit, Verdict::Undecided},
+                             VerdictCase{474, 2, kVolumeLimit, Verdict::Undecided},
+                             VerdictCase{474.125, 2, kVolumeLimit, Verdict::Nonconforming},
                              // No derivative, or no number: nothing can be decided.
                              VerdictCase{5, std::numeric_limits<double>::infinity(),
                                          kMomentLimitAt60, Verdict::Undecided},
                              VerdictCase{std::numeric_limits<double>::quiet_NaN(), 0,
                                          kMomentLimitAt60, Verdict::Undecided}));
+
+// The volume rule's limit, 460 + 10 cc, to an eighth of a cc either way.
+TEST(DriverRules, TheVolumeLimitIs470ccToTheEighth)
+{
+    const struct {
+        float volume;
+        Verdict expected;
+    } cases[] = {{469.875f, Verdict::Conforming},
+                 {470, Verdict::Conforming},
+                 {470.125f, Verdict::Nonconforming},
+                 {470.25f, Verdict::Nonconforming}};
+    for (const auto& c : cases) {
+        const DriverRules rules = CheckDriverRules(testing::WorkedExample(c.volume), {});
+        EXPECT_EQ(rules.volume.verdict, c.expected) << c.volume;
+    }
+}
 
 TEST(DriverRules, JudgeIzcAtSixtyDegreesWhateverTheEnteredLie)
 {

@@ -133,6 +133,31 @@ TEST(Uncertainty, ExactInputsGiveExactResults)
     EXPECT_NEAR(some[13], 2, 1e-3);
 }
 
+// The equivalent volume is scaled to the measured volume: no other input
+// moves it, and the last bits the double-precision steps change in it are
+// rounding, not a derivative. Its uncertainty is exactly 0, computed with
+// the other results or on its own.
+TEST(Uncertainty, OnlyTheVolumeMovesTheEquivalentVolume)
+{
+    const struct {
+        const char* input;
+        InputUncertainties u;
+    } cases[] = {
+        {"mass", {.mass = 0.1}},
+        {"centre", {.centre = 0.05}},
+        {"readings", {.reading = 0.01}},
+        {"readings in percent", {.reading = 0.5, .readingInPercent = true}},
+        {"lie angle", {.lieAngle = 0.2}},
+    };
+    const auto equivalentVolume = [](const ClubMeasurements& club) {
+        return ComputeEllipsoidOfInertia(club, ReportTexts::Skip).Geometry.equivalentVolume;
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UncertaintiesOf(WorkedExample(), c.u)[13], 0.0) << c.input;
+        EXPECT_EQ(UncertaintyOf(WorkedExample(), c.u, equivalentVolume), 0.0) << c.input;
+    }
+}
+
 // The diagonal moments about the centre of gravity are the axis readings
 // less a fixed transfer: their uncertainty is the reading's own, absolute
 // in kg-cm^2 or a percentage of each reading.

@@ -1,0 +1,204 @@
+#include "cli/command_options.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace orv::cli {
+namespace {
+
+// The largest uncertainty taken: beyond the largest reading a club data file
+// holds, an uncertainty describes nothing and its square could overflow,
+// which would read as "no derivative".
+constexpr double kLargestAmount = FLT_MAX;
+
+// The commands, as bits of the set that takes an option.
+constexpr unsigned kCheck = 1;
+constexpr unsigned kReport = 2;
+constexpr std::pair<unsigned, std::string_view> kCommandNames[] = {{kCheck, "check"},
+                                                                   {kReport, "report"}};
+
+// What any option of either command asks for.
+struct Options {
+    InputUncertainties uncertainties;
+    bool withUncertainties = false;
+    bool withHints = false;
+    bool withRules = false;
+    int only = 0;
+};
+
+// Sets what an option asks for in `options`, from its value where it takes
+// one; what is wrong with the value otherwise.
+using Apply = std::string (*)(const std::string& option, const std::string& value,
+                              Options& options);
+
+struct Option {
+    std::string_view name;
+    unsigned commands; // the commands that take it
+    bool takesValue;
+    Apply apply;
+};
+
+// A non-negative number ("+0.1" and ".1" as well), with "%" at the end when
+// `percent` is given; otherwise what is wrong with it.
+std::variant<double, std::string> ReadAmount(const std::string& option, const std::string& text,
+                                             bool* percent)
+{
+    const std::string quoted = option + ": \"" + text + "\" ";
+    std::string_view digits(text);
+    if (percent != nullptr) {
+        *percent = digits.ends_with('%');
+        if (*percent)
+            digits.remove_suffix(1);
+    }
+    if (percent == nullptr && digits.ends_with('%'))
+        return quoted + "is a percentage, which only --u-moment takes";
+    const bool plus = digits.starts_with('+');
+    if (plus)
+        digits.remove_prefix(1);
+    double value = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const bool spelledOut = digits.find_first_of("iInN") != std::string_view::npos; // inf, nan
+    if (digits.empty() || result.ptr != digits.data() + digits.size()
+        || (result.ec != std::errc{} && result.ec != std::errc::result_out_of_range) || spelledOut
+        || (plus && (digits[0] == '-' || digits[0] == '+')))
+        return quoted + "is not a number";
+    if (value < 0)
+        return quoted + "is below 0";
+    // Out of range below the smallest double: as good as 0.
+    const bool tiny = digits.find("e-") != std::string_view::npos
+                      || digits.find("E-") != std::string_view::npos;
+    if (result.ec == std::errc::result_out_of_range && tiny)
+        return 0.0;
+    if (result.ec == std::errc::result_out_of_range || !(value <= kLargestAmount))
+        return quoted + "is too large: an uncertainty is at most 3.4E+38";
+    return value;
+}
+
+// An input's uncertainty; only the readings' may be a percentage.
+template <double InputUncertainties::*amount>
+std::string ReadUncertainty(const std::string& option, const std::string& text, Options& options)
+{
+    InputUncertainties& u = options.uncertainties;
+    constexpr bool kMayBePercent = amount == &InputUncertainties::reading;
+    const auto value = ReadAmount(option, text, kMayBePercent ? &u.readingInPercent : nullptr);
+    if (const auto* problem = std::get_if<std::string>(&value))
+        return *problem;
+    u.*amount = std::get<double>(value);
+    options.withUncertainties = true;
+    return {};
+}
+
+template <bool Options::*flag>
+std::string Set(const std::string&, const std::string&, Options& options)
+{
+    options.*flag = true;
+    return {};
+}
+
+std::string ReadRow(const std::string& option, const std::string& text, Options& options)
+{
+    int row = 0;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), row);
+    if (read.ec != std::errc{} || read.ptr != text.data() + text.size() || row < 1)
+        return option + ": \"" + text + "\" is not a row number";
+    options.only = row;
+    return {};
+}
+
+constexpr Option kOptions[] = {
+    {"--u-mass", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::mass>},
+    {"--u-cm", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::centre>},
+    {"--u-moment", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::reading>},
+    {"--u-volume", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::volume>},
+    {"--u-lie", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::lieAngle>},
+    {"--hints", kCheck, false, Set<&Options::withHints>},
+    {"--rules", kCheck, false, Set<&Options::withRules>},
+    {"--only", kReport, true, ReadRow},
+};
+
+// "check", "report", or both joined by " and ".
+std::string NamesOf(unsigned commands)
+{
+    std::string names;
+    for (const auto& [command, name] : kCommandNames)
+        if ((commands & command) != 0)
+            names += (names.empty() ? "" : " and ") + std::string(name);
+    return names;
+}
+
+struct Arguments {
+    std::vector<std::string> files;
+    Options options;
+    std::string problem; // empty when every option and value is right
+};
+
+Arguments ReadArguments(unsigned command, std::span<const std::string> words)
+{
+    Arguments read;
+    std::vector<std::string_view> given;
+    const auto wrong = [&read](std::string problem) {
+        read.problem = std::move(problem);
+        return read;
+    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (!word.starts_with("--")) {
+            read.files.push_back(word);
+            continue;
+        }
+        const auto* option = std::ranges::find(kOptions, word, &Option::name);
+        if (option == std::end(kOptions))
+            return wrong(word + ": there is no such option");
+        if ((option->commands & command) == 0)
+            return wrong(word + ": an option of " + NamesOf(option->commands) + ", not of "
+                         + NamesOf(command));
+        if (std::ranges::find(given, option->name) != given.end())
+            return wrong(word + ": it is given more than once");
+        given.push_back(option->name);
+        if (option->takesValue && i + 1 == words.size())
+            return wrong(word + ": its value is missing");
+        static const std::string kNoValue;
+        const std::string& value = option->takesValue ? words[++i] : kNoValue;
+        if (std::string problem = option->apply(word, value, read.options); !problem.empty())
+            return wrong(std::move(problem));
+    }
+    return read;
+}
+
+} // namespace
+
+CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
+{
+    const Arguments read = ReadArguments(kCheck, arguments);
+    if (!read.problem.empty())
+        return {std::nullopt, read.problem};
+    if (read.files.empty() || read.files.size() > 2)
+        return {};
+    CheckRequest request;
+    request.input = read.files[0];
+    if (read.files.size() == 2)
+        request.output = read.files[1];
+    request.withUncertainties = read.options.withUncertainties;
+    request.uncertainties = read.options.uncertainties;
+    request.withHints = read.options.withHints;
+    request.withRules = read.options.withRules;
+    return {request, {}};
+}
+
+ReportArguments ReadReportArguments(std::span<const std::string> arguments)
+{
+    const Arguments read = ReadArguments(kReport, arguments);
+    if (!read.problem.empty())
+        return {std::nullopt, read.problem};
+    if (read.files.size() != 2)
+        return {};
+    return {
+        ReportCommand{read.files[0], read.files[1], read.options.uncertainties, read.options.only},
+        {}};
+}
+
+} // namespace orv::cli

@@ -1,0 +1,20 @@
+// orv-calc's report command paints with Qt, so it runs in a program of its
+// own, orv-calc-report: orv-calc's other commands never load Qt.
+#pragma once
+
+#include "cli/orv_calc.h"
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace orv::cli {
+
+// Runs orv-calc-report with report's arguments (after the word report),
+// its standard error passed on to `err`, and returns its exit status; a
+// program that cannot be found or started, or that is killed, is said in
+// `err` with status 1.
+[[nodiscard]] ExitStatus RunReportProgram(std::span<const std::string> arguments,
+                                          std::ostream& err);
+
+} // namespace orv::cli
