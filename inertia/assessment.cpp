@@ -3,6 +3,8 @@
 #include "inertia/internal/computation_state.h"
 #include "inertia/internal/propagation.h"
 
+#include <optional>
+
 namespace orv {
 
 Assessment Assess(const ClubMeasurements& entered, const InputUncertainties& inputs,
@@ -12,7 +14,13 @@ Assessment Assess(const ClubMeasurements& entered, const InputUncertainties& inp
     assessment.club = AsCalculated(entered);
     const ClubMeasurements& club = assessment.club;
     inertia::ComputationState state(club);
-    const inertia::StageValues afterAxes = inertia::RunStagesKeepingAxes(state);
+    // The values after the axes are kept only for the results' runs that go
+    // on from them: a copy of them is not free.
+    std::optional<inertia::StageValues> afterAxes;
+    if (what.resultUncertainties)
+        afterAxes = inertia::RunStagesKeepingAxes(state);
+    else
+        inertia::RunStages(state);
     assessment.ellipsoid = inertia::EllipsoidOf(club, inertia::ComputedFrom(state),
                                                 what.reportTexts);
     if (what.hints)
@@ -21,7 +29,7 @@ Assessment Assess(const ClubMeasurements& entered, const InputUncertainties& inp
     const inertia::PropagationScope scope{.results = what.resultUncertainties,
                                           .ruleMoment = what.rules,
                                           .geometry = what.geometryUncertainties};
-    const inertia::BaseRun base{afterAxes, assessment.ellipsoid.Geometry};
+    const inertia::BaseRun base{afterAxes ? &*afterAxes : nullptr, assessment.ellipsoid.Geometry};
     const inertia::Propagated propagated = inertia::PropagateInputs(club, inputs, &base, scope);
     if (what.rules)
         assessment.rules = RulesOf(club, inputs, propagated.ruleMoment);

@@ -261,7 +261,7 @@ inertia::Propagated PropagateAll(const ClubMeasurements& club, const InputUncert
                 other = OutcomeOf(changed);
             } else if (resultsComplete) {
                 other = ReadAfterTheAxesOnly(input.field)
-                            ? ComputeAfterAxes(base->afterAxes, perturbed)
+                            ? ComputeAfterAxes(*base->afterAxes, perturbed)
                             : Compute(perturbed);
             }
             if (resultsComplete && !other->complete)
@@ -361,7 +361,7 @@ ResultUncertainties UncertaintiesOf(const ClubMeasurements& club, const InputUnc
     state.withStoredAngles = false;
     const inertia::StageValues afterAxes = inertia::RunStagesKeepingAxes(state);
     const EllipsoidGeometry geometry = inertia::GeometryOf(state);
-    const inertia::BaseRun base{afterAxes, geometry};
+    const inertia::BaseRun base{&afterAxes, geometry};
     return PropagateAll(asCalculated, u, &base, {.results = true}).results;
 }
 
@@ -372,7 +372,7 @@ EllipsoidWithUncertainties ComputeWithUncertainties(const ClubMeasurements& club
     const inertia::StageValues afterAxes = inertia::RunStagesKeepingAxes(state);
     EllipsoidWithUncertainties both;
     both.ellipsoid = inertia::EllipsoidOf(club, inertia::ComputedFrom(state), ReportTexts::Skip);
-    const inertia::BaseRun base{afterAxes, both.ellipsoid.Geometry};
+    const inertia::BaseRun base{&afterAxes, both.ellipsoid.Geometry};
     both.uncertainties = PropagateAll(club, u, &base, {.results = true}).results;
     return both;
 }

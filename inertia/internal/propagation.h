@@ -26,7 +26,7 @@ struct Propagated {
 // The club's own computation, for the targets that compare with it: every
 // stage run on it, and the values as they stood after the principal axes.
 struct BaseRun {
-    const StageValues& afterAxes;
+    const StageValues* afterAxes;      // needed for the results only
     const EllipsoidGeometry& geometry; // the report's semi-axes included
 };
 

@@ -150,11 +150,13 @@ TEST(Uncertainty, OnlyTheVolumeMovesTheEquivalentVolume)
         {"lie angle", {.lieAngle = 0.2}},
     };
     const auto equivalentVolume = [](const ClubMeasurements& club) {
-        return ComputeEllipsoidOfInertia(club, ReportTexts::Skip).Geometry.equivalentVolume;
+        return std::vector<double>{
+            ComputeEllipsoidOfInertia(club, ReportTexts::Skip).Geometry.equivalentVolume};
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UncertaintiesOf(WorkedExample(), c.u)[13], 0.0) << c.input;
-        EXPECT_EQ(UncertaintyOf(WorkedExample(), c.u, equivalentVolume), 0.0) << c.input;
+        EXPECT_EQ(UncertaintiesOfValues(WorkedExample(), c.u, equivalentVolume).front(), 0.0)
+            << c.input;
     }
 }
 

@@ -1,47 +1,52 @@
-// The results grid's memo of findings: it gives what the computation gives,
-// and a change in any reading the computation uses is never answered from
-// the memo.
+// The notes of the results grid: each row's note is what the computation
+// gives for that row's readings, and no edit of the list, announced as the
+// table announces it, leaves a row with the note of other readings.
 #include "inertia/ellipsoid_of_inertia.h"
 #include "tests/inertia/worked_example.h"
-#include "ui/main/findings_memo.h"
+#include "ui/main/club_table.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
+#include <functional>
 #include <limits>
-#include <span>
 #include <vector>
 
 namespace orv::testing {
 namespace {
 
-// The note the memo gives a club as the only row of a document.
-ui::RowNote NoteOf(ui::FindingsMemo& memo, const ClubMeasurements& club)
+// A document of one club, and the note its row gets.
+ui::RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& u = {})
 {
-    const ClubRecord record{club, {}};
-    memo.Update(std::span(&record, 1));
-    return memo.NoteAt(0);
+    ClubList list;
+    list.AppendEmpty();
+    list.Store(1, club, {});
+    ui::ClubTable table(list, nullptr);
+    table.SetUncertainties(u);
+    return table.Note(0);
 }
 
 TEST(FindingsMemo, ChangingAnyReadingGivesThatReadingsFindings)
 {
-    ui::FindingsMemo memo;
+    ClubList list;
+    ui::ClubTable table(list, nullptr);
+    table.AppendEmpty();
     const ClubMeasurements sound = WorkedExample();
     for (const MeasuredReal& field : kEnteredReals) {
-        EXPECT_TRUE(NoteOf(memo, sound).text.isEmpty());
+        table.Store(1, {sound, {}});
+        EXPECT_TRUE(table.Note(0).text.isEmpty());
         ClubMeasurements damaged = sound;
         damaged.*field.member = std::numeric_limits<float>::quiet_NaN();
-        const QString text = NoteOf(memo, damaged).text;
+        table.Store(1, {damaged, {}});
+        const QString text = table.Note(0).text;
         EXPECT_TRUE(text.contains(QLatin1String(field.name))) << field.name;
-        // The same bits again, NaN included, are the same readings.
-        EXPECT_EQ(NoteOf(memo, damaged).text, text) << field.name;
+        EXPECT_TRUE(table.Note(0).warning) << field.name;
     }
 }
 
-TEST(FindingsMemo, GivesTheComputationsSentencesAcrossPasses)
+TEST(FindingsMemo, GivesTheComputationsSentences)
 {
-    ui::FindingsMemo memo;
     ClubMeasurements weightless = WorkedExample();
     weightless.Mass = 0;
     weightless.Azimuth = 90; // the grid shows what Calculate would find
@@ -49,11 +54,9 @@ TEST(FindingsMemo, GivesTheComputationsSentencesAcrossPasses)
     for (const Finding& finding : ComputeEllipsoidOfInertia(AsCalculated(weightless)).Findings)
         expected << QString::fromStdString(finding.text);
     ASSERT_FALSE(expected.isEmpty());
-    for (int pass = 0; pass < 3; ++pass) {
-        const ui::RowNote note = NoteOf(memo, weightless);
-        EXPECT_EQ(note.text, expected.join(u'\n')) << pass;
-        EXPECT_TRUE(note.warning);
-    }
+    const ui::RowNote note = NoteOf(weightless);
+    EXPECT_EQ(note.text, expected.join(u'\n'));
+    EXPECT_TRUE(note.warning);
 }
 
 // Hints join the findings in a warning; a driver rule's verdict other than
@@ -61,10 +64,9 @@ TEST(FindingsMemo, GivesTheComputationsSentencesAcrossPasses)
 // uncertainties.
 TEST(FindingsMemo, TellsHintsAndVerdicts)
 {
-    ui::FindingsMemo memo;
     ClubMeasurements slipped = WorkedExample();
     slipped.Izz = 45;
-    const ui::RowNote broken = NoteOf(memo, slipped);
+    const ui::RowNote broken = NoteOf(slipped);
     EXPECT_TRUE(broken.warning);
     EXPECT_TRUE(broken.text.contains("I_zz is perhaps ten times too large"))
         << broken.text.toStdString();
@@ -77,60 +79,78 @@ TEST(FindingsMemo, TellsHintsAndVerdicts)
           &ClubMeasurements::Ixy, &ClubMeasurements::Iyz, &ClubMeasurements::Izx})
         heavy.*reading *= 2;
     heavy.CMx = heavy.CMy = heavy.CMz = 0;
-    const ui::RowNote beyond = NoteOf(memo, heavy);
+    const ui::RowNote beyond = NoteOf(heavy);
     EXPECT_FALSE(beyond.warning);
     EXPECT_TRUE(beyond.text.endsWith(": nonconforming.")) << beyond.text.toStdString();
-    EXPECT_TRUE(NoteOf(memo, WorkedExample()).text.isEmpty());
+    EXPECT_TRUE(NoteOf(WorkedExample()).text.isEmpty());
 
-    // The note the memo holds is forgotten with the uncertainties it was
+    // The note the table holds is forgotten with the uncertainties it was
     // taken with.
-    EXPECT_EQ(NoteOf(memo, heavy), beyond);
-    InputUncertainties u;
-    u.reading = 10;
-    u.readingInPercent = true;
-    memo.SetUncertainties(u);
-    EXPECT_TRUE(memo.NoteAt(0).text.endsWith(": undecided.")) << memo.NoteAt(0).text.toStdString();
-    const ui::RowNote undecided = NoteOf(memo, heavy);
-    EXPECT_TRUE(undecided.text.endsWith(": undecided.")) << undecided.text.toStdString();
+    ClubList list;
+    list.AppendEmpty();
+    list.Store(1, heavy, {});
+    ui::ClubTable table(list, nullptr);
+    EXPECT_EQ(table.Note(0), beyond);
+    table.SetUncertainties({.reading = 10, .readingInPercent = true});
+    EXPECT_TRUE(table.Note(0).text.endsWith(": undecided.")) << table.Note(0).text.toStdString();
 }
 
 // Rows keep the notes of their own readings when clubs are deleted, added,
-// changed or moved far, and readings met twice get the same note.
+// changed, put back and the list started afresh: after each edit, every
+// row's note (asked for, so that each is kept for the next edit) is the one
+// a fresh document gives its readings.
 TEST(FindingsMemo, EachRowGetsTheNoteOfItsOwnReadingsAfterEveryEdit)
 {
     const auto with = [](auto change) {
         ClubMeasurements club = WorkedExample();
         change(club);
-        return club;
+        return ClubRecord{club, {}};
     };
-    const ClubMeasurements a = WorkedExample();
-    const ClubMeasurements b = with([](ClubMeasurements& club) { club.Mass = 0; });
-    const ClubMeasurements c = with([](ClubMeasurements& club) { club.Izz = 45; });
-    const ClubMeasurements d = with([](ClubMeasurements& club) { club.Volume = -1; });
-    const ClubMeasurements e = with([](ClubMeasurements& club) { club.CMx = 100; });
-    const std::vector<std::vector<ClubMeasurements>> documents = {
-        {a, b, c, d},    // opened
-        {a, c, d},       // b deleted
-        {b, a, c, d},    // b back at the front
-        {b, a, e, d},    // c changed
-        {b, a, e, d, c}, // c added
-        {c, d, e, a, b}, // every club moved
-        {c, c, b, b},    // readings met twice
-        {},
-        {d, a},
+    const ClubRecord a = with([](ClubMeasurements&) {});
+    const ClubRecord b = with([](ClubMeasurements& club) { club.Mass = 0; });
+    const ClubRecord c = with([](ClubMeasurements& club) { club.Izz = 45; });
+    const ClubRecord d = with([](ClubMeasurements& club) { club.Volume = -1; });
+    const ClubRecord e = with([](ClubMeasurements& club) { club.CMx = 100; });
+    ClubList list;
+    ui::ClubTable table(list, nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"four added",
+         [&] {
+             for (const ClubRecord* club : {&a, &b, &c, &d}) {
+                 table.AppendEmpty();
+                 table.Store(list.HighestIndex(), *club);
+             }
+         }},
+        {"b deleted", [&] { table.Remove(2); }},
+        {"b back at the front", [&] { table.Insert(1, b); }},
+        {"c changed", [&] { table.Store(3, e); }},
+        {"c added",
+         [&] {
+             table.AppendEmpty();
+             table.Store(5, c);
+         }},
+        {"the last deleted", [&] { table.Remove(5); }},
+        {"the first deleted", [&] { table.Remove(1); }},
+        {"started afresh", [&] { table.ResetList(); }},
+        {"two again",
+         [&] {
+             table.Insert(1, d);
+             table.Insert(1, a);
+         }},
+        {"changed without a word, then shown again",
+         [&] {
+             list.Store(1, c.Measurements, {});
+             table.Refresh();
+         }},
     };
-    ui::FindingsMemo memo;
-    ui::FindingsMemo fresh;
-    for (std::size_t n = 0; n < documents.size(); ++n) {
-        std::vector<ClubRecord> rows;
-        for (const ClubMeasurements& club : documents[n])
-            rows.push_back({club, {}});
-        memo.Update(rows);
-        for (std::size_t row = 0; row < rows.size(); ++row) {
-            const ui::RowNote expected = NoteOf(fresh, rows[row].Measurements);
-            EXPECT_EQ(memo.NoteAt(row).text, expected.text) << n << ", row " << row;
-            EXPECT_EQ(memo.NoteAt(row).warning, expected.warning) << n << ", row " << row;
+    for (const auto& [name, edit] : edits) {
+        edit();
+        ASSERT_EQ(table.rowCount(), list.HighestIndex()) << name;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const ui::RowNote expected = NoteOf(list.At(row + 1).Measurements);
+            EXPECT_EQ(table.Note(row), expected) << name << ", row " << row;
         }
+        EXPECT_EQ(table.Note(table.rowCount()), ui::RowNote{}) << name;
     }
 }
 

@@ -64,7 +64,8 @@ TEST_F(InstrumentUncertaintiesTest, KeepsWhatIsSetUnderTheSameKeysAndTellsOfACha
     EXPECT_EQ(instrument.Values(), u);
     for (const Key& k : kKeys)
         EXPECT_EQ(ui::UserSettings().value(QLatin1String(k.key)).toDouble(), u.*k.member) << k.key;
-    EXPECT_TRUE(ui::UserSettings().value(QStringLiteral("uncertainties/readingInPercent")).toBool());
+    EXPECT_TRUE(
+        ui::UserSettings().value(QStringLiteral("uncertainties/readingInPercent")).toBool());
 }
 
 TEST_F(InstrumentUncertaintiesTest, ValuesNoInstrumentHasCountAsNotKnown)

@@ -4,8 +4,7 @@
 
 #include <QStringList>
 
-#include <bit>
-#include <utility>
+#include <algorithm>
 
 namespace orv::ui {
 namespace {
@@ -24,50 +23,52 @@ RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& uncertain
     return {sentences.join(QLatin1Char('\n')), warning};
 }
 
-template <typename Readings> Readings ReadingsOf(const ClubMeasurements& club)
-{
-    Readings readings{};
-    for (std::size_t i = 0; i < kEnteredReals.size(); ++i)
-        readings[i] = std::bit_cast<std::uint32_t>(club.*kEnteredReals[i].member);
-    return readings;
-}
-
-template <typename Readings> ClubMeasurements MeasurementsOf(const Readings& readings)
-{
-    ClubMeasurements club;
-    for (std::size_t i = 0; i < kEnteredReals.size(); ++i)
-        club.*kEnteredReals[i].member = std::bit_cast<float>(readings[i]);
-    return club;
-}
-
 } // namespace
 
-void FindingsMemo::Update(std::span<const ClubRecord> clubs)
+FindingsMemo::FindingsMemo(const ClubList& clubs)
+    : m_clubs(clubs)
 {
-    const std::vector<Row> last = std::exchange(m_rows, std::vector<Row>(clubs.size()));
-    for (std::size_t row = 0; row < clubs.size(); ++row) {
-        Row& entry = m_rows[row];
-        entry.readings = ReadingsOf<Readings>(clubs[row].Measurements);
-        // Readings moved further are computed again if shown: cheaper than
-        // finding them among 32767 rows.
-        for (const std::size_t near : {row, row + 1, row - 1}) {
-            if (near < last.size() && last[near].readings == entry.readings) {
-                entry.note = last[near].note;
-                break;
-            }
-        }
-    }
+    Reset();
 }
 
-const RowNote& FindingsMemo::NoteAt(std::size_t row)
+const RowNote& FindingsMemo::NoteAt(int row)
 {
     static const RowNote none;
-    if (row >= m_rows.size())
+    if (row < 0 || row >= m_clubs.HighestIndex())
         return none;
-    Row& entry = m_rows[row];
-    if (!entry.note)
-        entry.note = NoteOf(MeasurementsOf(entry.readings), m_uncertainties);
-    return *entry.note;
+    // A list changed without a word to the table is at least not read
+    // beyond its notes.
+    if (m_notes.size() != static_cast<std::size_t>(m_clubs.HighestIndex()))
+        Reset();
+    std::optional<RowNote>& note = m_notes[static_cast<std::size_t>(row)];
+    if (!note)
+        note = NoteOf(m_clubs.At(row + 1).Measurements, m_uncertainties);
+    return *note;
+}
+
+void FindingsMemo::RowsInserted(int first, int last)
+{
+    const auto at = m_notes.begin() + std::clamp<std::ptrdiff_t>(first, 0, std::ssize(m_notes));
+    m_notes.insert(at, static_cast<std::size_t>(std::max(last - first + 1, 0)), std::nullopt);
+}
+
+void FindingsMemo::RowsRemoved(int first, int last)
+{
+    const std::ptrdiff_t size = std::ssize(m_notes);
+    m_notes.erase(m_notes.begin() + std::clamp<std::ptrdiff_t>(first, 0, size),
+                  m_notes.begin() + std::clamp<std::ptrdiff_t>(last + 1, 0, size));
+}
+
+void FindingsMemo::RowsChanged(int first, int last)
+{
+    const std::ptrdiff_t size = std::ssize(m_notes);
+    std::fill(m_notes.begin() + std::clamp<std::ptrdiff_t>(first, 0, size),
+              m_notes.begin() + std::clamp<std::ptrdiff_t>(last + 1, 0, size), std::nullopt);
+}
+
+void FindingsMemo::Reset()
+{
+    m_notes.assign(static_cast<std::size_t>(m_clubs.HighestIndex()), std::nullopt);
 }
 
 void FindingsMemo::SetUncertainties(const InputUncertainties& uncertainties)
@@ -75,8 +76,7 @@ void FindingsMemo::SetUncertainties(const InputUncertainties& uncertainties)
     if (uncertainties == m_uncertainties)
         return;
     m_uncertainties = uncertainties;
-    for (Row& row : m_rows)
-        row.note.reset();
+    std::fill(m_notes.begin(), m_notes.end(), std::nullopt);
 }
 
 } // namespace orv::ui

@@ -1,48 +1,53 @@
-// What each club's readings give cause to say in the results grid, kept
-// from one FlushData to the next: the findings, what probably went wrong,
-// and a driver rule's verdict other than conforming. A note is computed the
-// first time the grid asks for it (a row painted, a tip shown, the next
-// finding sought) and kept with its readings, so neither an Open of 32767
-// clubs nor an Update, Add or Delete computes notes nobody looks at.
+// What each club's readings give cause to say in the results grid: the
+// findings, what probably went wrong, and a driver rule's verdict other than
+// conforming. A note is computed the first time a view asks for it (a row
+// painted, a tip shown, the next finding sought) and kept, row by row, until
+// the club table announces that the row's readings changed, that rows came
+// or went, or a full reset; so neither an Open of 32767 clubs nor an Update,
+// Add or Delete computes notes nobody looks at.
 #pragma once
 
-#include "clubs/club_record.h"
+#include "clubs/club_list.h"
 #include "inertia/uncertainty.h"
-#include "ui/main/grid_model.h"
 
-#include <array>
-#include <cstdint>
+#include <QString>
+
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace orv::ui {
 
+// What a row's readings give cause to say: what is wrong with them (a
+// warning, which tints the row) or only worth knowing (a driver rule's
+// verdict, say).
+struct RowNote {
+    QString text;
+    bool warning = false;
+
+    friend bool operator==(const RowNote&, const RowNote&) = default;
+};
+
+// Rows count from 0 here; row r is slot r+1 of the list.
 class FindingsMemo {
 public:
-    // Takes the clubs' readings in row order. A row keeps its note when the
-    // last call saw the same readings at the same row, or a row before or
-    // after (an edit, an added or deleted club); other rows get theirs when
-    // first asked for.
-    void Update(std::span<const ClubRecord> clubs);
-    // The note on the readings at `row` (from 0) as Calculate would compute
-    // them, one sentence a line: a warning when there are findings. A row
-    // beyond the last Update has none.
-    [[nodiscard]] const RowNote& NoteAt(std::size_t row);
+    explicit FindingsMemo(const ClubList& clubs);
+
+    // The note on the readings at `row` as Calculate would compute them, one
+    // sentence a line: a warning when there are findings. None beyond the
+    // last row.
+    [[nodiscard]] const RowNote& NoteAt(int row);
+    // What the table announced.
+    void RowsInserted(int first, int last);
+    void RowsRemoved(int first, int last);
+    void RowsChanged(int first, int last);
+    void Reset();
     // The instrument's uncertainties the verdicts are taken with; a change
     // forgets every note.
     void SetUncertainties(const InputUncertainties& uncertainties);
 
 private:
-    // The bits of every reading the computation uses, so that equal
-    // readings, NaN included, are the same.
-    using Readings = std::array<std::uint32_t, kEnteredReals.size()>;
-    struct Row {
-        Readings readings{};
-        std::optional<RowNote> note; // none until asked for
-    };
-
-    std::vector<Row> m_rows;
+    const ClubList& m_clubs;
+    std::vector<std::optional<RowNote>> m_notes; // none until asked for
     InputUncertainties m_uncertainties;
 };
 

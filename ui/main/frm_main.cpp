@@ -1,6 +1,5 @@
 #include "ui/main/frm_main.h"
 
-#include "numeric/number_text.h"
 #include "ui/editor/frm_edit.h"
 #include "ui/head/frm_head.h"
 #include "ui/main/clipboard_text.h"
@@ -40,78 +39,27 @@ const QString kWidestMoment = QStringLiteral("999.999");
 const QString kWidestAngle = QStringLiteral("-180.000");
 const QString kWidestRowNumber = QStringLiteral("32767");
 
-const GridColumn kMeasurementRowHeader = {QString(), 1.87, kWidestRowNumber};
+// Each grid's columns in the table's order, the widths designed for them.
+const GridColumn kMeasurementRowHeader = {1.87, kWidestRowNumber};
 const std::vector<GridColumn> kMeasurementColumns = {
-    {QStringLiteral("No."), 3.75, QString()},
-    {QStringLiteral("Name"), 8.33, QString()},
-    {QStringLiteral("Mass"), 5.62, kTypedMeasurement},
-    {QStringLiteral("Volume"), 6.00, kTypedMeasurement},
-    {QStringLiteral("CM_x"), 5.50, kTypedMeasurement},
-    {QStringLiteral("CM_y"), 5.62, kTypedMeasurement},
-    {QStringLiteral("CM_z"), 5.37, kTypedMeasurement},
-    {QStringLiteral("I_xx"), 5.37, kTypedMeasurement},
-    {QStringLiteral("I_yy"), 5.00, kTypedMeasurement},
-    {QStringLiteral("I_zz"), 4.87, kTypedMeasurement},
-    {QStringLiteral("I_xy"), 5.12, kTypedMeasurement},
-    {QStringLiteral("I_yz"), 4.87, kTypedMeasurement},
-    {QStringLiteral("I_zx"), 4.87, kTypedMeasurement},
-    {QStringLiteral("Lie Angle"), 6.62, kTypedMeasurement},
+    {3.75, QString()},         {8.33, QString()},         {5.62, kTypedMeasurement},
+    {6.00, kTypedMeasurement}, {5.50, kTypedMeasurement}, {5.62, kTypedMeasurement},
+    {5.37, kTypedMeasurement}, {5.37, kTypedMeasurement}, {5.00, kTypedMeasurement},
+    {4.87, kTypedMeasurement}, {5.12, kTypedMeasurement}, {4.87, kTypedMeasurement},
+    {4.87, kTypedMeasurement}, {6.62, kTypedMeasurement},
 };
 
-const GridColumn kResultRowHeader = {QString(), 2.50, kWidestRowNumber};
+const GridColumn kResultRowHeader = {2.50, kWidestRowNumber};
 const std::vector<GridColumn> kResultColumns = {
-    {QStringLiteral("Eigen-X"), 6.50, kWidestMoment},
-    {QStringLiteral("Eigen-Y"), 6.00, kWidestMoment},
-    {QStringLiteral("Eigen-Z"), 6.12, kWidestMoment},
-    {QStringLiteral("Ths(X)"), 6.00, kWidestAngle},
-    {QStringLiteral("Ths(Y)"), 5.37, kWidestAngle},
-    {QStringLiteral("Ths(Z)"), 5.37, kWidestAngle},
-    {QStringLiteral("Phs(X)"), 5.75, kWidestAngle},
-    {QStringLiteral("Phs(Y)"), 6.00, kWidestAngle},
-    {QStringLiteral("Phs(Z)"), 6.25, kWidestAngle},
-    {QStringLiteral("Ixx_c"), 5.37, kWidestMoment},
-    {QStringLiteral("Iyy_c"), 5.50, kWidestMoment},
-    {QStringLiteral("Izz_c"), 5.50, kWidestMoment},
-    {QStringLiteral("Izc'"), 6.00, kWidestMoment},
-    {QStringLiteral("Volume"), 5.62, kWidestMoment},
+    {6.50, kWidestMoment}, {6.00, kWidestMoment}, {6.12, kWidestMoment}, {6.00, kWidestAngle},
+    {5.37, kWidestAngle},  {5.37, kWidestAngle},  {5.75, kWidestAngle},  {6.00, kWidestAngle},
+    {6.25, kWidestAngle},  {5.37, kWidestMoment}, {5.50, kWidestMoment}, {5.50, kWidestMoment},
+    {6.00, kWidestMoment}, {5.62, kWidestMoment},
 };
-
-// The headers of both grids' columns, as the clipboard carries them.
-QStringList ColumnHeaders()
-{
-    QStringList headers;
-    for (const auto* columns : {&kMeasurementColumns, &kResultColumns})
-        for (const GridColumn& column : *columns)
-            headers << column.header;
-    return headers;
-}
 
 // Row and column of the mirrored block: the row header and the first eleven
 // data columns.
 constexpr int kMirrorLastColumn = 11;
-constexpr int kResultDecimals = 3;
-
-void WriteMeasurements(SpreadGrid& grid, const ClubMeasurements& m)
-{
-    grid.SetCol(1);
-    grid.SetText(QString::fromStdString(m.ClubNo));
-    grid.SetCol(2);
-    grid.SetText(QString::fromStdString(m.ClubName));
-    int column = 3;
-    for (const MeasuredReal& field : kEnteredReals) {
-        grid.SetCol(column++);
-        grid.SetNumber(m.*field.member);
-    }
-}
-
-void WriteResults(SpreadGrid& grid, const ClubResults& r)
-{
-    int column = 1;
-    for (const ResultReal& field : kResultReals) {
-        grid.SetCol(column++);
-        grid.SetNumber(RoundHalfEven(r.*field.member, kResultDecimals));
-    }
-}
 
 QPushButton* MakeButton(const QString& name, const QString& caption, QRect geometry,
                         QWidget* parent)
@@ -134,6 +82,7 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     setWindowTitle(QStringLiteral("Vove-Rozo ORV"));
     setFont(DialogFont());
     m_undo = new QUndoStack(this);
+    m_table = new ClubTable(m_data.ClubList, this);
     m_instrument = new InstrumentUncertainties(this);
     connect(m_instrument, &InstrumentUncertainties::Changed, this, &frmMain::UncertaintiesChanged);
     connect(m_undo, &QUndoStack::cleanChanged, this,
@@ -213,15 +162,13 @@ void frmMain::BuildMenus()
 
 void frmMain::BuildControls(QWidget* client)
 {
-    fpSpread1 = new SpreadGrid(QStringLiteral("fpSpread1"), kMeasurementRowHeader,
-                               kMeasurementColumns, client);
+    fpSpread1 = new SpreadGrid(
+        QStringLiteral("fpSpread1"), kMeasurementRowHeader, kMeasurementColumns,
+        new ClubColumnRange(*m_table, kMeasurementColumn, false, this), client);
     fpSpread1->setGeometry(TwipsRect(135, 270, 10680, 2535, *this));
     fpSpread2 = new SpreadGrid(QStringLiteral("fpSpread2"), kResultRowHeader, kResultColumns,
-                               client);
+                               new ClubColumnRange(*m_table, kResultColumn, true, this), client);
     fpSpread2->setGeometry(TwipsRect(135, 3060, 10725, 2535, *this));
-    fpSpread2->SetNoteSource([this](int row) -> const RowNote& {
-        return m_findings.NoteAt(static_cast<std::size_t>(row));
-    });
 
     QPushButton* add = MakeButton(QStringLiteral("Command4"), QStringLiteral("Add"),
                                   TwipsRect(3060, 5805, 1815, 465, *this), client);
@@ -276,8 +223,8 @@ void frmMain::Form_Load()
 {
     SetCaption(kApplicationTitle);
     m_formLoaded = true;
-    m_data.ClubList.Reset();
-    m_findings.SetUncertainties(m_instrument->Values());
+    m_table->ResetList();
+    m_table->SetUncertainties(m_instrument->Values());
 }
 
 void frmMain::showEvent(QShowEvent* event)
@@ -309,25 +256,14 @@ void frmMain::SetProgramEnd(std::function<void()> endProgram)
 
 void frmMain::FlushData()
 {
-    const int clubs = m_data.ClubList.HighestIndex();
-    fpSpread1->SetRowCount(clubs);
-    fpSpread2->SetRowCount(clubs);
-    // Every cell is rewritten; the views hear of it once per grid.
-    fpSpread1->SetReDraw(false);
-    fpSpread2->SetReDraw(false);
-    m_findings.Update(std::span(m_data.ClubList.Slots()).subspan(1));
-    fpSpread2->NotesChanged();
-    for (int i = 1; i <= clubs; ++i) {
-        const ClubRecord& club = m_data.ClubList.At(i);
-        fpSpread1->SetRow(i);
-        WriteMeasurements(*fpSpread1, club.Measurements);
-        fpSpread2->SetRow(i);
-        WriteResults(*fpSpread2, club.Results);
-    }
-    fpSpread1->SetReDraw(true);
-    fpSpread2->SetReDraw(true);
+    m_table->Refresh();
+    HeadListChanged();
+}
+
+void frmMain::HeadListChanged()
+{
     if (m_head != nullptr && m_head->isVisible())
-        m_head->ListChanged(clubs > 0 ? ActiveRow() : 0);
+        m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
 }
 
 void frmMain::Command4_Click()
@@ -353,7 +289,7 @@ void frmMain::StoreClub(int row, const ClubMeasurements& measurements, const Clu
 
 void frmMain::ShowListAt(int row, bool activate)
 {
-    FlushData();
+    HeadListChanged();
     if (row < 1)
         return;
     if (activate || ActiveRow() > m_data.ClubList.HighestIndex()) {
@@ -383,7 +319,7 @@ int frmMain::RowWithFindings(int step) const
     const int rows = m_data.ClubList.HighestIndex();
     for (int k = 1; k <= rows; ++k) {
         const int row = ((ActiveRow() - 1 + step * k) % rows + rows) % rows + 1;
-        if (fpSpread2->Note(row).warning)
+        if (m_table->Note(row - 1).warning)
             return row;
     }
     return 0;
@@ -406,13 +342,13 @@ void frmMain::mnuCopy_Click()
     const int row = ActiveRow();
     if (row >= 1 && row <= m_data.ClubList.HighestIndex())
         QApplication::clipboard()->setText(
-            ClubsAsTabText(m_data.ClubList, row, row, ColumnHeaders()));
+            ClubsAsTabText(m_data.ClubList, row, row, ClubTable::Headers()));
 }
 
 void frmMain::mnuCopyAll_Click()
 {
     QApplication::clipboard()->setText(
-        ClubsAsTabText(m_data.ClubList, 1, m_data.ClubList.HighestIndex(), ColumnHeaders()));
+        ClubsAsTabText(m_data.ClubList, 1, m_data.ClubList.HighestIndex(), ClubTable::Headers()));
 }
 
 void frmMain::SetCaption(const QString& caption)
@@ -560,10 +496,9 @@ void frmMain::mnuUncertainties_Click()
 
 void frmMain::UncertaintiesChanged(const InputUncertainties& uncertainties)
 {
-    m_findings.SetUncertainties(uncertainties);
+    m_table->SetUncertainties(uncertainties);
     if (m_head != nullptr)
         m_head->SetUncertainties(uncertainties);
-    FlushData();
 }
 
 void frmMain::ShowMessage(const QString& text)

@@ -2,13 +2,14 @@
 // measurements grid above and the results grid below, the commands that
 // add, delete and edit clubs, and the File and Help menus.
 //
-// The grids only display the club list: every change of the list is
-// followed by FlushData, which rewrites both grids whole.
+// The grids are two views of one table over the club list (ClubTable):
+// every edit goes through the table, which tells them what changed;
+// FlushData shows the whole list again after it changed by other ways.
 #pragma once
 
 #include "clubs/club_list.h"
 #include "ui/editor/editor_host.h"
-#include "ui/main/findings_memo.h"
+#include "ui/main/club_table.h"
 #include "ui/main/list_edits.h"
 #include "ui/main/spread_grid.h"
 
@@ -25,9 +26,6 @@ class Dialogs;
 class DesktopServices;
 class frmHead;
 class InstrumentUncertainties;
-
-// Both grids have this many data columns.
-inline constexpr int kGridColumns = 14;
 
 class frmMain : public QMainWindow, public EditorHost, private ListEditTarget {
     Q_OBJECT
@@ -103,7 +101,7 @@ private:
     void BuildMenus();
     void BuildControls(QWidget* client);
     void MirrorRowSelection(SpreadGrid& target, int row);
-    ClubList& List() override { return m_data.ClubList; }
+    ClubTable& Table() override { return *m_table; }
     void ShowListAt(int row, bool activate) override;
     // Makes the row active in both grids and shows it.
     void ActivateRow(int row);
@@ -119,6 +117,8 @@ private:
     void PreviewReport(std::vector<int> rows);
     // The head window, once opened, shows the active row.
     void HeadFollows();
+    // The head window, once opened, takes the list as it is now.
+    void HeadListChanged();
     [[nodiscard]] bool SaveDocument();
     [[nodiscard]] bool SaveDocumentAs();
     [[nodiscard]] bool WriteFile(const QString& path);
@@ -141,7 +141,7 @@ private:
     // The file last opened or saved as: what Save As proposes.
     QString m_documentPath;
     QString m_startupDocument;
-    FindingsMemo m_findings;
+    ClubTable* m_table;
     QUndoStack* m_undo;
     InstrumentUncertainties* m_instrument; // read from the settings once
     QWidget* m_client = nullptr;

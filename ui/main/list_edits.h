@@ -1,20 +1,22 @@
 // The edits of the club list that Edit, Undo takes back: Add, Delete and the
 // editor's Update, each undone bit for bit (a deleted club comes back with
 // its reserved texts and azimuth, in its row). Redo does the edit again.
+// They act on the club table, which tells the views what changed; the
+// window only shows the row.
 #pragma once
 
-#include "clubs/club_list.h"
+#include "ui/main/club_table.h"
 
 #include <QUndoCommand>
 
 namespace orv::ui {
 
-// What an edit needs of the window: the list, and a way to show it again
-// at a row, made active or only scrolled into view.
+// What an edit needs of the window: the table, and a way to show a row,
+// made active or only scrolled into view.
 class ListEditTarget {
 public:
     virtual ~ListEditTarget() = default;
-    [[nodiscard]] virtual ClubList& List() = 0;
+    [[nodiscard]] virtual ClubTable& Table() = 0;
     virtual void ShowListAt(int row, bool activate) = 0;
 };
 

@@ -10,22 +10,10 @@
 #include <algorithm>
 
 namespace orv::ui {
-namespace {
-
-QStringList Headers(const std::vector<GridColumn>& columns)
-{
-    QStringList headers;
-    for (const GridColumn& column : columns)
-        headers << column.header;
-    return headers;
-}
-
-} // namespace
-
 SpreadGrid::SpreadGrid(const QString& name, GridColumn rowHeader, std::vector<GridColumn> columns,
-                       QWidget* parent)
+                       QAbstractItemModel* model, QWidget* parent)
     : QTableView(parent)
-    , m_model(new GridModel(Headers(columns), this))
+    , m_model(model)
     , m_rowHeader(std::move(rowHeader))
     , m_columns(std::move(columns))
     , m_selectionColumns(WholeRow())
@@ -53,6 +41,17 @@ SpreadGrid::SpreadGrid(const QString& name, GridColumn rowHeader, std::vector<Gr
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { OnCurrentChanged(current); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { FollowRows(true); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { FollowRows(true); });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            &SpreadGrid::KeepPlaceAcrossReset);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &SpreadGrid::ReturnAfterReset);
+    m_activeRow = RowCount() > 0 ? 1 : 0;
+}
+
+QString SpreadGrid::Header(std::size_t column) const
+{
+    return m_model->headerData(static_cast<int>(column), Qt::Horizontal).toString();
 }
 
 std::pair<int, int> SpreadGrid::WholeRow() const { return {1, static_cast<int>(m_columns.size())}; }
@@ -69,10 +68,11 @@ double SpreadGrid::CharacterUnit() const
     const int margins = CellMargins();
     double totalUnits = m_rowHeader.width;
     double unit = metrics.averageCharWidth() + 1;
-    for (const GridColumn& column : m_columns) {
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        const GridColumn& column = m_columns[c];
         totalUnits += column.width;
         const int widest = std::max(metrics.horizontalAdvance(column.widest),
-                                    metrics.horizontalAdvance(column.header));
+                                    metrics.horizontalAdvance(Header(c)));
         unit = std::max(unit, (widest + margins) / column.width);
     }
     // Where the grid has more room, the units stretch so that the designed
@@ -106,9 +106,10 @@ void SpreadGrid::ApplyColumnWidths()
     const double share = room / designedUnits;
     std::vector<int> fitted;
     int total = 0;
-    for (const GridColumn& column : m_columns) {
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        const GridColumn& column = m_columns[c];
         const int needed = std::max(metrics.horizontalAdvance(column.widest),
-                                    metrics.horizontalAdvance(column.header))
+                                    metrics.horizontalAdvance(Header(c)))
                            + CellMargins();
         fitted.push_back(std::max(needed, static_cast<int>(column.width * share)));
         total += fitted.back();
@@ -165,14 +166,35 @@ void SpreadGrid::mouseReleaseEvent(QMouseEvent* event)
 
 int SpreadGrid::RowCount() const { return m_model->rowCount(); }
 
-void SpreadGrid::SetRowCount(int rows)
+void SpreadGrid::FollowRows(bool changed)
 {
-    const int before = m_model->rowCount();
-    m_model->SetRowCount(rows);
-    const int count = m_model->rowCount();
+    const int count = RowCount();
     m_activeRow = count == 0 ? 0 : std::clamp(m_activeRow, 1, count);
-    if (count > 0 && count != before)
+    if (count > 0 && changed)
         SelectActiveRow();
+}
+
+void SpreadGrid::KeepPlaceAcrossReset()
+{
+    const QModelIndex current = currentIndex();
+    m_columnBeforeReset = current.isValid() ? current.column() : 0;
+    m_scrollBeforeReset = {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void SpreadGrid::ReturnAfterReset()
+{
+    // A reset forgets the active cell, the selection and the place; the
+    // grid shows the same row selected, from the same place, as before.
+    const int count = RowCount();
+    m_activeRow = count == 0 ? 0 : std::clamp(std::max(m_activeRow, 1), 1, count);
+    if (count > 0) {
+        selectionModel()->setCurrentIndex(m_model->index(m_activeRow - 1, m_columnBeforeReset),
+                                          QItemSelectionModel::NoUpdate);
+        SelectActiveRow();
+    }
+    updateGeometries();
+    horizontalScrollBar()->setValue(m_scrollBeforeReset.x());
+    verticalScrollBar()->setValue(m_scrollBeforeReset.y());
 }
 
 void SpreadGrid::SelectActiveRow()
@@ -185,20 +207,6 @@ void SpreadGrid::SelectActiveRow()
     const QModelIndex last = m_model->index(m_activeRow - 1, m_selectionColumns.second - 1);
     selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
 }
-
-void SpreadGrid::SetReDraw(bool redraw)
-{
-    if (redraw)
-        m_model->ReleaseAnnouncements();
-    else
-        m_model->HoldAnnouncements();
-}
-
-void SpreadGrid::SetText(const QString& text) { m_model->SetCell(m_row - 1, m_col - 1, text); }
-
-void SpreadGrid::SetNumber(float value) { m_model->SetCell(m_row - 1, m_col - 1, value); }
-
-void SpreadGrid::SetNumber(double value) { m_model->SetCell(m_row - 1, m_col - 1, value); }
 
 void SpreadGrid::SelectBlock(int firstColumn, int firstRow, int lastColumn, int lastRow)
 {
@@ -225,7 +233,9 @@ void SpreadGrid::ShowRow(int row)
 
 QString SpreadGrid::CellText(int row, int column) const
 {
-    return m_model->CellText(row - 1, column - 1);
+    if (row < 1 || row > RowCount() || column < 1 || column > m_model->columnCount())
+        return {};
+    return m_model->data(m_model->index(row - 1, column - 1)).toString();
 }
 
 void SpreadGrid::OnCurrentChanged(const QModelIndex& current)

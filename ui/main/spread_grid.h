@@ -1,12 +1,12 @@
 // The grid of the main window: a header row 0 with the column texts, a
 // row-header column 0 with the row numbers, data cells from row 1 and
-// column 1 that only the program writes. It keeps an active row (the row of
-// the active cell), which is always the one row it shows selected, and
-// reports the cells the user acts on.
+// column 1, read-only, a view of the club table's columns. It keeps an
+// active row (the row of the active cell), which is always the one row it
+// shows selected, also when rows come and go, and reports the cells the
+// user acts on.
 #pragma once
 
-#include "ui/main/grid_model.h"
-
+#include <QAbstractItemModel>
 #include <QTableView>
 
 #include <utility>
@@ -14,10 +14,9 @@
 
 namespace orv::ui {
 
-// One column of a grid: its header, its designed width in the grid's
-// character units, and the widest text it must show whole.
+// One column of a grid: its designed width in the grid's character units,
+// and the widest text it must show whole beside its header.
 struct GridColumn {
-    QString header;
     double width = 0;
     QString widest;
 };
@@ -29,26 +28,15 @@ class SpreadGrid : public QTableView {
 
 public:
     // `rowHeader` is column 0 (its header is not shown); `columns` are
-    // columns 1..n.
+    // columns 1..n of `model`, which has a row per club.
     SpreadGrid(const QString& name, GridColumn rowHeader, std::vector<GridColumn> columns,
-               QWidget* parent);
+               QAbstractItemModel* model, QWidget* parent);
 
     [[nodiscard]] int RowCount() const;
-    void SetRowCount(int rows);
 
     // 1 while rows exist and the user has not chosen another row; 0 only
     // when there are no rows.
     [[nodiscard]] int ActiveRow() const { return m_activeRow; }
-
-    // Choose the cell the next write goes to, in grid numbering.
-    void SetRow(int row) { m_row = row; }
-    void SetCol(int column) { m_col = column; }
-    // While redrawing is off, writes are shown together when it is turned on
-    // again, as one change over the rows written.
-    void SetReDraw(bool redraw);
-    void SetText(const QString& text);
-    void SetNumber(float value);
-    void SetNumber(double value);
 
     // Selects the block of one row from column `first` to `last` (column 0
     // is the row header) and makes that row the active row.
@@ -58,13 +46,6 @@ public:
     void ShowRow(int row);
 
     [[nodiscard]] QString CellText(int row, int column) const;
-    // What a row gives cause to say, asked of `source` with the row counted
-    // from 0 and only for rows shown; a warning tints the row.
-    void SetNoteSource(GridModel::NoteSource source) { m_model->SetNoteSource(std::move(source)); }
-    // Every row's note may differ now.
-    void NotesChanged() { m_model->NotesChanged(); }
-    // The note of a row, grid numbering.
-    [[nodiscard]] const RowNote& Note(int row) const { return m_model->Note(row - 1); }
 
     // The width the grid gives one of its character units: enough for every
     // data column's widest text and header, and at least enough for the
@@ -87,20 +68,27 @@ protected:
 
 private:
     void ApplyColumnWidths();
+    [[nodiscard]] QString Header(std::size_t column) const;
     void OnCurrentChanged(const QModelIndex& current);
     void SelectActiveRow();
+    // Rows came or went (`changed`), or every row may differ: the active row
+    // stays where it was, within the rows there are.
+    void FollowRows(bool changed);
+    void KeepPlaceAcrossReset();
+    void ReturnAfterReset();
     [[nodiscard]] int CellMargins() const;
     [[nodiscard]] std::pair<int, int> WholeRow() const;
 
     void UserMovedTo(const QModelIndex& index);
 
-    GridModel* m_model;
+    QAbstractItemModel* m_model;
     QPersistentModelIndex m_pressed;
     GridColumn m_rowHeader;
     std::vector<GridColumn> m_columns;
     int m_activeRow = 0;
-    int m_row = 0;
-    int m_col = 0;
+    // Where the view stood before a reset of its model.
+    int m_columnBeforeReset = 0;
+    QPoint m_scrollBeforeReset;
     // The columns the selection of the active row spans, grid numbering.
     std::pair<int, int> m_selectionColumns;
 };

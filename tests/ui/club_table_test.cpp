@@ -1,0 +1,248 @@
+// The grids are views of one table over the club list: each edit is
+// announced to them as what it changes (rows inserted or removed, one row's
+// data changed), FlushData as a full reset, and each grid hears only of its
+// own columns. The cells' texts are those the grids have always shown.
+#include "tests/inertia/worked_example.h"
+#include "tests/ui/main_window_fixture.h"
+
+#include "ui/platform/instrument_uncertainties.h"
+
+#include <QDoubleSpinBox>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QTimer>
+
+namespace orv::testing {
+namespace {
+
+struct Range {
+    int firstRow, firstColumn, lastRow, lastColumn;
+    friend bool operator==(const Range&, const Range&) = default;
+};
+
+Range ChangedRange(const QList<QVariant>& arguments)
+{
+    const auto topLeft = arguments.at(0).value<QModelIndex>();
+    const auto bottomRight = arguments.at(1).value<QModelIndex>();
+    return {topLeft.row(), topLeft.column(), bottomRight.row(), bottomRight.column()};
+}
+
+// Every signal a model gives of a change of its rows or cells.
+struct Announcements {
+    explicit Announcements(const QAbstractItemModel* model)
+        : inserted(model, &QAbstractItemModel::rowsInserted)
+        , removed(model, &QAbstractItemModel::rowsRemoved)
+        , changed(model, &QAbstractItemModel::dataChanged)
+        , reset(model, &QAbstractItemModel::modelReset)
+    {
+    }
+    QSignalSpy inserted, removed, changed, reset;
+};
+
+class ClubTableTest : public MainWindowTest {
+protected:
+    ui::SpreadGrid& Grid(const char* name) { return *Control<ui::SpreadGrid>(*window, name); }
+    const QAbstractItemModel& Table()
+    {
+        return *qobject_cast<QSortFilterProxyModel*>(Grid("fpSpread1").model())->sourceModel();
+    }
+    void Activate(int row) { Grid("fpSpread1").SelectBlock(0, row, ui::kGridColumns, row); }
+};
+
+TEST_F(ClubTableTest, AddDeleteAndUndoAreAnnouncedAsRows)
+{
+    AddClubs({"A", "B", "C"});
+    Announcements table(&Table());
+    Announcements results(Grid("fpSpread2").model());
+    Click("Command4");
+    ASSERT_EQ(table.inserted.count(), 1);
+    EXPECT_EQ(table.inserted.first().at(1).toInt(), 3);
+    EXPECT_EQ(table.inserted.first().at(2).toInt(), 3);
+    EXPECT_EQ(results.inserted.count(), 1);
+
+    Activate(2);
+    Click("Command3");
+    ASSERT_EQ(table.removed.count(), 1);
+    EXPECT_EQ(table.removed.first().at(1).toInt(), 1);
+    EXPECT_EQ(table.removed.first().at(2).toInt(), 1);
+    EXPECT_EQ(results.removed.count(), 1);
+    EXPECT_EQ(NameColumn(), (QStringList{"A", "C", ""}));
+
+    window->mnuUndo_Click();
+    ASSERT_EQ(table.inserted.count(), 2);
+    EXPECT_EQ(table.inserted.last().at(1).toInt(), 1);
+    EXPECT_EQ(NameColumn(), (QStringList{"A", "B", "C", ""}));
+    EXPECT_EQ(Grid("fpSpread1").ActiveRow(), 2);
+    EXPECT_EQ(Grid("fpSpread2").ActiveRow(), 2);
+
+    // None of them rewrote the table.
+    EXPECT_EQ(table.reset.count(), 0);
+    EXPECT_EQ(table.changed.count(), 0);
+}
+
+TEST_F(ClubTableTest, AnUpdateIsAnnouncedForItsRowInEachGridsColumns)
+{
+    AddClubs({"A", "B", "C"});
+    Announcements table(&Table());
+    Announcements measurements(Grid("fpSpread1").model());
+    Announcements results(Grid("fpSpread2").model());
+    ClubMeasurements changed = data.ClubList.At(2).Measurements;
+    changed.ClubName = "B, reshafted";
+    window->StoreClub(2, changed, {});
+    ASSERT_EQ(table.changed.count(), 1);
+    EXPECT_EQ(ChangedRange(table.changed.first()), (Range{1, 0, 1, 27}));
+    ASSERT_EQ(measurements.changed.count(), 1);
+    EXPECT_EQ(ChangedRange(measurements.changed.first()), (Range{1, 0, 1, 13}));
+    ASSERT_EQ(results.changed.count(), 1);
+    EXPECT_EQ(ChangedRange(results.changed.first()), (Range{1, 0, 1, 13}));
+    EXPECT_EQ(table.inserted.count() + table.removed.count() + table.reset.count(), 0);
+    EXPECT_EQ(NameColumn(), (QStringList{"A", "B, reshafted", "C"}));
+}
+
+// Undo and Redo of an Update give back exactly the row it changed; the rows
+// around it are not touched.
+TEST_F(ClubTableTest, UndoOfAnUpdateRestoresThatRowAlone)
+{
+    AddClubs({"A", "B", "C"});
+    for (int row = 1; row <= 3; ++row) {
+        ClubMeasurements club = WorkedExample();
+        club.ClubName = std::string(1, static_cast<char>('A' + row - 1));
+        club.Mass = 190.0f + static_cast<float>(row);
+        club.Reserved1 = "kept " + std::to_string(row);
+        data.ClubList.Store(row, club, {.EigenX = static_cast<float>(row)});
+    }
+    window->FlushData();
+    const std::vector<ClubRecord> before = data.ClubList.Slots();
+    ClubMeasurements changed = before[2].Measurements;
+    changed.Mass = 251;
+    changed.ClubName = "B, reshafted";
+    window->StoreClub(2, changed, {.EigenX = 9});
+    EXPECT_EQ(Grid("fpSpread1").CellText(2, 3), "251");
+    window->mnuUndo_Click();
+    EXPECT_EQ(data.ClubList.Slots(), before);
+    EXPECT_EQ(NameColumn(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(Grid("fpSpread1").CellText(2, 3), "192");
+    EXPECT_EQ(Grid("fpSpread2").CellText(2, 1), "2");
+    window->mnuRedo_Click();
+    EXPECT_EQ(data.ClubList.At(2).Measurements, changed);
+    EXPECT_EQ(data.ClubList.At(1), before[1]);
+    EXPECT_EQ(data.ClubList.At(3), before[3]);
+    EXPECT_EQ(Grid("fpSpread2").CellText(2, 1), "9");
+}
+
+// FlushData shows a list changed by other ways: one reset, and the grids
+// keep their active row.
+TEST_F(ClubTableTest, FlushDataIsAFullResetThatKeepsTheActiveRow)
+{
+    AddClubs({"A", "B", "C"});
+    Activate(3);
+    Announcements table(&Table());
+    Announcements measurements(Grid("fpSpread1").model());
+    data.ClubList.AppendEmpty();
+    window->FlushData();
+    EXPECT_EQ(table.reset.count(), 1);
+    EXPECT_EQ(measurements.reset.count(), 1);
+    EXPECT_EQ(table.changed.count() + table.inserted.count(), 0);
+    EXPECT_EQ(Grid("fpSpread1").RowCount(), 4);
+    EXPECT_EQ(Grid("fpSpread1").ActiveRow(), 3);
+    EXPECT_TRUE(Grid("fpSpread1").selectionModel()->isRowSelected(2, {}));
+}
+
+TEST_F(ClubTableTest, CellsShowWhatTheGridsHaveAlwaysShown)
+{
+    AddClubs({""});
+    for (int column = 3; column <= ui::kGridColumns; ++column) {
+        EXPECT_EQ(Grid("fpSpread1").CellText(1, column), "0") << column;
+        EXPECT_EQ(Grid("fpSpread2").CellText(1, column - 2), "0") << column;
+    }
+    EXPECT_EQ(Grid("fpSpread1").CellText(1, 1), "");
+    EXPECT_EQ(Grid("fpSpread1").CellText(1, 2), "");
+
+    ClubMeasurements club;
+    club.ClubNo = "7";
+    club.ClubName = "Driver";
+    club.Mass = 200.5f;
+    club.Volume = 460;
+    club.CMz = 5;
+    ClubResults results;
+    results.EigenX = 12.3456f;
+    results.EigenY = 0.0625f;
+    results.EllipsoidVolume = 2.0004f;
+    data.ClubList.Store(1, club, results);
+    window->FlushData();
+    const QStringList measurements = {"7", "Driver", "200.5", "460", "0", "0", "5"};
+    for (int column = 1; column <= measurements.size(); ++column)
+        EXPECT_EQ(Grid("fpSpread1").CellText(1, column), measurements[column - 1]) << column;
+    EXPECT_EQ(Grid("fpSpread2").CellText(1, 1), "12.346");
+    EXPECT_EQ(Grid("fpSpread2").CellText(1, 2), "0.062");
+    EXPECT_EQ(Grid("fpSpread2").CellText(1, 14), "2");
+    const QAbstractItemModel& grid = *Grid("fpSpread1").model();
+    EXPECT_EQ(grid.headerData(3, Qt::Horizontal).toString(), "Volume");
+    EXPECT_EQ(Grid("fpSpread2").model()->headerData(13, Qt::Horizontal).toString(), "Volume");
+    EXPECT_EQ(grid.headerData(0, Qt::Vertical).toString(), "1");
+}
+
+// Rows whose readings have findings are marked in the results grid, and the
+// mark follows its row through every edit.
+TEST_F(ClubTableTest, RowsWithFindingsAreTintedAndSayWhy)
+{
+    AddClubs({"good", "weightless"});
+    ClubMeasurements good = WorkedExample();
+    ClubMeasurements weightless = WorkedExample();
+    weightless.Mass = 0;
+    data.ClubList.Store(1, good, {});
+    data.ClubList.Store(2, weightless, {});
+    window->FlushData();
+    const QAbstractItemModel* results = Grid("fpSpread2").model();
+    const auto tinted = [results](int row) {
+        return results->data(results->index(row, 3), Qt::BackgroundRole).isValid();
+    };
+    EXPECT_FALSE(tinted(0));
+    EXPECT_TRUE(tinted(1));
+    EXPECT_TRUE(results->headerData(1, Qt::Vertical, Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(results->headerData(1, Qt::Vertical, Qt::ToolTipRole)
+                    .toString()
+                    .contains("The mass is 0 g"));
+    EXPECT_TRUE(results->data(results->index(1, 3), Qt::ToolTipRole)
+                    .toString()
+                    .contains("The mass is 0 g"));
+    // The measurements grid stays as it is.
+    const QAbstractItemModel* measurements = Grid("fpSpread1").model();
+    EXPECT_FALSE(measurements->data(measurements->index(1, 3), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(measurements->headerData(1, Qt::Vertical, Qt::ToolTipRole).isValid());
+
+    // Deleting the good head moves the mark up with its row; Undo moves it
+    // back.
+    Activate(1);
+    Click("Command3");
+    EXPECT_TRUE(tinted(0));
+    window->mnuUndo_Click();
+    EXPECT_FALSE(tinted(0));
+    EXPECT_TRUE(tinted(1));
+
+    // An Update that mends the readings takes the mark away, and the row
+    // header is told to repaint.
+    QSignalSpy headers(results, &QAbstractItemModel::headerDataChanged);
+    window->StoreClub(2, good, {});
+    EXPECT_FALSE(tinted(1));
+    EXPECT_TRUE(results->headerData(1, Qt::Vertical, Qt::ToolTipRole).toString().isEmpty());
+    window->StoreClub(2, weightless, {});
+    EXPECT_TRUE(tinted(1));
+
+    // New instrument uncertainties: every note again, the row headers too.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<ui::frmUncertainties*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        Control<QDoubleSpinBox>(*dialog, "txtUMass")->setValue(0.1);
+        dialog->accept();
+    });
+    window->mnuUncertainties_Click();
+    ASSERT_GE(headers.count(), 1);
+    EXPECT_EQ(headers.last().at(0).value<Qt::Orientation>(), Qt::Vertical);
+    EXPECT_EQ(headers.last().at(1).toInt(), 0);
+    EXPECT_EQ(headers.last().at(2).toInt(), 1);
+    EXPECT_TRUE(tinted(1));
+}
+
+} // namespace
+} // namespace orv::testing

@@ -1,0 +1,253 @@
+#include "ui/main/club_table.h"
+
+#include "numeric/number_text.h"
+
+#include <QColor>
+
+#include <stdexcept>
+
+namespace orv::ui {
+namespace {
+
+// A row whose readings have findings: a warm tint, the row number in red.
+const QColor kWarningTint(0xFF, 0xE8, 0xB0);
+const QColor kWarningText(0xA0, 0x10, 0x10);
+
+// The results grid shows each result rounded to this many decimals.
+constexpr int kResultDecimals = 3;
+
+// The measurements grid: number and name, then the entered reals in the
+// table's order; the results grid: the results in theirs.
+constexpr int kFirstEnteredReal = 2;
+static_assert(kFirstEnteredReal + kEnteredReals.size() == kGridColumns);
+static_assert(kResultReals.size() == kGridColumns);
+
+bool IsText(int column) { return column < kFirstEnteredReal; }
+
+QString MeasurementText(const ClubMeasurements& m, int column)
+{
+    if (column == 0)
+        return QString::fromStdString(m.ClubNo);
+    if (column == 1)
+        return QString::fromStdString(m.ClubName);
+    return QString::fromStdString(
+        FormatSingle(m.*kEnteredReals[static_cast<std::size_t>(column - kFirstEnteredReal)].member));
+}
+
+QString ResultText(const ClubResults& r, int column)
+{
+    const double rounded = RoundHalfEven(r.*kResultReals[static_cast<std::size_t>(column)].member,
+                                         kResultDecimals);
+    return QString::fromStdString(FormatGeneral(rounded, kDoubleDigits));
+}
+
+} // namespace
+
+ClubTable::ClubTable(ClubList& clubs, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_clubs(clubs)
+    , m_notes(clubs)
+{
+    // Connected before any view is, so that a view asking for a note when it
+    // hears of a change gets the note of the changed row.
+    connect(this, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { m_notes.RowsInserted(first, last); });
+    connect(this, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) { m_notes.RowsRemoved(first, last); });
+    connect(this, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                m_notes.RowsChanged(topLeft.row(), bottomRight.row());
+            });
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { m_notes.Reset(); });
+}
+
+const QStringList& ClubTable::Headers()
+{
+    static const QStringList headers = {
+        QStringLiteral("No."),     QStringLiteral("Name"),    QStringLiteral("Mass"),
+        QStringLiteral("Volume"),  QStringLiteral("CM_x"),    QStringLiteral("CM_y"),
+        QStringLiteral("CM_z"),    QStringLiteral("I_xx"),    QStringLiteral("I_yy"),
+        QStringLiteral("I_zz"),    QStringLiteral("I_xy"),    QStringLiteral("I_yz"),
+        QStringLiteral("I_zx"),    QStringLiteral("Lie Angle"), QStringLiteral("Eigen-X"),
+        QStringLiteral("Eigen-Y"), QStringLiteral("Eigen-Z"), QStringLiteral("Ths(X)"),
+        QStringLiteral("Ths(Y)"),  QStringLiteral("Ths(Z)"),  QStringLiteral("Phs(X)"),
+        QStringLiteral("Phs(Y)"),  QStringLiteral("Phs(Z)"),  QStringLiteral("Ixx_c"),
+        QStringLiteral("Iyy_c"),   QStringLiteral("Izz_c"),   QStringLiteral("Izc'"),
+        QStringLiteral("Volume"),
+    };
+    return headers;
+}
+
+int ClubTable::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_clubs.HighestIndex();
+}
+
+int ClubTable::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kTableColumns;
+}
+
+QString ClubTable::Text(int row, int column) const
+{
+    const ClubRecord& club = m_clubs.At(row + 1);
+    return column < kResultColumn ? MeasurementText(club.Measurements, column)
+                                  : ResultText(club.Results, column - kResultColumn);
+}
+
+QVariant ClubTable::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const int row = index.row();
+    const int column = index.column();
+    const bool result = column >= kResultColumn;
+    switch (role) {
+    case Qt::DisplayRole:
+        return Text(row, column);
+    case Qt::ToolTipRole: {
+        // The tip shows a number a narrow column cuts short, and in the
+        // results grid what the row's readings give cause to say.
+        const QString text = Text(row, column);
+        const QString& note = Note(row).text;
+        return !result || note.isEmpty() ? text : text + QStringLiteral("\n\n") + note;
+    }
+    case Qt::BackgroundRole:
+        return result && Note(row).warning ? QVariant(kWarningTint) : QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignVCenter
+                                   | (!result && IsText(column) ? Qt::AlignLeft : Qt::AlignRight));
+    case NoteTextRole:
+        return Note(row).text;
+    case NoteWarningRole:
+        return Note(row).warning;
+    default:
+        return {};
+    }
+}
+
+QVariant ClubTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignCenter);
+    if (orientation == Qt::Vertical
+        && (role == Qt::ToolTipRole || role == Qt::BackgroundRole || role == Qt::ForegroundRole)) {
+        const RowNote& note = Note(section);
+        if (role == Qt::ToolTipRole)
+            return note.text.isEmpty() ? QVariant() : QVariant(note.text);
+        if (!note.warning)
+            return {};
+        return role == Qt::BackgroundRole ? kWarningTint : kWarningText;
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < Headers().size() ? Headers()[section] : QString();
+    return QString::number(section + 1);
+}
+
+Qt::ItemFlags ClubTable::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void ClubTable::AppendEmpty()
+{
+    const int row = m_clubs.HighestIndex();
+    if (row >= kMaxClubs)
+        throw ClubListFull();
+    beginInsertRows({}, row, row);
+    m_clubs.AppendEmpty();
+    endInsertRows();
+}
+
+void ClubTable::Remove(int slot)
+{
+    if (slot < 1 || slot > m_clubs.HighestIndex())
+        throw std::out_of_range("No club to remove at this row");
+    beginRemoveRows({}, slot - 1, slot - 1);
+    m_clubs.Remove(slot);
+    endRemoveRows();
+}
+
+void ClubTable::Insert(int slot, ClubRecord record)
+{
+    if (slot < 1 || slot > m_clubs.HighestIndex() + 1)
+        throw std::out_of_range("No row to insert a club at");
+    if (m_clubs.HighestIndex() >= kMaxClubs)
+        throw ClubListFull();
+    beginInsertRows({}, slot - 1, slot - 1);
+    m_clubs.Insert(slot, std::move(record));
+    endInsertRows();
+}
+
+void ClubTable::Store(int slot, const ClubRecord& record)
+{
+    m_clubs.Store(slot, record.Measurements, record.Results);
+    if (slot >= 1)
+        Q_EMIT dataChanged(index(slot - 1, 0), index(slot - 1, kTableColumns - 1));
+}
+
+void ClubTable::StoreSpare(const ClubRecord& record) { Store(0, record); }
+
+void ClubTable::ResetList()
+{
+    const int rows = m_clubs.HighestIndex();
+    if (rows == 0) {
+        m_clubs.Reset();
+        return;
+    }
+    beginRemoveRows({}, 0, rows - 1);
+    m_clubs.Reset();
+    endRemoveRows();
+}
+
+void ClubTable::Refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+const RowNote& ClubTable::Note(int row) const { return m_notes.NoteAt(row); }
+
+void ClubTable::SetUncertainties(const InputUncertainties& uncertainties)
+{
+    m_notes.SetUncertainties(uncertainties);
+    AnnounceNotes();
+}
+
+void ClubTable::AnnounceNotes()
+{
+    const int rows = rowCount();
+    if (rows == 0)
+        return;
+    Q_EMIT dataChanged(index(0, kResultColumn), index(rows - 1, kTableColumns - 1));
+    Q_EMIT headerDataChanged(Qt::Vertical, 0, rows - 1);
+}
+
+ClubColumnRange::ClubColumnRange(ClubTable& table, int firstColumn, bool notesInRowHeader,
+                                 QObject* parent)
+    : QSortFilterProxyModel(parent)
+    , m_first(firstColumn)
+    , m_notesInRowHeader(notesInRowHeader)
+{
+    // Rows are never sorted or filtered: a change of a cell needs no second
+    // look at the rows.
+    setDynamicSortFilter(false);
+    setSourceModel(&table);
+}
+
+bool ClubColumnRange::filterAcceptsColumn(int column, const QModelIndex&) const
+{
+    return column >= m_first && column < m_first + kGridColumns;
+}
+
+QVariant ClubColumnRange::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical && !m_notesInRowHeader
+        && (role == Qt::ToolTipRole || role == Qt::BackgroundRole || role == Qt::ForegroundRole))
+        return {};
+    return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
+} // namespace orv::ui
