@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 
 namespace orv::cli {
@@ -95,6 +96,22 @@ TEST_F(ReportTest, OnlyOneHeadOnRequest)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Pages(Path("one.pdf")), 2);
     EXPECT_EQ(Text(Path("one.pdf")).find("rather long name"), std::string::npos);
+}
+
+TEST_F(ReportTest, ReadsAWorkbookAsItsClubDataFile)
+{
+    WriteTwoHeads("heads.orv");
+    ASSERT_EQ(RunProgram(ORV_CALC_PATH, {"convert", Path("heads.orv"), Path("heads.orvw")}).status,
+              0);
+    const auto run = Report({Path("heads.orvw"), Path("report.pdf"), "--only", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Pages(Path("report.pdf")), 2);
+    EXPECT_NE(Text(Path("report.pdf")).find("Slipped driver"), std::string::npos);
+    std::ofstream(Path("bad.orvw")) << "not a database";
+    const auto bad = Report({Path("bad.orvw"), Path("bad.pdf")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find(Path("bad.orvw") + ": not an ORV workbook"), std::string::npos)
+        << bad.err;
 }
 
 TEST_F(ReportTest, ThreeHundredHeadsGiveThreeHundredPagesAndTheSummary)
