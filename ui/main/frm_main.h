@@ -11,6 +11,7 @@
 #include "ui/main/findings_memo.h"
 #include "ui/main/list_edits.h"
 #include "ui/main/spread_grid.h"
+#include "workbook/document_file.h"
 
 #include <QMainWindow>
 #include <QUndoStack>
@@ -119,7 +120,10 @@ private:
     void HeadFollows();
     [[nodiscard]] bool SaveDocument();
     [[nodiscard]] bool SaveDocumentAs();
-    [[nodiscard]] bool WriteFile(const QString& path);
+    [[nodiscard]] bool WriteFile(const QString& path, DocumentFormat format);
+    // Whether a club data file may be written although it drops what only a
+    // workbook keeps: true when there is nothing to drop or the user agrees.
+    [[nodiscard]] bool MayDropWorkbookData();
     void ShowMessage(const QString& text);
     void EndProgram();
 
@@ -136,6 +140,10 @@ private:
     // The file last opened or saved as: what Save As proposes.
     QString m_documentPath;
     QString m_startupDocument;
+    // What the open document holds beyond its clubs (from a workbook), and
+    // the format Save writes it in: the one it came from.
+    WorkbookExtras m_workbookExtras;
+    DocumentFormat m_documentFormat = DocumentFormat::ClubData;
     FindingsMemo m_findings;
     QUndoStack* m_undo;
     QWidget* m_client = nullptr;
