@@ -249,7 +249,8 @@ Database OpenReadOnly(const std::filesystem::path& path, const std::string& name
 {
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(ImmutableUri(path).c_str(), &raw,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
     Database database(raw);
     if (opened != SQLITE_OK)
         FailDamaged(name, std::string("cannot be opened as a database: ")
@@ -468,7 +469,8 @@ WorkbookAsClubData ReadWhole(const std::filesystem::path& path)
 Database OpenInMemory()
 {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int opened = sqlite3_open_v2(":memory:", &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Database database(raw);
     if (opened != SQLITE_OK)
         throw std::bad_alloc();
