@@ -31,12 +31,6 @@ namespace {
 using testing::ReadWholeFile;
 using testing::TemporaryFolder;
 
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 void PutLittle(std::string& out, std::uint32_t value, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -115,7 +109,7 @@ TEST(Workbook, ClubDataFileThroughAWorkbookComesBackByteForByte)
     const std::filesystem::path workbook = folder.path() / "heads.orvw";
     const std::filesystem::path back = folder.path() / "back.orv";
     const std::string bytes = HostileClubData();
-    WriteBytes(original, bytes);
+    testing::WriteWholeFile(original, bytes);
 
     SaveWorkbook(workbook, ReadDataFile(original), {});
     const Workbook read = ReadWorkbook(workbook);
@@ -199,7 +193,7 @@ void DamagePage(const std::filesystem::path& path, std::uint32_t page)
     ASSERT_LE(page * pageSize, bytes.size());
     std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>((page - 1) * pageSize), pageSize,
                 '\xA5');
-    WriteBytes(path, bytes);
+    testing::WriteWholeFile(path, bytes);
 }
 
 std::uint32_t RootPageOfHeads(const std::filesystem::path& path)
@@ -216,9 +210,12 @@ std::uint32_t RootPageOfHeads(const std::filesystem::path& path)
     return page;
 }
 
+// A sound workbook spoiled by `spoil`, where given, and then by `sql` run
+// on it as another program would.
 struct BadWorkbook {
     const char* name;
     std::function<void(const std::filesystem::path&)> spoil;
+    const char* sql;
     WorkbookError::Kind kind;
     const char* says;
 };
@@ -243,7 +240,10 @@ TEST_P(BadWorkbooks, AreRefusedByNameAndLeftAsTheyWere)
     TemporaryFolder folder;
     const std::filesystem::path path = folder.path() / "bad.orvw";
     SaveWorkbook(path, Heads(400), SomeExtras());
-    bad.spoil(path);
+    if (bad.spoil)
+        bad.spoil(path);
+    if (*bad.sql != '\0')
+        ChangeWithSqlite(path, bad.sql);
     const std::string before = ReadWholeFile(path);
     struct stat statBefore { };
     ASSERT_EQ(::stat(path.c_str(), &statBefore), 0);
@@ -271,102 +271,88 @@ TEST_P(BadWorkbooks, AreRefusedByNameAndLeftAsTheyWere)
     EXPECT_FALSE(std::filesystem::exists(path.string() + "-wal"));
 }
 
-using Kind = WorkbookError::Kind;
-
 std::vector<BadWorkbook> BadWorkbookCases()
 {
+    const auto write = [](std::string bytes) {
+        return [bytes](const std::filesystem::path& path) { testing::WriteWholeFile(path, bytes); };
+    };
+    const auto remove = [](const std::filesystem::path& path) { std::filesystem::remove(path); };
+    const auto damageHeads = [](const std::filesystem::path& path) {
+        DamagePage(path, RootPageOfHeads(path));
+    };
+    const char* const tooManyHeads =
+        "WITH RECURSIVE n(i) AS (SELECT 401 UNION ALL SELECT i + 1 FROM n WHERE i < 32768)"
+        " INSERT INTO heads SELECT n.i, ClubNo, ClubName, Mass, CMx, CMy, CMz, Volume, Ixx, Iyy,"
+        " Izz, Ixy, Iyz, Izx, LieAngle, Azimuth, PictureName, Reserved1, Reserved2, EigenX,"
+        " EigenY, EigenZ, ThsX, ThsY, ThsZ, PhsX, PhsY, PhsZ, IxxC, IyyC, IzzC, IzcPrime,"
+        " EllipsoidVolume FROM heads, n WHERE slot = 1";
+    using Kind = WorkbookError::Kind;
     return {
-        BadWorkbook{"NotSqlite",
-                    [](const auto& path) { WriteBytes(path, std::string(4000, '\x01')); },
-                    Kind::NotWorkbook, "not an SQLite database"},
-        BadWorkbook{"Empty", [](const auto& path) { WriteBytes(path, ""); }, Kind::NotWorkbook,
-                    "not an SQLite database"},
-        BadWorkbook{"AnotherApplication",
-                    [](const auto& path) { ChangeWithSqlite(path, "PRAGMA application_id = 42"); },
-                    Kind::NotWorkbook, "another application (application id 0x0000002A"},
-        BadWorkbook{"PlainSqlite",
-                    [](const auto& path) {
-                        std::filesystem::remove(path);
-                        ChangeWithSqlite(path, "CREATE TABLE t (x)");
-                    },
-                    Kind::NotWorkbook, "another application"},
-        BadWorkbook{"DamagedPage",
-                    [](const auto& path) { DamagePage(path, RootPageOfHeads(path)); },
-                    Kind::Damaged, "is damaged"},
-        BadWorkbook{"MissingTable",
-                    [](const auto& path) { ChangeWithSqlite(path, "DROP TABLE document"); },
-                    Kind::Damaged, "has no table document"},
-        BadWorkbook{
-            "MissingColumn",
-            [](const auto& path) { ChangeWithSqlite(path, "ALTER TABLE heads DROP COLUMN Izx"); },
-            Kind::Damaged, "no such column: Izx"},
-        BadWorkbook{"TextInAReal",
-                    [](const auto& path) {
-                        ChangeWithSqlite(path, "UPDATE heads SET Mass = 'heavy' WHERE slot = 7");
-                    },
-                    Kind::Damaged, "head slot 7, Mass, is not an INTEGER"},
-        BadWorkbook{"DoubleInAReal",
-                    [](const auto& path) {
-                        ChangeWithSqlite(path, "UPDATE heads SET IzcPrime = 1.5 WHERE slot = 0");
-                    },
-                    Kind::Damaged, "head slot 0, IzcPrime, is not an INTEGER"},
-        BadWorkbook{"HugeReal",
-                    [](const auto& path) {
-                        ChangeWithSqlite(path, "UPDATE heads SET CMy = 5000000000 WHERE slot = 2");
-                    },
-                    Kind::Damaged, "head slot 2, CMy, is not the 32-bit pattern of a single"},
-        BadWorkbook{"NumberInAText",
-                    [](const auto& path) {
-                        ChangeWithSqlite(path, "UPDATE heads SET ClubName = 12 WHERE slot = 3");
-                    },
-                    Kind::Damaged, "head slot 3, ClubName, is not a text"},
-        BadWorkbook{"NullText",
-                    [](const auto& path) {
-                        ChangeWithSqlite(path, "CREATE TABLE h2 AS SELECT * FROM heads;"
-                                               "UPDATE h2 SET Reserved2 = NULL WHERE slot = 4;"
-                                               "DROP TABLE heads; ALTER TABLE h2 RENAME TO heads");
-                    },
-                    Kind::Damaged, "head slot 4, Reserved2, is not a text"},
-        BadWorkbook{"TextTooLong",
-                    [](const auto& path) {
-                        ChangeWithSqlite(path, "UPDATE heads SET PictureName = zeroblob(65536)"
-                                               " WHERE slot = 9");
-                    },
-                    Kind::Damaged, "head slot 9, PictureName, is 65536 bytes long"},
-        BadWorkbook{
-            "MissingSlot",
-            [](const auto& path) { ChangeWithSqlite(path, "DELETE FROM heads WHERE slot = 1"); },
-            Kind::Damaged, "slot 2 where slot 1 belongs"},
-        BadWorkbook{"NegativeSlot",
-                    [](const auto& path) {
-                        ChangeWithSqlite(path, "UPDATE heads SET slot = -1 WHERE slot = 0");
-                    },
-                    Kind::Damaged, "slot -1 where slot 0 belongs"},
-        BadWorkbook{"NoHeads",
-                    [](const auto& path) { ChangeWithSqlite(path, "DELETE FROM heads"); },
-                    Kind::Damaged, "holds no heads"},
-        BadWorkbook{"TooManyHeads",
-                    [](const auto& path) {
-                        ChangeWithSqlite(path, "WITH RECURSIVE n(i) AS (SELECT 401 UNION ALL"
-                                               " SELECT i + 1 FROM n WHERE i < 32768)"
-                                               " INSERT INTO heads SELECT n.i, ClubNo, ClubName,"
-                                               " Mass, CMx, CMy, CMz, Volume, Ixx, Iyy, Izz,"
-                                               " Ixy, Iyz, Izx, LieAngle, Azimuth, PictureName,"
-                                               " Reserved1, Reserved2, EigenX, EigenY, EigenZ,"
-                                               " ThsX, ThsY, ThsZ, PhsX, PhsY, PhsZ, IxxC, IyyC,"
-                                               " IzzC, IzcPrime, EllipsoidVolume"
-                                               " FROM heads, n WHERE slot = 1");
-                    },
-                    Kind::Damaged, "more than 32767 clubs"},
-        BadWorkbook{"NoVersion",
-                    [](const auto& path) { ChangeWithSqlite(path, "PRAGMA user_version = 0"); },
-                    Kind::Damaged, "has no workbook version"},
-        BadWorkbook{"NewerSchema",
-                    [](const auto& path) {
-                        ChangeWithSqlite(path, "PRAGMA user_version = 2;"
-                                               " CREATE TABLE readings (slot INTEGER)");
-                    },
-                    Kind::Newer, "written by a newer ORV (workbook version 2"},
+        {"NotSqlite", write(std::string(4000, '\x01')), "", Kind::NotWorkbook,
+         "not an SQLite database"},
+        {"Empty", write(""), "", Kind::NotWorkbook, "not an SQLite database"},
+        {"AnotherApplication",
+         {},
+         "PRAGMA application_id = 42",
+         Kind::NotWorkbook,
+         "another application (application id 0x0000002A"},
+        {"PlainSqlite", remove, "CREATE TABLE t (x)", Kind::NotWorkbook, "another application"},
+        {"DamagedPage", damageHeads, "", Kind::Damaged, "is damaged"},
+        {"MissingTable", {}, "DROP TABLE document", Kind::Damaged, "has no table document"},
+        {"MissingColumn",
+         {},
+         "ALTER TABLE heads DROP COLUMN Izx",
+         Kind::Damaged,
+         "no such column: Izx"},
+        {"TextInAReal",
+         {},
+         "UPDATE heads SET Mass = 'heavy' WHERE slot = 7",
+         Kind::Damaged,
+         "head slot 7, Mass, is not an INTEGER"},
+        {"DoubleInAReal",
+         {},
+         "UPDATE heads SET IzcPrime = 1.5 WHERE slot = 0",
+         Kind::Damaged,
+         "head slot 0, IzcPrime, is not an INTEGER"},
+        {"HugeReal",
+         {},
+         "UPDATE heads SET CMy = 5000000000 WHERE slot = 2",
+         Kind::Damaged,
+         "head slot 2, CMy, is not the 32-bit pattern of a single"},
+        {"NumberInAText",
+         {},
+         "UPDATE heads SET ClubName = 12 WHERE slot = 3",
+         Kind::Damaged,
+         "head slot 3, ClubName, is not a text"},
+        {"NullText",
+         {},
+         "CREATE TABLE h2 AS SELECT * FROM heads; UPDATE h2 SET Reserved2 = NULL WHERE slot = 4;"
+         " DROP TABLE heads; ALTER TABLE h2 RENAME TO heads",
+         Kind::Damaged,
+         "head slot 4, Reserved2, is not a text"},
+        {"TextTooLong",
+         {},
+         "UPDATE heads SET PictureName = zeroblob(65536) WHERE slot = 9",
+         Kind::Damaged,
+         "head slot 9, PictureName, is 65536 bytes long"},
+        {"MissingSlot",
+         {},
+         "DELETE FROM heads WHERE slot = 1",
+         Kind::Damaged,
+         "slot 2 where slot 1 belongs"},
+        {"NegativeSlot",
+         {},
+         "UPDATE heads SET slot = -1 WHERE slot = 0",
+         Kind::Damaged,
+         "slot -1 where slot 0 belongs"},
+        {"NoHeads", {}, "DELETE FROM heads", Kind::Damaged, "holds no heads"},
+        {"TooManyHeads", {}, tooManyHeads, Kind::Damaged, "more than 32767 clubs"},
+        {"NoVersion", {}, "PRAGMA user_version = 0", Kind::Damaged, "has no workbook version"},
+        {"NewerSchema",
+         {},
+         "PRAGMA user_version = 2; CREATE TABLE readings (slot INTEGER)",
+         Kind::Newer,
+         "written by a newer ORV (workbook version 2"},
     };
 }
 

@@ -29,32 +29,16 @@ std::filesystem::path FileSystemPath(const QString& path)
 }
 
 // The fixed text of each kind of failure, and below it what the system or
-// the reader said.
-QString OpenFailureText(const WorkbookError& error)
+// the reader said; the club data file and the workbook name their failures
+// alike.
+template <typename FileError> QString OpenFailureText(const FileError& error)
 {
     QString text;
     switch (error.kind()) {
-    case WorkbookError::Kind::CannotOpen:
+    case FileError::Kind::CannotOpen:
         text = QStringLiteral("File not found!");
         break;
-    case WorkbookError::Kind::CannotRead:
-        text = QStringLiteral("The file cannot be read.");
-        break;
-    default:
-        text = QStringLiteral("File Type not Supported");
-        break;
-    }
-    return text + QStringLiteral("\n\n") + QString::fromStdString(error.what());
-}
-
-QString OpenFailureText(const ClubFileError& error)
-{
-    QString text;
-    switch (error.kind()) {
-    case ClubFileError::Kind::CannotOpen:
-        text = QStringLiteral("File not found!");
-        break;
-    case ClubFileError::Kind::CannotRead:
+    case FileError::Kind::CannotRead:
         text = QStringLiteral("The file cannot be read.");
         break;
     default:
