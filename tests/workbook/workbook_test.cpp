@@ -220,6 +220,9 @@ struct BadWorkbook {
     const char* says;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const BadWorkbook& bad, std::ostream* out) { *out << bad.name; }
+
 std::vector<ClubRecord> Heads(int count)
 {
     std::vector<ClubRecord> slots(static_cast<std::size_t>(count) + 1);
