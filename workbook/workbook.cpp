@@ -212,6 +212,24 @@ std::string ImmutableUri(const std::filesystem::path& path)
     return uri + "?mode=ro&immutable=1";
 }
 
+// A read-only, immutable connection reads the database file alone. Changes
+// another program (an SQLite tool) keeps beside it, in a write-ahead log not
+// yet written into the file or in the journal of a transaction it did not
+// finish, would be missed or half-seen: such a file is refused until that
+// program is done. ORV itself never leaves either behind.
+void CheckNoPendingChanges(const std::filesystem::path& path, const std::string& name)
+{
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const std::filesystem::path beside = path.string() + suffix;
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(beside, error);
+        if (!error && size > 0)
+            Fail(WorkbookError::Kind::CannotRead, name,
+                 "another program has changes to it in " + beside.string()
+                     + " that are not in the file yet; close that program and try again");
+    }
+}
+
 // The first bytes of the file, judged before SQLite opens it: a FIFO or a
 // device is refused before anything waits on it, and a file of another
 // kind or application is named for what it is.
@@ -243,6 +261,7 @@ void CheckHeader(const std::filesystem::path& path, const std::string& name)
         Fail(WorkbookError::Kind::NotWorkbook, name,
              "not an ORV workbook: an SQLite database of another application (application id "
                  + Hex(application) + ", an ORV workbook has " + Hex(kWorkbookApplicationId) + ")");
+    CheckNoPendingChanges(path, name);
 }
 
 Database OpenReadOnly(const std::filesystem::path& path, const std::string& name)

@@ -384,6 +384,31 @@ TEST(Workbook, AFileThatIsNoneIsNamedAsTheClubDataFileNamesIt)
     }
 }
 
+// Changes another SQLite program keeps beside the file (a write-ahead log,
+// a journal) are not read around: the file is refused until they are in it.
+TEST(Workbook, ChangesAnotherProgramKeepsBesideTheFileAreNotReadAround)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "heads.orvw";
+    SaveWorkbook(path, Heads(3), {});
+    ChangeWithSqlite(path, "PRAGMA journal_mode = WAL");
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const std::filesystem::path beside = path.string() + suffix;
+        testing::WriteWholeFile(beside, "changes");
+        try {
+            (void)ReadWorkbook(path);
+            ADD_FAILURE() << suffix << ": read";
+        } catch (const WorkbookError& error) {
+            EXPECT_EQ(error.kind(), WorkbookError::Kind::CannotRead);
+            EXPECT_NE(std::string(error.what()).find(beside.string() + " that are not in the file"),
+                      std::string::npos)
+                << error.what();
+        }
+        std::filesystem::remove(beside);
+    }
+    EXPECT_EQ(ReadWorkbook(path).Slots, Heads(3));
+}
+
 TEST(DocumentFile, TheContentDecidesTheFormatWhateverTheName)
 {
     TemporaryFolder folder;
