@@ -8,6 +8,7 @@
 #include "clubs/club_file.h"
 #include "clubs/whole_file.h"
 #include "ui/report/measurement_report.h"
+#include "workbook/document_file.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -48,9 +49,11 @@ int main(int argc, char** argv)
 
     orv::ClubList clubs;
     try {
-        clubs.ReplaceAll(orv::ReadDataFile(request.input));
+        clubs.ReplaceAll(orv::ReadDocument(request.input).Slots);
     } catch (const orv::ClubFileError& error) {
         return Fail(request.input + ": " + error.what());
+    } catch (const orv::WorkbookError& error) {
+        return Fail(error.what());
     } catch (const std::bad_alloc&) {
         return Fail("not enough memory for " + request.input);
     }

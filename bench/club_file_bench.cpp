@@ -1,6 +1,7 @@
 // Saving and opening the largest document: 32767 clubs with 20-character
 // texts.
 #include "clubs/club_file.h"
+#include "largest_document.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,23 +9,7 @@
 
 namespace {
 
-orv::ClubList LargestDocument()
-{
-    orv::ClubList list;
-    for (int i = 0; i < orv::kMaxClubs; ++i) {
-        list.AppendEmpty();
-        orv::ClubMeasurements club;
-        club.ClubNo = "No. 000000000000" + std::to_string(1000 + i % 9000);
-        club.ClubName = "Driver head 00000000";
-        club.PictureName = "/heads/photo_000.jpg";
-        club.Mass = 199.5f + static_cast<float>(i % 10);
-        club.Azimuth = 180;
-        orv::ClubResults results;
-        results.EigenX = 3.57f;
-        list.Store(i + 1, club, results);
-    }
-    return list;
-}
+using orv::bench::LargestDocument;
 
 std::filesystem::path BenchFile()
 {

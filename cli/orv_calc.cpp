@@ -9,6 +9,7 @@
 #include "clubs/club_file.h"
 #include "clubs/whole_file.h"
 #include "orv_version.h"
+#include "workbook/document_file.h"
 
 #include "clubs/input_file.h"
 
@@ -42,6 +43,12 @@ constexpr const char* kUsage =
     "  report IN.orv OUT.pdf [--u-...] [--only ROW]\n"
     "                              the measurement report as PDF: a summary of every\n"
     "                              head, then a page per head\n"
+    "  convert IN OUT              a club data file as a workbook or back, by OUT's\n"
+    "                              name (.orvw: workbook); what a club data file\n"
+    "                              cannot keep is named on standard error\n"
+    "\n"
+    "Every IN.orv may be a club data file or an ORV workbook (.orvw), told apart by\n"
+    "content; OUT.orv of recompute and import is a workbook when it ends in .orvw.\n"
     "  --help                      show this text\n"
     "  --version                   show the version\n";
 
@@ -79,6 +86,20 @@ void WriteText(const std::string& path, const std::string& text, std::ostream& o
     } catch (const std::system_error& error) {
         throw CommandFailure(error.what());
     }
+}
+
+// Every record of the document at `input`, a club data file or a workbook,
+// batch by batch as ReadDataFileInBatches hands them. A workbook's heads
+// are read whole first, as the club data file's bytes.
+void ReadDocumentInBatches(const std::string& input, const BatchOfRecords& batch)
+{
+    if (FormatOfFile(input) == DocumentFormat::ClubData) {
+        ReadDataFileInBatches(input, batch);
+        return;
+    }
+    const WorkbookAsClubData workbook = ReadWorkbookAsClubData(input);
+    SpanSource source(std::as_bytes(std::span(workbook.clubData)));
+    ReadClubDataInBatches(source, batch);
 }
 
 // Appends the CSV row of the club in `slot` of the document.
@@ -140,7 +161,7 @@ void WriteCsvOfClubs(const std::string& input, const std::string& output, std::s
         unwritten.clear();
     };
     try {
-        ReadDataFileInBatches(input, [&](std::size_t first, std::span<const StoredRecord> batch,
+        ReadDocumentInBatches(input, [&](std::size_t first, std::span<const StoredRecord> batch,
                                          const FileWork& fileWork) {
             if (!output.empty() && !file) {
                 file.emplace(output);
@@ -155,6 +176,8 @@ void WriteCsvOfClubs(const std::string& input, const std::string& output, std::s
         writeUnwritten();
     } catch (const ClubFileError& error) {
         throw CommandFailure(input + ": " + error.what());
+    } catch (const WorkbookError& error) {
+        throw CommandFailure(error.what());
     } catch (const std::system_error& error) {
         throw CommandFailure(error.what());
     }
@@ -191,11 +214,44 @@ bool Check(const CheckRequest& request, std::ostream& out)
     return anyFindings.load();
 }
 
+// A document read whole in either format, for the commands that may
+// change its format.
+Document ReadWholeDocument(const std::string& input)
+{
+    try {
+        return ReadDocument(input);
+    } catch (const ClubFileError& error) {
+        throw CommandFailure(input + ": " + error.what());
+    } catch (const WorkbookError& error) {
+        throw CommandFailure(error.what());
+    }
+}
+
+// The document written to `output` in the format its name asks for; what a
+// club data file cannot keep is named on `err`.
+void WriteDocumentAs(const std::string& output, const Document& document, std::ostream& err)
+{
+    const DocumentFormat format = FormatForName(output);
+    try {
+        SaveDocument(output, format, document.Slots, document.Extras);
+    } catch (const ClubFileError& error) {
+        throw CommandFailure(error.what());
+    } catch (const WorkbookError& error) {
+        throw CommandFailure(error.what());
+    }
+    const std::string dropped = format == DocumentFormat::ClubData
+                                    ? CountsText(WorkbookOnlyData(document.Extras))
+                                    : std::string();
+    if (!dropped.empty())
+        err << "orv-calc: " << output
+            << " is a club data file, which keeps the heads only; dropped: " << dropped << '\n';
+}
+
 // Batch by batch as the file is read, each batch computed while the one
 // before is written and the one after read: the spare record (slot 0)
 // keeps its results, every club gets them computed from its stored
 // readings, and the rest of each record stays byte for byte as it was.
-void Recompute(std::span<const std::string> args)
+void RecomputeClubData(std::span<const std::string> args)
 {
     const auto recompute = [](std::size_t firstSlot, std::span<const StoredRecord> records,
                               const FileWork& fileWork) {
@@ -216,12 +272,43 @@ void Recompute(std::span<const std::string> args)
     }
 }
 
+// A workbook on either side: the document read whole, every club's results
+// computed, and the rest of the document kept as it was.
+void Recompute(std::span<const std::string> args, std::ostream& err)
+{
+    if (FormatOfFile(args[0]) == DocumentFormat::ClubData
+        && FormatForName(args[1]) == DocumentFormat::ClubData) {
+        RecomputeClubData(args);
+        return;
+    }
+    Document document = ReadWholeDocument(args[0]);
+    const std::span<ClubRecord> clubs = std::span(document.Slots).subspan(1);
+    const std::vector<ClubResults> results = ResultsAsCalculated(clubs);
+    RestHelpers();
+    for (std::size_t i = 0; i < clubs.size(); ++i)
+        clubs[i].Results = results[i];
+    WriteDocumentAs(args[1], document, err);
+}
+
+void Convert(std::span<const std::string> args, std::ostream& err)
+{
+    WriteDocumentAs(args[1], ReadWholeDocument(args[0]), err);
+}
+
 void Import(std::span<const std::string> args)
 {
     RefuseSameFile(args[0], args[1]);
     try {
         InputFile csv(args[0]);
         ClubsCsvReader reader(csv);
+        if (FormatForName(args[1]) == DocumentFormat::Workbook) {
+            std::string clubData;
+            ReadComputeAndEncode(reader,
+                                 [&clubData](std::string_view bytes) { clubData += bytes; });
+            RestHelpers();
+            SaveWorkbook(args[1], DecodeClubData(std::as_bytes(std::span(clubData))), {});
+            return;
+        }
         WholeFileWriter document(args[1]);
         ReadComputeAndEncode(reader,
                              [&document](std::string_view bytes) { document.Write(bytes); });
@@ -232,6 +319,8 @@ void Import(std::span<const std::string> args)
     } catch (const ImportError& error) {
         throw CommandFailure(args[0] + ", " + error.what());
     } catch (const ClubFileError& error) {
+        throw CommandFailure(error.what());
+    } catch (const WorkbookError& error) {
         throw CommandFailure(error.what());
     } catch (const std::system_error& error) {
         throw CommandFailure(error.what());
@@ -278,7 +367,7 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     const std::optional<CheckRequest>& check = checkArguments.request;
     const bool fits = (command == "export" && (rest.size() == 1 || rest.size() == 2))
                       || ((command == "recompute" || command == "import") && rest.size() == 2)
-                      || check.has_value();
+                      || (command == "convert" && rest.size() == 2) || check.has_value();
     if (!fits) {
         if (!checkArguments.problem.empty())
             err << "orv-calc: " << checkArguments.problem << "\n\n";
@@ -294,7 +383,9 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
         if (command == "export")
             Export(rest, out);
         else if (command == "recompute")
-            Recompute(rest);
+            Recompute(rest, err);
+        else if (command == "convert")
+            Convert(rest, err);
         else
             Import(rest);
     } catch (const CommandFailure& failure) {

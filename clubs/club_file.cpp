@@ -17,7 +17,7 @@ namespace orv {
 namespace {
 
 constexpr std::size_t kEmptyRecordSize = 118;
-constexpr std::size_t kMaxTextBytes = 0xFFFF;
+constexpr std::size_t kMaxTextBytes = kMaxStoredTextBytes;
 constexpr std::size_t kMaxRecords = kMaxClubs + 1;
 constexpr std::size_t kMeasuredBytes = kMeasuredRealsInFileOrder.size() * 4;
 constexpr std::size_t kResultBytes = kResultReals.size() * 4;
@@ -83,9 +83,11 @@ public:
     {
     }
 
-    float Real()
+    float Real() { return std::bit_cast<float>(Bits()); }
+
+    std::uint32_t Bits()
     {
-        const float value = std::bit_cast<float>(Little(m_at, 4));
+        const std::uint32_t value = Little(m_at, 4);
         m_at += 4;
         return value;
     }
@@ -341,6 +343,52 @@ std::string EncodeClubData(std::span<const ClubRecord> slots)
     return out;
 }
 
+static_assert(
+    std::tuple_size_v<
+        decltype(StoredFields::reals)> == kMeasuredRealsInFileOrder.size() + kResultReals.size());
+
+StoredFields FieldsOf(std::span<const std::byte> record)
+{
+    CheckWholeRecord(record);
+    FieldReader in(record);
+    StoredFields fields;
+    fields.texts[0] = in.Bytes();
+    fields.texts[1] = in.Bytes();
+    std::size_t real = 0;
+    for (; real < kMeasuredRealsInFileOrder.size(); ++real)
+        fields.reals[real] = in.Bits();
+    for (std::size_t text = 2; text < fields.texts.size(); ++text)
+        fields.texts[text] = in.Bytes();
+    for (; real < fields.reals.size(); ++real)
+        fields.reals[real] = in.Bits();
+    return fields;
+}
+
+void AppendStoredFields(std::string& out, const StoredFields& fields)
+{
+    const auto text = [&out](std::string_view bytes) {
+        if (bytes.size() > kMaxTextBytes)
+            throw std::length_error("a text longer than a club record holds");
+        char count[2];
+        PutLittle(count, static_cast<std::uint32_t>(bytes.size()), 2);
+        out.append(count, 2);
+        out += bytes;
+    };
+    const auto reals = [&out, &fields](std::size_t first, std::size_t end) {
+        std::array<char, 27 * 4> bytes;
+        for (std::size_t i = first; i < end; ++i)
+            PutLittle(bytes.data() + 4 * (i - first), fields.reals[i], 4);
+        out.append(bytes.data(), 4 * (end - first));
+    };
+    text(fields.texts[0]);
+    text(fields.texts[1]);
+    reals(0, kMeasuredRealsInFileOrder.size());
+    text(fields.texts[2]);
+    text(fields.texts[3]);
+    text(fields.texts[4]);
+    reals(kMeasuredRealsInFileOrder.size(), fields.reals.size());
+}
+
 std::vector<ClubRecord> DecodeClubData(ByteSource& source, std::uintmax_t expectedBytes)
 {
     StoredRecords stored(source);
@@ -380,30 +428,36 @@ namespace {
 // work, and `beside` done with the batch before that reading (what the
 // rewrite adds), and once more with no batch at the end, while the last
 // batch is still there.
+void PassBatches(ByteSource& source, const BatchOfRecords& change,
+                 const std::function<void(std::span<const StoredRecord>)>& beside)
+{
+    StoredRecords records(source);
+    std::size_t first = 0;
+    std::span<const StoredRecord> batch = records.Next();
+    while (!batch.empty()) {
+        std::span<const StoredRecord> next;
+        bool done = false;
+        const FileWork fileWork = [&] {
+            if (std::exchange(done, true))
+                return;
+            beside(batch);
+            next = records.Next();
+        };
+        change(first, batch, fileWork);
+        fileWork();
+        first += batch.size();
+        batch = next;
+    }
+    beside({});
+}
+
 void PassBatches(const std::filesystem::path& input, const BatchOfRecords& change,
                  const std::function<void(std::span<const StoredRecord>)>& beside)
 {
     try {
         InputFile file(input);
         CheckDataFileSize(file);
-        StoredRecords records(file);
-        std::size_t first = 0;
-        std::span<const StoredRecord> batch = records.Next();
-        while (!batch.empty()) {
-            std::span<const StoredRecord> next;
-            bool done = false;
-            const FileWork fileWork = [&] {
-                if (std::exchange(done, true))
-                    return;
-                beside(batch);
-                next = records.Next();
-            };
-            change(first, batch, fileWork);
-            fileWork();
-            first += batch.size();
-            batch = next;
-        }
-        beside({});
+        PassBatches(file, change, beside);
     } catch (const InputFileError& error) {
         throw AsClubFileError(error);
     }
@@ -414,6 +468,11 @@ void PassBatches(const std::filesystem::path& input, const BatchOfRecords& chang
 void ReadDataFileInBatches(const std::filesystem::path& input, const BatchOfRecords& batch)
 {
     PassBatches(input, batch, [](std::span<const StoredRecord>) {});
+}
+
+void ReadClubDataInBatches(ByteSource& source, const BatchOfRecords& batch)
+{
+    PassBatches(source, batch, [](std::span<const StoredRecord>) {});
 }
 
 void RewriteDataFile(const std::filesystem::path& input, const std::filesystem::path& output,

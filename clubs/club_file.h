@@ -108,6 +108,22 @@ private:
 // Writes `results` over the fourteen results of a stored record.
 void StoreResultsIn(StoredRecord record, const ClubResults& results);
 
+// A stored record's fields as the file holds them, for formats that keep
+// them one by one: the five texts' bytes (Windows-1252) in record order
+// (ClubNo, ClubName, PictureName, Reserved1, Reserved2) and the bit patterns
+// of the 27 reals in record order (the thirteen measured, then the results).
+struct StoredFields {
+    std::array<std::string_view, 5> texts;
+    std::array<std::uint32_t, 27> reals{};
+};
+inline constexpr std::size_t kMaxStoredTextBytes = 0xFFFF;
+
+// The fields of a whole stored record; they point into its bytes.
+[[nodiscard]] StoredFields FieldsOf(std::span<const std::byte> record);
+// Appends the stored record of `fields`; no text may be longer than
+// kMaxStoredTextBytes (std::length_error).
+void AppendStoredFields(std::string& out, const StoredFields& fields);
+
 // The records of a file's bytes, decoded as they are read; throws as
 // StoredRecords::Next does. `expectedBytes`, the size of the bytes where
 // known, only spares the list its growing.
@@ -137,6 +153,9 @@ using BatchOfRecords = std::function<void(std::size_t firstSlot, std::span<const
 // judged as ReadDataFile judges it, and throws what that throws; a batch
 // comes only after the records before it were found whole.
 void ReadDataFileInBatches(const std::filesystem::path& input, const BatchOfRecords& batch);
+// The same for records already at hand as the club data file's bytes
+// (a workbook's heads); throws as StoredRecords::Next does.
+void ReadClubDataInBatches(ByteSource& source, const BatchOfRecords& batch);
 
 // The data file at `input` written to `output` with each batch of its
 // records changed by `change`: memory holds two buffers, not the document.

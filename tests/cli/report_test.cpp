@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 
 namespace orv::cli {
@@ -146,6 +147,22 @@ TEST_F(ReportTest, ASummaryPartlyFillingItsLastPageCountsThatPage)
     EXPECT_NE(summary.find("Head 60"), std::string::npos);
     EXPECT_NE(Text(Path("sixty.pdf"), 2, 2).find("page 2 of 62"), std::string::npos);
     EXPECT_NE(Text(Path("sixty.pdf"), 3, 3).find("Row 1"), std::string::npos);
+}
+
+TEST_F(ReportTest, ReadsAWorkbookAsItsClubDataFile)
+{
+    WriteTwoHeads("heads.orv");
+    ASSERT_EQ(RunProgram(ORV_CALC_PATH, {"convert", Path("heads.orv"), Path("heads.orvw")}).status,
+              0);
+    const auto run = Report({Path("heads.orvw"), Path("report.pdf"), "--only", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Pages(Path("report.pdf")), 2);
+    EXPECT_NE(Text(Path("report.pdf")).find("Slipped driver"), std::string::npos);
+    std::ofstream(Path("bad.orvw")) << "not a database";
+    const auto bad = Report({Path("bad.orvw"), Path("bad.pdf")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find(Path("bad.orvw") + ": not an ORV workbook"), std::string::npos)
+        << bad.err;
 }
 
 TEST_F(ReportTest, ThreeHundredHeadsGiveThreeHundredPagesAndTheSummary)

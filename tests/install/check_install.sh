@@ -21,10 +21,13 @@ check "orv is installed and runs" "$root/bin/orv" --help
 check "orv-calc is installed and runs" "$root/bin/orv-calc" --help
 check "the desktop entry validates" desktop-file-validate "$root/share/applications/org.example.orv.desktop"
 check "the desktop entry opens documents" grep -qx 'Exec=orv %f' "$root/share/applications/org.example.orv.desktop"
-check "the desktop entry names the document type" grep -qx 'MimeType=application/x-orv-club-data;' "$root/share/applications/org.example.orv.desktop"
+check "the desktop entry names both document types" grep -qx 'MimeType=application/x-orv-club-data;application/x-orv-workbook;' "$root/share/applications/org.example.orv.desktop"
 check "the MIME package globs *.orv in any case" grep -q 'pattern="\*.orv" case-sensitive="false"' "$root/share/mime/packages/org.example.orv.xml"
 check "the MIME package builds a database" update-mime-database "$root/share/mime"
 check "the database knows the type" grep -q 'application/x-orv-club-data:\*.orv' "$root/share/mime/globs2"
+check "the MIME package globs *.orvw in any case" grep -q 'pattern="\*.orvw" case-sensitive="false"' "$root/share/mime/packages/org.example.orv.xml"
+check "the database knows the workbook by name" grep -q 'application/x-orv-workbook:\*.orvw' "$root/share/mime/globs2"
+check "the database knows the workbook by content" grep -q 'application/x-orv-workbook' "$root/share/mime/magic"
 for size in 16 32 48 72; do
   icon="$root/share/icons/hicolor/${size}x${size}/apps/org.example.orv.png"
   check "the ${size}x${size} icon" bash -c "file '$icon' | grep -q 'PNG image data, $size x $size'"

@@ -63,7 +63,8 @@ TEST_F(FileMenuTest, SaveRightAfterStartGoesToTheSaveDialog)
     window->mnuSave_Click();
     ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_EQ(dialogs.requests[0].kind, ui::FileDialogKind::Save);
-    EXPECT_EQ(dialogs.requests[0].filter, "ORV Calculation(*.orv)|*.orv");
+    EXPECT_EQ(dialogs.requests[0].filter,
+              "ORV Calculation(*.orv)|*.orv|ORV Workbook(*.orvw)|*.orvw");
     EXPECT_EQ(dialogs.requests[0].defaultExtension, "orv");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(Bytes("new.orv"), std::string(118, '\0'));
@@ -76,7 +77,9 @@ TEST_F(FileMenuTest, OpenFillsTheGridsAndTheCaption)
     dialogs.choices.push_back(Choice("heads.ORV"));
     window->mnuOpen_Click();
     EXPECT_EQ(dialogs.requests[0].kind, ui::FileDialogKind::Open);
-    EXPECT_EQ(dialogs.requests[0].filter, "ORV Calculation(*.orv)|*.orv");
+    EXPECT_EQ(dialogs.requests[0].filter, "ORV Documents(*.orv;*.orvw)|*.orv;*.orvw|"
+                                          "ORV Calculation(*.orv)|*.orv|"
+                                          "ORV Workbook(*.orvw)|*.orvw");
     EXPECT_FALSE(dialogs.requests[0].fileMustExist); // a missing file is "File not found!"
 
     EXPECT_EQ(NameColumn(), (QStringList{"A", "B"}));

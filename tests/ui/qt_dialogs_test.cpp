@@ -309,6 +309,22 @@ TEST_F(QtFileDialogTest, SaveProposesANameAddsTheExtensionAndReplacesWithoutAski
     }
 }
 
+TEST_F(QtFileDialogTest, ANameWithoutExtensionGetsTheChosenFiltersOwn)
+{
+    request.kind = ui::FileDialogKind::Save;
+    request.filter = QStringLiteral("ORV Calculation(*.orv)|*.orv|ORV Workbook(*.orvw)|*.orvw");
+    request.defaultExtension = QStringLiteral("orv");
+    const ui::FileChoice choice = Run([&](QFileDialog& dialog) {
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        EXPECT_EQ(types->currentText(), "ORV Workbook(*.orvw)");
+        Type(dialog, QStringLiteral("heads"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 2000));
+    });
+    EXPECT_EQ(choice.path, Path("heads.orvw"));
+}
+
 TEST_F(QtFileDialogTest, AMissingStartFolderFallsBackToTheWorkingFolder)
 {
     request.initialFolder = Path("gone");

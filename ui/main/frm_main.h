@@ -12,6 +12,7 @@
 #include "ui/main/club_table.h"
 #include "ui/main/list_edits.h"
 #include "ui/main/spread_grid.h"
+#include "workbook/document_file.h"
 
 #include <QMainWindow>
 #include <QUndoStack>
@@ -121,7 +122,10 @@ private:
     void HeadListChanged();
     [[nodiscard]] bool SaveDocument();
     [[nodiscard]] bool SaveDocumentAs();
-    [[nodiscard]] bool WriteFile(const QString& path);
+    [[nodiscard]] bool WriteFile(const QString& path, DocumentFormat format);
+    // Whether a club data file may be written although it drops what only a
+    // workbook keeps: true when there is nothing to drop or the user agrees.
+    [[nodiscard]] bool MayDropWorkbookData();
     void ShowMessage(const QString& text);
     void EndProgram();
     // Every window that shows the instrument's uncertainties takes the new
@@ -142,6 +146,10 @@ private:
     QString m_documentPath;
     QString m_startupDocument;
     ClubTable* m_table;
+    // What the open document holds beyond its clubs (from a workbook), and
+    // the format Save writes it in: the one it came from.
+    WorkbookExtras m_workbookExtras;
+    DocumentFormat m_documentFormat = DocumentFormat::ClubData;
     QUndoStack* m_undo;
     InstrumentUncertainties* m_instrument; // read from the settings once
     QWidget* m_client = nullptr;

@@ -1,7 +1,8 @@
 // The File menu and the closing sequence of the main window: opening and
-// saving club data files, and offering to save before the program ends.
-// Nothing reports success unless the file was really written, and a failed
-// save keeps the program open with the document as it was.
+// saving club data files and workbooks, and offering to save before the
+// program ends. Nothing reports success unless the file was really written,
+// a failed save keeps the program open with the document as it was, and
+// nothing only a workbook keeps is dropped unasked.
 #include "ui/main/frm_main.h"
 
 #include "clubs/club_file.h"
@@ -17,6 +18,9 @@ namespace orv::ui {
 namespace {
 
 const QString kDataFileFilter = QStringLiteral("ORV Calculation(*.orv)|*.orv");
+const QString kWorkbookFilter = QStringLiteral("ORV Workbook(*.orvw)|*.orvw");
+const QString kOpenFilter = QStringLiteral("ORV Documents(*.orv;*.orvw)|*.orv;*.orvw|")
+                            + kDataFileFilter + u'|' + kWorkbookFilter;
 const QString kCaptionPrefix = QStringLiteral("ORV Calculation - ");
 
 std::filesystem::path FileSystemPath(const QString& path)
@@ -25,15 +29,16 @@ std::filesystem::path FileSystemPath(const QString& path)
 }
 
 // The fixed text of each kind of failure, and below it what the system or
-// the reader said.
-QString OpenFailureText(const ClubFileError& error)
+// the reader said; the club data file and the workbook name their failures
+// alike.
+template <typename FileError> QString OpenFailureText(const FileError& error)
 {
     QString text;
     switch (error.kind()) {
-    case ClubFileError::Kind::CannotOpen:
+    case FileError::Kind::CannotOpen:
         text = QStringLiteral("File not found!");
         break;
-    case ClubFileError::Kind::CannotRead:
+    case FileError::Kind::CannotRead:
         text = QStringLiteral("The file cannot be read.");
         break;
     default:
@@ -43,7 +48,23 @@ QString OpenFailureText(const ClubFileError& error)
     return text + QStringLiteral("\n\n") + QString::fromStdString(error.what());
 }
 
-bool PassesFileNameRule(const QString& path) { return IsClubDataFileName(NativePath(path)); }
+bool PassesFileNameRule(const QString& path)
+{
+    const std::string native = NativePath(path);
+    return IsClubDataFileName(native) || IsWorkbookFileName(native);
+}
+
+// "the frame, the instrument uncertainties and the notes"
+QString DroppedKinds(const std::vector<KindCount>& kinds)
+{
+    QString text;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == kinds.size() ? QStringLiteral(" and ") : QStringLiteral(", ");
+        text += QStringLiteral("the ") + QString::fromStdString(kinds[i].kind);
+    }
+    return text;
+}
 
 } // namespace
 
@@ -60,7 +81,7 @@ void frmMain::mnuOpen_Click()
     }
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
-    request.filter = kDataFileFilter;
+    request.filter = kOpenFilter;
     request.initialFolder = RememberedFolder(FolderPurpose::Documents);
     const FileChoice choice = m_dialogs.ShowFileDialog(this, request);
     if (choice.path.isEmpty())
@@ -80,10 +101,13 @@ void frmMain::OpenDocument(const QString& path, const QString& title)
 void frmMain::LoadDataFile(const QString& path, const QString& title)
 {
     // Whatever goes wrong, the open document stays as it was.
-    std::vector<ClubRecord> records;
+    Document document;
     try {
-        records = ReadDataFile(FileSystemPath(path));
+        document = ReadDocument(FileSystemPath(path));
     } catch (const ClubFileError& error) {
+        ShowMessage(OpenFailureText(error));
+        return;
+    } catch (const WorkbookError& error) {
         ShowMessage(OpenFailureText(error));
         return;
     } catch (const std::bad_alloc&) {
@@ -94,7 +118,9 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
         ShowMessage(QString::fromStdString(error.what()));
         return;
     }
-    m_data.ClubList.ReplaceAll(std::move(records));
+    m_data.ClubList.ReplaceAll(std::move(document.Slots));
+    m_workbookExtras = std::move(document.Extras);
+    m_documentFormat = document.Format;
     FlushData();
     // A document opens at its first club.
     for (SpreadGrid* grid : {fpSpread1, fpSpread2}) {
@@ -118,7 +144,7 @@ bool frmMain::SaveDocument()
         const MessageAnswer answer = m_dialogs.ShowMessage(
             this, QStringLiteral("Replace file with current datas?"), MessageButtons::YesNo);
         if (answer == MessageAnswer::Yes)
-            return WriteFile(m_currentFilePath);
+            return WriteFile(m_currentFilePath, m_documentFormat);
     }
     return SaveDocumentAs();
 }
@@ -127,8 +153,11 @@ bool frmMain::SaveDocumentAs()
 {
     FileDialogRequest request;
     request.kind = FileDialogKind::Save;
-    request.filter = kDataFileFilter;
-    request.defaultExtension = QStringLiteral("orv");
+    // The document's own format first, and the extension a bare name gets.
+    const bool workbook = m_documentFormat == DocumentFormat::Workbook;
+    request.filter = workbook ? kWorkbookFilter + u'|' + kDataFileFilter
+                              : kDataFileFilter + u'|' + kWorkbookFilter;
+    request.defaultExtension = workbook ? QStringLiteral("orvw") : QStringLiteral("orv");
     if (m_documentPath.isEmpty()) {
         request.initialFolder = RememberedFolder(FolderPurpose::Documents);
     } else {
@@ -143,21 +172,41 @@ bool frmMain::SaveDocumentAs()
         ShowMessage(QStringLiteral("The file type is not supported!"));
         return false;
     }
-    if (!WriteFile(choice.path))
+    const DocumentFormat format = FormatForName(NativePath(choice.path));
+    if (!WriteFile(choice.path, format))
         return false;
     SetCaption(kCaptionPrefix + choice.title);
     m_currentFilePath = choice.path;
     m_documentPath = choice.path;
+    m_documentFormat = format;
     return true;
 }
 
-bool frmMain::WriteFile(const QString& path)
+bool frmMain::MayDropWorkbookData()
 {
+    const std::vector<KindCount> dropped = WorkbookOnlyData(m_workbookExtras);
+    if (dropped.empty())
+        return true;
+    const QString question = QStringLiteral(
+                                 "The club data file keeps the heads' readings and results only; ")
+                             + DroppedKinds(dropped)
+                             + QStringLiteral(
+                                 " are not saved in it. Save as a club data file anyway?");
+    return m_dialogs.ShowMessage(this, question, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+bool frmMain::WriteFile(const QString& path, DocumentFormat format)
+{
+    if (format == DocumentFormat::ClubData && !MayDropWorkbookData())
+        return false;
     try {
-        SaveDataFile(FileSystemPath(path), m_data.ClubList);
+        orv::SaveDocument(FileSystemPath(path), format, m_data.ClubList.Slots(), m_workbookExtras);
         m_undo->setClean();
         return true;
     } catch (const ClubFileError& error) {
+        ShowMessage(QString::fromStdString(error.what()));
+        return false;
+    } catch (const WorkbookError& error) {
         ShowMessage(QString::fromStdString(error.what()));
         return false;
     } catch (const std::bad_alloc&) {

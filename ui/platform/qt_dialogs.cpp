@@ -44,6 +44,32 @@ void FitQtDialog(QFileDialog& dialog)
     }
 }
 
+// A name typed without an extension gets the chosen filter's own, so that
+// choosing another format's filter saves in that format.
+void FollowFilterWithExtension(QFileDialog& dialog, const QString& barSeparatedFilter)
+{
+    QList<std::pair<QString, QString>> extensions; // description, extension
+    const QStringList parts = barSeparatedFilter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString first = parts[i + 1].section(u';', 0, 0).trimmed();
+        const QString extension = first.mid(2);
+        if (first.startsWith(QStringLiteral("*.")) && !extension.contains(u'*'))
+            extensions.append({parts[i], extension});
+    }
+    // The signal names the filter as shown: its description, with or
+    // without its patterns.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, extensions](const QString& filter) {
+                         for (const auto& [description, extension] : extensions) {
+                             if (filter == description
+                                 || filter.startsWith(description + QStringLiteral(" ("))) {
+                                 dialog.setDefaultSuffix(extension);
+                                 return;
+                             }
+                         }
+                     });
+}
+
 void Configure(QFileDialog& dialog, const FileDialogRequest& request)
 {
     const bool save = request.kind == FileDialogKind::Save;
@@ -56,6 +82,8 @@ void Configure(QFileDialog& dialog, const FileDialogRequest& request)
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(AnyCaseNameFilters(request.filter));
     dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.defaultExtension.isEmpty())
+        FollowFilterWithExtension(dialog, request.filter);
     dialog.setDirectory(StartFolder(request.initialFolder));
     if (!request.proposedName.isEmpty())
         dialog.selectFile(request.proposedName);

@@ -1,0 +1,194 @@
+// orv-calc with workbooks: every command that reads a document takes either
+// format by its content, recompute and import write the format their output
+// is named for, and convert goes both ways, naming what a club data file
+// drops.
+#include "cli/orv_calc.h"
+
+#include "clubs/club_file.h"
+#include "tests/inertia/worked_example.h"
+#include "tests/support/test_files.h"
+#include "workbook/document_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace orv::cli {
+namespace {
+
+using orv::testing::ReadWholeFile;
+using orv::testing::TemporaryFolder;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Records compared by their bytes: a broken head's results may be NaN.
+std::string Bytes(const std::vector<ClubRecord>& slots) { return EncodeClubData(slots); }
+
+Outcome OrvCalc(const std::vector<std::string>& arguments)
+{
+    std::ostringstream out, err;
+    const int status = static_cast<int>(RunOrvCalc(arguments, out, err));
+    return {status, out.str(), err.str()};
+}
+
+// A spare slot with something in it, a computable head with stale results
+// and a head of broken readings.
+std::vector<ClubRecord> Heads()
+{
+    std::vector<ClubRecord> slots(3);
+    slots[0].Measurements.Reserved1 = "spare";
+    slots[0].Results.EigenX = 5;
+    slots[1].Measurements = orv::testing::WorkedExample(200, 60);
+    slots[1].Measurements.ClubNo = "7";
+    slots[1].Measurements.ClubName = "Driver \u00e9";
+    slots[1].Results.EigenX = 99;
+    slots[2].Measurements.ClubName = "Broken";
+    slots[2].Measurements.Mass = -1;
+    slots[2].Measurements.Izz = 1e30f;
+    return slots;
+}
+
+WorkbookExtras Extras()
+{
+    WorkbookExtras extras;
+    extras.Frame = "frame A";
+    extras.Notes = "notes";
+    extras.Uncertainties = InstrumentUncertainties{0.1, 0.05, 0.5, true, 1, 0.2};
+    return extras;
+}
+
+class WorkbookCommands : public ::testing::Test {
+protected:
+    [[nodiscard]] std::string Path(const std::string& name) const
+    {
+        return (folder.path() / name).string();
+    }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(WorkbookCommands, AClubDataFileConvertedToAWorkbookAndBackIsTheSameBytes)
+{
+    SaveDataFile(Path("a.orv"), Heads());
+    const Outcome there = OrvCalc({"convert", Path("a.orv"), Path("a.orvw")});
+    ASSERT_EQ(there.status, 0) << there.err;
+    EXPECT_EQ(ReadDocument(Path("a.orvw")).Format, DocumentFormat::Workbook);
+    const Outcome back = OrvCalc({"convert", Path("a.orvw"), Path("b.orv")});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.err, "");
+    EXPECT_EQ(ReadWholeFile(Path("b.orv")), ReadWholeFile(Path("a.orv")));
+}
+
+TEST_F(WorkbookCommands, ConvertingToAClubDataFileNamesWhatItDrops)
+{
+    SaveWorkbook(Path("a.orvw"), Heads(), Extras());
+    const Outcome run = OrvCalc({"convert", Path("a.orvw"), Path("a.orv")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "orv-calc: " + Path("a.orv")
+                           + " is a club data file, which keeps the heads only; dropped: 1 frame,"
+                             " 1 instrument uncertainties, 1 notes\n");
+    EXPECT_EQ(ReadWholeFile(Path("a.orv")), Bytes(Heads()));
+}
+
+// Each reading command gives the same from a workbook as from the club
+// data file it holds, whatever the workbook's name.
+TEST_F(WorkbookCommands, EveryReadingCommandTakesAWorkbookByItsContent)
+{
+    SaveDataFile(Path("a.orv"), Heads());
+    SaveWorkbook(Path("a.dat"), Heads(), Extras());
+    const std::vector<std::vector<std::string>> commands = {
+        {"export"}, {"check"}, {"check", "--u-mass", "0.1", "--hints", "--rules"}};
+    for (const std::vector<std::string>& command : commands) {
+        std::vector<std::string> fromClubData = command;
+        fromClubData.insert(fromClubData.begin() + 1, Path("a.orv"));
+        std::vector<std::string> fromWorkbook = command;
+        fromWorkbook.insert(fromWorkbook.begin() + 1, Path("a.dat"));
+        const Outcome expected = OrvCalc(fromClubData);
+        const Outcome got = OrvCalc(fromWorkbook);
+        EXPECT_EQ(got.status, expected.status) << command[0] << got.err;
+        EXPECT_EQ(got.out, expected.out) << command[0];
+        EXPECT_FALSE(got.out.empty());
+    }
+}
+
+TEST_F(WorkbookCommands, RecomputeWritesTheFormatItsOutputIsNamedFor)
+{
+    SaveDataFile(Path("a.orv"), Heads());
+    ASSERT_EQ(OrvCalc({"recompute", Path("a.orv"), Path("expected.orv")}).status, 0);
+    const std::string expected = ReadWholeFile(Path("expected.orv"));
+    ASSERT_NE(expected, Bytes(Heads()));
+
+    SaveWorkbook(Path("w.orvw"), Heads(), Extras());
+    const Outcome inPlace = OrvCalc({"recompute", Path("w.orvw"), Path("w.orvw")});
+    ASSERT_EQ(inPlace.status, 0) << inPlace.err;
+    const Workbook workbook = ReadWorkbook(Path("w.orvw"));
+    EXPECT_EQ(Bytes(workbook.Slots), expected);
+    EXPECT_EQ(workbook.Extras, Extras());
+
+    const Outcome toWorkbook = OrvCalc({"recompute", Path("a.orv"), Path("b.orvw")});
+    ASSERT_EQ(toWorkbook.status, 0) << toWorkbook.err;
+    EXPECT_EQ(Bytes(ReadWorkbook(Path("b.orvw")).Slots), expected);
+
+    const Outcome toClubData = OrvCalc({"recompute", Path("w.orvw"), Path("c.orv")});
+    ASSERT_EQ(toClubData.status, 0) << toClubData.err;
+    EXPECT_NE(toClubData.err.find("dropped: 1 frame"), std::string::npos) << toClubData.err;
+    EXPECT_EQ(ReadWholeFile(Path("c.orv")), expected);
+}
+
+TEST_F(WorkbookCommands, ImportWritesAWorkbookWhenItsOutputIsNamedSo)
+{
+    const std::string csv =
+        "ClubNo,ClubName,Mass,Volume,CMx,CMy,CMz,Ixx,Iyy,Izz,Ixy,Iyz,Izx,"
+        "LieAngle\r\n7,Driver,200,460,1,2,3,4000,3000,5000,3500,4000,4500,60\r\n";
+    std::ofstream(Path("in.csv"), std::ios::binary) << csv;
+    ASSERT_EQ(OrvCalc({"import", Path("in.csv"), Path("a.orv")}).status, 0);
+    const Outcome run = OrvCalc({"import", Path("in.csv"), Path("a.orvw")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadDocument(Path("a.orvw")).Format, DocumentFormat::Workbook);
+    EXPECT_EQ(Bytes(ReadWorkbook(Path("a.orvw")).Slots), ReadWholeFile(Path("a.orv")));
+}
+
+TEST_F(WorkbookCommands, ABadWorkbookFailsEveryCommandWithItsNameAndWritesNothing)
+{
+    // Not SQLite, though named as a workbook; and a workbook of a newer ORV.
+    std::ofstream(Path("bad.orvw"), std::ios::binary) << std::string(300, '\0');
+    SaveWorkbook(Path("newer.orvw"), Heads(), {});
+    {
+        std::string bytes = ReadWholeFile(Path("newer.orvw"));
+        bytes[63] = 9; // user_version, big-endian at byte 60
+        std::ofstream(Path("newer.orvw"), std::ios::binary) << bytes;
+    }
+    for (const char* input : {"bad.orvw", "newer.orvw"}) {
+        const std::string before = ReadWholeFile(Path(input));
+        for (const std::vector<std::string>& command :
+             std::vector<std::vector<std::string>>{{"export", Path(input), Path("out.csv")},
+                                                   {"check", Path(input), Path("out.csv")},
+                                                   {"recompute", Path(input), Path("out.orv")},
+                                                   {"recompute", Path(input), Path(input)},
+                                                   {"convert", Path(input), Path("out.orv")}}) {
+            const Outcome run = OrvCalc(command);
+            EXPECT_EQ(run.status, 1) << command[0] << " " << input;
+            EXPECT_NE(run.err.find(Path(input)), std::string::npos) << run.err;
+            EXPECT_FALSE(std::filesystem::exists(Path("out.csv")));
+            EXPECT_FALSE(std::filesystem::exists(Path("out.orv")));
+        }
+        EXPECT_EQ(ReadWholeFile(Path(input)), before);
+    }
+    EXPECT_NE(OrvCalc({"export", Path("newer.orvw")}).err.find("newer ORV (workbook version 9"),
+              std::string::npos);
+}
+
+TEST(WorkbookCommandsUsage, ConvertTakesTwoNames)
+{
+    EXPECT_EQ(OrvCalc({"convert", "a.orv"}).status, 2);
+    EXPECT_EQ(OrvCalc({"convert", "a.orv", "b.orvw", "c"}).status, 2);
+    EXPECT_NE(OrvCalc({"--help"}).out.find("convert IN OUT"), std::string::npos);
+}
+
+} // namespace
+} // namespace orv::cli

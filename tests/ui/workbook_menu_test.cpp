@@ -1,0 +1,206 @@
+// The File menu with workbooks: Open takes either format, Save keeps the
+// one the document came from, Save As offers both, and a club data file is
+// not written over what only a workbook keeps without asking first.
+#include "clubs/club_file.h"
+#include "tests/support/test_files.h"
+#include "tests/ui/main_window_fixture.h"
+#include "workbook/document_file.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+#include <fstream>
+
+namespace orv::testing {
+namespace {
+
+using ui::MessageAnswer;
+
+const QString kDropQuestion = QStringLiteral(
+    "The club data file keeps the heads' readings and results only; the frame, the instrument"
+    " uncertainties and the notes are not saved in it. Save as a club data file anyway?");
+
+class WorkbookMenuTest : public MainWindowTest {
+protected:
+    [[nodiscard]] QString Path(const char* name) const
+    {
+        return QString::fromStdString((folder.path() / name).string());
+    }
+
+    [[nodiscard]] ui::FileChoice Choice(const char* name) const
+    {
+        return {Path(name), QLatin1String(name)};
+    }
+
+    [[nodiscard]] std::string Bytes(const char* name) const
+    {
+        return ReadWholeFile(folder.path() / name);
+    }
+
+    static std::vector<ClubRecord> Heads()
+    {
+        std::vector<ClubRecord> heads(3);
+        heads[0].Measurements.Reserved2 = "spare";
+        heads[1].Measurements.ClubName = "A";
+        heads[1].Measurements.Mass = 200;
+        heads[2].Measurements.ClubName = "B";
+        return heads;
+    }
+
+    static WorkbookExtras Extras()
+    {
+        WorkbookExtras extras;
+        extras.Frame = "table frame";
+        extras.Notes = "measured twice";
+        extras.Uncertainties = InstrumentUncertainties{0.1, 0.05, 0.5, true, 1, 0.2};
+        return extras;
+    }
+
+    void OpenWorkbook(const char* name, const WorkbookExtras& extras)
+    {
+        SaveWorkbook(folder.path() / name, Heads(), extras);
+        dialogs.choices.push_back(Choice(name));
+        window->mnuOpen_Click();
+        ASSERT_TRUE(dialogs.messages.empty()) << dialogs.Texts().join(u'\n').toStdString();
+        dialogs.requests.clear();
+    }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(WorkbookMenuTest, OpenListsBothFormatsAndReadsAWorkbook)
+{
+    OpenWorkbook("heads.orvw", Extras());
+    EXPECT_EQ(NameColumn(), (QStringList{"A", "B"}));
+    EXPECT_EQ(Caption(*window), "ORV Calculation - heads.orvw");
+    EXPECT_EQ(window->CurrentFilePath(), Path("heads.orvw"));
+}
+
+TEST_F(WorkbookMenuTest, SaveWritesTheFormatTheDocumentCameFrom)
+{
+    OpenWorkbook("heads.orvw", Extras());
+    Click("Command4");
+    dialogs.answers.push_back(MessageAnswer::Yes);
+    window->mnuSave_Click();
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Replace file with current datas?"});
+    const Workbook saved = ReadWorkbook(folder.path() / "heads.orvw");
+    EXPECT_EQ(saved.Slots.size(), 4u);
+    EXPECT_EQ(saved.Slots[0], Heads()[0]);
+    EXPECT_EQ(saved.Extras, Extras());
+}
+
+TEST_F(WorkbookMenuTest, SaveAsOffersBothFormatsTheDocumentsOwnFirst)
+{
+    OpenWorkbook("heads.orvw", {});
+    dialogs.choices.push_back(Choice("copy"));
+    window->mnuSaveAs_Click();
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].filter,
+              "ORV Workbook(*.orvw)|*.orvw|ORV Calculation(*.orv)|*.orv");
+    EXPECT_EQ(dialogs.requests[0].defaultExtension, "orvw");
+    // A name with neither ending is refused as ever.
+    EXPECT_EQ(dialogs.Texts(), QStringList{"The file type is not supported!"});
+
+    dialogs.messages.clear();
+    dialogs.choices.push_back(Choice("copy.orvw"));
+    window->mnuSaveAs_Click();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(ReadDocument(folder.path() / "copy.orvw").Format, DocumentFormat::Workbook);
+    EXPECT_EQ(Caption(*window), "ORV Calculation - copy.orvw");
+}
+
+TEST_F(WorkbookMenuTest, SavingAsAClubDataFileAsksBeforeDroppingAndYesWritesIt)
+{
+    OpenWorkbook("heads.orvw", Extras());
+    dialogs.choices.push_back(Choice("plain.orv"));
+    dialogs.answers.push_back(MessageAnswer::Yes);
+    window->mnuSaveAs_Click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, kDropQuestion);
+    EXPECT_EQ(dialogs.messages[0].buttons, ui::MessageButtons::YesNo);
+    EXPECT_EQ(Bytes("plain.orv"), EncodeClubData(Heads()));
+    EXPECT_EQ(Caption(*window), "ORV Calculation - plain.orv");
+
+    // Save now writes a club data file, and asks again: the extras are
+    // still in the document.
+    dialogs.messages.clear();
+    dialogs.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    window->mnuSave_Click();
+    EXPECT_EQ(dialogs.Texts(), (QStringList{"Replace file with current datas?", kDropQuestion}));
+    EXPECT_EQ(ReadDocument(folder.path() / "plain.orv").Format, DocumentFormat::ClubData);
+}
+
+TEST_F(WorkbookMenuTest, NoToDroppingWritesNothingAndKeepsTheDocument)
+{
+    OpenWorkbook("heads.orvw", Extras());
+    const std::string workbook = Bytes("heads.orvw");
+    std::ofstream(folder.path() / "old.orv", std::ios::binary) << "old bytes";
+    dialogs.choices.push_back(Choice("old.orv"));
+    dialogs.answers.push_back(MessageAnswer::No);
+    window->mnuSaveAs_Click();
+    EXPECT_EQ(dialogs.Texts(), QStringList{kDropQuestion});
+    EXPECT_EQ(Bytes("old.orv"), "old bytes");
+    EXPECT_EQ(Caption(*window), "ORV Calculation - heads.orvw");
+    EXPECT_EQ(window->CurrentFilePath(), Path("heads.orvw"));
+
+    // Closing: Yes to saving, a club data file chosen, No to dropping: the
+    // window stays open.
+    dialogs.messages.clear();
+    dialogs.answers = {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::No};
+    dialogs.choices.push_back(Choice("old.orv"));
+    QCloseEvent event;
+    QApplication::sendEvent(window.get(), &event);
+    EXPECT_FALSE(event.isAccepted());
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_EQ(Bytes("old.orv"), "old bytes");
+    EXPECT_EQ(Bytes("heads.orvw"), workbook);
+}
+
+TEST_F(WorkbookMenuTest, NothingToDropNothingAsked)
+{
+    OpenWorkbook("heads.orvw", {});
+    dialogs.choices.push_back(Choice("plain.orv"));
+    window->mnuSaveAs_Click();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(Bytes("plain.orv"), EncodeClubData(Heads()));
+}
+
+TEST_F(WorkbookMenuTest, ABadWorkbookIsNamedAndTheOpenDocumentStays)
+{
+    OpenWorkbook("good.orvw", Extras());
+    std::ofstream(folder.path() / "bad.orvw", std::ios::binary) << std::string(200, 'x');
+    SaveWorkbook(folder.path() / "newer.orvw", Heads(), {});
+    {
+        std::string bytes = Bytes("newer.orvw");
+        bytes[63] = 2; // user_version 2
+        std::ofstream(folder.path() / "newer.orvw", std::ios::binary) << bytes;
+    }
+    const std::string newer = Bytes("newer.orvw");
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {{"bad.orvw", "not an ORV workbook: the file is not an SQLite database"},
+                 {"newer.orvw", "written by a newer ORV (workbook version 2"}};
+    for (const auto& c : cases) {
+        dialogs.messages.clear();
+        dialogs.choices.push_back(Choice(c.name));
+        window->mnuOpen_Click();
+        ASSERT_EQ(dialogs.Texts().size(), 1) << c.name;
+        const QString text = dialogs.Texts().front();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("File Type not Supported\n\n"))) << c.name;
+        EXPECT_TRUE(text.contains(Path(c.name))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
+        EXPECT_EQ(NameColumn(), (QStringList{"A", "B"}));
+        EXPECT_EQ(window->CurrentFilePath(), Path("good.orvw"));
+    }
+    EXPECT_EQ(Bytes("newer.orvw"), newer);
+    // The open document keeps its extras: saving as a club data file still asks.
+    dialogs.messages.clear();
+    dialogs.choices.push_back(Choice("plain.orv"));
+    dialogs.answers.push_back(MessageAnswer::No);
+    window->mnuSaveAs_Click();
+    EXPECT_EQ(dialogs.Texts(), QStringList{kDropQuestion});
+}
+
+} // namespace
+} // namespace orv::testing

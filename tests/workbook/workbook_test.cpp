@@ -1,0 +1,480 @@
+// The workbook keeps every bit of a club list and refuses, without changing
+// the file, whatever is not a whole workbook of a version this program
+// knows; a save killed at any moment leaves the old workbook as it was.
+#include "workbook/workbook.h"
+
+#include "clubs/club_file.h"
+#include "tests/support/test_files.h"
+#include "workbook/document_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace orv {
+namespace {
+
+using testing::ReadWholeFile;
+using testing::TemporaryFolder;
+
+void PutLittle(std::string& out, std::uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A club data file record written byte by byte, not by the program's
+// encoder: texts of any bytes, reals of any bit pattern.
+std::string RawRecord(const std::array<std::string, 5>& texts,
+                      const std::array<std::uint32_t, 27>& reals)
+{
+    std::string out;
+    const auto text = [&out](const std::string& bytes) {
+        PutLittle(out, static_cast<std::uint32_t>(bytes.size()), 2);
+        out += bytes;
+    };
+    text(texts[0]);
+    text(texts[1]);
+    for (std::size_t i = 0; i < 13; ++i)
+        PutLittle(out, reals[i], 4);
+    text(texts[2]);
+    text(texts[3]);
+    text(texts[4]);
+    for (std::size_t i = 13; i < 27; ++i)
+        PutLittle(out, reals[i], 4);
+    return out;
+}
+
+// A club data file whose values are what a careless copy would lose: NaN
+// payloads (quiet and signalling, either sign), -0, subnormals, infinities,
+// every byte in the texts, a text of the largest length, and a spare slot 0
+// that is not empty.
+std::string HostileClubData()
+{
+    std::string all;
+    for (int c = 0; c < 256; ++c)
+        all += static_cast<char>(c);
+    const std::array<std::uint32_t, 8> patterns = {
+        0x7FC01234u, 0xFFA00001u, 0x80000000u, 0x00000001u,
+        0x7F800000u, 0xFF800000u, 0x43340000u, 0xC2F6E979u,
+    };
+    std::string data;
+    for (std::uint32_t slot = 0; slot < 40; ++slot) {
+        std::array<std::uint32_t, 27> reals{};
+        for (std::size_t i = 0; i < reals.size(); ++i)
+            reals[i] = patterns[(slot + i) % patterns.size()] ^ (slot == 0 ? 0 : slot << 1);
+        const std::array<std::string, 5> texts = {
+            std::to_string(slot), slot == 3 ? all : "Driver " + std::to_string(slot),
+            slot == 5 ? std::string(65535, 'x') : std::string(),
+            slot == 0 ? std::string("reserved \x81\x8D\x8F\x90\x9D") : std::string(), "r2"};
+        data += RawRecord(texts, reals);
+    }
+    return data;
+}
+
+WorkbookExtras SomeExtras()
+{
+    WorkbookExtras extras;
+    extras.Frame = "Table frame: x toward the toe, z up";
+    extras.Notes = "Heads measured on the 12th; ° and – kept as UTF-8";
+    InstrumentUncertainties u;
+    u.Mass = 0.1;
+    u.Centre = -0.05; // hostile values are kept as they are
+    u.Reading = std::numeric_limits<double>::quiet_NaN();
+    u.ReadingInPercent = true;
+    u.Volume = 1e308;
+    u.LieAngle = 0.2;
+    extras.Uncertainties = u;
+    return extras;
+}
+
+TEST(Workbook, ClubDataFileThroughAWorkbookComesBackByteForByte)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path original = folder.path() / "heads.orv";
+    const std::filesystem::path workbook = folder.path() / "heads.orvw";
+    const std::filesystem::path back = folder.path() / "back.orv";
+    const std::string bytes = HostileClubData();
+    testing::WriteWholeFile(original, bytes);
+
+    SaveWorkbook(workbook, ReadDataFile(original), {});
+    const Workbook read = ReadWorkbook(workbook);
+    SaveDataFile(back, read.Slots);
+
+    EXPECT_EQ(ReadWholeFile(back), bytes);
+    EXPECT_EQ(read.Extras, WorkbookExtras{});
+}
+
+TEST(Workbook, KeepsItsExtrasAndIsMarkedAsOrvs)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "heads.orvw";
+    std::vector<ClubRecord> slots(3);
+    slots[1].Measurements.ClubName = "Driver";
+    SaveWorkbook(path, slots, SomeExtras());
+
+    Workbook read = ReadWorkbook(path);
+    EXPECT_EQ(read.Slots, slots);
+    ASSERT_TRUE(read.Extras.Uncertainties);
+    WorkbookExtras expected = SomeExtras();
+    // The NaN comes back bit for bit; as NaN equals nothing, it is compared
+    // by its bits and then left out.
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(read.Extras.Uncertainties->Reading),
+              std::bit_cast<std::uint64_t>(expected.Uncertainties->Reading));
+    read.Extras.Uncertainties->Reading = expected.Uncertainties->Reading = 0;
+    EXPECT_EQ(read.Extras, expected);
+
+    const std::string bytes = ReadWholeFile(path);
+    ASSERT_GE(bytes.size(), 100u);
+    EXPECT_EQ(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
+    EXPECT_EQ(bytes.substr(68, 4), "ORVW");
+    EXPECT_EQ(bytes.substr(60, 4), std::string("\0\0\0\1", 4)); // user_version 1
+}
+
+TEST(Workbook, WhatAClubDataFileWouldDropIsCountedPerKind)
+{
+    EXPECT_TRUE(WorkbookOnlyData({}).empty());
+    EXPECT_EQ(CountsText(WorkbookOnlyData(SomeExtras())),
+              "1 frame, 1 instrument uncertainties, 1 notes");
+    WorkbookExtras notesOnly;
+    notesOnly.Notes = "n";
+    EXPECT_EQ(CountsText(WorkbookOnlyData(notesOnly)), "1 notes");
+}
+
+TEST(Workbook, ATextTheClubRecordCannotHoldIsNotSaved)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "heads.orvw";
+    SaveWorkbook(path, std::vector<ClubRecord>(2), {});
+    const std::string before = ReadWholeFile(path);
+    std::vector<ClubRecord> slots(2);
+    slots[1].Measurements.ClubName = std::string(70000, 'a');
+    try {
+        SaveWorkbook(path, slots, {});
+        FAIL() << "saved";
+    } catch (const WorkbookError& error) {
+        EXPECT_EQ(error.kind(), WorkbookError::Kind::TextNotStorable);
+        EXPECT_NE(std::string(error.what()).find("row 1, Head Name"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(ReadWholeFile(path), before);
+}
+
+// Changes a saved workbook with SQLite itself, as another program would.
+void ChangeWithSqlite(const std::filesystem::path& path, const std::string& sql)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> database(raw, sqlite3_close);
+    char* message = nullptr;
+    ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+        << (message != nullptr ? message : "");
+}
+
+// Fills the page at `page` (from 1) with bytes no page holds.
+void DamagePage(const std::filesystem::path& path, std::uint32_t page)
+{
+    std::string bytes = ReadWholeFile(path);
+    const std::size_t pageSize = 4096;
+    ASSERT_LE(page * pageSize, bytes.size());
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>((page - 1) * pageSize), pageSize,
+                '\xA5');
+    testing::WriteWholeFile(path, bytes);
+}
+
+std::uint32_t RootPageOfHeads(const std::filesystem::path& path)
+{
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> database(raw, sqlite3_close);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT rootpage FROM sqlite_schema WHERE name = 'heads'", -1,
+                       &statement, nullptr);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    const auto page = static_cast<std::uint32_t>(sqlite3_column_int(statement, 0));
+    sqlite3_finalize(statement);
+    return page;
+}
+
+// A sound workbook spoiled by `spoil`, where given, and then by `sql` run
+// on it as another program would.
+struct BadWorkbook {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> spoil;
+    const char* sql;
+    WorkbookError::Kind kind;
+    const char* says;
+};
+
+// Failures name the case, not its bytes.
+void PrintTo(const BadWorkbook& bad, std::ostream* out) { *out << bad.name; }
+
+std::vector<ClubRecord> Heads(int count)
+{
+    std::vector<ClubRecord> slots(static_cast<std::size_t>(count) + 1);
+    for (int i = 1; i <= count; ++i) {
+        slots[static_cast<std::size_t>(i)].Measurements.ClubNo = std::to_string(i);
+        slots[static_cast<std::size_t>(i)].Measurements.ClubName = "Head number "
+                                                                   + std::to_string(i);
+        slots[static_cast<std::size_t>(i)].Measurements.Mass = 190.0f + static_cast<float>(i);
+    }
+    return slots;
+}
+
+class BadWorkbooks : public ::testing::TestWithParam<BadWorkbook> { };
+
+TEST_P(BadWorkbooks, AreRefusedByNameAndLeftAsTheyWere)
+{
+    const BadWorkbook& bad = GetParam();
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "bad.orvw";
+    SaveWorkbook(path, Heads(400), SomeExtras());
+    if (bad.spoil)
+        bad.spoil(path);
+    if (*bad.sql != '\0')
+        ChangeWithSqlite(path, bad.sql);
+    const std::string before = ReadWholeFile(path);
+    struct stat statBefore { };
+    ASSERT_EQ(::stat(path.c_str(), &statBefore), 0);
+
+    for (const auto& read : std::vector<std::function<void()>>{
+             [&] { (void)ReadWorkbook(path); }, [&] { (void)ReadDocument(path); },
+             [&] { (void)ReadWorkbookAsClubData(path); }}) {
+        try {
+            read();
+            ADD_FAILURE() << bad.name << ": read";
+        } catch (const WorkbookError& error) {
+            EXPECT_EQ(error.kind(), bad.kind) << error.what();
+            const std::string what = error.what();
+            EXPECT_NE(what.find(path.string()), std::string::npos) << what;
+            EXPECT_NE(what.find(bad.says), std::string::npos) << what;
+        }
+    }
+
+    struct stat statAfter { };
+    ASSERT_EQ(::stat(path.c_str(), &statAfter), 0);
+    EXPECT_EQ(ReadWholeFile(path), before);
+    EXPECT_EQ(statAfter.st_mtim.tv_sec, statBefore.st_mtim.tv_sec);
+    EXPECT_EQ(statAfter.st_mtim.tv_nsec, statBefore.st_mtim.tv_nsec);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + "-journal"));
+    EXPECT_FALSE(std::filesystem::exists(path.string() + "-wal"));
+}
+
+std::vector<BadWorkbook> BadWorkbookCases()
+{
+    const auto write = [](std::string bytes) {
+        return [bytes](const std::filesystem::path& path) { testing::WriteWholeFile(path, bytes); };
+    };
+    const auto remove = [](const std::filesystem::path& path) { std::filesystem::remove(path); };
+    const auto damageHeads = [](const std::filesystem::path& path) {
+        DamagePage(path, RootPageOfHeads(path));
+    };
+    const char* const tooManyHeads =
+        "WITH RECURSIVE n(i) AS (SELECT 401 UNION ALL SELECT i + 1 FROM n WHERE i < 32768)"
+        " INSERT INTO heads SELECT n.i, ClubNo, ClubName, Mass, CMx, CMy, CMz, Volume, Ixx, Iyy,"
+        " Izz, Ixy, Iyz, Izx, LieAngle, Azimuth, PictureName, Reserved1, Reserved2, EigenX,"
+        " EigenY, EigenZ, ThsX, ThsY, ThsZ, PhsX, PhsY, PhsZ, IxxC, IyyC, IzzC, IzcPrime,"
+        " EllipsoidVolume FROM heads, n WHERE slot = 1";
+    using Kind = WorkbookError::Kind;
+    return {
+        {"NotSqlite", write(std::string(4000, '\x01')), "", Kind::NotWorkbook,
+         "not an SQLite database"},
+        {"Empty", write(""), "", Kind::NotWorkbook, "not an SQLite database"},
+        {"AnotherApplication",
+         {},
+         "PRAGMA application_id = 42",
+         Kind::NotWorkbook,
+         "another application (application id 0x0000002A"},
+        {"PlainSqlite", remove, "CREATE TABLE t (x)", Kind::NotWorkbook, "another application"},
+        {"DamagedPage", damageHeads, "", Kind::Damaged, "is damaged"},
+        {"MissingTable", {}, "DROP TABLE document", Kind::Damaged, "has no table document"},
+        {"MissingColumn",
+         {},
+         "ALTER TABLE heads DROP COLUMN Izx",
+         Kind::Damaged,
+         "no such column: Izx"},
+        {"TextInAReal",
+         {},
+         "UPDATE heads SET Mass = 'heavy' WHERE slot = 7",
+         Kind::Damaged,
+         "head slot 7, Mass, is not an INTEGER"},
+        {"DoubleInAReal",
+         {},
+         "UPDATE heads SET IzcPrime = 1.5 WHERE slot = 0",
+         Kind::Damaged,
+         "head slot 0, IzcPrime, is not an INTEGER"},
+        {"HugeReal",
+         {},
+         "UPDATE heads SET CMy = 5000000000 WHERE slot = 2",
+         Kind::Damaged,
+         "head slot 2, CMy, is not the 32-bit pattern of a single"},
+        {"NumberInAText",
+         {},
+         "UPDATE heads SET ClubName = 12 WHERE slot = 3",
+         Kind::Damaged,
+         "head slot 3, ClubName, is not a text"},
+        {"NullText",
+         {},
+         "CREATE TABLE h2 AS SELECT * FROM heads; UPDATE h2 SET Reserved2 = NULL WHERE slot = 4;"
+         " DROP TABLE heads; ALTER TABLE h2 RENAME TO heads",
+         Kind::Damaged,
+         "head slot 4, Reserved2, is not a text"},
+        {"TextTooLong",
+         {},
+         "UPDATE heads SET PictureName = zeroblob(65536) WHERE slot = 9",
+         Kind::Damaged,
+         "head slot 9, PictureName, is 65536 bytes long"},
+        {"MissingSlot",
+         {},
+         "DELETE FROM heads WHERE slot = 1",
+         Kind::Damaged,
+         "slot 2 where slot 1 belongs"},
+        {"NegativeSlot",
+         {},
+         "UPDATE heads SET slot = -1 WHERE slot = 0",
+         Kind::Damaged,
+         "slot -1 where slot 0 belongs"},
+        {"NoHeads", {}, "DELETE FROM heads", Kind::Damaged, "holds no heads"},
+        {"TooManyHeads", {}, tooManyHeads, Kind::Damaged, "more than 32767 clubs"},
+        {"NoVersion", {}, "PRAGMA user_version = 0", Kind::Damaged, "has no workbook version"},
+        {"NewerSchema",
+         {},
+         "PRAGMA user_version = 2; CREATE TABLE readings (slot INTEGER)",
+         Kind::Newer,
+         "written by a newer ORV (workbook version 2"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbook, BadWorkbooks, ::testing::ValuesIn(BadWorkbookCases()),
+                         [](const ::testing::TestParamInfo<BadWorkbook>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(Workbook, AFileThatIsNoneIsNamedAsTheClubDataFileNamesIt)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path missing = folder.path() / "none.orvw";
+    EXPECT_THROW((void)ReadWorkbook(missing), WorkbookError);
+    try {
+        (void)ReadWorkbook(folder.path());
+    } catch (const WorkbookError& error) {
+        EXPECT_EQ(error.kind(), WorkbookError::Kind::CannotOpen);
+    }
+    const std::filesystem::path fifo = folder.path() / "pipe.orvw";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    try {
+        (void)ReadDocument(fifo);
+        FAIL() << "read a FIFO";
+    } catch (const WorkbookError& error) {
+        EXPECT_EQ(error.kind(), WorkbookError::Kind::CannotOpen) << error.what();
+    }
+}
+
+// Changes another SQLite program keeps beside the file (a write-ahead log,
+// a journal) are not read around: the file is refused until they are in it.
+TEST(Workbook, ChangesAnotherProgramKeepsBesideTheFileAreNotReadAround)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "heads.orvw";
+    SaveWorkbook(path, Heads(3), {});
+    ChangeWithSqlite(path, "PRAGMA journal_mode = WAL");
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const std::filesystem::path beside = path.string() + suffix;
+        testing::WriteWholeFile(beside, "changes");
+        try {
+            (void)ReadWorkbook(path);
+            ADD_FAILURE() << suffix << ": read";
+        } catch (const WorkbookError& error) {
+            EXPECT_EQ(error.kind(), WorkbookError::Kind::CannotRead);
+            EXPECT_NE(std::string(error.what()).find(beside.string() + " that are not in the file"),
+                      std::string::npos)
+                << error.what();
+        }
+        std::filesystem::remove(beside);
+    }
+    EXPECT_EQ(ReadWorkbook(path).Slots, Heads(3));
+}
+
+TEST(DocumentFile, TheContentDecidesTheFormatWhateverTheName)
+{
+    TemporaryFolder folder;
+    const std::vector<ClubRecord> slots = Heads(3);
+    const std::filesystem::path workbookNamedOrv = folder.path() / "a.orv";
+    const std::filesystem::path clubDataNamedOther = folder.path() / "b.dat";
+    SaveWorkbook(workbookNamedOrv, slots, SomeExtras());
+    SaveDataFile(clubDataNamedOther, slots);
+
+    const Document workbook = ReadDocument(workbookNamedOrv);
+    EXPECT_EQ(workbook.Format, DocumentFormat::Workbook);
+    EXPECT_EQ(workbook.Slots, slots);
+    EXPECT_EQ(workbook.Extras.Frame, SomeExtras().Frame);
+    const Document clubData = ReadDocument(clubDataNamedOther);
+    EXPECT_EQ(clubData.Format, DocumentFormat::ClubData);
+    EXPECT_EQ(clubData.Slots, slots);
+
+    EXPECT_TRUE(IsWorkbookFileName("x.ORVW"));
+    EXPECT_FALSE(IsWorkbookFileName("x.orv"));
+    EXPECT_FALSE(IsWorkbookFileName("x.orvw.bak"));
+    EXPECT_EQ(FormatForName("/a/b.OrVw"), DocumentFormat::Workbook);
+    EXPECT_EQ(FormatForName("/a/b.orv"), DocumentFormat::ClubData);
+}
+
+// A document large enough that saving it takes a while: 32767 heads with
+// long names.
+std::vector<ClubRecord> LargeHeads(const std::string& tag)
+{
+    std::vector<ClubRecord> slots = Heads(kMaxClubs);
+    for (ClubRecord& slot : slots)
+        slot.Measurements.PictureName = tag + std::string(600, 'p');
+    return slots;
+}
+
+TEST(Workbook, ASaveKilledOnTheWayLeavesTheOldWorkbook)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "heads.orvw";
+    const std::vector<ClubRecord> oldSlots = Heads(5);
+    const std::vector<ClubRecord> newSlots = LargeHeads("new");
+    SaveWorkbook(path, oldSlots, SomeExtras());
+    const std::string oldBytes = ReadWholeFile(path);
+
+    // How long a whole save takes here, into another file.
+    const auto start = std::chrono::steady_clock::now();
+    SaveWorkbook(folder.path() / "timing.orvw", newSlots, {});
+    const auto whole = std::chrono::steady_clock::now() - start;
+
+    for (const double part : {0.05, 0.25, 0.5}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SaveWorkbook(path, newSlots, {});
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(
+            std::chrono::duration_cast<std::chrono::microseconds>(whole * part));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the save ended before the kill at " << part;
+        EXPECT_EQ(ReadWholeFile(path), oldBytes) << "killed at " << part << " of a save";
+        const Workbook read = ReadWorkbook(path);
+        EXPECT_EQ(read.Slots, oldSlots);
+    }
+}
+
+} // namespace
+} // namespace orv

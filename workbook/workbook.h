@@ -1,0 +1,118 @@
+// The ORV workbook (.orvw): ORV's own document format, an SQLite database
+// that holds the club list exactly as the club data file does and what the
+// club data file has no place for (the measuring frame, the instrument's
+// uncertainties, notes). The club data file stays byte for byte what other
+// programs read; the workbook grows by schema versions instead.
+//
+// Saving builds the whole database in memory in one transaction and writes
+// its bytes whole or not at all, as the club data file is written. Reading
+// takes the file's bytes and opens them read-only, so the file is never
+// changed, and refuses anything that is not a whole workbook of a version
+// this program knows.
+#pragma once
+
+#include "clubs/club_record.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+// PRAGMA application_id of every workbook: "ORVW" in ASCII.
+inline constexpr std::int32_t kWorkbookApplicationId = 0x4F525657;
+// PRAGMA user_version of the workbooks this program writes; it reads every
+// version from 1 up to it.
+inline constexpr int kWorkbookSchemaVersion = 1;
+
+class WorkbookError : public std::runtime_error {
+public:
+    enum class Kind {
+        CannotOpen,      // no such file, not a usable file name, or not a regular file
+        CannotRead,      // the system failed a read
+        NotWorkbook,     // not SQLite, or SQLite of another application
+        Damaged,         // a damaged page, a missing table, a value of the wrong kind
+        Newer,           // a schema version newer than this program knows
+        TextNotStorable, // a text the club record cannot hold
+        CannotWrite,     // the file system refused the save
+    };
+
+    WorkbookError(Kind kind, const std::string& description);
+
+    [[nodiscard]] Kind kind() const noexcept { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// The instrument's standard uncertainties as used for the document's heads;
+// the same quantities orv-calc's --u-... options give.
+struct InstrumentUncertainties {
+    double Mass = 0;    // g
+    double Centre = 0;  // mm, each coordinate of the centre of mass
+    double Reading = 0; // kg-cm^2, or % of the reading
+    bool ReadingInPercent = false;
+    double Volume = 0;   // cc
+    double LieAngle = 0; // degrees
+
+    friend bool operator==(const InstrumentUncertainties&,
+                           const InstrumentUncertainties&) = default;
+};
+
+// What a workbook holds beside the heads. Texts are UTF-8.
+struct WorkbookExtras {
+    std::string Frame; // the measuring frame, as the engineer describes it
+    std::optional<InstrumentUncertainties> Uncertainties;
+    std::string Notes;
+
+    friend bool operator==(const WorkbookExtras&, const WorkbookExtras&) = default;
+};
+
+// A kind of workbook-only data and how many of it a document holds.
+struct KindCount {
+    std::string kind; // "frame", "instrument uncertainties", "notes"
+    std::size_t count = 0;
+};
+
+// What a club data file could not keep of `extras`, kind by kind, in a
+// fixed order; empty when it would keep everything.
+[[nodiscard]] std::vector<KindCount> WorkbookOnlyData(const WorkbookExtras& extras);
+
+struct Workbook {
+    std::vector<ClubRecord> Slots; // slot 0 first
+    WorkbookExtras Extras;
+};
+
+// Whether the file at `path` begins as every SQLite database does; false
+// when it cannot be read.
+[[nodiscard]] bool BeginsAsSqlite(const std::filesystem::path& path);
+
+// Reads the workbook at `path` through a read-only connection that never
+// changes the file. Throws CannotOpen (also for a folder, a FIFO or a
+// device), CannotRead, NotWorkbook, Damaged or Newer.
+[[nodiscard]] Workbook ReadWorkbook(const std::filesystem::path& path);
+
+// The same workbook with its heads as the club data file's bytes, for work
+// that passes stored records through.
+struct WorkbookAsClubData {
+    std::string clubData;
+    WorkbookExtras extras;
+};
+[[nodiscard]] WorkbookAsClubData ReadWorkbookAsClubData(const std::filesystem::path& path);
+
+// The bytes of a workbook of `slots` and `extras`; throws TextNotStorable
+// naming the slot and the field.
+[[nodiscard]] std::string EncodeWorkbook(std::span<const ClubRecord> slots,
+                                         const WorkbookExtras& extras);
+// Writes the workbook to `path`, replacing it whole or not at all; throws
+// TextNotStorable (nothing written) or CannotWrite.
+void SaveWorkbook(const std::filesystem::path& path, std::span<const ClubRecord> slots,
+                  const WorkbookExtras& extras);
+
+} // namespace orv
