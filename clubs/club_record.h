@@ -126,4 +126,10 @@ inline constexpr std::array<ResultReal, 14> kResultReals = {{
     {"EllipsoidVolume", &ClubResults::EllipsoidVolume},
 }};
 
+// A measured real as the windows and the report name it: "Mass", "CM_x"
+// for CMx, "I_xx" for Ixx, "Lie angle"; and its unit in UTF-8 ("g", "cc",
+// "mm", "kg·cm²", "°").
+[[nodiscard]] std::string FieldLabel(const MeasuredReal& field);
+[[nodiscard]] const char* FieldUnit(const MeasuredReal& field);
+
 } // namespace orv

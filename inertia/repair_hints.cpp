@@ -28,15 +28,6 @@ constexpr std::span<const MeasuredReal> kCentre = EnteredRealsFrom(&ClubMeasurem
                                                                    &ClubMeasurements::CMz);
 static_assert(kReadings.size() == 6 && kCentre.size() == 3);
 
-// The field as the editor labels it: "I_xx" for Ixx, "CM_x" for CMx.
-std::string Label(const MeasuredReal& field)
-{
-    std::string label = field.name;
-    const auto axes = std::ranges::find_if(label, [](char c) { return c >= 'a' && c <= 'z'; });
-    label.insert(axes, '_');
-    return label;
-}
-
 constexpr const char* kFits = " the readings would fit a rigid body.";
 
 // The principal moments Calculate finds, when it finds all three: the
@@ -122,7 +113,7 @@ struct Slip {
             const MeasuredReal& r = kReadings[first];
             const bool large = kind == Kind::TooLarge;
             return {std::string(r.name) + (large ? "/10" : "*10"),
-                    Label(r) + " is perhaps ten times too " + (large ? "large" : "small")
+                    FieldLabel(r) + " is perhaps ten times too " + (large ? "large" : "small")
                         + ": with " + Text(undone.*r.member) + " instead of " + Text(club.*r.member)
                         + kFits};
         }
@@ -133,13 +124,13 @@ struct Slip {
             const MeasuredReal& a = kReadings[first];
             const MeasuredReal& b = kReadings[second];
             return {std::string(a.name) + "<>" + b.name,
-                    Label(a) + " and " + Label(b) + " are perhaps swapped: with "
+                    FieldLabel(a) + " and " + FieldLabel(b) + " are perhaps swapped: with "
                         + Text(club.*b.member) + " and " + Text(club.*a.member) + " instead of "
                         + Text(club.*a.member) + " and " + Text(club.*b.member) + kFits};
         }
         case Kind::Sign: {
             const MeasuredReal& c = kCentre[first];
-            return {std::string("-") + c.name, Label(c) + " perhaps has the wrong sign: with "
+            return {std::string("-") + c.name, FieldLabel(c) + " perhaps has the wrong sign: with "
                                                    + Text(undone.*c.member) + " mm instead of "
                                                    + Text(club.*c.member) + " mm" + kFits};
         }

@@ -215,32 +215,18 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n)
 
     // The readings on the left, the picture on the right, in proportion.
     const double top = 16;
-    struct Reading {
-        const char* name;
-        float value;
-        const char* unit;
-    };
-    const Reading readings[] = {
-        {"Mass", club.Mass, "g"},
-        {"Volume", club.Volume, "cc"},
-        {"CM_x", club.CMx, "mm"},
-        {"CM_y", club.CMy, "mm"},
-        {"CM_z", club.CMz, "mm"},
-        {"Lie angle", club.LieAngle, "\u00B0"},
-        {"I_xx", club.Ixx, "kg\u00B7cm\u00B2"},
-        {"I_yy", club.Iyy, "kg\u00B7cm\u00B2"},
-        {"I_zz", club.Izz, "kg\u00B7cm\u00B2"},
-        {"I_xy", club.Ixy, "kg\u00B7cm\u00B2"},
-        {"I_yz", club.Iyz, "kg\u00B7cm\u00B2"},
-        {"I_zx", club.Izx, "kg\u00B7cm\u00B2"},
-    };
-    for (int i = 0; i < 12; ++i) {
-        const double x = (i / 6) * 58;
-        const double y = top + (i % 6) * 5.5;
-        page.Text(x, y, 18, 5, QLatin1String(readings[i].name), Font(8.5, true));
+    // The moments in the right column, the other readings in the left, each
+    // in the record's order.
+    int left = 0;
+    int right = 0;
+    for (const MeasuredReal& field : kEnteredReals) {
+        const bool moment = field.name[0] == 'I';
+        const double x = moment ? 58 : 0;
+        const double y = top + (moment ? right++ : left++) * 5.5;
+        page.Text(x, y, 18, 5, QString::fromStdString(FieldLabel(field)), Font(8.5, true));
         page.Text(x + 18, y, 38, 5,
-                  QString::number(static_cast<double>(readings[i].value)) + u' '
-                      + QString::fromUtf8(readings[i].unit),
+                  QString::number(static_cast<double>(club.*field.member)) + u' '
+                      + QString::fromUtf8(FieldUnit(field)),
                   Font(8.5));
     }
     const QRectF pictureBox(page.Width() - 60, top, 60, 40);
