@@ -46,6 +46,39 @@ template <typename Fixed> void Decompose(const ConstMap& matrix, Map& values, Ma
     vectors = solver.eigenvectors();
 }
 
+void CheckFiniteAndSymmetric(const double* elements, int n)
+{
+    const ConstMap matrix(elements, n, n);
+    if (!matrix.allFinite())
+        throw MatrixError("Eigen needs finite elements");
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (matrix(i, j) != matrix(j, i))
+                throw MatrixError("Eigen needs a symmetric matrix");
+}
+
+// The decomposition by this component's conventions (see the header), for
+// MatrixObject::Eigen and DecomposeSymmetric3 alike.
+void DecomposeByConvention(const double* elements, int n, double* values, double* vectors)
+{
+    CheckFiniteAndSymmetric(elements, n);
+    const ConstMap matrix(elements, n, n);
+    Map valueMap(values, n, 1);
+    Map vectorMap(vectors, n, n);
+    if (n == 3)
+        Decompose<Eigen::Matrix3d>(matrix, valueMap, vectorMap);
+    else
+        Decompose<Eigen::MatrixXd>(matrix, valueMap, vectorMap);
+    for (int k = 0; k < n; ++k) {
+        auto column = vectorMap.col(k);
+        column.normalize();
+        Eigen::Index largest = 0;
+        column.cwiseAbs().maxCoeff(&largest);
+        if (column(largest) < 0.0)
+            column = -column;
+    }
+}
+
 // The widest fixed-point cell, "-999999.999": the report boxes hold three
 // such columns side by side. Larger magnitudes are written with an exponent.
 constexpr std::size_t kWidestFixedCell = 11;
@@ -97,37 +130,27 @@ void MatrixObject::Eigen(MatrixObject& values, MatrixObject& valuesImaginary, Ma
 {
     if (m_rows != m_columns || m_rows == 0)
         throw MatrixError("Eigen needs a square matrix");
-    CheckFiniteAndSymmetric();
-    const ConstMap matrix(Elements(), m_rows, m_columns);
-
     const int n = m_rows;
     MatrixObject newValues(n, 1);
     MatrixObject newVectors(n, n);
-    Map valueMap(newValues.Elements(), n, 1);
-    Map vectorMap(newVectors.Elements(), n, n);
-    if (n == 3)
-        Decompose<Eigen::Matrix3d>(matrix, valueMap, vectorMap);
-    else
-        Decompose<Eigen::MatrixXd>(matrix, valueMap, vectorMap);
-    for (int k = 0; k < n; ++k) {
-        auto column = vectorMap.col(k);
-        column.normalize();
-        Eigen::Index largest = 0;
-        column.cwiseAbs().maxCoeff(&largest);
-        if (column(largest) < 0.0)
-            column = -column;
-    }
+    DecomposeByConvention(Elements(), n, newValues.Elements(), newVectors.Elements());
     values = std::move(newValues);
     vectors = std::move(newVectors);
     valuesImaginary = MatrixObject(n, 1);
     vectorsImaginary = MatrixObject(n, n);
 }
 
+void DecomposeSymmetric3(const std::array<double, 9>& matrix, std::array<double, 3>& values,
+                         std::array<double, 9>& vectors)
+{
+    DecomposeByConvention(matrix.data(), 3, values.data(), vectors.data());
+}
+
 std::array<double, 3> MatrixObject::EigenValues() const
 {
     if (m_rows != 3 || m_columns != 3)
         throw MatrixError("EigenValues needs a 3 x 3 matrix");
-    CheckFiniteAndSymmetric();
+    CheckFiniteAndSymmetric(Elements(), 3);
     const ConstMap matrix(Elements(), 3, 3);
     const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(Eigen::Matrix3d{matrix},
                                                                 Eigen::EigenvaluesOnly);
@@ -219,18 +242,6 @@ std::string MatrixObject::ToText(int decimals, std::string_view caption) const
         }
     }
     return text;
-}
-
-void MatrixObject::CheckFiniteAndSymmetric() const
-{
-    const double* elements = Elements();
-    for (std::size_t i = 0; i < Size(); ++i)
-        if (!std::isfinite(elements[i]))
-            throw MatrixError("Eigen needs finite elements");
-    for (int i = 0; i < m_rows; ++i)
-        for (int j = i + 1; j < m_columns; ++j)
-            if (elements[Offset(i, j)] != elements[Offset(j, i)])
-                throw MatrixError("Eigen needs a symmetric matrix");
 }
 
 void MatrixObject::ThrowOutOfRange() { throw MatrixError("Subscript out of range"); }
