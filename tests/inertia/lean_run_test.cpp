@@ -13,8 +13,8 @@
 
 #include <bit>
 #include <cfloat>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
