@@ -6,7 +6,9 @@
 
 #include "numeric/constants.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace orv::inertia {
 namespace {
@@ -25,14 +27,31 @@ SinCos SineAndCosine(double radians)
     return {std::sin(radians), std::cos(radians)};
 }
 
+// The dozen runs of a club's uncertainties share its lie angle: the sine and
+// cosine of the last one are kept, per thread, and told by the angle's bits
+// (-0 has a sine of its own).
+SinCos OfLieAngle(double L)
+{
+    thread_local bool known = false;
+    thread_local std::uint64_t last = 0;
+    thread_local SinCos ofLast{};
+    const auto bits = std::bit_cast<std::uint64_t>(L);
+    if (!known || bits != last) {
+        ofLast = {std::sin(L), std::cos(L)};
+        last = bits;
+        known = true;
+    }
+    return ofLast;
+}
+
 } // namespace
 
 Vector3 LieAxis(double L, double A)
 {
     // Each sine and cosine taken once; the azimuth is nearly always 180.
-    const double sinL = std::sin(L);
+    const SinCos lie = OfLieAngle(L);
     const SinCos azimuth = SineAndCosine(A);
-    return {sinL * azimuth.cos, sinL * azimuth.sin, std::cos(L)};
+    return {lie.sin * azimuth.cos, lie.sin * azimuth.sin, lie.cos};
 }
 
 void ComputeAxisEllipsoid(ComputationState& state, int axis)

@@ -7,6 +7,7 @@
 
 #include "numeric/rotate_vector.h"
 
+#include <cstring>
 #include <numeric>
 
 namespace orv::inertia {
@@ -17,18 +18,37 @@ using Matrix3x3 = std::array<double, 9>;
 
 double At(const Matrix3x3& matrix, int row, int column) { return matrix[column * 3 + row]; }
 
-// The tensor stage: the centre turned onto each measurement line, the
-// readings moved to the centre of gravity, the tensor formed.
-Matrix3x3 TensorOf(const ClubMeasurements& club, float& m)
+struct CentreLines {
+    Vec3 c, cx, cy, cxy, cyz, czx;
+};
+
+// The centre turned onto each measurement line. Seven of the ten runs of a
+// club that decompose share its centre: the last centre's lines are kept,
+// per thread, and told by their bits (-0 turns otherwise than 0).
+CentreLines CentreLinesOf(const ClubMeasurements& club)
 {
     const Vec3 c{CentreCoordinate(club.CMx), CentreCoordinate(club.CMy),
                  CentreCoordinate(club.CMz)};
+    thread_local bool known = false;
+    thread_local CentreLines last{};
+    if (known && std::memcmp(&c, &last.c, sizeof c) == 0)
+        return last;
     const Vec3 cx = RotateVector(c, "Y", 90);
-    const Vec3 cy = RotateVector(c, "X", 90);
-    const Vec3 cxy = RotateVector(cx, "X", -45);
-    const Vec3 cyz = RotateVector(c, "X", 45);
-    const Vec3 czx = RotateVector(c, "Y", -45);
+    last = {c,
+            cx,
+            RotateVector(c, "X", 90),
+            RotateVector(cx, "X", -45),
+            RotateVector(c, "X", 45),
+            RotateVector(c, "Y", -45)};
+    known = true;
+    return last;
+}
 
+// The tensor stage: the readings moved to the centre of gravity, the tensor
+// formed.
+Matrix3x3 TensorOf(const ClubMeasurements& club, float& m)
+{
+    const auto [c, cx, cy, cxy, cyz, czx] = CentreLinesOf(club);
     m = MassInKg(club.Mass);
     const double Jx = MomentAboutCentre(club.Ixx, m, cx);
     const double Jy = MomentAboutCentre(club.Iyy, m, cy);

@@ -13,6 +13,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -152,12 +153,24 @@ void CheckLeanRun(const ClubMeasurements& club, Tally& tally)
     EXPECT_EQ(Differences(lean, stages), "") << Describe(club);
 }
 
+// A head and the runs its uncertainties make, as the propagation orders
+// them: runs that share the centre or the lie angle follow one another.
+void CheckRunsOfAHead(const ClubMeasurements& head, Tally& tally)
+{
+    CheckLeanRun(head, tally);
+    for (const MeasuredReal& field : kMeasuredRealsInFileOrder) {
+        ClubMeasurements perturbed = head;
+        perturbed.*field.member = std::nextafter(head.*field.member, FLT_MAX);
+        CheckLeanRun(perturbed, tally);
+    }
+}
+
 TEST(LeanRun, EqualsTheStagesBitForBitOnRealHeads)
 {
     Random random(20261213);
     Tally tally;
-    for (int n = 0; n < 20000; ++n)
-        CheckLeanRun(RealHead(random, n % 5 == 0), tally);
+    for (int n = 0; n < 5000; ++n)
+        CheckRunsOfAHead(RealHead(random, n % 5 == 0), tally);
     // Real heads take the lean way: the comparison above is not vacuous.
     EXPECT_EQ(tally.declined, 0);
 }
@@ -166,10 +179,10 @@ TEST(LeanRun, EqualsTheStagesBitForBitOrDeclinesOnWildHeads)
 {
     Random random(37);
     Tally tally;
-    for (int n = 0; n < 20000; ++n)
-        CheckLeanRun(WildHead(random), tally);
-    EXPECT_GT(tally.lean, 3000);
-    EXPECT_GT(tally.declined, 3000);
+    for (int n = 0; n < 5000; ++n)
+        CheckRunsOfAHead(WildHead(random), tally);
+    EXPECT_GT(tally.lean, 10000);
+    EXPECT_GT(tally.declined, 10000);
 }
 
 TEST(LeanRun, EqualsTheStagesOnTheWorkedExampleAndItsEdges)
