@@ -3,6 +3,7 @@
 #include "cli/csv.h"
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/repair_hints.h"
+#include "numeric/three_digits.h"
 
 #include <cfloat>
 #include <charconv>
@@ -69,7 +70,8 @@ std::string Uncertainty(double value)
 {
     if (std::isinf(value))
         return "inf";
-    return Formatted(value, std::chars_format::general, 3);
+    char buffer[kThreeDigitsMaxChars];
+    return std::string(buffer, WriteThreeDigits(buffer, value));
 }
 
 // Empty where the value is no number.
@@ -138,7 +140,8 @@ std::string CheckHeader(const CheckRequest& request)
 bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& entered,
                     const CheckRequest& request)
 {
-    const ClubMeasurements club = AsCalculated(entered);
+    // The computation reads no texts: a copy without them allocates nothing.
+    const ClubMeasurements club = ReadingsAsCalculated(entered);
     // With uncertainties asked for, the club's computation serves both.
     const EllipsoidWithUncertainties computed =
         request.withUncertainties
