@@ -2,8 +2,6 @@
 // report texts that only the editor shows.
 #include "inertia/driver_rules.h"
 #include "inertia/ellipsoid_of_inertia.h"
-#include "inertia/internal/computation_state.h"
-#include "inertia/internal/lean_run.h"
 #include "inertia/repair_hints.h"
 #include "inertia/uncertainty.h"
 #include "tests/inertia/worked_example.h"
@@ -107,31 +105,6 @@ void BM_ComputeWithUncertainties(benchmark::State& state)
         benchmark::DoNotOptimize(orv::ComputeWithUncertainties(club, u));
 }
 BENCHMARK(BM_ComputeWithUncertainties);
-
-// One run for a derivative, by the stages and by the lean way; the two give
-// the same bits.
-void BM_RunForADerivativeByTheStages(benchmark::State& state)
-{
-    const orv::ClubMeasurements club = orv::AsCalculated(Club());
-    for (auto _ : state) {
-        orv::inertia::ComputationState run(club);
-        run.withStoredAngles = false;
-        orv::inertia::RunStages(run);
-        benchmark::DoNotOptimize(orv::inertia::GeometryOf(run));
-    }
-}
-BENCHMARK(BM_RunForADerivativeByTheStages);
-
-void BM_RunForADerivativeTheLeanWay(benchmark::State& state)
-{
-    const orv::ClubMeasurements club = orv::AsCalculated(Club());
-    for (auto _ : state) {
-        orv::EllipsoidGeometry geometry;
-        benchmark::DoNotOptimize(orv::inertia::LeanGeometry(club, geometry));
-        benchmark::DoNotOptimize(geometry);
-    }
-}
-BENCHMARK(BM_RunForADerivativeTheLeanWay);
 
 // What probably went wrong in one club whose Izz lacks its decimal point:
 // every slip tried.

@@ -16,8 +16,9 @@ namespace {
 std::string StandardText(double value)
 {
     char buffer[64];
-    return {buffer,
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 3).ptr};
+    return {
+        buffer,
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 3).ptr};
 }
 
 std::string OurText(double value)
@@ -52,8 +53,8 @@ TEST(ThreeDigits, EqualsToCharsOnDecimalsAndTheirNeighbours)
             }
         }
     }
-    for (double tie : {1.125, 0.5, 2.5e-5, 1.005, 99.95, 100.5, 999.5, 9.995, 0.0001,
-                       0.00009995, 1e15, 1e-15, 1.125e10})
+    for (double tie : {1.125, 0.5, 2.5e-5, 1.005, 99.95, 100.5, 999.5, 9.995, 0.0001, 0.00009995,
+                       1e15, 1e-15, 1.125e10})
         EXPECT_EQ(OurText(tie), StandardText(tie)) << tie;
     EXPECT_GT(compared, 1000000);
 }
@@ -67,11 +68,10 @@ TEST(ThreeDigits, EqualsToCharsOnRandomAndSpecialValues)
         ASSERT_EQ(OurText(value), StandardText(value)) << value;
         ASSERT_EQ(OurText(-value), StandardText(-value)) << -value;
     }
-    for (double special : {0.0, -0.0, std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity(),
-                           std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::denorm_min(),
-                           std::numeric_limits<double>::max()})
+    for (double special :
+         {0.0, -0.0, std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+          std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max()})
         EXPECT_EQ(OurText(special), StandardText(special)) << special;
 }
 
