@@ -1,8 +1,10 @@
 #include "numeric/three_digits.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace orv {
@@ -24,10 +26,10 @@ bool RoundedToThreeDigits(double value, int& digits, int& exponent)
 {
     if (!(value >= 1e-15 && value < 1e15))
         return false;
-    int binaryExponent = 0;
-    std::frexp(value, &binaryExponent);
-    // floor(log10(value)) or one less.
-    exponent = static_cast<int>(std::floor((binaryExponent - 1) * kLog10Of2));
+    // value is 2^e times 1 to 2, e read from its bits (it is normal);
+    // floor(log10(value)) is then floor(e log10(2)) or one more.
+    const int e = static_cast<int>((std::bit_cast<std::uint64_t>(value) >> 52) & 0x7ff) - 1023;
+    exponent = static_cast<int>(std::floor(e * kLog10Of2));
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int shift = 2 - exponent;
         if (shift > kLargestExactPower || -shift > kLargestExactPower)
