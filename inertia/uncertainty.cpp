@@ -63,6 +63,7 @@ Outcome OutcomeOf(const EllipsoidGeometry& geometry)
 // report's axes.
 Outcome Compute(const ClubMeasurements& club)
 {
+    // The same values the lean way, unless a step would fail.
     if (EllipsoidGeometry lean; inertia::LeanGeometry(club, lean))
         return OutcomeOf(lean);
     inertia::ComputationState state(club);
@@ -76,6 +77,7 @@ Outcome Compute(const ClubMeasurements& club)
 // same values, without the eigen decomposition.
 Outcome ComputeAfterAxes(const inertia::StageValues& afterAxes, const ClubMeasurements& club)
 {
+    // The same values the lean way, unless a step would fail.
     if (EllipsoidGeometry lean; inertia::LeanGeometryAfterAxes(afterAxes, club, lean))
         return OutcomeOf(lean);
     inertia::ComputationState state(afterAxes, club);
