@@ -40,8 +40,14 @@ bool RoundedToThreeDigits(double value, int& digits, int& exponent)
             ++exponent;
             continue;
         }
-        // Near either end the exponent itself is in doubt.
-        if (scaled < 100 + kMargin || scaled >= 999.5 - kMargin)
+        // Just below 100 the value has the exponent below, and its digits
+        // round up to 1000 there: the same 100. Near 999.5 the rounding is in
+        // doubt.
+        if (scaled < 100 + kMargin) {
+            digits = 100;
+            return scaled > 100 - kMargin;
+        }
+        if (scaled >= 999.5 - kMargin)
             return false;
         const double whole = std::floor(scaled);
         const double fraction = scaled - whole;
@@ -72,6 +78,10 @@ char* WriteDigits(char* out, const std::array<char, 3>& d, int integerDigits)
 
 char* WriteThreeDigits(char* out, double value)
 {
+    if (std::bit_cast<std::uint64_t>(value) == 0) {
+        *out = '0';
+        return out + 1;
+    }
     int digits = 0;
     int exponent = 0;
     if (!RoundedToThreeDigits(value, digits, exponent))

@@ -56,6 +56,13 @@ TEST(ThreeDigits, EqualsToCharsOnDecimalsAndTheirNeighbours)
     for (double tie : {1.125, 0.5, 2.5e-5, 1.005, 99.95, 100.5, 999.5, 9.995, 0.0001, 0.00009995,
                        1e15, 1e-15, 1.125e10})
         EXPECT_EQ(OurText(tie), StandardText(tie)) << tie;
+    // A power of ten scales to 100 give or take an ulp: on either side the
+    // digits are 100.
+    for (int exponent = -20; exponent <= 20; ++exponent) {
+        const double power = std::pow(10.0, exponent);
+        for (double v : {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300)})
+            EXPECT_EQ(OurText(v), StandardText(v)) << v;
+    }
     EXPECT_GT(compared, 1000000);
 }
 
