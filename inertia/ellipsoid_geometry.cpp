@@ -19,6 +19,13 @@ double ItemOrZero(const MatrixObject& matrix, int row, int column)
     return matrix.Item(row, column);
 }
 
+double RadiusOfGyration(double moment, float mass)
+{
+    if (!(mass > 0) || !(moment >= 0))
+        return std::numeric_limits<double>::quiet_NaN();
+    return std::sqrt(moment / mass);
+}
+
 } // namespace
 
 EllipsoidGeometry GeometryOf(const ComputationState& state)

@@ -125,18 +125,16 @@ void BoundAndScale(Vector3 semiAxes, float volume, EllipsoidGeometry& geometry)
     geometry.equivalentVolume = EllipsoidVolume(product);
 }
 
-// The stages after the axes, and what GeometryOf reads besides.
-void AfterAxes(const Matrix3x3& tensor, float m, const Vector3& semiAxes,
-               const ClubMeasurements& club, EllipsoidGeometry& geometry)
+// The stages after the axes, and the tensor as GeometryOf reads it.
+void AfterAxes(const Matrix3x3& tensor, const Vector3& semiAxes, const ClubMeasurements& club,
+               EllipsoidGeometry& geometry)
 {
     const Vector3 u = LieAxis(Radians(club.LieAngle), Radians(club.Azimuth));
     geometry.izcPrime = Checked(QuadraticForm(u, tensor));
     BoundAndScale(semiAxes, club.Volume, geometry);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             geometry.tensor[i][j] = At(tensor, i, j);
-        geometry.radiiOfGyration[i] = RadiusOfGyration(geometry.principalMoments[i], m);
-    }
 }
 
 template <typename Run> bool UnlessAStepFails(Run&& run)
@@ -164,7 +162,7 @@ bool LeanGeometry(const ClubMeasurements& club, EllipsoidGeometry& geometry)
         const Matrix3x3 tensor = TensorOf(club, m);
         Vector3 semiAxes{};
         PrincipalAxesOf(tensor, m, geometry, semiAxes);
-        AfterAxes(tensor, m, semiAxes, club, geometry);
+        AfterAxes(tensor, semiAxes, club, geometry);
     });
 }
 
@@ -192,7 +190,7 @@ bool LeanGeometryAfterAxes(const StageValues& afterAxes, const ClubMeasurements&
             geometry.phs[i] = afterAxes.Phs.Item(i, 0);
             semiAxes[i] = afterAxes.s.Item(i, 0);
         }
-        AfterAxes(tensor, afterAxes.m, semiAxes, club, geometry);
+        AfterAxes(tensor, semiAxes, club, geometry);
     });
 }
 

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace orv::inertia {
@@ -155,14 +154,6 @@ inline constexpr double kEllipsoidFactor = 4.0 / 3.0 * kPi;
 [[nodiscard]] inline double ScaleToVolume(float volume, double ellipsoidVolume)
 {
     return CheckedPow(CheckedDivide(volume, ellipsoidVolume), 1.0 / 3.0);
-}
-
-// cm: NaN where no radius exists.
-[[nodiscard]] inline double RadiusOfGyration(double moment, float mass)
-{
-    if (!(mass > 0) || !(moment >= 0))
-        return std::numeric_limits<double>::quiet_NaN();
-    return std::sqrt(moment / mass);
 }
 
 // The geometry the stages settled; the report's semi-axes are left to

@@ -11,7 +11,8 @@
 namespace orv::inertia {
 
 // Sets `geometry` (a default one) to GeometryOf every stage run on `club`
-// without the stored angles (withStoredAngles false: ths and phs read 0);
+// without the stored angles (withStoredAngles false: ths and phs read 0),
+// but for the radii of gyration, which no derivative reads (they stay 0);
 // false where a step would fail, `geometry` then being of no use.
 [[nodiscard]] bool LeanGeometry(const ClubMeasurements& club, EllipsoidGeometry& geometry);
 

@@ -33,8 +33,8 @@ std::string Exactly(double value)
     return text;
 }
 
-// The differing values of two geometries, by their bits (NaN radii
-// included); empty when they are the same.
+// The differing values of two geometries, by their bits, but for the radii
+// of gyration, which the lean runs leave; empty when they are the same.
 std::string Differences(const EllipsoidGeometry& lean, const EllipsoidGeometry& stages)
 {
     std::string differences;
@@ -51,7 +51,6 @@ std::string Differences(const EllipsoidGeometry& lean, const EllipsoidGeometry& 
         compare("moment", lean.principalMoments[i], stages.principalMoments[i]);
         compare("ths", lean.ths[i], stages.ths[i]);
         compare("phs", lean.phs[i], stages.phs[i]);
-        compare("radius", lean.radiiOfGyration[i], stages.radiiOfGyration[i]);
         compare("semi-axis", lean.semiAxes[i], stages.semiAxes[i]);
         compare("report semi-axis", lean.reportSemiAxes[i], stages.reportSemiAxes[i]);
     }
