@@ -95,6 +95,17 @@ void BM_FindingsAndUncertainties(benchmark::State& state)
 }
 BENCHMARK(BM_FindingsAndUncertainties);
 
+// The uncertainties of one club as orv-calc check asks for them: its
+// computation and a dozen runs for derivatives.
+void BM_ComputeWithUncertainties(benchmark::State& state)
+{
+    const orv::ClubMeasurements club = orv::AsCalculated(Club());
+    const orv::InputUncertainties u = EveryUncertainty();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orv::ComputeWithUncertainties(club, u));
+}
+BENCHMARK(BM_ComputeWithUncertainties);
+
 // What probably went wrong in one club whose Izz lacks its decimal point:
 // every slip tried.
 void BM_RepairHintsOfABrokenClub(benchmark::State& state)

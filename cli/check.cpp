@@ -2,6 +2,7 @@
 
 #include "cli/csv.h"
 #include "inertia/assessment.h"
+#include "numeric/three_digits.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,8 +11,6 @@
 namespace orv::cli {
 namespace {
 
-// An uncertainty with three significant digits ("0.000177", "1.23"), or
-// "inf" where it has no derivative.
 // A number as printf writes it with the format and precision given
 // ("%.3g" is general, 3), which to_chars gives without the locale's cost.
 std::string Formatted(double value, std::chars_format format, int precision)
@@ -21,11 +20,14 @@ std::string Formatted(double value, std::chars_format format, int precision)
     return std::string(buffer, result.ptr);
 }
 
+// An uncertainty with three significant digits ("0.000177", "1.23"), or
+// "inf" where it has no derivative.
 std::string Uncertainty(double value)
 {
     if (std::isinf(value))
         return "inf";
-    return Formatted(value, std::chars_format::general, 3);
+    char buffer[kThreeDigitsMaxChars];
+    return std::string(buffer, WriteThreeDigits(buffer, value));
 }
 
 // Empty where the value is no number.
@@ -36,15 +38,35 @@ std::string Fixed(double value, std::chars_format format, int precision)
     return Formatted(value, format, precision);
 }
 
+// The fields of one CSV row appended to `out` one by one, as they come: a
+// check row has some twenty, and thirty thousand rows need no list of them.
+class RowFields {
+public:
+    explicit RowFields(std::string& out)
+        : m_out(out)
+    {
+    }
+    void Add(std::string_view text)
+    {
+        if (m_any)
+            m_out += ',';
+        m_any = true;
+        AppendCsvField(m_out, text);
+    }
+    void End() { m_out += "\r\n"; }
+
+private:
+    std::string& m_out;
+    bool m_any = false;
+};
+
 // The fields of a CSV row appended to `out`, the row's end included.
 void AppendRow(std::string& out, const std::vector<std::string>& fields)
 {
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-        if (f > 0)
-            out += ',';
-        AppendCsvField(out, fields[f]);
-    }
-    out += "\r\n";
+    RowFields row(out);
+    for (const std::string& field : fields)
+        row.Add(field);
+    row.End();
 }
 
 std::vector<std::string> HeaderRow(const CheckRequest& request)
@@ -74,7 +96,8 @@ std::string CheckHeader(const CheckRequest& request)
 bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& entered,
                     const CheckRequest& request)
 {
-    const Assessment assessment = Assess(entered, request.uncertainties,
+    // The computation reads no texts: a copy without them allocates nothing.
+    const Assessment assessment = Assess(ReadingsAsCalculated(entered), request.uncertainties,
                                          {.hints = request.withHints,
                                           .rules = request.withRules,
                                           .resultUncertainties = request.withUncertainties});
@@ -82,27 +105,30 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
     std::string findings;
     for (const Finding& finding : outcome.Findings)
         findings += (findings.empty() ? "" : ";") + std::string(FindingName(finding.code));
-    std::vector<std::string> fields = {std::to_string(row), entered.ClubNo, entered.ClubName,
-                                       findings};
+    RowFields fields(out);
+    fields.Add(std::to_string(row));
+    fields.Add(entered.ClubNo);
+    fields.Add(entered.ClubName);
+    fields.Add(findings);
     if (request.withHints) {
         std::string hints;
         for (const RepairHint& hint : assessment.hints)
             hints += (hints.empty() ? "" : ";") + hint.code;
-        fields.push_back(hints);
+        fields.Add(hints);
     }
     if (request.withRules) {
         const DriverRules& rules = *assessment.rules;
-        fields.insert(fields.end(),
-                      {Fixed(rules.moment.value, std::chars_format::general, 6),
-                       Fixed(rules.MarginAt60(), std::chars_format::fixed, 1),
-                       VerdictName(rules.moment.verdict), VerdictName(rules.volume.verdict)});
+        fields.Add(Fixed(rules.moment.value, std::chars_format::general, 6));
+        fields.Add(Fixed(rules.MarginAt60(), std::chars_format::fixed, 1));
+        fields.Add(VerdictName(rules.moment.verdict));
+        fields.Add(VerdictName(rules.volume.verdict));
     }
     if (request.withUncertainties)
         for (double u : *assessment.resultUncertainties)
-            fields.push_back(Uncertainty(u));
+            fields.Add(Uncertainty(u));
     if (request.withRules && request.withUncertainties)
-        fields.push_back(Uncertainty(assessment.rules->moment.uncertainty));
-    AppendRow(out, fields);
+        fields.Add(Uncertainty(assessment.rules->moment.uncertainty));
+    fields.End();
     return !findings.empty();
 }
 

@@ -6,14 +6,12 @@
 
 #include "numeric/constants.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace orv::inertia {
 namespace {
-
-constexpr int kFloor = 3; // mm
-constexpr int kCap = 150; // mm
-constexpr double kEllipsoidFactor = 4.0 / 3.0 * kPi;
 
 struct SinCos {
     double sin;
@@ -29,31 +27,49 @@ SinCos SineAndCosine(double radians)
     return {std::sin(radians), std::cos(radians)};
 }
 
+// The dozen runs of a club's uncertainties share its lie angle: the sine and
+// cosine of the last one are kept, per thread, and told by the angle's bits
+// (-0 has a sine of its own).
+SinCos OfLieAngle(double L)
+{
+    thread_local bool known = false;
+    thread_local std::uint64_t last = 0;
+    thread_local SinCos ofLast{};
+    const auto bits = std::bit_cast<std::uint64_t>(L);
+    if (!known || bits != last) {
+        ofLast = {std::sin(L), std::cos(L)};
+        last = bits;
+        known = true;
+    }
+    return ofLast;
+}
+
 } // namespace
+
+Vector3 LieAxis(double L, double A)
+{
+    // Each sine and cosine taken once; the azimuth is nearly always 180.
+    const SinCos lie = OfLieAngle(L);
+    const SinCos azimuth = SineAndCosine(A);
+    return {lie.sin * azimuth.cos, lie.sin * azimuth.sin, lie.cos};
+}
 
 void ComputeAxisEllipsoid(ComputationState& state, int axis)
 {
-    Try([&] { state.q.SetItem(axis, 0, Checked(state.S / 2.0 - state.Values.Item(axis, 0))); });
-    Try([&] {
-        const double massFactor = CheckedDivide(5.0, state.m);
-        const double root = CheckedSqrt(Checked(massFactor * state.q.Item(axis, 0)));
-        state.s.SetItem(axis, 0, Checked(10.0 * root));
-    });
+    Try([&] { state.q.SetItem(axis, 0, SecondMomentAlong(state.S, state.Values.Item(axis, 0))); });
+    Try([&] { state.s.SetItem(axis, 0, SemiAxisOf(state.q.Item(axis, 0), state.m)); });
 }
 
 void ComputeLieAxisMoment(ComputationState& state)
 {
     const ClubMeasurements& club = state.club;
-    Try([&] { state.L = Checked(club.LieAngle * kPi / 180.0); });
-    Try([&] { state.A = Checked(club.Azimuth * kPi / 180.0); });
+    Try([&] { state.L = Radians(club.LieAngle); });
+    Try([&] { state.A = Radians(club.Azimuth); });
     MatrixObject& u = state.u;
     Try([&] { u.Resize(3, 1); });
-    // Each sine and cosine taken once; the azimuth is nearly always 180.
-    const double sinL = std::sin(state.L);
-    const SinCos azimuth = SineAndCosine(state.A);
-    Try([&] { u.SetItem(0, 0, sinL * azimuth.cos); });
-    Try([&] { u.SetItem(1, 0, sinL * azimuth.sin); });
-    Try([&] { u.SetItem(2, 0, std::cos(state.L)); });
+    const Vector3 axis = LieAxis(state.L, state.A);
+    for (int i = 0; i < 3; ++i)
+        Try([&] { u.SetItem(i, 0, axis[i]); });
     Try([&] { state.IzcPrime = Checked(u.Transpose().Multiply(state.T).Multiply(u).Item(0, 0)); });
 }
 
@@ -68,8 +84,8 @@ void ComputeEquivalentVolume(ComputationState& state)
     if (anyZero) {
         for (int i = 0; i < axes; ++i)
             Try([&] {
-                if (s.Item(i, 0) < kFloor) {
-                    s.SetItem(i, 0, kFloor);
+                if (s.Item(i, 0) < kSemiAxisFloor) {
+                    s.SetItem(i, 0, kSemiAxisFloor);
                     state.raisedToFloor = true;
                 }
             });
@@ -78,21 +94,21 @@ void ComputeEquivalentVolume(ComputationState& state)
     state.P = 1.0;
     for (int i = 0; i < axes; ++i)
         Try([&] { state.P = Checked(state.P * s.Item(i, 0)); });
-    Try([&] { state.Vell = Checked(kEllipsoidFactor * state.P / 1000.0); });
-    Try([&] { state.k = CheckedPow(CheckedDivide(state.club.Volume, state.Vell), 1.0 / 3.0); });
+    Try([&] { state.Vell = EllipsoidVolume(state.P); });
+    Try([&] { state.k = ScaleToVolume(state.club.Volume, state.Vell); });
 
     state.P = 1.0;
     for (int i = 0; i < axes; ++i) {
         Try([&] { s.SetItem(i, 0, Checked(s.Item(i, 0) * state.k)); });
         Try([&] {
-            if (s.Item(i, 0) > kCap) {
-                s.SetItem(i, 0, kCap);
+            if (s.Item(i, 0) > kSemiAxisCap) {
+                s.SetItem(i, 0, kSemiAxisCap);
                 state.cutAtCap = true;
             }
         });
         Try([&] { state.P = Checked(state.P * s.Item(i, 0)); });
     }
-    Try([&] { state.V = Checked(kEllipsoidFactor * state.P / 1000.0); });
+    Try([&] { state.V = EllipsoidVolume(state.P); });
 }
 
 } // namespace orv::inertia

@@ -9,21 +9,14 @@
 namespace orv::inertia {
 namespace {
 
-double SquaredDistanceToZAxis(const Vec3& v)
-{
-    const double x = v.x;
-    const double y = v.y;
-    return x * x + y * y;
-}
-
 void Transfer(const ComputationState& state, double& moment, float reading, const Vec3& offset)
 {
-    Try([&] { moment = Checked(reading - state.m * SquaredDistanceToZAxis(offset)); });
+    Try([&] { moment = MomentAboutCentre(reading, state.m, offset); });
 }
 
 void ProductOfInertia(double& element, double diagonalMoment, double first, double second)
 {
-    Try([&] { element = Checked(diagonalMoment - 0.5 * Checked(first + second)); });
+    Try([&] { element = TensorElement(diagonalMoment, first, second); });
 }
 
 } // namespace
@@ -37,9 +30,9 @@ void ComputeInertiaTensor(ComputationState& state)
 void RotateCentre(ComputationState& state)
 {
     const ClubMeasurements& club = state.club;
-    Try([&] { state.c.x = ToSingle(club.CMx / 10.0); });
-    Try([&] { state.c.y = ToSingle(club.CMy / 10.0); });
-    Try([&] { state.c.z = ToSingle(club.CMz / 10.0); });
+    Try([&] { state.c.x = CentreCoordinate(club.CMx); });
+    Try([&] { state.c.y = CentreCoordinate(club.CMy); });
+    Try([&] { state.c.z = CentreCoordinate(club.CMz); });
 
     Try([&] { state.cx = RotateVector(state.c, "Y", 90); });
     Try([&] { state.cy = RotateVector(state.c, "X", 90); });
@@ -51,7 +44,7 @@ void RotateCentre(ComputationState& state)
 void TransferToCentre(ComputationState& state)
 {
     const ClubMeasurements& club = state.club;
-    Try([&] { state.m = ToSingle(club.Mass / 1000.0); });
+    Try([&] { state.m = MassInKg(club.Mass); });
 
     Transfer(state, state.Jx, club.Ixx, state.cx);
     Transfer(state, state.Jy, club.Iyy, state.cy);

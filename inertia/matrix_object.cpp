@@ -37,13 +37,39 @@ void CheckPermutation(std::span<const int> order, int size)
 }
 
 // The fixed-size solver spares the tensor's 3 x 3 case every allocation.
-template <typename Fixed> void Decompose(const ConstMap& matrix, Map& values, Map& vectors)
+template <typename Solved, typename MatrixMap, typename ValueMap, typename VectorMap>
+void Decompose(const MatrixMap& matrix, ValueMap& values, VectorMap& vectors)
 {
-    const Eigen::SelfAdjointEigenSolver<Fixed> solver{Fixed{matrix}};
+    const Eigen::SelfAdjointEigenSolver<Solved> solver{Solved{matrix}};
     if (solver.info() != Eigen::Success)
         throw MatrixError("Eigen decomposition did not converge");
     values = solver.eigenvalues();
     vectors = solver.eigenvectors();
+}
+
+template <typename MatrixMap> void CheckFiniteAndSymmetric(const MatrixMap& matrix)
+{
+    if (!matrix.allFinite())
+        throw MatrixError("Eigen needs finite elements");
+    for (Eigen::Index i = 0; i < matrix.rows(); ++i)
+        for (Eigen::Index j = i + 1; j < matrix.cols(); ++j)
+            if (matrix(i, j) != matrix(j, i))
+                throw MatrixError("Eigen needs a symmetric matrix");
+}
+
+// This component's conventions (see the header), on maps of any size for
+// MatrixObject::Eigen and of the fixed 3 x 3 for DecomposeSymmetric3: the
+// lean runs' tests compare the two bit for bit.
+template <typename VectorMap> void ApplyConventions(VectorMap& vectors)
+{
+    for (Eigen::Index k = 0; k < vectors.cols(); ++k) {
+        auto column = vectors.col(k);
+        column.normalize();
+        Eigen::Index largest = 0;
+        column.cwiseAbs().maxCoeff(&largest);
+        if (column(largest) < 0.0)
+            column = -column;
+    }
 }
 
 // The widest fixed-point cell, "-999999.999": the report boxes hold three
@@ -97,10 +123,9 @@ void MatrixObject::Eigen(MatrixObject& values, MatrixObject& valuesImaginary, Ma
 {
     if (m_rows != m_columns || m_rows == 0)
         throw MatrixError("Eigen needs a square matrix");
-    CheckFiniteAndSymmetric();
-    const ConstMap matrix(Elements(), m_rows, m_columns);
-
     const int n = m_rows;
+    const ConstMap matrix(Elements(), n, n);
+    CheckFiniteAndSymmetric(matrix);
     MatrixObject newValues(n, 1);
     MatrixObject newVectors(n, n);
     Map valueMap(newValues.Elements(), n, 1);
@@ -109,26 +134,30 @@ void MatrixObject::Eigen(MatrixObject& values, MatrixObject& valuesImaginary, Ma
         Decompose<Eigen::Matrix3d>(matrix, valueMap, vectorMap);
     else
         Decompose<Eigen::MatrixXd>(matrix, valueMap, vectorMap);
-    for (int k = 0; k < n; ++k) {
-        auto column = vectorMap.col(k);
-        column.normalize();
-        Eigen::Index largest = 0;
-        column.cwiseAbs().maxCoeff(&largest);
-        if (column(largest) < 0.0)
-            column = -column;
-    }
+    ApplyConventions(vectorMap);
     values = std::move(newValues);
     vectors = std::move(newVectors);
     valuesImaginary = MatrixObject(n, 1);
     vectorsImaginary = MatrixObject(n, n);
 }
 
+void DecomposeSymmetric3(const std::array<double, 9>& matrix, std::array<double, 3>& values,
+                         std::array<double, 9>& vectors)
+{
+    const Eigen::Map<const Eigen::Matrix3d> fixed(matrix.data());
+    CheckFiniteAndSymmetric(fixed);
+    Eigen::Map<Eigen::Vector3d> valueMap(values.data());
+    Eigen::Map<Eigen::Matrix3d> vectorMap(vectors.data());
+    Decompose<Eigen::Matrix3d>(fixed, valueMap, vectorMap);
+    ApplyConventions(vectorMap);
+}
+
 std::array<double, 3> MatrixObject::EigenValues() const
 {
     if (m_rows != 3 || m_columns != 3)
         throw MatrixError("EigenValues needs a 3 x 3 matrix");
-    CheckFiniteAndSymmetric();
     const ConstMap matrix(Elements(), 3, 3);
+    CheckFiniteAndSymmetric(matrix);
     const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(Eigen::Matrix3d{matrix},
                                                                 Eigen::EigenvaluesOnly);
     if (solver.info() != Eigen::Success)
@@ -219,18 +248,6 @@ std::string MatrixObject::ToText(int decimals, std::string_view caption) const
         }
     }
     return text;
-}
-
-void MatrixObject::CheckFiniteAndSymmetric() const
-{
-    const double* elements = Elements();
-    for (std::size_t i = 0; i < Size(); ++i)
-        if (!std::isfinite(elements[i]))
-            throw MatrixError("Eigen needs finite elements");
-    for (int i = 0; i < m_rows; ++i)
-        for (int j = i + 1; j < m_columns; ++j)
-            if (elements[Offset(i, j)] != elements[Offset(j, i)])
-                throw MatrixError("Eigen needs a symmetric matrix");
 }
 
 void MatrixObject::ThrowOutOfRange() { throw MatrixError("Subscript out of range"); }

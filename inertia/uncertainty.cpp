@@ -2,6 +2,7 @@
 
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/internal/computation_state.h"
+#include "inertia/internal/lean_run.h"
 #include "inertia/internal/propagation.h"
 
 #include <algorithm>
@@ -64,6 +65,9 @@ Outcome OutcomeOf(const EllipsoidGeometry& geometry)
 // report's axes.
 Outcome Compute(const ClubMeasurements& club)
 {
+    // The same values the lean way, unless a step would fail.
+    if (EllipsoidGeometry lean; inertia::LeanGeometry(club, lean))
+        return OutcomeOf(lean);
     inertia::ComputationState state(club);
     state.withStoredAngles = false;
     inertia::RunStages(state);
@@ -75,6 +79,9 @@ Outcome Compute(const ClubMeasurements& club)
 // same values, without the eigen decomposition.
 Outcome ComputeAfterAxes(const inertia::StageValues& afterAxes, const ClubMeasurements& club)
 {
+    // The same values the lean way, unless a step would fail.
+    if (EllipsoidGeometry lean; inertia::LeanGeometryAfterAxes(afterAxes, club, lean))
+        return OutcomeOf(lean);
     inertia::ComputationState state(afterAxes, club);
     state.withStoredAngles = false;
     inertia::RunStagesAfterAxes(state);

@@ -45,24 +45,16 @@ float ToSingleBeyondRange(long double value)
     return std::signbit(value) ? -FLT_MAX : FLT_MAX;
 }
 
+void ThrowDivisionByZero(double numerator)
+{
+    throw ArithmeticError(numerator == 0.0 || std::isnan(numerator)
+                              ? ArithmeticError::Kind::Invalid
+                              : ArithmeticError::Kind::DivisionByZero);
+}
+
+void ThrowInvalid() { throw ArithmeticError(ArithmeticError::Kind::Invalid); }
+
 } // namespace detail
-
-double CheckedDivide(double numerator, double denominator)
-{
-    if (denominator == 0.0) {
-        throw ArithmeticError(numerator == 0.0 || std::isnan(numerator)
-                                  ? ArithmeticError::Kind::Invalid
-                                  : ArithmeticError::Kind::DivisionByZero);
-    }
-    return Checked(numerator / denominator);
-}
-
-double CheckedSqrt(double value)
-{
-    if (value < 0.0)
-        throw ArithmeticError(ArithmeticError::Kind::Invalid);
-    return Checked(std::sqrt(value));
-}
 
 long double CheckedSqrt(long double value)
 {

@@ -60,8 +60,26 @@ namespace detail {
     return detail::ToSingleBeyondRange(value);
 }
 
-[[nodiscard]] double CheckedDivide(double numerator, double denominator);
-[[nodiscard]] double CheckedSqrt(double value);
+namespace detail {
+[[noreturn]] void ThrowDivisionByZero(double numerator);
+[[noreturn]] void ThrowInvalid();
+} // namespace detail
+
+// Inline: the computation divides and takes roots a few dozen times per
+// club.
+[[nodiscard]] inline double CheckedDivide(double numerator, double denominator)
+{
+    if (denominator == 0.0) [[unlikely]]
+        detail::ThrowDivisionByZero(numerator);
+    return Checked(numerator / denominator);
+}
+
+[[nodiscard]] inline double CheckedSqrt(double value)
+{
+    if (value < 0.0) [[unlikely]]
+        detail::ThrowInvalid();
+    return Checked(std::sqrt(value));
+}
 [[nodiscard]] long double CheckedSqrt(long double value);
 [[nodiscard]] double CheckedPow(double base, double exponent);
 [[nodiscard]] long double CheckedPow(long double base, long double exponent);

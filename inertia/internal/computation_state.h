@@ -7,9 +7,11 @@
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/internal/matrix_object.h"
 #include "numeric/arithmetic_error.h"
+#include "numeric/constants.h"
 #include "numeric/vec3.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace orv::inertia {
@@ -91,6 +93,68 @@ void ComputePrincipalAxes(ComputationState& state);
 void ComputeAxisEllipsoid(ComputationState& state, int axis);
 void ComputeLieAxisMoment(ComputationState& state);
 void ComputeEquivalentVolume(ComputationState& state);
+
+// The arithmetic of single steps, shared by the stages and by the lean runs
+// for derivatives (lean_run.h) so that both round alike, inline because a
+// club's uncertainties take each a dozen times. Each throws ArithmeticError
+// where its step fails.
+inline constexpr int kSemiAxisFloor = 3; // mm
+inline constexpr int kSemiAxisCap = 150; // mm
+inline constexpr double kEllipsoidFactor = 4.0 / 3.0 * kPi;
+
+// cm, from the entered mm.
+[[nodiscard]] inline float CentreCoordinate(float mm) { return ToSingle(mm / 10.0); }
+// kg, from the entered g.
+[[nodiscard]] inline float MassInKg(float grams) { return ToSingle(grams / 1000.0); }
+
+// A reading about a line through the origin moved to the parallel line
+// through the centre of gravity, `offset` being the centre with that line
+// turned onto the z axis, where its squared distance is x^2 + y^2.
+[[nodiscard]] inline double MomentAboutCentre(float reading, float mass, const Vec3& offset)
+{
+    const double x = offset.x;
+    const double y = offset.y;
+    return Checked(reading - mass * (x * x + y * y));
+}
+
+// The tensor's element between two axes from the moment about their
+// diagonal and the moments about each.
+[[nodiscard]] inline double TensorElement(double diagonalMoment, double first, double second)
+{
+    return Checked(diagonalMoment - 0.5 * Checked(first + second));
+}
+
+// The second moment of the mass along a principal axis, from the sum of the
+// principal moments and the axis's own.
+[[nodiscard]] inline double SecondMomentAlong(double sumOfMoments, double moment)
+{
+    return Checked(sumOfMoments / 2.0 - moment);
+}
+
+// mm: the semi-axis of the uniform ellipsoid with that second moment.
+[[nodiscard]] inline double SemiAxisOf(double secondMoment, float mass)
+{
+    const double massFactor = CheckedDivide(5.0, mass);
+    const double root = CheckedSqrt(Checked(massFactor * secondMoment));
+    return Checked(10.0 * root);
+}
+
+[[nodiscard]] inline double Radians(float degrees) { return Checked(degrees * kPi / 180.0); }
+
+// The unit vector tilted from z by the lie angle L towards azimuth A.
+[[nodiscard]] Vector3 LieAxis(double L, double A);
+
+// cc: the volume of an ellipsoid whose semi-axes multiply to `product` mm^3.
+[[nodiscard]] inline double EllipsoidVolume(double product)
+{
+    return Checked(kEllipsoidFactor * product / 1000.0);
+}
+
+// The factor that scales the semi-axes to the measured volume.
+[[nodiscard]] inline double ScaleToVolume(float volume, double ellipsoidVolume)
+{
+    return CheckedPow(CheckedDivide(volume, ellipsoidVolume), 1.0 / 3.0);
+}
 
 // The geometry the stages settled; the report's semi-axes are left to
 // ReportSemiAxes, which needs the stored results.

@@ -89,8 +89,6 @@ private:
             ThrowOutOfRange();
     }
     [[noreturn]] static void ThrowOutOfRange();
-    // Throws MatrixError for a square matrix Eigen must not be given.
-    void CheckFiniteAndSymmetric() const;
     [[nodiscard]] std::size_t Offset(int row, int column) const
     {
         return static_cast<std::size_t>(column) * m_rows + row;
@@ -111,5 +109,11 @@ private:
     std::array<double, kInlineElements> m_inline{};
     std::vector<double> m_heap;
 };
+
+// What Eigen gives for a 3 x 3 matrix, without the objects: the values, and
+// the vectors as columns, column-major like the matrix. Throws MatrixError
+// where Eigen does.
+void DecomposeSymmetric3(const std::array<double, 9>& matrix, std::array<double, 3>& values,
+                         std::array<double, 9>& vectors);
 
 } // namespace orv
