@@ -98,7 +98,8 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
 {
     // The computation reads no texts: a copy without them allocates nothing.
     const Assessment assessment = Assess(ReadingsAsCalculated(entered), request.uncertainties,
-                                         {.hints = request.withHints,
+                                         {.wholeComputation = false,
+                                          .hints = request.withHints,
                                           .rules = request.withRules,
                                           .resultUncertainties = request.withUncertainties});
     const EllipsoidOfInertia& outcome = assessment.ellipsoid;

@@ -20,6 +20,11 @@ namespace orv {
 
 // What an assessment works out beyond the computation and its findings.
 struct AssessmentScope {
+    // Without the whole computation the assessment has no stored results,
+    // stored angles, radii of gyration or report axes (they read 0), and a
+    // batch that needs none of them goes the lean way; the findings, rules
+    // and uncertainties are the same to the bit.
+    bool wholeComputation = true;
     ReportTexts reportTexts = ReportTexts::Skip;
     bool hints = false;
     bool rules = false;

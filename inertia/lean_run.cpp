@@ -166,6 +166,27 @@ bool LeanGeometry(const ClubMeasurements& club, EllipsoidGeometry& geometry)
     });
 }
 
+bool LeanRunOf(const ClubMeasurements& club, LeanRun& run)
+{
+    return UnlessAStepFails([&] {
+        float m = 0;
+        run.tensor = TensorOf(club, m);
+        PrincipalAxesOf(run.tensor, m, run.geometry, run.semiAxes);
+        AfterAxes(run.tensor, run.semiAxes, club, run.geometry);
+    });
+}
+
+bool LeanGeometryAfterAxes(const LeanRun& base, const ClubMeasurements& club,
+                           EllipsoidGeometry& geometry)
+{
+    return UnlessAStepFails([&] {
+        geometry.principalAxesFound = true;
+        geometry.principalMoments = base.geometry.principalMoments;
+        geometry.principalAxes = base.geometry.principalAxes;
+        AfterAxes(base.tensor, base.semiAxes, club, geometry);
+    });
+}
+
 bool LeanGeometryAfterAxes(const StageValues& afterAxes, const ClubMeasurements& club,
                            EllipsoidGeometry& geometry)
 {

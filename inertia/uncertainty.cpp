@@ -38,7 +38,9 @@ struct Outcome {
     bool bounded = false;
 };
 
-Outcome OutcomeOf(const EllipsoidGeometry& geometry)
+// `sameAxes`: an outcome whose axes are these, bit for bit, whose angles
+// need not be worked out again.
+Outcome OutcomeOf(const EllipsoidGeometry& geometry, const Outcome* sameAxes = nullptr)
 {
     Outcome outcome;
     if (!geometry.principalAxesFound)
@@ -48,8 +50,12 @@ Outcome OutcomeOf(const EllipsoidGeometry& geometry)
     for (int i = 0; i < 3; ++i) {
         const auto& v = outcome.axes[i];
         // Unit vectors: no overflow for hypot to guard against.
-        outcome.ths[i] = std::atan2(std::sqrt(v[0] * v[0] + v[1] * v[1]), v[2]) * kDegreesPerRadian;
-        outcome.phs[i] = std::atan2(v[1], v[0]) * kDegreesPerRadian;
+        outcome.ths[i] = sameAxes != nullptr
+                             ? sameAxes->ths[i]
+                             : std::atan2(std::sqrt(v[0] * v[0] + v[1] * v[1]), v[2])
+                                   * kDegreesPerRadian;
+        outcome.phs[i] = sameAxes != nullptr ? sameAxes->phs[i]
+                                             : std::atan2(v[1], v[0]) * kDegreesPerRadian;
         outcome.diagonal[i] = geometry.tensor[i][i];
     }
     // The double-precision values, not the stored singles: a derivative
@@ -77,12 +83,18 @@ Outcome Compute(const ClubMeasurements& club)
 // A run that changes only what the stages after the axes read (the volume
 // or the lie angle) goes on from the unchanged run's tensor and axes: the
 // same values, without the eigen decomposition.
-Outcome ComputeAfterAxes(const inertia::StageValues& afterAxes, const ClubMeasurements& club)
+Outcome ComputeAfterAxes(const inertia::BaseRun& base, const Outcome& baseOutcome,
+                         const ClubMeasurements& club)
 {
-    // The same values the lean way, unless a step would fail.
-    if (EllipsoidGeometry lean; inertia::LeanGeometryAfterAxes(afterAxes, club, lean))
-        return OutcomeOf(lean);
-    inertia::ComputationState state(afterAxes, club);
+    // The same values the lean way, unless a step would fail; the axes are
+    // the unchanged run's, and so are their angles.
+    EllipsoidGeometry lean;
+    if (base.lean != nullptr ? inertia::LeanGeometryAfterAxes(*base.lean, club, lean)
+                             : inertia::LeanGeometryAfterAxes(*base.afterAxes, club, lean))
+        return OutcomeOf(lean, &baseOutcome);
+    if (base.lean != nullptr)
+        return Compute(club);
+    inertia::ComputationState state(*base.afterAxes, club);
     state.withStoredAngles = false;
     inertia::RunStagesAfterAxes(state);
     return OutcomeOf(inertia::GeometryOf(state));
@@ -141,26 +153,34 @@ struct Input {
     double step; // a small change of the input, in its unit
 };
 
-std::vector<Input> Inputs(const ClubMeasurements& club, const InputUncertainties& u)
+// The uncertainty the instrument gives one reading, and a small change of
+// it in its unit.
+Input InputOf(float ClubMeasurements::*field, const ClubMeasurements& club,
+              const InputUncertainties& u)
 {
-    const auto relative = [](float value, double floor) {
-        return 1e-4 * std::max(std::fabs(static_cast<double>(value)), floor);
-    };
-    std::vector<Input> inputs = {
-        {&ClubMeasurements::Mass, u.mass, relative(club.Mass, 1)},
-        {&ClubMeasurements::CMx, u.centre, 1e-3},
-        {&ClubMeasurements::CMy, u.centre, 1e-3},
-        {&ClubMeasurements::CMz, u.centre, 1e-3},
-        {&ClubMeasurements::Volume, u.volume, relative(club.Volume, 1)},
-        {&ClubMeasurements::LieAngle, u.lieAngle, 1e-3},
-    };
-    for (float ClubMeasurements::*reading :
-         {&ClubMeasurements::Ixx, &ClubMeasurements::Iyy, &ClubMeasurements::Izz,
-          &ClubMeasurements::Ixy, &ClubMeasurements::Iyz, &ClubMeasurements::Izx}) {
-        const double value = std::fabs(static_cast<double>(club.*reading));
-        inputs.push_back({reading, u.readingInPercent ? u.reading / 100 * value : u.reading,
-                          relative(club.*reading, 1e-3)});
-    }
+    const double value = std::fabs(static_cast<double>(club.*field));
+    const auto relative = [value](double floor) { return 1e-4 * std::max(value, floor); };
+    if (field == &ClubMeasurements::Mass)
+        return {field, u.mass, relative(1)};
+    if (field == &ClubMeasurements::Volume)
+        return {field, u.volume, relative(1)};
+    if (field == &ClubMeasurements::LieAngle)
+        return {field, u.lieAngle, 1e-3};
+    if (field == &ClubMeasurements::CMx || field == &ClubMeasurements::CMy
+        || field == &ClubMeasurements::CMz)
+        return {field, u.centre, 1e-3};
+    return {field, u.readingInPercent ? u.reading / 100 * value : u.reading, relative(1e-3)};
+}
+
+// Every entered reading, in the order of the club data file.
+using AllInputs = std::array<Input, kEnteredReals.size()>;
+AllInputs Inputs(const ClubMeasurements& club, const InputUncertainties& u)
+{
+    AllInputs inputs{};
+    std::size_t next = 0;
+    for (const MeasuredReal& field : kMeasuredRealsInFileOrder)
+        if (field.member != &ClubMeasurements::Azimuth)
+            inputs[next++] = InputOf(field.member, club, u);
     return inputs;
 }
 
@@ -237,7 +257,7 @@ inertia::Propagated PropagateAll(const ClubMeasurements& club, const InputUncert
 {
     // Perturbed a dozen times: copies without texts allocate nothing.
     const ClubMeasurements readings = ReadingsAsCalculated(club);
-    const ClubMeasurements atRule = inertia::AtRuleLie(readings);
+    const ClubMeasurements atRule = scope.ruleMoment ? inertia::AtRuleLie(readings) : readings;
     const Outcome baseOutcome = scope.results ? OutcomeOf(base->geometry) : Outcome{};
     const double ruleBase = scope.ruleMoment ? inertia::LieAxisMomentOf(atRule) : 0;
     const std::vector<double> geometryBase = scope.geometry ? GeometryValues(base->geometry)
@@ -245,7 +265,7 @@ inertia::Propagated PropagateAll(const ClubMeasurements& club, const InputUncert
 
     std::array<double, kResults> resultVariance{};
     bool resultsComplete = scope.results && AllFinite(readings) && baseOutcome.complete;
-    Sums rule(scope.ruleMoment && AllFinite(atRule), 1);
+    Sums rule(scope.ruleMoment && AllFinite(atRule), scope.ruleMoment ? 1 : 0);
     Sums geometry(scope.geometry && AllFinite(readings), geometryBase.size());
 
     for (const Input& input : Inputs(readings, u)) {
@@ -268,7 +288,7 @@ inertia::Propagated PropagateAll(const ClubMeasurements& club, const InputUncert
                 other = OutcomeOf(changed);
             } else if (resultsComplete) {
                 other = ReadAfterTheAxesOnly(input.field)
-                            ? ComputeAfterAxes(*base->afterAxes, perturbed)
+                            ? ComputeAfterAxes(*base, baseOutcome, perturbed)
                             : Compute(perturbed);
             }
             if (resultsComplete && !other->complete)
@@ -368,7 +388,7 @@ ResultUncertainties UncertaintiesOf(const ClubMeasurements& club, const InputUnc
     state.withStoredAngles = false;
     const inertia::StageValues afterAxes = inertia::RunStagesKeepingAxes(state);
     const EllipsoidGeometry geometry = inertia::GeometryOf(state);
-    const inertia::BaseRun base{&afterAxes, geometry};
+    const inertia::BaseRun base{&afterAxes, nullptr, geometry};
     return PropagateAll(asCalculated, u, &base, {.results = true}).results;
 }
 
@@ -379,7 +399,7 @@ EllipsoidWithUncertainties ComputeWithUncertainties(const ClubMeasurements& club
     const inertia::StageValues afterAxes = inertia::RunStagesKeepingAxes(state);
     EllipsoidWithUncertainties both;
     both.ellipsoid = inertia::EllipsoidOf(club, inertia::ComputedFrom(state), ReportTexts::Skip);
-    const inertia::BaseRun base{&afterAxes, both.ellipsoid.Geometry};
+    const inertia::BaseRun base{&afterAxes, nullptr, both.ellipsoid.Geometry};
     both.uncertainties = PropagateAll(club, u, &base, {.results = true}).results;
     return both;
 }

@@ -23,4 +23,19 @@ namespace orv::inertia {
 [[nodiscard]] bool LeanGeometryAfterAxes(const StageValues& afterAxes, const ClubMeasurements& club,
                                          EllipsoidGeometry& geometry);
 
+// A club's own run the lean way, kept for the runs after the axes that go
+// on from it: its geometry as LeanGeometry gives it, the tensor and the
+// semi-axes as the axes stage left them, before the volume stage.
+struct LeanRun {
+    EllipsoidGeometry geometry;
+    std::array<double, 9> tensor{}; // column-major
+    Vector3 semiAxes{};
+};
+[[nodiscard]] bool LeanRunOf(const ClubMeasurements& club, LeanRun& run);
+
+// LeanGeometryAfterAxes going on from a lean run instead of the stages'
+// values; the stored angles read 0.
+[[nodiscard]] bool LeanGeometryAfterAxes(const LeanRun& base, const ClubMeasurements& club,
+                                         EllipsoidGeometry& geometry);
+
 } // namespace orv::inertia

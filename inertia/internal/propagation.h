@@ -5,6 +5,7 @@
 #pragma once
 
 #include "inertia/internal/computation_state.h"
+#include "inertia/internal/lean_run.h"
 #include "inertia/uncertainty.h"
 
 #include <vector>
@@ -23,10 +24,12 @@ struct Propagated {
     std::vector<double> geometry;
 };
 
-// The club's own computation, for the targets that compare with it: every
-// stage run on it, and the values as they stood after the principal axes.
+// The club's own computation, for the targets that compare with it: its
+// geometry, and for the results' runs that go on from its axes either the
+// stages' values as they stood after the axes or its lean run.
 struct BaseRun {
-    const StageValues* afterAxes;      // needed for the results only
+    const StageValues* afterAxes;
+    const LeanRun* lean;
     const EllipsoidGeometry& geometry; // the report's semi-axes included
 };
 

@@ -15,9 +15,9 @@ TEST(FieldNames, EveryMeasuredRealHasItsLabelAndUnit)
         const char* label;
         const char* unit;
     } expected[] = {
-        {"Mass", "g"},       {"CM_x", "mm"},       {"CM_y", "mm"},       {"CM_z", "mm"},
-        {"Volume", "cc"},    {"I_xx", "kg·cm²"},   {"I_yy", "kg·cm²"},   {"I_zz", "kg·cm²"},
-        {"I_xy", "kg·cm²"},  {"I_yz", "kg·cm²"},   {"I_zx", "kg·cm²"},   {"Lie angle", "°"},
+        {"Mass", "g"},      {"CM_x", "mm"},     {"CM_y", "mm"},     {"CM_z", "mm"},
+        {"Volume", "cc"},   {"I_xx", "kg·cm²"}, {"I_yy", "kg·cm²"}, {"I_zz", "kg·cm²"},
+        {"I_xy", "kg·cm²"}, {"I_yz", "kg·cm²"}, {"I_zx", "kg·cm²"}, {"Lie angle", "°"},
         {"Azimuth", "°"},
     };
     static_assert(std::size(expected) == kMeasuredRealsInFileOrder.size());

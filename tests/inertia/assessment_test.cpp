@@ -150,6 +150,34 @@ TEST(Assessment, ResultsWithoutAnglesAreThoseOfTheWholeComputation)
     }
 }
 
+// A batch check asks for no whole computation and goes the lean way: the
+// findings, the rules and the uncertainties are the same to the bit.
+TEST(Assessment, TheLeanWayGivesTheSameFindingsRulesAndUncertainties)
+{
+    std::vector<Case> cases = Cases();
+    ClubMeasurements club = WorkedExample();
+    club.Iyy = -3;
+    cases.push_back({"readings no rigid body gives", club});
+    club = WorkedExample(0.001f, 30);
+    cases.push_back({"an ellipsoid raised to its floor", club});
+    for (const Case& c : cases) {
+        AssessmentScope what{.hints = true, .rules = true, .resultUncertainties = true};
+        const Assessment whole = Assess(c.club, kEvery, what);
+        what.wholeComputation = false;
+        const Assessment lean = Assess(c.club, kEvery, what);
+        EXPECT_EQ(lean.ellipsoid.Findings, whole.ellipsoid.Findings) << c.name;
+        ASSERT_EQ(lean.hints.size(), whole.hints.size()) << c.name;
+        EXPECT_TRUE(SameBits(lean.rules->moment.value, whole.rules->moment.value)) << c.name;
+        EXPECT_TRUE(SameBits(lean.rules->moment.uncertainty, whole.rules->moment.uncertainty))
+            << c.name;
+        EXPECT_EQ(lean.rules->moment.verdict, whole.rules->moment.verdict) << c.name;
+        EXPECT_EQ(std::memcmp(lean.resultUncertainties->data(), whole.resultUncertainties->data(),
+                              sizeof(ResultUncertainties)),
+                  0)
+            << c.name;
+    }
+}
+
 TEST(Assessment, GivesOnlyWhatIsAskedFor)
 {
     const Assessment bare = Assess(WorkedExample(), kEvery, {});
