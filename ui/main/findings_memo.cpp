@@ -11,7 +11,8 @@ namespace {
 
 RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& uncertainties)
 {
-    const Assessment assessment = Assess(club, uncertainties, {.hints = true, .rules = true});
+    const Assessment assessment = Assess(club, uncertainties,
+                                         {.wholeComputation = false, .hints = true, .rules = true});
     QStringList sentences;
     for (const Finding& finding : assessment.ellipsoid.Findings)
         sentences << QString::fromStdString(finding.text);
