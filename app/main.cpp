@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/frm_splash.h"
 #include "app/self_test.h"
+#include "clubs/whole_file.h"
 #include "ui/artwork/artwork.h"
 #include "ui/main/frm_main.h"
 #include "ui/platform/app_info.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     if (line.selfTest)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // A save cut short by the session's end leaves no new file behind.
+    orv::RemoveNewFilesOnSignals();
     QtDialogs dialogs;
     g_qtMessages = qInstallMessageHandler(NoDisplayIsAnError);
     GuardedApplication app(argc, argv, dialogs);

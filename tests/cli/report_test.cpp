@@ -208,5 +208,71 @@ TEST_F(ReportTest, FailuresSayWhyAndWriteNothing)
     EXPECT_FALSE(std::filesystem::exists(Path("out.pdf")));
 }
 
+// The output is the input under another name: the same name, a link, or
+// the descriptor of the input that the shell handed over. The document
+// stays as it was.
+TEST_F(ReportTest, AnOutputThatIsTheInputIsRefused)
+{
+    WriteTwoHeads("heads.orv");
+    std::filesystem::create_symlink(Path("heads.orv"), Path("link.pdf"));
+    const std::string document = ReadWholeFile(Path("heads.orv"));
+    for (const std::string& script :
+         {std::string("\"$ORV_CALC\" report heads.orv heads.orv"),
+          std::string("\"$ORV_CALC\" report heads.orv link.pdf"),
+          std::string("\"$ORV_CALC\" report heads.orv /proc/self/fd/3 3<>heads.orv")}) {
+        const auto run = RunProgram(
+            "/bin/sh", {"-c", "cd \"$ORV_FOLDER\" && " + script},
+            {"ORV_CALC=" ORV_CALC_PATH, "ORV_FOLDER=" + folder.path().string()});
+        EXPECT_EQ(run.status, 1) << script;
+        EXPECT_NE(run.err.find("is the input file heads.orv; choose another output file"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_TRUE(ReadWholeFile(Path("heads.orv")) == document) << script;
+    }
+}
+
+// "-" is standard output; a closed standard output, or a descriptor that
+// was never handed over, is named as such and nothing else is written.
+TEST_F(ReportTest, StandardOutputAndDescriptorsAreNamed)
+{
+    WriteTwoHeads("heads.orv");
+    const auto piped = Report({Path("heads.orv"), "-"});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(piped.out.starts_with("%PDF-")) << piped.out.substr(0, 20);
+    EXPECT_EQ(piped.err, "");
+    const auto closed = RunProgram(ORV_CALC_PATH, {"report", Path("heads.orv"), "/dev/stdout"}, {},
+                                   "-");
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.err, "orv-calc: Cannot save /dev/stdout: standard output is closed\n");
+    const auto missing = RunProgram(
+        "/bin/sh",
+        {"-c", "exec 3>&- && \"$ORV_CALC\" report \"$ORV_FOLDER/heads.orv\" /proc/self/fd/3"},
+        {"ORV_CALC=" ORV_CALC_PATH, "ORV_FOLDER=" + folder.path().string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "orv-calc: Cannot save /proc/self/fd/3: no such descriptor is open\n");
+}
+
+// A picture that cannot be read is said once per head, naming the row,
+// without the decoder's or Qt's own lines; the report is written.
+TEST_F(ReportTest, ABadPictureNamesItsHead)
+{
+    ClubList list;
+    ClubMeasurements club = orv::testing::WorkedExample(458, 60);
+    club.PictureName = Path("broken.png");
+    list.AppendEmpty();
+    list.Store(1, club, {});
+    SaveDataFile(Path("pictured.orv"), list);
+    std::ofstream(Path("broken.png"), std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x02", 24)
+        << "cut short";
+    const auto run = Report({Path("pictured.orv"), Path("report.pdf")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(
+        run.err.starts_with("orv-calc: row 1: Cannot load the picture " + Path("broken.png")))
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(Text(Path("report.pdf")).find("(picture cannot be read)"), std::string::npos);
+}
+
 } // namespace
 } // namespace orv::cli

@@ -203,7 +203,66 @@ void PaintHead(QPainter& painter, const HeadDrawing& drawing, const ViewTurn& vi
     painter.restore();
 }
 
-void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n)
+// The heads' pictures, each read once and scaled to its printed size at
+// 300 dpi: the PDF holds each picture file once (its writer keeps one copy
+// of an image it was given before), not the camera's full size per head.
+// The last few are kept, so memory stays bounded with any number of
+// picture files.
+struct Picture {
+    QImage image;    // null when there is none
+    QString problem; // why it cannot be read, or empty
+};
+
+class Pictures {
+public:
+    explicit Pictures(QSizeF printedMm)
+        : m_pixels((printedMm * 300 / 25.4).toSize())
+    {
+    }
+
+    [[nodiscard]] const Picture& Of(const QString& name)
+    {
+        static const Picture kNone;
+        if (!FileExists(name))
+            return kNone;
+        const auto found = std::ranges::find(m_kept, name, &Kept::name);
+        if (found != m_kept.end()) {
+            std::rotate(m_kept.begin(), found, found + 1);
+            return m_kept.front().picture;
+        }
+        if (m_kept.size() == kMostKept)
+            m_kept.pop_back();
+        m_kept.insert(m_kept.begin(), Kept{name, Read(name)});
+        return m_kept.front().picture;
+    }
+
+private:
+    static constexpr std::size_t kMostKept = 16;
+    struct Kept {
+        QString name;
+        Picture picture;
+    };
+
+    [[nodiscard]] Picture Read(const QString& name) const
+    {
+        try {
+            const QImage full = LoadPicture(name);
+            const QSize fitted = full.size().scaled(m_pixels, Qt::KeepAspectRatio);
+            return {fitted.width() < full.width()
+                        ? full.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        : full,
+                    {}};
+        } catch (const PictureError& error) {
+            return {{}, QString::fromStdString(error.what())};
+        }
+    }
+
+    QSize m_pixels;
+    std::vector<Kept> m_kept;
+};
+
+void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, Pictures& pictures,
+              const std::function<void(int, const QString&)>& problems)
 {
     const ClubMeasurements& club = clubs.At(row).Measurements;
     page.Painter().setFont(Font(13, true));
@@ -244,18 +303,17 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n)
                   Font(8.5));
     }
     const QRectF pictureBox(page.Width() - 60, top, 60, 40);
-    const QString picture = QString::fromStdString(club.PictureName);
-    if (FileExists(picture)) {
-        try {
-            const QImage image = LoadPicture(picture);
-            QSizeF fitted = QSizeF(image.size()).scaled(pictureBox.size(), Qt::KeepAspectRatio);
-            page.Painter().drawImage(page.Rect(pictureBox.right() - fitted.width(), top,
-                                               fitted.width(), fitted.height()),
-                                     image);
-        } catch (const PictureError&) {
-            page.Text(pictureBox.x(), top, 60, 5, QStringLiteral("(picture cannot be read)"),
-                      Font(7));
-        }
+    if (const Picture& shown = pictures.Of(QString::fromStdString(club.PictureName));
+        !shown.image.isNull()) {
+        const QSizeF fitted = QSizeF(shown.image.size())
+                                  .scaled(pictureBox.size(), Qt::KeepAspectRatio);
+        page.Painter().drawImage(
+            page.Rect(pictureBox.right() - fitted.width(), top, fitted.width(), fitted.height()),
+            shown.image);
+    } else if (!shown.problem.isEmpty()) {
+        page.Text(pictureBox.x(), top, 60, 5, QStringLiteral("(picture cannot be read)"), Font(7));
+        if (problems)
+            problems(row, shown.problem);
     }
 
     // Every number, in the head window's words, fitted to the space left
@@ -322,9 +380,10 @@ int PaintReport(QPagedPaintDevice& device, const ClubList& clubs, const ReportRe
         SummaryPage(page, clubs, request, heads, first, std::min(heads.size(), first + perPage));
         Footer(page, request, number, pages);
     }
+    Pictures pictures(QSizeF(60, 40));
     for (std::size_t i = 0; i < heads.size(); ++i) {
         next();
-        HeadPage(page, clubs, request.rows[i], heads[i]);
+        HeadPage(page, clubs, request.rows[i], heads[i], pictures, request.pictureProblem);
         Footer(page, request, number, pages);
     }
     return pages;

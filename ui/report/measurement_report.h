@@ -11,6 +11,7 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -21,6 +22,9 @@ struct ReportRequest {
     QString documentName; // the file name in the header; may be empty
     InputUncertainties uncertainties;
     std::vector<int> rows; // the heads, in order, rows of the list
+    // Told of a head whose picture cannot be read, with the reason; the
+    // page says so in the picture's place.
+    std::function<void(int row, const QString& why)> pictureProblem;
 };
 
 // A4, or Letter where the locale measures in inches, with margins any office
