@@ -11,6 +11,11 @@
 #include <fstream>
 #include <regex>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
 namespace orv::cli {
 namespace {
 
@@ -272,6 +277,47 @@ TEST_F(ReportTest, ABadPictureNamesItsHead)
         << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(Text(Path("report.pdf")).find("(picture cannot be read)"), std::string::npos);
+}
+
+// SIGTERM to orv-calc while the report is being written: orv-calc passes
+// it on, the new file goes, and the old report stays as it was.
+TEST_F(ReportTest, ATerminatedReportLeavesNoNewFile)
+{
+    WriteHeads("many.orv", 400);
+    std::ofstream(Path("old.pdf")) << "old report";
+    std::vector<std::string> words = {ORV_CALC_PATH, "report", Path("many.orv"), Path("old.pdf")};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, ORV_CALC_PATH, nullptr, nullptr, argv.data(), environ), 0);
+    // The new files, and the bytes written into them.
+    const auto newFiles = [&](std::uintmax_t* bytes = nullptr) {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path().filename().string().starts_with(".orv-")) {
+                ++count;
+                if (bytes)
+                    *bytes = entry.file_size();
+            }
+        return count;
+    };
+    // Pages are written as they are painted; the report of 400 heads takes
+    // seconds more once the first 100 KB are in the new file.
+    std::uintmax_t written = 0;
+    while (written < 100'000 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+        ::usleep(10'000);
+        (void)newFiles(&written);
+    }
+    ASSERT_EQ(newFiles(), 1);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    // orv-calc-report ends after orv-calc has seen it end.
+    EXPECT_EQ(newFiles(), 0);
+    EXPECT_EQ(ReadWholeFile(Path("old.pdf")), "old report");
 }
 
 } // namespace

@@ -33,8 +33,7 @@ std::string Lines(int count, const char* text)
 
 std::size_t FilesIn(const std::filesystem::path& folder)
 {
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator(folder), {}));
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
 // The text of the save's failure, or "" when it was saved.
@@ -92,8 +91,8 @@ TEST(WholeFile, ThisProcesssOwnDescriptorIsWrittenInto)
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND);
     ASSERT_GE(fd, 0);
     const std::string n = std::to_string(fd);
-    for (const std::string& name : {"/proc/" + std::to_string(::getpid()) + "/fd/" + n,
-                                    "/proc/self/fd/" + n, "/dev/fd/" + n})
+    for (const std::string& name :
+         {"/proc/" + std::to_string(::getpid()) + "/fd/" + n, "/proc/self/fd/" + n, "/dev/fd/" + n})
         EXPECT_EQ(SaveFailure(name, name + '\n'), "") << name;
     ::close(fd);
     EXPECT_EQ(ReadWholeFile(file), "before\n/proc/" + std::to_string(::getpid()) + "/fd/" + n
@@ -118,9 +117,8 @@ TEST(WholeFile, AFifoSwitchedForAFileBeforeOpeningIsNotWrittenOver)
     const std::string failure = SaveFailure(path, Lines(95, "new "));
     SetBeforeOpeningStreamForTests({});
     ::close(reader);
-    EXPECT_EQ(failure,
-              "Cannot save " + path.string()
-                  + ": it changed while it was being opened; nothing was written");
+    EXPECT_EQ(failure, "Cannot save " + path.string()
+                           + ": it changed while it was being opened; nothing was written");
     EXPECT_TRUE(ReadWholeFile(path) == old) << "the file was written over";
     EXPECT_EQ(FilesIn(folder.path()), 1u);
 }
