@@ -13,8 +13,10 @@
 #include "ui/platform/guarded_delivery.h"
 #include "ui/platform/native_paths.h"
 #include "ui/platform/qt_dialogs.h"
+#include "ui/platform/user_settings.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,5 +86,10 @@ int main(int argc, char** argv)
     if (line.selfTest)
         return RunSelfTest(splash, mainWindow, data);
     splash.show();
+    // Said once, as the program starts: what it remembers is lost otherwise.
+    if (const QString problem = UserSettingsProblem(); !problem.isEmpty())
+        QTimer::singleShot(0, &splash, [&dialogs, &splash, problem] {
+            (void)dialogs.ShowMessage(&splash, problem, MessageButtons::Ok);
+        });
     return QApplication::exec();
 }
