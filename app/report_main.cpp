@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -88,6 +89,24 @@ void KeepMessagesApart()
     qInstallMessageHandler(QuietQt);
 }
 
+// The pages painted so far, on one line of standard error rewritten in
+// place, when that is a terminal; nothing otherwise, so that a log gets no
+// lines of progress.
+std::function<bool(int, int)> ProgressOnTerminal()
+{
+    if (::isatty(::fileno(g_messages)) == 0)
+        return {};
+    return [last = -1](int done, int pages) mutable {
+        const int percent = static_cast<int>(100LL * done / pages);
+        if (percent != last) {
+            last = percent;
+            std::fprintf(g_messages, "\rorv-calc: page %d of %d (%d%%)%s", done, pages, percent,
+                         done == pages ? "\n" : "");
+        }
+        return true;
+    };
+}
+
 int Usage(const std::string& problem)
 {
     if (!problem.empty())
@@ -156,7 +175,7 @@ int main(int argc, char** argv)
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("ORV"));
         writer.setTitle(QStringLiteral("Measurement report: ") + report.documentName);
-        orv::ui::PaintReport(writer, clubs, report);
+        orv::ui::PaintReport(writer, clubs, report, ProgressOnTerminal());
     }
     if (!device.Failure().empty())
         return Fail(device.Failure());

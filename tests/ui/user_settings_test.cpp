@@ -64,11 +64,11 @@ TEST(UserSettings, ASettingsFileThatIsNoFileGivesDefaultsAtOnceAndIsNamed)
             return settings.value(QStringLiteral("folders/open")) == QStringLiteral("/x") ? 0 : 2;
         });
         EXPECT_EQ(status, 0) << c.kind;
-        EXPECT_EQ(UserSettingsProblem(),
-                  QStringLiteral("The settings file %1 cannot be read or written (%2). The program "
-                                 "starts with its defaults and keeps no settings until it can.")
-                      .arg(QString::fromStdString(home.File().string()),
-                           QString::fromLatin1(c.reason)))
+        EXPECT_EQ(
+            UserSettingsProblem(),
+            QStringLiteral("The settings file %1 cannot be read or written (%2). The program "
+                           "starts with its defaults and keeps no settings until it can.")
+                .arg(QString::fromStdString(home.File().string()), QString::fromLatin1(c.reason)))
             << c.kind;
     }
 }

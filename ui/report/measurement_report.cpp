@@ -25,10 +25,10 @@ constexpr double kMargin = 15; // mm on every side
 // Draws in millimetres from the page's printable corner.
 class Page {
 public:
-    Page(QPainter& painter, QPagedPaintDevice& device)
+    Page(QPainter& painter, QSizeF sizeMm)
         : m_painter(painter)
-        , m_perMm(device.logicalDpiX() / 25.4)
-        , m_size(device.pageLayout().paintRect(QPageLayout::Millimeter).size())
+        , m_perMm(painter.device()->logicalDpiX() / 25.4)
+        , m_size(sizeMm)
     {
     }
 
@@ -103,12 +103,8 @@ constexpr SummaryColumn kSummary[] = {
 constexpr double kRowHeight = 5;
 constexpr double kHeaderHeight = 24;
 constexpr double kFooterHeight = 8;
-
-int RowsPerSummaryPage(const Page& page)
-{
-    return std::max(
-        1, static_cast<int>((page.Height() - kHeaderHeight - kFooterHeight - 12) / kRowHeight));
-}
+constexpr double kPictureWidth = 60; // mm, a head's picture at most
+constexpr double kPictureHeight = 40;
 
 void Footer(Page& page, const ReportRequest& request, int number, int pages)
 {
@@ -122,8 +118,8 @@ void Footer(Page& page, const ReportRequest& request, int number, int pages)
               Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request,
-                 const std::vector<HeadNumbers>& heads, std::size_t first, std::size_t last)
+void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request, std::size_t first,
+                 std::size_t last)
 {
     page.Text(0, 0, page.Width(), 8, QStringLiteral("Measurement report"), Font(14, true));
     page.Text(0, 8, page.Width(), 5,
@@ -151,8 +147,8 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
                             page.Rect(0, y + kRowHeight, page.Width(), 0).topRight());
     for (std::size_t i = first; i < last; ++i) {
         y += kRowHeight;
-        const HeadNumbers& n = heads[i];
         const int row = request.rows[i];
+        const HeadNumbers n = ComputeHeadNumbers(clubs.At(row).Measurements, request.uncertainties);
         const ClubResults r = n.outcome.Results;
         QStringList findings;
         for (const Finding& finding : n.outcome.Findings)
@@ -202,6 +198,8 @@ void PaintHead(QPainter& painter, const HeadDrawing& drawing, const ViewTurn& vi
     scene.Paint(painter, QRectF(0, 0, kSide, kSide));
     painter.restore();
 }
+
+} // namespace
 
 // The heads' pictures, each read once and scaled to its printed size at
 // 300 dpi: the PDF holds each picture file once (its writer keeps one copy
@@ -261,6 +259,8 @@ private:
     std::vector<Kept> m_kept;
 };
 
+namespace {
+
 void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, Pictures& pictures,
               const std::function<void(int, const QString&)>& problems)
 {
@@ -302,7 +302,7 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, 
                       + QString::fromUtf8(readings[i].unit),
                   Font(8.5));
     }
-    const QRectF pictureBox(page.Width() - 60, top, 60, 40);
+    const QRectF pictureBox(page.Width() - kPictureWidth, top, kPictureWidth, kPictureHeight);
     if (const Picture& shown = pictures.Of(QString::fromStdString(club.PictureName));
         !shown.image.isNull()) {
         const QSizeF fitted = QSizeF(shown.image.size())
@@ -311,7 +311,8 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, 
             page.Rect(pictureBox.right() - fitted.width(), top, fitted.width(), fitted.height()),
             shown.image);
     } else if (!shown.problem.isEmpty()) {
-        page.Text(pictureBox.x(), top, 60, 5, QStringLiteral("(picture cannot be read)"), Font(7));
+        page.Text(pictureBox.x(), top, kPictureWidth, 5, QStringLiteral("(picture cannot be read)"),
+                  Font(7));
         if (problems)
             problems(row, shown.problem);
     }
@@ -357,36 +358,58 @@ QPageLayout DefaultReportLayout()
                        QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Millimeter);
 }
 
-int PaintReport(QPagedPaintDevice& device, const ClubList& clubs, const ReportRequest& request)
+ReportPages::ReportPages(const ClubList& clubs, ReportRequest request, QSizeF pageMm)
+    : m_clubs(clubs)
+    , m_request(std::move(request))
+    , m_pageMm(pageMm)
+    , m_rowsPerSummaryPage(static_cast<std::size_t>(std::max(
+          1,
+          static_cast<int>((pageMm.height() - kHeaderHeight - kFooterHeight - 12) / kRowHeight))))
+    , m_pictures(std::make_unique<Pictures>(QSizeF(kPictureWidth, kPictureHeight)))
 {
-    std::vector<HeadNumbers> heads;
-    heads.reserve(request.rows.size());
-    for (int row : request.rows)
-        heads.push_back(ComputeHeadNumbers(clubs.At(row).Measurements, request.uncertainties));
+}
 
+ReportPages::~ReportPages() = default;
+
+int ReportPages::SummaryPages() const
+{
+    const std::size_t heads = m_request.rows.size();
+    return std::max(1, static_cast<int>((heads + m_rowsPerSummaryPage - 1) / m_rowsPerSummaryPage));
+}
+
+int ReportPages::Count() const { return SummaryPages() + static_cast<int>(m_request.rows.size()); }
+
+void ReportPages::Paint(QPainter& painter, int index) const
+{
+    Page page(painter, m_pageMm);
+    const int summaryPages = SummaryPages();
+    if (index < summaryPages) {
+        const std::size_t first = static_cast<std::size_t>(index) * m_rowsPerSummaryPage;
+        SummaryPage(page, m_clubs, m_request, first,
+                    std::min(m_request.rows.size(), first + m_rowsPerSummaryPage));
+    } else {
+        const int row = m_request.rows[static_cast<std::size_t>(index - summaryPages)];
+        HeadPage(page, m_clubs, row,
+                 ComputeHeadNumbers(m_clubs.At(row).Measurements, m_request.uncertainties),
+                 *m_pictures, m_request.pictureProblem);
+    }
+    Footer(page, m_request, index + 1, Count());
+}
+
+bool PaintReport(QPagedPaintDevice& device, const ClubList& clubs, const ReportRequest& request,
+                 const std::function<bool(int done, int pages)>& progress)
+{
+    const ReportPages pages(clubs, request,
+                            device.pageLayout().paintRect(QPageLayout::Millimeter).size());
     QPainter painter(&device);
-    Page page(painter, device);
-    const std::size_t perPage = static_cast<std::size_t>(RowsPerSummaryPage(page));
-    const int summaryPages = std::max(1, static_cast<int>((heads.size() + perPage - 1) / perPage));
-    const int pages = summaryPages + static_cast<int>(heads.size());
-    int number = 0;
-    const auto next = [&] {
-        if (number++ > 0)
+    for (int i = 0; i < pages.Count(); ++i) {
+        if (i > 0)
             device.newPage();
-    };
-    for (int s = 0; s < summaryPages; ++s) {
-        next();
-        const std::size_t first = static_cast<std::size_t>(s) * perPage;
-        SummaryPage(page, clubs, request, heads, first, std::min(heads.size(), first + perPage));
-        Footer(page, request, number, pages);
+        pages.Paint(painter, i);
+        if (progress && !progress(i + 1, pages.Count()))
+            return false;
     }
-    Pictures pictures(QSizeF(60, 40));
-    for (std::size_t i = 0; i < heads.size(); ++i) {
-        next();
-        HeadPage(page, clubs, request.rows[i], heads[i], pictures, request.pictureProblem);
-        Footer(page, request, number, pages);
-    }
-    return pages;
+    return true;
 }
 
 } // namespace orv::ui
