@@ -17,8 +17,8 @@
 namespace orv::ui {
 namespace {
 
-constexpr int kGap = 12;                // pixels between and around the pages
-constexpr std::size_t kMostKept = 8;    // pages kept painted: a screenful or two
+constexpr int kGap = 12;             // pixels between and around the pages
+constexpr std::size_t kMostKept = 8; // pages kept painted: a screenful or two
 constexpr double kMillimetresPerMetre = 1000;
 
 } // namespace
@@ -41,13 +41,13 @@ ReportPageView::ReportPageView(const ReportPages& pages, QSizeF paperMm, QMargin
 QSize ReportPageView::PageSize() const
 {
     const int width = std::max(50, viewport()->width() - 2 * kGap);
-    return {width,
-            static_cast<int>(std::lround(width * m_paperMm.height() / m_paperMm.width()))};
+    return {width, static_cast<int>(std::lround(width * m_paperMm.height() / m_paperMm.width()))};
 }
 
 int ReportPageView::FirstShownPage() const
 {
-    return std::min(m_pages.Count() - 1, verticalScrollBar()->value() / (PageSize().height() + kGap));
+    return std::min(m_pages.Count() - 1,
+                    verticalScrollBar()->value() / (PageSize().height() + kGap));
 }
 
 void ReportPageView::UpdateScrollBar()
@@ -141,9 +141,8 @@ frmReportPreview::frmReportPreview(const ClubList& clubs, ReportRequest request,
 
 void frmReportPreview::ShowPosition()
 {
-    m_position->setText(QStringLiteral("Page %1 of %2")
-                            .arg(m_view->FirstShownPage() + 1)
-                            .arg(m_pages.Count()));
+    m_position->setText(
+        QStringLiteral("Page %1 of %2").arg(m_view->FirstShownPage() + 1).arg(m_pages.Count()));
 }
 
 void frmReportPreview::Print()

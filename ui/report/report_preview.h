@@ -21,8 +21,7 @@ namespace orv::ui {
 // The pages, fitted to the view's width.
 class ReportPageView : public QAbstractScrollArea {
 public:
-    ReportPageView(const ReportPages& pages, QSizeF paperMm, QMarginsF marginsMm,
-                   QWidget* parent);
+    ReportPageView(const ReportPages& pages, QSizeF paperMm, QMarginsF marginsMm, QWidget* parent);
 
     // The first page in view, from 0.
     [[nodiscard]] int FirstShownPage() const;
