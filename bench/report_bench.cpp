@@ -51,7 +51,8 @@ std::filesystem::path WriteDocument(int heads, const std::string& picture)
     orv::ClubList list;
     for (int i = 0; i < heads; ++i) {
         list.AppendEmpty();
-        orv::ClubMeasurements club = orv::testing::WorkedExample(460, static_cast<float>(50 + i % 20));
+        orv::ClubMeasurements club = orv::testing::WorkedExample(460,
+                                                                 static_cast<float>(50 + i % 20));
         club.ClubNo = "C-" + std::to_string(i + 1);
         club.ClubName = "Head " + std::to_string(i + 1);
         club.PictureName = picture;
@@ -101,7 +102,13 @@ void BM_ReportOfHeads(benchmark::State& state)
     std::filesystem::remove(input);
     std::filesystem::remove(output);
 }
-BENCHMARK(BM_ReportOfHeads)->Arg(300)->Arg(2500)->Arg(32767)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ReportOfHeads)
+    ->Arg(300)
+    ->Arg(2500)
+    ->Arg(32767)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 void BM_ReportWithOnePhoto(benchmark::State& state)
 {
@@ -111,7 +118,8 @@ void BM_ReportWithOnePhoto(benchmark::State& state)
     const std::filesystem::path output = InTemp("orv-report-bench-photo.pdf");
     for (auto _ : state)
         state.SetIterationTime(Report(input, output).seconds);
-    state.counters["photo_MiB"] = static_cast<double>(std::filesystem::file_size(photo)) / (1 << 20);
+    state.counters["photo_MiB"] = static_cast<double>(std::filesystem::file_size(photo))
+                                  / (1 << 20);
     state.counters["pdf_MiB"] = static_cast<double>(std::filesystem::file_size(output)) / (1 << 20);
     state.counters["goal_MiB"] = 10;
     for (const auto& file : {photo, input, output})

@@ -320,5 +320,89 @@ TEST_F(ReportTest, ATerminatedReportLeavesNoNewFile)
     EXPECT_EQ(ReadWholeFile(Path("old.pdf")), "old report");
 }
 
+struct Word {
+    std::string text;
+    double xMin, yMin, xMax, yMax; // points from the page's top left corner
+};
+
+// The words of a page as poppler places them, and the page's size.
+std::vector<Word> WordsOf(const std::string& pdf, int page, double& width, double& height)
+{
+    const std::string html = RunProgram("/usr/bin/pdftotext",
+                                        {"-bbox", "-f", std::to_string(page), "-l",
+                                         std::to_string(page), pdf, "-"})
+                                 .out;
+    std::smatch size;
+    if (std::regex_search(html, size, std::regex("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\"")))
+        width = std::stod(size[1]), height = std::stod(size[2]);
+    std::vector<Word> words;
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                          "yMax=\"([0-9.]+)\">([^<]*)</word>");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
+         it != std::sregex_iterator(); ++it)
+        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                         std::stod((*it)[4])});
+    return words;
+}
+
+// Long texts stay in their boxes: a head page's title of a 190-character
+// name ends above the readings, the drawings' titles inside the drawings,
+// every word at least 5 mm from the page's edges; the summary shows "C-2208"
+// whole, a name's first 30 characters and the findings in full in a legend;
+// a 65535-byte name leaves the numbers their room.
+TEST_F(ReportTest, LongTextsStayInsideTheirBoxes)
+{
+    const std::string longName =
+        (std::string("Titleist TSR3 prototype driver head with an adjustable hosel and a sliding "
+                     "rear weight track, measured after the second weight change at the fitting "
+                     "studio on the long bench, third repeat of the day, seven ")
+         + std::string(190, 'x'))
+            .substr(0, 190);
+    ClubList list;
+    for (const auto& [number, name] : {std::pair{std::string("C-2208"), longName},
+                                       std::pair{std::string("C-2208-ABCDEFGH"),
+                                                 std::string("Driver with a name of thirty-five")},
+                                       std::pair{std::string("C-3"), std::string(65535, 'w')}}) {
+        ClubMeasurements club = orv::testing::WorkedExample(458, 60);
+        club.ClubNo = number;
+        club.ClubName = name;
+        club.Izz = 45; // a finding for every head
+        list.AppendEmpty();
+        list.Store(list.HighestIndex(), club, {});
+    }
+    SaveDataFile(Path("long.orv"), list);
+    const auto run = Report({Path("long.orv"), Path("long.pdf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(Pages(Path("long.pdf")), 4);
+    constexpr double kFiveMm = 5 / 25.4 * 72;
+    for (int page = 1; page <= 4; ++page) {
+        double width = 0, height = 0;
+        for (const Word& word : WordsOf(Path("long.pdf"), page, width, height)) {
+            EXPECT_GE(word.xMin, kFiveMm) << page << ' ' << word.text;
+            EXPECT_LE(word.xMax, width - kFiveMm) << page << ' ' << word.text;
+            EXPECT_GE(word.yMin, kFiveMm) << page << ' ' << word.text;
+            EXPECT_LE(word.yMax, height - kFiveMm) << page << ' ' << word.text;
+        }
+    }
+    double width = 0, height = 0;
+    const std::vector<Word> head = WordsOf(Path("long.pdf"), 2, width, height);
+    const auto first = [&head](const std::string& text) {
+        return std::ranges::find(head, text, &Word::text);
+    };
+    ASSERT_NE(first("Mass"), head.end());
+    ASSERT_NE(first("bench,"), head.end());
+    EXPECT_LT(first("bench,")->yMax, first("Mass")->yMin);
+    const std::string summary = Text(Path("long.pdf"), 1, 1);
+    for (const char* expected : {"C-2208 ", "C-2208-ABCDEFGH", "Driver with a name of thirty",
+                                 "4 not-positive-definite", "5 triangle-inequality"})
+        EXPECT_NE(summary.find(expected), std::string::npos) << expected << '\n' << summary;
+    // The 65535-byte name's page: its numbers at their size, not shrunk to
+    // make room for the name.
+    const std::vector<Word> longest = WordsOf(Path("long.pdf"), 4, width, height);
+    const auto tensor = std::ranges::find(longest, std::string("Inertia"), &Word::text);
+    ASSERT_NE(tensor, longest.end());
+    EXPECT_GT(tensor->yMax - tensor->yMin, 8.0);
+}
+
 } // namespace
 } // namespace orv::cli

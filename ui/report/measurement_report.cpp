@@ -13,6 +13,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,29 @@ namespace orv::ui {
 namespace {
 
 constexpr double kMargin = 15; // mm on every side
+// A font's size and its text's width are not in exact proportion.
+constexpr double kRoundingRoom = 0.97;
+
+// Lays out `layout` in lines `width` wide, breaking a word only when it is
+// longer than a line, until `lines` lines and one more (to tell whether the
+// text goes on); gives the lines up to `lines`.
+int LayOut(QTextLayout& layout, double width, int lines)
+{
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        if (layout.lineCount() > lines)
+            break;
+    }
+    layout.endLayout();
+    return std::min(layout.lineCount(), lines);
+}
 
 // Draws in millimetres from the page's printable corner.
 class Page {
@@ -40,14 +64,42 @@ public:
     }
     [[nodiscard]] double PerMm() const { return m_perMm; }
 
-    // Text in a box, cut with "…" rather than beyond the box.
+    // Text in a box: a text too wide for it is drawn smaller, down to
+    // `smallest` points, and only then cut with "…", never beyond the box.
     void Text(double x, double y, double w, double h, const QString& text, const QFont& font,
-              int flags = Qt::AlignLeft | Qt::AlignVCenter)
+              int flags = Qt::AlignLeft | Qt::AlignVCenter, double smallest = 0)
     {
-        m_painter.setFont(font);
-        const QFontMetricsF metrics(font, m_painter.device());
+        QFont fitted = font;
+        const double width = QFontMetricsF(font, m_painter.device()).horizontalAdvance(text);
+        if (smallest > 0 && width > w * m_perMm)
+            fitted.setPointSizeF(
+                std::max(smallest, kRoundingRoom * font.pointSizeF() * w * m_perMm / width));
+        m_painter.setFont(fitted);
+        const QFontMetricsF metrics(fitted, m_painter.device());
         const QString shown = metrics.elidedText(text, Qt::ElideRight, w * m_perMm);
         m_painter.drawText(Rect(x, y, w, h), flags, shown);
+    }
+
+    // Text wrapped in a box `w` wide, at most `lines` lines, the last one
+    // cut with "…" when the text goes on; gives the height drawn in mm. A
+    // word longer than a line is broken, not drawn beyond the box.
+    double Paragraph(double x, double y, double w, const QString& text, const QFont& font,
+                     int lines)
+    {
+        const double width = w * m_perMm;
+        QTextLayout measured(text, font, m_painter.device());
+        const int shown = LayOut(measured, width, lines);
+        const bool cut = shown < measured.lineCount();
+        const int lastStart = measured.lineAt(shown - 1).textStart();
+        const QString drawn = cut ? text.left(lastStart)
+                                        + QFontMetricsF(font, m_painter.device())
+                                              .elidedText(text.mid(lastStart), Qt::ElideRight,
+                                                          width)
+                                  : text;
+        QTextLayout layout(drawn, font, m_painter.device());
+        LayOut(layout, width, lines);
+        layout.draw(&m_painter, Rect(x, y, 0, 0).topLeft());
+        return layout.boundingRect().height() / m_perMm;
     }
 
     QPainter& Painter() { return m_painter; }
@@ -94,16 +146,45 @@ struct SummaryColumn {
     double width; // mm
 };
 
+// No. has room for 16 characters and Name for 30 at the smallest size a
+// cell's text is drawn at; findings are given as numbers that the legend
+// below the table names.
 constexpr SummaryColumn kSummary[] = {
-    {"Row", 9},     {"No.", 10},     {"Name", 28},    {"Mass", 13},
-    {"Volume", 12}, {"Eigen-X", 13}, {"Eigen-Y", 13}, {"Eigen-Z", 13},
-    {"Izc'", 12},   {"IzcAt60", 14}, {"Verdict", 19}, {"Findings", 0}, // the rest of the width
+    {"Row", 8},     {"No.", 22},     {"Name", 34},    {"Mass", 12},
+    {"Volume", 11}, {"Eigen-X", 12}, {"Eigen-Y", 12}, {"Eigen-Z", 12},
+    {"Izc'", 11},   {"IzcAt60", 13}, {"Verdict", 18}, {"Findings", 0}, // the rest of the width
 };
+constexpr double kSmallestCellPoints = 5;
+constexpr FindingCode kFindingCodes[] = {
+    FindingCode::MassNotPositive,    FindingCode::VolumeNotPositive,
+    FindingCode::NonFiniteInput,     FindingCode::NotPositiveDefinite,
+    FindingCode::TriangleInequality, FindingCode::EllipsoidBounded,
+    FindingCode::AxesIllDefined,
+};
+
+// A finding's number in the summary's legend, from 1.
+int FindingNumber(FindingCode code)
+{
+    return static_cast<int>(std::ranges::find(kFindingCodes, code) - std::begin(kFindingCodes)) + 1;
+}
+
+QString FindingsLegend()
+{
+    QStringList parts;
+    for (const FindingCode code : kFindingCodes)
+        parts << QStringLiteral("%1 %2")
+                     .arg(FindingNumber(code))
+                     .arg(QString::fromLatin1(FindingName(code)));
+    return QStringLiteral("Findings: ") + parts.join(QStringLiteral(", "));
+}
 
 constexpr double kRowHeight = 5;
 constexpr double kHeaderHeight = 24;
 constexpr double kFooterHeight = 8;
-constexpr double kPictureWidth = 60; // mm, a head's picture at most
+constexpr double kLegendHeight = 4;         // below the summary's rows
+constexpr int kTitleLines = 3;              // of a head page's title
+constexpr std::size_t kNameInNumbers = 120; // characters of the name above the numbers
+constexpr double kPictureWidth = 60;        // mm, a head's picture at most
 constexpr double kPictureHeight = 40;
 
 void Footer(Page& page, const ReportRequest& request, int number, int pages)
@@ -140,7 +221,8 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
     double x = 0;
     for (const SummaryColumn& column : kSummary) {
         const double w = column.width > 0 ? column.width : page.Width() - x;
-        page.Text(x, y, w - 1, kRowHeight, QLatin1String(column.header), Font(7.5, true));
+        page.Text(x, y, w - 1, kRowHeight, QLatin1String(column.header), Font(7.5, true),
+                  Qt::AlignLeft | Qt::AlignVCenter, kSmallestCellPoints);
         x += w;
     }
     page.Painter().drawLine(page.Rect(0, y + kRowHeight, page.Width(), 0).topLeft(),
@@ -152,7 +234,7 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
         const ClubResults r = n.outcome.Results;
         QStringList findings;
         for (const Finding& finding : n.outcome.Findings)
-            findings << QString::fromLatin1(FindingName(finding.code));
+            findings << QString::number(FindingNumber(finding.code));
         const QString cells[] = {(findings.isEmpty() ? QString() : QStringLiteral("\u25B6 "))
                                      + QString::number(row),
                                  QString::fromStdString(clubs.At(row).Measurements.ClubNo),
@@ -172,11 +254,14 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
             const double w = column.width > 0 ? column.width : page.Width() - x;
             const bool number = c >= 3 && c <= 9;
             page.Text(x, y, w - 1.5, kRowHeight, cells[c], Font(7.5),
-                      (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+                      (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                      kSmallestCellPoints);
             x += w;
             ++c;
         }
     }
+    page.Text(0, y + kRowHeight + 1, page.Width(), kLegendHeight, FindingsLegend(), Font(6.5),
+              Qt::AlignLeft | Qt::AlignVCenter, kSmallestCellPoints);
 }
 
 // A head's drawing in one view, drawn as on a 360-pixel square scaled to the
@@ -185,15 +270,20 @@ void PaintHead(QPainter& painter, const HeadDrawing& drawing, const ViewTurn& vi
                const QRectF& target)
 {
     constexpr int kSide = 360;
-    HeadScene scene;
-    scene.SetHead(drawing);
-    scene.SetView(view);
+    constexpr int kTitleRoom = kSide - 16; // the scene's title box
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / kSide, target.height() / kSide);
     QFont font = painter.font();
     font.setPixelSize(11);
     painter.setFont(font);
+    // The title cut with "…" inside the drawing, never beyond its edge.
+    HeadDrawing shown = drawing;
+    shown.title = QFontMetricsF(font, painter.device())
+                      .elidedText(drawing.title, Qt::ElideRight, kTitleRoom);
+    HeadScene scene;
+    scene.SetHead(shown);
+    scene.SetView(view);
     painter.setClipRect(QRect(0, 0, kSide, kSide));
     scene.Paint(painter, QRectF(0, 0, kSide, kSide));
     painter.restore();
@@ -261,19 +351,37 @@ private:
 
 namespace {
 
+// The numbers with the name's first characters only: the page's title
+// gives its first lines, and a name of thousands of characters would leave
+// the numbers no room.
+HeadNumbers WithNameCut(const HeadNumbers& numbers)
+{
+    HeadNumbers cut = numbers;
+    std::string& name = cut.club.ClubName;
+    if (name.size() > kNameInNumbers) {
+        std::size_t end = kNameInNumbers;
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+            --end; // not inside a character's bytes
+        name.resize(end);
+        name += "\u2026";
+    }
+    return cut;
+}
+
 void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, Pictures& pictures,
               const std::function<void(int, const QString&)>& problems)
 {
     const ClubMeasurements& club = clubs.At(row).Measurements;
-    page.Painter().setFont(Font(13, true));
-    page.Painter().drawText(
-        page.Rect(0, 0, page.Width(), 14), Qt::TextWordWrap | Qt::AlignLeft,
-        QStringLiteral("Row %1 \u2014 Head %2: %3")
-            .arg(row)
-            .arg(QString::fromStdString(club.ClubNo), QString::fromStdString(club.ClubName)));
+    // A long name's first lines, so that the numbers below keep their room.
+    const double top = 2
+                       + page.Paragraph(0, 0, page.Width(),
+                                        QStringLiteral("Row %1 \u2014 Head %2: %3")
+                                            .arg(row)
+                                            .arg(QString::fromStdString(club.ClubNo),
+                                                 QString::fromStdString(club.ClubName)),
+                                        Font(13, true), kTitleLines);
 
     // The readings on the left, the picture on the right, in proportion.
-    const double top = 16;
     struct Reading {
         const char* name;
         float value;
@@ -325,7 +433,7 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, 
     QTextDocument numbers;
     numbers.documentLayout()->setPaintDevice(page.Painter().device());
     numbers.setDefaultFont(Font(7.5));
-    numbers.setHtml(NumbersHtml(n));
+    numbers.setHtml(NumbersHtml(WithNameCut(n)));
     numbers.setTextWidth(page.Width() * page.PerMm());
     const double height = numbers.size().height() / page.PerMm();
     const double scale = height > room ? room / height : 1;
