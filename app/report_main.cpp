@@ -7,6 +7,7 @@
 // that a descriptor it names is the one handed over, not one of Qt's.
 //   orv-calc-report IN.orv OUT.pdf [--u-...] [--only ROW]
 #include "cli/command_options.h"
+#include "cli/report_program.h"
 #include "clubs/club_file.h"
 #include "clubs/whole_file.h"
 #include "ui/report/measurement_report.h"
@@ -17,6 +18,7 @@
 #include <QPdfWriter>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -90,11 +92,13 @@ void KeepMessagesApart()
 }
 
 // The pages painted so far, on one line of standard error rewritten in
-// place, when that is a terminal; nothing otherwise, so that a log gets no
-// lines of progress.
+// place, when that is a terminal (orv-calc's, which it passes on); nothing
+// otherwise, so that a log gets no lines of progress.
 std::function<bool(int, int)> ProgressOnTerminal()
 {
-    if (::isatty(::fileno(g_messages)) == 0)
+    const char* onTerminal = std::getenv(orv::cli::kProgressVariable);
+    if (::isatty(::fileno(g_messages)) == 0
+        && (onTerminal == nullptr || std::string_view(onTerminal) != "1"))
         return {};
     return [last = -1](int done, int pages) mutable {
         const int percent = static_cast<int>(100LL * done / pages);

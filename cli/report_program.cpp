@@ -111,8 +111,17 @@ int Start(const std::filesystem::path& program, std::span<const std::string> arg
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigmask(&attributes, &mask);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    // Its standard error is a pipe to orv-calc: it is told whether orv-calc's
+    // is a terminal, where the pages done are shown.
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        environment.push_back(*variable);
+    std::string progress = std::string(kProgressVariable) + "=1";
+    if (::isatty(STDERR_FILENO) != 0)
+        environment.push_back(progress.data());
+    environment.push_back(nullptr);
     const int error = ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(),
-                                    environ);
+                                    environment.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);

@@ -320,6 +320,21 @@ TEST_F(ReportTest, ATerminatedReportLeavesNoNewFile)
     EXPECT_EQ(ReadWholeFile(Path("old.pdf")), "old report");
 }
 
+// On a terminal the pages done are shown on one line rewritten in place;
+// into a file or pipe nothing is (the other tests' empty standard error).
+TEST_F(ReportTest, ProgressIsShownOnATerminal)
+{
+    WriteHeads("three.orv", 3);
+    const std::string command = std::string(ORV_CALC_PATH) + " report " + Path("three.orv") + " "
+                                + Path("three.pdf");
+    const auto run = RunProgram("/usr/bin/script", {"-qec", command, Path("typescript")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string seen = ReadWholeFile(Path("typescript"));
+    EXPECT_NE(seen.find("\rorv-calc: page 2 of 4 (50%)"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\rorv-calc: page 4 of 4 (100%)"), std::string::npos) << seen;
+    EXPECT_EQ(Pages(Path("three.pdf")), 4);
+}
+
 struct Word {
     std::string text;
     double xMin, yMin, xMax, yMax; // points from the page's top left corner
