@@ -107,10 +107,7 @@ struct Destination {
 // process's id, or 0 for any other folder.
 pid_t DescriptorFolderOf(const std::vector<std::string>& done)
 {
-    const auto number = [](const std::string& text) {
-        return !text.empty() && text.size() < 10
-               && text.find_first_not_of("0123456789") == std::string::npos;
-    };
+    const auto number = [](const std::string& text) { return DescriptorNumber(text) >= 0; };
     const bool fd = (done.size() == 3 || (done.size() == 5 && done[2] == "task" && number(done[3])))
                     && done[0] == "proc" && number(done[1]) && done.back() == "fd";
     return fd ? static_cast<pid_t>(std::stol(done[1])) : 0;

@@ -81,6 +81,36 @@ TEST(WholeFile, AnotherProcesssDescriptorOfAFileIsNeverReplaced)
     EXPECT_EQ(FilesIn(folder.path()), 1u);
 }
 
+// Another process's pipe, as the kernel opens it, gets the bytes.
+TEST(WholeFile, AnotherProcesssPipeGetsTheBytes)
+{
+    int pipe[2];
+    int ready[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::dup2(pipe[1], 8);
+        (void)!::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const std::string failure = SaveFailure("/proc/" + std::to_string(holder) + "/fd/8",
+                                            "through the pipe\n");
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    char received[64] = {};
+    const ssize_t got = ::read(pipe[0], received, sizeof received - 1);
+    for (const int fd : {pipe[0], ready[0], ready[1]})
+        ::close(fd);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(std::string(received, static_cast<std::size_t>(std::max<ssize_t>(got, 0))),
+              "through the pipe\n");
+}
+
 // The same process's descriptors are still written into, under any of
 // their names.
 TEST(WholeFile, ThisProcesssOwnDescriptorIsWrittenInto)
