@@ -30,8 +30,8 @@ QString MeasurementText(const ClubMeasurements& m, int column)
         return QString::fromStdString(m.ClubNo);
     if (column == 1)
         return QString::fromStdString(m.ClubName);
-    return QString::fromStdString(FormatSingle(
-        m.*kEnteredReals[static_cast<std::size_t>(column - kFirstEnteredReal)].member));
+    return QString::fromStdString(
+        FormatSingle(m.*kEnteredReals[static_cast<std::size_t>(column - kFirstEnteredReal)].member));
 }
 
 QString ResultText(const ClubResults& r, int column)
@@ -64,15 +64,15 @@ ClubTable::ClubTable(ClubList& clubs, QObject* parent)
 const QStringList& ClubTable::Headers()
 {
     static const QStringList headers = {
-        QStringLiteral("No."),     QStringLiteral("Name"),      QStringLiteral("Mass"),
-        QStringLiteral("Volume"),  QStringLiteral("CM_x"),      QStringLiteral("CM_y"),
-        QStringLiteral("CM_z"),    QStringLiteral("I_xx"),      QStringLiteral("I_yy"),
-        QStringLiteral("I_zz"),    QStringLiteral("I_xy"),      QStringLiteral("I_yz"),
+        QStringLiteral("No."),     QStringLiteral("Name"),    QStringLiteral("Mass"),
+        QStringLiteral("Volume"),  QStringLiteral("CM_x"),    QStringLiteral("CM_y"),
+        QStringLiteral("CM_z"),    QStringLiteral("I_xx"),    QStringLiteral("I_yy"),
+        QStringLiteral("I_zz"),    QStringLiteral("I_xy"),    QStringLiteral("I_yz"),
         QStringLiteral("I_zx"),    QStringLiteral("Lie Angle"), QStringLiteral("Eigen-X"),
-        QStringLiteral("Eigen-Y"), QStringLiteral("Eigen-Z"),   QStringLiteral("Ths(X)"),
-        QStringLiteral("Ths(Y)"),  QStringLiteral("Ths(Z)"),    QStringLiteral("Phs(X)"),
-        QStringLiteral("Phs(Y)"),  QStringLiteral("Phs(Z)"),    QStringLiteral("Ixx_c"),
-        QStringLiteral("Iyy_c"),   QStringLiteral("Izz_c"),     QStringLiteral("Izc'"),
+        QStringLiteral("Eigen-Y"), QStringLiteral("Eigen-Z"), QStringLiteral("Ths(X)"),
+        QStringLiteral("Ths(Y)"),  QStringLiteral("Ths(Z)"),  QStringLiteral("Phs(X)"),
+        QStringLiteral("Phs(Y)"),  QStringLiteral("Phs(Z)"),  QStringLiteral("Ixx_c"),
+        QStringLiteral("Iyy_c"),   QStringLiteral("Izz_c"),   QStringLiteral("Izc'"),
         QStringLiteral("Volume"),
     };
     return headers;
