@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/frm_splash.h"
 #include "app/self_test.h"
+#include "clubs/whole_file.h"
 #include "ui/artwork/artwork.h"
 #include "ui/main/frm_main.h"
 #include "ui/platform/app_info.h"
@@ -12,8 +13,10 @@
 #include "ui/platform/guarded_delivery.h"
 #include "ui/platform/native_paths.h"
 #include "ui/platform/qt_dialogs.h"
+#include "ui/platform/user_settings.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +61,8 @@ int main(int argc, char** argv)
     if (line.selfTest)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // A save cut short by the session's end leaves no new file behind.
+    orv::RemoveNewFilesOnSignals();
     QtDialogs dialogs;
     g_qtMessages = qInstallMessageHandler(NoDisplayIsAnError);
     GuardedApplication app(argc, argv, dialogs);
@@ -81,5 +86,10 @@ int main(int argc, char** argv)
     if (line.selfTest)
         return RunSelfTest(splash, mainWindow, data);
     splash.show();
+    // Said once, as the program starts: what it remembers is lost otherwise.
+    if (const QString problem = UserSettingsProblem(); !problem.isEmpty())
+        QTimer::singleShot(0, &splash, [&dialogs, &splash, problem] {
+            (void)dialogs.ShowMessage(&splash, problem, MessageButtons::Ok);
+        });
     return QApplication::exec();
 }

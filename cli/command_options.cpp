@@ -171,6 +171,11 @@ Arguments ReadArguments(unsigned command, std::span<const std::string> words)
 
 } // namespace
 
+std::string OutputPath(const std::string& argument)
+{
+    return argument == "-" ? std::string("/dev/stdout") : argument;
+}
+
 CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
 {
     const Arguments read = ReadArguments(kCheck, arguments);
@@ -196,9 +201,9 @@ ReportArguments ReadReportArguments(std::span<const std::string> arguments)
         return {std::nullopt, read.problem};
     if (read.files.size() != 2)
         return {};
-    return {
-        ReportCommand{read.files[0], read.files[1], read.options.uncertainties, read.options.only},
-        {}};
+    return {ReportCommand{read.files[0], OutputPath(read.files[1]), read.options.uncertainties,
+                          read.options.only},
+            {}};
 }
 
 } // namespace orv::cli

@@ -32,6 +32,10 @@ template <typename Request> struct CommandArguments {
 using CheckArguments = CommandArguments<CheckRequest>;
 using ReportArguments = CommandArguments<ReportCommand>;
 
+// An output file as named on the command line: "-" is standard output, as
+// for every shell tool, written to as /dev/stdout is.
+[[nodiscard]] std::string OutputPath(const std::string& argument);
+
 [[nodiscard]] CheckArguments ReadCheckArguments(std::span<const std::string> arguments);
 [[nodiscard]] ReportArguments ReadReportArguments(std::span<const std::string> arguments);
 

@@ -141,9 +141,11 @@ std::vector<std::string> CsvRowsOf(std::size_t firstSlot, std::span<const Stored
 // the decoded document. A batch's CSV is written while the next batch is
 // formatted. Standard output gets the CSV once the document was read
 // whole; a file is replaced whole or not at all.
-void WriteCsvOfClubs(const std::string& input, const std::string& output, std::string header,
-                     const AppendCsvRow& appendRow, std::ostream& out)
+void WriteCsvOfClubs(const std::string& input, const std::string& outputArgument,
+                     std::string header, const AppendCsvRow& appendRow, std::ostream& out)
 {
+    // "-" is standard output, as no output file is.
+    const std::string output = outputArgument == "-" ? std::string() : outputArgument;
     if (!output.empty())
         RefuseSameFile(input, output);
     std::string held = std::move(header);
@@ -339,7 +341,11 @@ ExitStatus Report(std::span<const std::string> args, std::ostream& err)
         return ExitStatus::WrongUsage;
     }
     try {
+        RefuseSameFile(arguments.request->input, arguments.request->output);
         return RunReportProgram(args, err);
+    } catch (const CommandFailure& failure) {
+        err << "orv-calc: " << failure.what() << '\n';
+        return ExitStatus::BadData;
     } catch (const std::exception& error) {
         err << "orv-calc: " << error.what() << '\n';
         return ExitStatus::BadData;
@@ -374,6 +380,10 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
         err << kUsage;
         return ExitStatus::WrongUsage;
     }
+    // The commands that write a document take "-" as standard output too.
+    std::vector<std::string> files(rest.begin(), rest.end());
+    if (command != "export" && files.size() == 2)
+        files[1] = OutputPath(files[1]);
     try {
         // Every command computes or formats on every core: the helpers start
         // now, to have their cores by the time the first batch is read.
@@ -381,13 +391,13 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
         if (check)
             return Check(*check, out) ? ExitStatus::Findings : ExitStatus::Success;
         if (command == "export")
-            Export(rest, out);
+            Export(files, out);
         else if (command == "recompute")
-            Recompute(rest, err);
+            Recompute(files, err);
         else if (command == "convert")
-            Convert(rest, err);
+            Convert(files, err);
         else
-            Import(rest);
+            Import(files);
     } catch (const CommandFailure& failure) {
         err << "orv-calc: " << failure.what() << '\n';
         return ExitStatus::BadData;

@@ -1,5 +1,6 @@
 #include "cli/report_program.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -31,10 +32,68 @@ std::filesystem::path ReportProgram()
     return {};
 }
 
-// Starts the program with its standard error into a pipe; the pipe's end
-// to read from, or -1 with `errno` set.
+constexpr int kPassedOnSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The running orv-calc-report, for the handler that passes signals on.
+std::atomic<pid_t> g_child{0};
+
+extern "C" void PassSignalOn(int signal)
+{
+    if (const pid_t child = g_child.load(); child > 0)
+        ::kill(child, signal);
+}
+
+// While orv-calc-report runs, a signal that would end orv-calc goes on to
+// it, so that it removes its new file before it ends; orv-calc then says
+// how it ended. The signals are held from before the start until the
+// handlers are in place, so none is lost in between.
+class SignalsPassedOn {
+public:
+    SignalsPassedOn()
+    {
+        sigset_t passed;
+        sigemptyset(&passed);
+        for (const int signal : kPassedOnSignals)
+            sigaddset(&passed, signal);
+        ::sigprocmask(SIG_BLOCK, &passed, &m_mask);
+    }
+    SignalsPassedOn(const SignalsPassedOn&) = delete;
+    SignalsPassedOn& operator=(const SignalsPassedOn&) = delete;
+    ~SignalsPassedOn()
+    {
+        for (std::size_t i = 0; i < std::size(kPassedOnSignals); ++i)
+            if (m_installed)
+                ::sigaction(kPassedOnSignals[i], &m_before[i], nullptr);
+        g_child.store(0);
+        ::sigprocmask(SIG_SETMASK, &m_mask, nullptr);
+    }
+
+    [[nodiscard]] const sigset_t& MaskBefore() const { return m_mask; }
+
+    // Once the child runs: its signals are passed on from now.
+    void PassTo(pid_t child)
+    {
+        g_child.store(child);
+        for (std::size_t i = 0; i < std::size(kPassedOnSignals); ++i) {
+            struct sigaction action { };
+            action.sa_handler = PassSignalOn;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(kPassedOnSignals[i], &action, &m_before[i]);
+        }
+        m_installed = true;
+        ::sigprocmask(SIG_SETMASK, &m_mask, nullptr);
+    }
+
+private:
+    sigset_t m_mask;
+    struct sigaction m_before[std::size(kPassedOnSignals)] = {};
+    bool m_installed = false;
+};
+
+// Starts the program with its standard error into a pipe and the signal
+// mask orv-calc had; the pipe's end to read from, or -1 with `errno` set.
 int Start(const std::filesystem::path& program, std::span<const std::string> arguments,
-          pid_t& child)
+          const sigset_t& mask, pid_t& child)
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -48,8 +107,22 @@ int Start(const std::filesystem::path& program, std::span<const std::string> arg
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
-    const int error = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(),
-                                    environ);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &mask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    // Its standard error is a pipe to orv-calc: it is told whether orv-calc's
+    // is a terminal, where the pages done are shown.
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        environment.push_back(*variable);
+    std::string progress = std::string(kProgressVariable) + "=1";
+    if (::isatty(STDERR_FILENO) != 0)
+        environment.push_back(progress.data());
+    environment.push_back(nullptr);
+    const int error = ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(),
+                                    environment.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
     if (error != 0) {
@@ -83,8 +156,11 @@ ExitStatus RunReportProgram(std::span<const std::string> arguments, std::ostream
         err << "orv-calc: the report command needs orv-calc-report, which is not installed\n";
         return ExitStatus::BadData;
     }
+    SignalsPassedOn signals;
     pid_t child = -1;
-    const int errors = Start(program, arguments, child);
+    const int errors = Start(program, arguments, signals.MaskBefore(), child);
+    if (errors >= 0)
+        signals.PassTo(child);
     if (errors < 0) {
         err << "orv-calc: cannot start " << program.string() << ": " << std::strerror(errno)
             << '\n';

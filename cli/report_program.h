@@ -10,6 +10,10 @@
 
 namespace orv::cli {
 
+// Set to 1 in orv-calc-report's environment when orv-calc's standard error
+// is a terminal, where the report's progress is shown.
+inline constexpr const char* kProgressVariable = "ORV_CALC_REPORT_PROGRESS";
+
 // Runs orv-calc-report with report's arguments (after the word report),
 // its standard error passed on to `err`, and returns its exit status; a
 // program that cannot be found or started, or that is killed, is said in

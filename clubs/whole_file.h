@@ -5,23 +5,32 @@
 // so that the final flush waits only for the last of them.
 //
 // The target is the file at the end of any links (a dangling link gets its
-// file created). An existing file keeps its permissions, and its owner and
-// group where the system allows it; a read-only one is refused, as a plain
-// write would refuse it.
+// file created), followed one name at a time as the kernel follows them:
+// ".." after a link goes up from where the link led. As the kernel does
+// (fs.protected_symlinks), a link in a folder every user may write to with
+// the sticky bit (/tmp) is followed only when it belongs to the folder's
+// owner or to this user, so that nobody can steer another user's save. An existing file keeps its
+// permissions, and its owner and group where the system allows it; a read-only one is refused, as a
+// plain write would refuse it.
 //
 // What is no file to replace is written to directly, from where it stands:
-// a descriptor the path names (/dev/stdout, /dev/stderr, /dev/fd/N,
-// /proc/self/fd/N), so that an append stays an append and a pipe or socket
-// gets the bytes; and a character device or FIFO (/dev/null, a named pipe).
+// a descriptor of this process the path names (/dev/stdout, /dev/stderr,
+// /dev/fd/N, /proc/self/fd/N), so that an append stays an append and a pipe
+// or socket gets the bytes; a pipe, terminal or device of another process
+// (/proc/PID/fd/N), while a file another process holds is refused, never
+// replaced; and a character device or FIFO (/dev/null, a named pipe), as
+// the descriptor opened shows it, not a look at its name before.
 // Those get every byte at Commit and nothing before, so that a failure on
 // the way leaves no part of a file in them. Folders, disk devices and socket
 // files are refused.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace orv {
@@ -41,10 +50,14 @@ public:
     void Commit();
 
 private:
+    void Open();
+    void Release() noexcept;
+    void CreateTemporary(const struct stat* existing);
     void Flush();
     void StartWriteBack();
     // Writing straight into an open descriptor, or into a device or FIFO.
     void OpenDescriptor(int descriptor);
+    void OpenOthersDescriptor();
     void OpenStream(mode_t kind);
 
     std::filesystem::path m_path;   // as the caller named it, for messages
@@ -57,6 +70,15 @@ private:
     std::size_t m_writingBack = 0; // of those, the ones the disk was asked to write
     bool m_committed = false;
 };
+
+// From now on SIGTERM, SIGINT and SIGHUP remove every new file not yet in
+// place before they end the process (one the process ignores stays
+// ignored). For programs; a library never takes signals over.
+void RemoveNewFilesOnSignals();
+
+// For tests: runs after the writer looked at a FIFO or device and before it
+// opens it, where another program could put a file in its place.
+void SetBeforeOpeningStreamForTests(std::function<void()> hook);
 
 // The whole of `bytes` as the file at `path`.
 void WriteFileWhole(const std::filesystem::path& path, std::string_view bytes);

@@ -11,6 +11,11 @@
 #include <fstream>
 #include <regex>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
 namespace orv::cli {
 namespace {
 
@@ -206,6 +211,212 @@ TEST_F(ReportTest, FailuresSayWhyAndWriteNothing)
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(Path("out.pdf")));
+}
+
+// The output is the input under another name: the same name, a link, or
+// the descriptor of the input that the shell handed over. The document
+// stays as it was.
+TEST_F(ReportTest, AnOutputThatIsTheInputIsRefused)
+{
+    WriteTwoHeads("heads.orv");
+    std::filesystem::create_symlink(Path("heads.orv"), Path("link.pdf"));
+    const std::string document = ReadWholeFile(Path("heads.orv"));
+    for (const std::string& script :
+         {std::string("\"$ORV_CALC\" report heads.orv heads.orv"),
+          std::string("\"$ORV_CALC\" report heads.orv link.pdf"),
+          std::string("\"$ORV_CALC\" report heads.orv /proc/self/fd/3 3<>heads.orv")}) {
+        const auto run = RunProgram(
+            "/bin/sh", {"-c", "cd \"$ORV_FOLDER\" && " + script},
+            {"ORV_CALC=" ORV_CALC_PATH, "ORV_FOLDER=" + folder.path().string()});
+        EXPECT_EQ(run.status, 1) << script;
+        EXPECT_NE(run.err.find("is the input file heads.orv; choose another output file"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_TRUE(ReadWholeFile(Path("heads.orv")) == document) << script;
+    }
+}
+
+// "-" is standard output; a closed standard output, or a descriptor that
+// was never handed over, is named as such and nothing else is written.
+TEST_F(ReportTest, StandardOutputAndDescriptorsAreNamed)
+{
+    WriteTwoHeads("heads.orv");
+    const auto piped = Report({Path("heads.orv"), "-"});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(piped.out.starts_with("%PDF-")) << piped.out.substr(0, 20);
+    EXPECT_EQ(piped.err, "");
+    const auto closed = RunProgram(ORV_CALC_PATH, {"report", Path("heads.orv"), "/dev/stdout"}, {},
+                                   "-");
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.err, "orv-calc: Cannot save /dev/stdout: standard output is closed\n");
+    const auto missing = RunProgram(
+        "/bin/sh",
+        {"-c", "exec 3>&- && \"$ORV_CALC\" report \"$ORV_FOLDER/heads.orv\" /proc/self/fd/3"},
+        {"ORV_CALC=" ORV_CALC_PATH, "ORV_FOLDER=" + folder.path().string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "orv-calc: Cannot save /proc/self/fd/3: no such descriptor is open\n");
+}
+
+// A picture that cannot be read is said once per head, naming the row,
+// without the decoder's or Qt's own lines; the report is written.
+TEST_F(ReportTest, ABadPictureNamesItsHead)
+{
+    ClubList list;
+    ClubMeasurements club = orv::testing::WorkedExample(458, 60);
+    club.PictureName = Path("broken.png");
+    list.AppendEmpty();
+    list.Store(1, club, {});
+    SaveDataFile(Path("pictured.orv"), list);
+    std::ofstream(Path("broken.png"), std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x02", 24)
+        << "cut short";
+    const auto run = Report({Path("pictured.orv"), Path("report.pdf")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(
+        run.err.starts_with("orv-calc: row 1: Cannot load the picture " + Path("broken.png")))
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(Text(Path("report.pdf")).find("(picture cannot be read)"), std::string::npos);
+}
+
+// SIGTERM to orv-calc while the report is being written: orv-calc passes
+// it on, the new file goes, and the old report stays as it was.
+TEST_F(ReportTest, ATerminatedReportLeavesNoNewFile)
+{
+    WriteHeads("many.orv", 400);
+    std::ofstream(Path("old.pdf")) << "old report";
+    std::vector<std::string> words = {ORV_CALC_PATH, "report", Path("many.orv"), Path("old.pdf")};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, ORV_CALC_PATH, nullptr, nullptr, argv.data(), environ), 0);
+    // The new files, and the bytes written into them.
+    const auto newFiles = [&](std::uintmax_t* bytes = nullptr) {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path().filename().string().starts_with(".orv-")) {
+                ++count;
+                if (bytes)
+                    *bytes = entry.file_size();
+            }
+        return count;
+    };
+    // Pages are written as they are painted; the report of 400 heads takes
+    // seconds more once the first 100 KB are in the new file.
+    std::uintmax_t written = 0;
+    while (written < 100'000 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+        ::usleep(10'000);
+        (void)newFiles(&written);
+    }
+    ASSERT_EQ(newFiles(), 1);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    // orv-calc-report ends after orv-calc has seen it end.
+    EXPECT_EQ(newFiles(), 0);
+    EXPECT_EQ(ReadWholeFile(Path("old.pdf")), "old report");
+}
+
+// On a terminal the pages done are shown on one line rewritten in place;
+// into a file or pipe nothing is (the other tests' empty standard error).
+TEST_F(ReportTest, ProgressIsShownOnATerminal)
+{
+    WriteHeads("three.orv", 3);
+    const std::string command = std::string(ORV_CALC_PATH) + " report " + Path("three.orv") + " "
+                                + Path("three.pdf");
+    const auto run = RunProgram("/usr/bin/script", {"-qec", command, Path("typescript")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string seen = ReadWholeFile(Path("typescript"));
+    EXPECT_NE(seen.find("\rorv-calc: page 2 of 4 (50%)"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\rorv-calc: page 4 of 4 (100%)"), std::string::npos) << seen;
+    EXPECT_EQ(Pages(Path("three.pdf")), 4);
+}
+
+struct Word {
+    std::string text;
+    double xMin, yMin, xMax, yMax; // points from the page's top left corner
+};
+
+// The words of a page as poppler places them, and the page's size.
+std::vector<Word> WordsOf(const std::string& pdf, int page, double& width, double& height)
+{
+    const std::string html = RunProgram("/usr/bin/pdftotext",
+                                        {"-bbox", "-f", std::to_string(page), "-l",
+                                         std::to_string(page), pdf, "-"})
+                                 .out;
+    std::smatch size;
+    if (std::regex_search(html, size, std::regex("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\"")))
+        width = std::stod(size[1]), height = std::stod(size[2]);
+    std::vector<Word> words;
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                          "yMax=\"([0-9.]+)\">([^<]*)</word>");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
+         it != std::sregex_iterator(); ++it)
+        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                         std::stod((*it)[4])});
+    return words;
+}
+
+// Long texts stay in their boxes: a head page's title of a 190-character
+// name ends above the readings, the drawings' titles inside the drawings,
+// every word at least 5 mm from the page's edges; the summary shows "C-2208"
+// whole, a name's first 30 characters and the findings in full in a legend;
+// a 65535-byte name leaves the numbers their room.
+TEST_F(ReportTest, LongTextsStayInsideTheirBoxes)
+{
+    const std::string longName =
+        (std::string("Titleist TSR3 prototype driver head with an adjustable hosel and a sliding "
+                     "rear weight track, measured after the second weight change at the fitting "
+                     "studio on the long bench, third repeat of the day, seven ")
+         + std::string(190, 'x'))
+            .substr(0, 190);
+    ClubList list;
+    for (const auto& [number, name] : {std::pair{std::string("C-2208"), longName},
+                                       std::pair{std::string("C-2208-ABCDEFGH"),
+                                                 std::string("Driver with a name of thirty-five")},
+                                       std::pair{std::string("C-3"), std::string(65535, 'w')}}) {
+        ClubMeasurements club = orv::testing::WorkedExample(458, 60);
+        club.ClubNo = number;
+        club.ClubName = name;
+        club.Izz = 45; // a finding for every head
+        list.AppendEmpty();
+        list.Store(list.HighestIndex(), club, {});
+    }
+    SaveDataFile(Path("long.orv"), list);
+    const auto run = Report({Path("long.orv"), Path("long.pdf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(Pages(Path("long.pdf")), 4);
+    constexpr double kFiveMm = 5 / 25.4 * 72;
+    for (int page = 1; page <= 4; ++page) {
+        double width = 0, height = 0;
+        for (const Word& word : WordsOf(Path("long.pdf"), page, width, height)) {
+            EXPECT_GE(word.xMin, kFiveMm) << page << ' ' << word.text;
+            EXPECT_LE(word.xMax, width - kFiveMm) << page << ' ' << word.text;
+            EXPECT_GE(word.yMin, kFiveMm) << page << ' ' << word.text;
+            EXPECT_LE(word.yMax, height - kFiveMm) << page << ' ' << word.text;
+        }
+    }
+    double width = 0, height = 0;
+    const std::vector<Word> head = WordsOf(Path("long.pdf"), 2, width, height);
+    const auto first = [&head](const std::string& text) {
+        return std::ranges::find(head, text, &Word::text);
+    };
+    ASSERT_NE(first("Mass"), head.end());
+    ASSERT_NE(first("bench,"), head.end());
+    EXPECT_LT(first("bench,")->yMax, first("Mass")->yMin);
+    const std::string summary = Text(Path("long.pdf"), 1, 1);
+    for (const char* expected : {"C-2208 ", "C-2208-ABCDEFGH", "Driver with a name of thirty",
+                                 "4 not-positive-definite", "5 triangle-inequality"})
+        EXPECT_NE(summary.find(expected), std::string::npos) << expected << '\n' << summary;
+    // The 65535-byte name's page: its numbers at their size, not shrunk to
+    // make room for the name.
+    const std::vector<Word> longest = WordsOf(Path("long.pdf"), 4, width, height);
+    const auto tensor = std::ranges::find(longest, std::string("Inertia"), &Word::text);
+    ASSERT_NE(tensor, longest.end());
+    EXPECT_GT(tensor->yMax - tensor->yMin, 8.0);
 }
 
 } // namespace

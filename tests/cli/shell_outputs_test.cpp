@@ -144,6 +144,22 @@ TEST_F(ShellOutputsTest, ASocketAsStandardOutputGetsTheCsv)
     EXPECT_TRUE(received.starts_with("ClubNo,")) << received;
 }
 
+// "-" names standard output for every command, as for any shell tool: no
+// file named "-" is made.
+TEST_F(ShellOutputsTest, ADashIsStandardOutput)
+{
+    const auto run = Shell("{ \"$ORV_CALC\" export a.orv - && \"$ORV_CALC\" check b.orv -"
+                           " && \"$ORV_CALC\" recompute a.orv - > piped.orv; } > all.csv"
+                           " && \"$ORV_CALC\" recompute a.orv named.orv");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string all = ReadWholeFile(folder.path() / "all.csv");
+    EXPECT_TRUE(all.starts_with("ClubNo,")) << all;
+    EXPECT_NE(all.find("Row,ClubNo,ClubName,Findings"), std::string::npos) << all;
+    EXPECT_EQ(ReadWholeFile(folder.path() / "piped.orv"),
+              ReadWholeFile(folder.path() / "named.orv"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "-"));
+}
+
 TEST_F(ShellOutputsTest, ADescriptorThatIsNotOpenIsSaidAndNothingIsMade)
 {
     std::ostringstream out, err;

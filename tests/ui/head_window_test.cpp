@@ -8,6 +8,7 @@
 #include "ui/head/frm_head.h"
 #include "ui/head/head_view.h"
 #include "ui/platform/instrument_uncertainties.h"
+#include "ui/report/report_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,8 @@
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -306,8 +306,31 @@ TEST_F(HeadWindowTest, InstrumentUncertaintiesAreKeptInTheSettings)
             .contains(QStringLiteral("Izc' \u00B1 ") + QString::number(expected[12], 'g', 3)));
 }
 
-// Head, Report opens the print preview on the report of every head, Report
-// of This Head on the active one: the summary page and a page per head.
+// The report preview that a command opens, for `look` to examine before
+// it is closed with Escape as a user closes it; false when none opened.
+bool WithPreview(ui::frmMain& window, void (ui::frmMain::*command)(),
+                 const std::function<void(ui::frmReportPreview&)>& look)
+{
+    bool opened = false;
+    auto* poll = new QTimer(&window);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [&opened, &look, poll] {
+        auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (preview == nullptr || preview->objectName() != QStringLiteral("frmReportPreview"))
+            return;
+        poll->stop();
+        opened = true;
+        look(*static_cast<ui::frmReportPreview*>(preview));
+        QTest::keyClick(preview, Qt::Key_Escape);
+    });
+    poll->start();
+    (window.*command)();
+    poll->deleteLater();
+    return opened;
+}
+
+// Head, Report opens the preview on the report of every head, Report of
+// This Head on the active one: the summary page and a page per head.
 TEST_F(HeadWindowTest, ReportPreviewsEveryHeadOrTheActiveOne)
 {
     const struct {
@@ -316,25 +339,60 @@ TEST_F(HeadWindowTest, ReportPreviewsEveryHeadOrTheActiveOne)
     } cases[] = {{&ui::frmMain::mnuReport_Click, 4}, {&ui::frmMain::mnuReportHead_Click, 2}};
     for (const auto& c : cases) {
         int pages = -1;
-        auto* poll = new QTimer(window.get());
-        poll->setInterval(10);
-        QObject::connect(poll, &QTimer::timeout, poll, [&pages, poll] {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-            if (preview == nullptr)
-                return;
-            poll->stop();
-            auto* widget = preview->findChild<QPrintPreviewWidget*>();
-            if (widget != nullptr) {
-                widget->updatePreview();
-                pages = widget->pageCount();
-            }
-            preview->reject();
-        });
-        poll->start();
-        (window.get()->*c.command)();
-        poll->deleteLater();
+        EXPECT_TRUE(WithPreview(*window, c.command, [&pages](ui::frmReportPreview& preview) {
+            pages = preview.PageCount();
+        }));
         EXPECT_EQ(pages, c.pages);
     }
+}
+
+// The grid's selected rows, in order: the summary and a page for each.
+TEST_F(HeadWindowTest, ReportOfTheSelectedHeads)
+{
+    auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
+    grid.selectionModel()->select(grid.model()->index(2, 1), QItemSelectionModel::ClearAndSelect);
+    grid.selectionModel()->select(grid.model()->index(0, 3), QItemSelectionModel::Select);
+    int pages = -1;
+    EXPECT_TRUE(
+        WithPreview(*window, &ui::frmMain::mnuReportSelection_Click,
+                    [&pages](ui::frmReportPreview& preview) { pages = preview.PageCount(); }));
+    EXPECT_EQ(pages, 3);
+}
+
+// The largest document's report opens painting only the pages in view,
+// keeps a few however far it is scrolled, and closes with Escape.
+TEST_F(HeadWindowTest, TheLargestReportPaintsOnlyThePagesShown)
+{
+    constexpr int kHeads = 32767;
+    ClubMeasurements club = WorkedExample(200, 60);
+    club.ClubName = "Head";
+    for (int row = data.ClubList.HighestIndex() + 1; row <= kHeads; ++row) {
+        data.ClubList.AppendEmpty();
+        data.ClubList.Store(row, club, {});
+    }
+    window->FlushData();
+    int pages = -1;
+    int paintedAtOnce = -1;
+    int paintedAtTheEnd = -1;
+    std::size_t kept = 0;
+    EXPECT_TRUE(
+        WithPreview(*window, &ui::frmMain::mnuReport_Click, [&](ui::frmReportPreview& preview) {
+            pages = preview.PageCount();
+            preview.View()->viewport()->repaint();
+            paintedAtOnce = preview.View()->PagesPainted();
+            for (int i = 0; i < 20; ++i) {
+                QScrollBar& bar = *preview.View()->verticalScrollBar();
+                bar.setValue(bar.maximum() / 20 * (i + 1));
+                preview.View()->viewport()->repaint();
+            }
+            paintedAtTheEnd = preview.View()->PagesPainted();
+            kept = preview.View()->PagesKept();
+        }));
+    EXPECT_GT(pages, kHeads);
+    EXPECT_GE(paintedAtOnce, 1);
+    EXPECT_LE(paintedAtOnce, 3);
+    EXPECT_LE(paintedAtTheEnd, paintedAtOnce + 20 * 3);
+    EXPECT_LE(kept, 8u);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/platform/twips.h"
 #include "ui/platform/window_placement.h"
 #include "ui/report/measurement_report.h"
+#include "ui/report/report_preview.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,12 +22,11 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 
 namespace orv::ui {
 namespace {
@@ -155,6 +155,8 @@ void frmMain::BuildMenus()
     addItem(head, "mnuReport", QStringLiteral("&Report..."), &frmMain::mnuReport_Click);
     addItem(head, "mnuReportHead", QStringLiteral("Report of This &Head..."),
             &frmMain::mnuReportHead_Click);
+    addItem(head, "mnuReportSelection", QStringLiteral("Report of the &Selected Heads..."),
+            &frmMain::mnuReportSelection_Click);
     QMenu* help = addMenu("mnuHelp", QStringLiteral("&Help"));
     addItem(help, "mnuContent", QStringLiteral("&Content"), &frmMain::mnuContent_Click);
     addItem(help, "mnuAbout", QStringLiteral("&About"), &frmMain::mnuAbout_Click);
@@ -404,7 +406,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     if (qobject_cast<QFileDialog*>(dialog) != nullptr)
         section = QStringLiteral("file-menu");
     else if (qobject_cast<frmUncertainties*>(dialog) != nullptr
-             || qobject_cast<QPrintPreviewDialog*>(dialog) != nullptr)
+             || dialog->objectName() == QStringLiteral("frmReportPreview"))
         section = QStringLiteral("head-window");
     m_desktop.OpenHelp(dialog, HelpFilePath(ProgramFolder()), section);
     return true;
@@ -462,6 +464,18 @@ void frmMain::mnuReport_Click()
     PreviewReport(std::move(rows));
 }
 
+void frmMain::mnuReportSelection_Click()
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : fpSpread1->selectionModel()->selectedIndexes())
+        if (index.row() + 1 <= m_data.ClubList.HighestIndex())
+            rows.push_back(index.row() + 1);
+    std::ranges::sort(rows);
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (!rows.empty())
+        PreviewReport(std::move(rows));
+}
+
 void frmMain::mnuReportHead_Click()
 {
     if (ActiveRow() >= 1 && ActiveRow() <= m_data.ClubList.HighestIndex())
@@ -474,14 +488,8 @@ void frmMain::PreviewReport(std::vector<int> rows)
     request.documentName = FileNameOf(m_documentPath);
     request.uncertainties = m_instrument->Values();
     request.rows = std::move(rows);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(DefaultReportLayout());
-    printer.setDocName(QStringLiteral("ORV report ") + request.documentName);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setObjectName(QStringLiteral("frmReportPreview"));
+    frmReportPreview preview(m_data.ClubList, std::move(request), this);
     preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this, &request](QPrinter* target) { PaintReport(*target, m_data.ClubList, request); });
     preview.resize(900, 800);
     preview.exec();
 }

@@ -83,6 +83,7 @@ public:
     void mnuUncertainties_Click();
     void mnuReport_Click();
     void mnuReportHead_Click();
+    void mnuReportSelection_Click();
     void mnuContent_Click();
     void mnuAbout_Click();
 

@@ -13,6 +13,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -21,14 +22,37 @@ namespace orv::ui {
 namespace {
 
 constexpr double kMargin = 15; // mm on every side
+// A font's size and its text's width are not in exact proportion.
+constexpr double kRoundingRoom = 0.97;
+
+// Lays out `layout` in lines `width` wide, breaking a word only when it is
+// longer than a line, until `lines` lines and one more (to tell whether the
+// text goes on); gives the lines up to `lines`.
+int LayOut(QTextLayout& layout, double width, int lines)
+{
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        if (layout.lineCount() > lines)
+            break;
+    }
+    layout.endLayout();
+    return std::min(layout.lineCount(), lines);
+}
 
 // Draws in millimetres from the page's printable corner.
 class Page {
 public:
-    Page(QPainter& painter, QPagedPaintDevice& device)
+    Page(QPainter& painter, QSizeF sizeMm)
         : m_painter(painter)
-        , m_perMm(device.logicalDpiX() / 25.4)
-        , m_size(device.pageLayout().paintRect(QPageLayout::Millimeter).size())
+        , m_perMm(painter.device()->logicalDpiX() / 25.4)
+        , m_size(sizeMm)
     {
     }
 
@@ -40,14 +64,42 @@ public:
     }
     [[nodiscard]] double PerMm() const { return m_perMm; }
 
-    // Text in a box, cut with "…" rather than beyond the box.
+    // Text in a box: a text too wide for it is drawn smaller, down to
+    // `smallest` points, and only then cut with "…", never beyond the box.
     void Text(double x, double y, double w, double h, const QString& text, const QFont& font,
-              int flags = Qt::AlignLeft | Qt::AlignVCenter)
+              int flags = Qt::AlignLeft | Qt::AlignVCenter, double smallest = 0)
     {
-        m_painter.setFont(font);
-        const QFontMetricsF metrics(font, m_painter.device());
+        QFont fitted = font;
+        const double width = QFontMetricsF(font, m_painter.device()).horizontalAdvance(text);
+        if (smallest > 0 && width > w * m_perMm)
+            fitted.setPointSizeF(
+                std::max(smallest, kRoundingRoom * font.pointSizeF() * w * m_perMm / width));
+        m_painter.setFont(fitted);
+        const QFontMetricsF metrics(fitted, m_painter.device());
         const QString shown = metrics.elidedText(text, Qt::ElideRight, w * m_perMm);
         m_painter.drawText(Rect(x, y, w, h), flags, shown);
+    }
+
+    // Text wrapped in a box `w` wide, at most `lines` lines, the last one
+    // cut with "…" when the text goes on; gives the height drawn in mm. A
+    // word longer than a line is broken, not drawn beyond the box.
+    double Paragraph(double x, double y, double w, const QString& text, const QFont& font,
+                     int lines)
+    {
+        const double width = w * m_perMm;
+        QTextLayout measured(text, font, m_painter.device());
+        const int shown = LayOut(measured, width, lines);
+        const bool cut = shown < measured.lineCount();
+        const int lastStart = measured.lineAt(shown - 1).textStart();
+        const QString drawn = cut ? text.left(lastStart)
+                                        + QFontMetricsF(font, m_painter.device())
+                                              .elidedText(text.mid(lastStart), Qt::ElideRight,
+                                                          width)
+                                  : text;
+        QTextLayout layout(drawn, font, m_painter.device());
+        LayOut(layout, width, lines);
+        layout.draw(&m_painter, Rect(x, y, 0, 0).topLeft());
+        return layout.boundingRect().height() / m_perMm;
     }
 
     QPainter& Painter() { return m_painter; }
@@ -94,21 +146,46 @@ struct SummaryColumn {
     double width; // mm
 };
 
+// No. has room for 16 characters and Name for 30 at the smallest size a
+// cell's text is drawn at; findings are given as numbers that the legend
+// below the table names.
 constexpr SummaryColumn kSummary[] = {
-    {"Row", 9},     {"No.", 10},     {"Name", 28},    {"Mass", 13},
-    {"Volume", 12}, {"Eigen-X", 13}, {"Eigen-Y", 13}, {"Eigen-Z", 13},
-    {"Izc'", 12},   {"IzcAt60", 14}, {"Verdict", 19}, {"Findings", 0}, // the rest of the width
+    {"Row", 8},     {"No.", 22},     {"Name", 34},    {"Mass", 12},
+    {"Volume", 11}, {"Eigen-X", 12}, {"Eigen-Y", 12}, {"Eigen-Z", 12},
+    {"Izc'", 11},   {"IzcAt60", 13}, {"Verdict", 18}, {"Findings", 0}, // the rest of the width
 };
+constexpr double kSmallestCellPoints = 5;
+constexpr FindingCode kFindingCodes[] = {
+    FindingCode::MassNotPositive,    FindingCode::VolumeNotPositive,
+    FindingCode::NonFiniteInput,     FindingCode::NotPositiveDefinite,
+    FindingCode::TriangleInequality, FindingCode::EllipsoidBounded,
+    FindingCode::AxesIllDefined,
+};
+
+// A finding's number in the summary's legend, from 1.
+int FindingNumber(FindingCode code)
+{
+    return static_cast<int>(std::ranges::find(kFindingCodes, code) - std::begin(kFindingCodes)) + 1;
+}
+
+QString FindingsLegend()
+{
+    QStringList parts;
+    for (const FindingCode code : kFindingCodes)
+        parts << QStringLiteral("%1 %2")
+                     .arg(FindingNumber(code))
+                     .arg(QString::fromLatin1(FindingName(code)));
+    return QStringLiteral("Findings: ") + parts.join(QStringLiteral(", "));
+}
 
 constexpr double kRowHeight = 5;
 constexpr double kHeaderHeight = 24;
 constexpr double kFooterHeight = 8;
-
-int RowsPerSummaryPage(const Page& page)
-{
-    return std::max(
-        1, static_cast<int>((page.Height() - kHeaderHeight - kFooterHeight - 12) / kRowHeight));
-}
+constexpr double kLegendHeight = 4;         // below the summary's rows
+constexpr int kTitleLines = 3;              // of a head page's title
+constexpr std::size_t kNameInNumbers = 120; // characters of the name above the numbers
+constexpr double kPictureWidth = 60;        // mm, a head's picture at most
+constexpr double kPictureHeight = 40;
 
 void Footer(Page& page, const ReportRequest& request, int number, int pages)
 {
@@ -122,8 +199,8 @@ void Footer(Page& page, const ReportRequest& request, int number, int pages)
               Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request,
-                 const std::vector<HeadNumbers>& heads, std::size_t first, std::size_t last)
+void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request, std::size_t first,
+                 std::size_t last)
 {
     page.Text(0, 0, page.Width(), 8, QStringLiteral("Measurement report"), Font(14, true));
     page.Text(0, 8, page.Width(), 5,
@@ -144,19 +221,20 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
     double x = 0;
     for (const SummaryColumn& column : kSummary) {
         const double w = column.width > 0 ? column.width : page.Width() - x;
-        page.Text(x, y, w - 1, kRowHeight, QLatin1String(column.header), Font(7.5, true));
+        page.Text(x, y, w - 1, kRowHeight, QLatin1String(column.header), Font(7.5, true),
+                  Qt::AlignLeft | Qt::AlignVCenter, kSmallestCellPoints);
         x += w;
     }
     page.Painter().drawLine(page.Rect(0, y + kRowHeight, page.Width(), 0).topLeft(),
                             page.Rect(0, y + kRowHeight, page.Width(), 0).topRight());
     for (std::size_t i = first; i < last; ++i) {
         y += kRowHeight;
-        const HeadNumbers& n = heads[i];
         const int row = request.rows[i];
+        const HeadNumbers n = ComputeHeadNumbers(clubs.At(row).Measurements, request.uncertainties);
         const ClubResults r = n.outcome.Results;
         QStringList findings;
         for (const Finding& finding : n.outcome.Findings)
-            findings << QString::fromLatin1(FindingName(finding.code));
+            findings << QString::number(FindingNumber(finding.code));
         const QString cells[] = {(findings.isEmpty() ? QString() : QStringLiteral("\u25B6 "))
                                      + QString::number(row),
                                  QString::fromStdString(clubs.At(row).Measurements.ClubNo),
@@ -176,11 +254,14 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
             const double w = column.width > 0 ? column.width : page.Width() - x;
             const bool number = c >= 3 && c <= 9;
             page.Text(x, y, w - 1.5, kRowHeight, cells[c], Font(7.5),
-                      (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+                      (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                      kSmallestCellPoints);
             x += w;
             ++c;
         }
     }
+    page.Text(0, y + kRowHeight + 1, page.Width(), kLegendHeight, FindingsLegend(), Font(6.5),
+              Qt::AlignLeft | Qt::AlignVCenter, kSmallestCellPoints);
 }
 
 // A head's drawing in one view, drawn as on a 360-pixel square scaled to the
@@ -189,32 +270,118 @@ void PaintHead(QPainter& painter, const HeadDrawing& drawing, const ViewTurn& vi
                const QRectF& target)
 {
     constexpr int kSide = 360;
-    HeadScene scene;
-    scene.SetHead(drawing);
-    scene.SetView(view);
+    constexpr int kTitleRoom = kSide - 16; // the scene's title box
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / kSide, target.height() / kSide);
     QFont font = painter.font();
     font.setPixelSize(11);
     painter.setFont(font);
+    // The title cut with "…" inside the drawing, never beyond its edge.
+    HeadDrawing shown = drawing;
+    shown.title = QFontMetricsF(font, painter.device())
+                      .elidedText(drawing.title, Qt::ElideRight, kTitleRoom);
+    HeadScene scene;
+    scene.SetHead(shown);
+    scene.SetView(view);
     painter.setClipRect(QRect(0, 0, kSide, kSide));
     scene.Paint(painter, QRectF(0, 0, kSide, kSide));
     painter.restore();
 }
 
-void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n)
+} // namespace
+
+// The heads' pictures, each read once and scaled to its printed size at
+// 300 dpi: the PDF holds each picture file once (its writer keeps one copy
+// of an image it was given before), not the camera's full size per head.
+// The last few are kept, so memory stays bounded with any number of
+// picture files.
+struct Picture {
+    QImage image;    // null when there is none
+    QString problem; // why it cannot be read, or empty
+};
+
+class Pictures {
+public:
+    explicit Pictures(QSizeF printedMm)
+        : m_pixels((printedMm * 300 / 25.4).toSize())
+    {
+    }
+
+    [[nodiscard]] const Picture& Of(const QString& name)
+    {
+        static const Picture kNone;
+        if (!FileExists(name))
+            return kNone;
+        const auto found = std::ranges::find(m_kept, name, &Kept::name);
+        if (found != m_kept.end()) {
+            std::rotate(m_kept.begin(), found, found + 1);
+            return m_kept.front().picture;
+        }
+        if (m_kept.size() == kMostKept)
+            m_kept.pop_back();
+        m_kept.insert(m_kept.begin(), Kept{name, Read(name)});
+        return m_kept.front().picture;
+    }
+
+private:
+    static constexpr std::size_t kMostKept = 16;
+    struct Kept {
+        QString name;
+        Picture picture;
+    };
+
+    [[nodiscard]] Picture Read(const QString& name) const
+    {
+        try {
+            const QImage full = LoadPicture(name);
+            const QSize fitted = full.size().scaled(m_pixels, Qt::KeepAspectRatio);
+            return {fitted.width() < full.width()
+                        ? full.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        : full,
+                    {}};
+        } catch (const PictureError& error) {
+            return {{}, QString::fromStdString(error.what())};
+        }
+    }
+
+    QSize m_pixels;
+    std::vector<Kept> m_kept;
+};
+
+namespace {
+
+// The numbers with the name's first characters only: the page's title
+// gives its first lines, and a name of thousands of characters would leave
+// the numbers no room.
+HeadNumbers WithNameCut(const HeadNumbers& numbers)
+{
+    HeadNumbers cut = numbers;
+    std::string& name = cut.club.ClubName;
+    if (name.size() > kNameInNumbers) {
+        std::size_t end = kNameInNumbers;
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+            --end; // not inside a character's bytes
+        name.resize(end);
+        name += "\u2026";
+    }
+    return cut;
+}
+
+void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, Pictures& pictures,
+              const std::function<void(int, const QString&)>& problems)
 {
     const ClubMeasurements& club = clubs.At(row).Measurements;
-    page.Painter().setFont(Font(13, true));
-    page.Painter().drawText(
-        page.Rect(0, 0, page.Width(), 14), Qt::TextWordWrap | Qt::AlignLeft,
-        QStringLiteral("Row %1 \u2014 Head %2: %3")
-            .arg(row)
-            .arg(QString::fromStdString(club.ClubNo), QString::fromStdString(club.ClubName)));
+    // A long name's first lines, so that the numbers below keep their room.
+    const double top = 2
+                       + page.Paragraph(0, 0, page.Width(),
+                                        QStringLiteral("Row %1 \u2014 Head %2: %3")
+                                            .arg(row)
+                                            .arg(QString::fromStdString(club.ClubNo),
+                                                 QString::fromStdString(club.ClubName)),
+                                        Font(13, true), kTitleLines);
 
     // The readings on the left, the picture on the right, in proportion.
-    const double top = 16;
     // The moments in the right column, the other readings in the left, each
     // in the record's order.
     int left = 0;
@@ -229,19 +396,19 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n)
                       + QString::fromUtf8(FieldUnit(field)),
                   Font(8.5));
     }
-    const QRectF pictureBox(page.Width() - 60, top, 60, 40);
-    const QString picture = QString::fromStdString(club.PictureName);
-    if (FileExists(picture)) {
-        try {
-            const QImage image = LoadPicture(picture);
-            QSizeF fitted = QSizeF(image.size()).scaled(pictureBox.size(), Qt::KeepAspectRatio);
-            page.Painter().drawImage(page.Rect(pictureBox.right() - fitted.width(), top,
-                                               fitted.width(), fitted.height()),
-                                     image);
-        } catch (const PictureError&) {
-            page.Text(pictureBox.x(), top, 60, 5, QStringLiteral("(picture cannot be read)"),
-                      Font(7));
-        }
+    const QRectF pictureBox(page.Width() - kPictureWidth, top, kPictureWidth, kPictureHeight);
+    if (const Picture& shown = pictures.Of(QString::fromStdString(club.PictureName));
+        !shown.image.isNull()) {
+        const QSizeF fitted = QSizeF(shown.image.size())
+                                  .scaled(pictureBox.size(), Qt::KeepAspectRatio);
+        page.Painter().drawImage(
+            page.Rect(pictureBox.right() - fitted.width(), top, fitted.width(), fitted.height()),
+            shown.image);
+    } else if (!shown.problem.isEmpty()) {
+        page.Text(pictureBox.x(), top, kPictureWidth, 5, QStringLiteral("(picture cannot be read)"),
+                  Font(7));
+        if (problems)
+            problems(row, shown.problem);
     }
 
     // Every number, in the head window's words, fitted to the space left
@@ -252,7 +419,7 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n)
     QTextDocument numbers;
     numbers.documentLayout()->setPaintDevice(page.Painter().device());
     numbers.setDefaultFont(Font(7.5));
-    numbers.setHtml(NumbersHtml(n));
+    numbers.setHtml(NumbersHtml(WithNameCut(n)));
     numbers.setTextWidth(page.Width() * page.PerMm());
     const double height = numbers.size().height() / page.PerMm();
     const double scale = height > room ? room / height : 1;
@@ -285,35 +452,58 @@ QPageLayout DefaultReportLayout()
                        QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Millimeter);
 }
 
-int PaintReport(QPagedPaintDevice& device, const ClubList& clubs, const ReportRequest& request)
+ReportPages::ReportPages(const ClubList& clubs, ReportRequest request, QSizeF pageMm)
+    : m_clubs(clubs)
+    , m_request(std::move(request))
+    , m_pageMm(pageMm)
+    , m_rowsPerSummaryPage(static_cast<std::size_t>(std::max(
+          1,
+          static_cast<int>((pageMm.height() - kHeaderHeight - kFooterHeight - 12) / kRowHeight))))
+    , m_pictures(std::make_unique<Pictures>(QSizeF(kPictureWidth, kPictureHeight)))
 {
-    std::vector<HeadNumbers> heads;
-    heads.reserve(request.rows.size());
-    for (int row : request.rows)
-        heads.push_back(ComputeHeadNumbers(clubs.At(row).Measurements, request.uncertainties));
+}
 
+ReportPages::~ReportPages() = default;
+
+int ReportPages::SummaryPages() const
+{
+    const std::size_t heads = m_request.rows.size();
+    return std::max(1, static_cast<int>((heads + m_rowsPerSummaryPage - 1) / m_rowsPerSummaryPage));
+}
+
+int ReportPages::Count() const { return SummaryPages() + static_cast<int>(m_request.rows.size()); }
+
+void ReportPages::Paint(QPainter& painter, int index) const
+{
+    Page page(painter, m_pageMm);
+    const int summaryPages = SummaryPages();
+    if (index < summaryPages) {
+        const std::size_t first = static_cast<std::size_t>(index) * m_rowsPerSummaryPage;
+        SummaryPage(page, m_clubs, m_request, first,
+                    std::min(m_request.rows.size(), first + m_rowsPerSummaryPage));
+    } else {
+        const int row = m_request.rows[static_cast<std::size_t>(index - summaryPages)];
+        HeadPage(page, m_clubs, row,
+                 ComputeHeadNumbers(m_clubs.At(row).Measurements, m_request.uncertainties),
+                 *m_pictures, m_request.pictureProblem);
+    }
+    Footer(page, m_request, index + 1, Count());
+}
+
+bool PaintReport(QPagedPaintDevice& device, const ClubList& clubs, const ReportRequest& request,
+                 const std::function<bool(int done, int pages)>& progress)
+{
+    const ReportPages pages(clubs, request,
+                            device.pageLayout().paintRect(QPageLayout::Millimeter).size());
     QPainter painter(&device);
-    Page page(painter, device);
-    const std::size_t perPage = static_cast<std::size_t>(RowsPerSummaryPage(page));
-    const int summaryPages = std::max(1, static_cast<int>((heads.size() + perPage - 1) / perPage));
-    const int pages = summaryPages + static_cast<int>(heads.size());
-    int number = 0;
-    const auto next = [&] {
-        if (number++ > 0)
+    for (int i = 0; i < pages.Count(); ++i) {
+        if (i > 0)
             device.newPage();
-    };
-    for (int s = 0; s < summaryPages; ++s) {
-        next();
-        const std::size_t first = static_cast<std::size_t>(s) * perPage;
-        SummaryPage(page, clubs, request, heads, first, std::min(heads.size(), first + perPage));
-        Footer(page, request, number, pages);
+        pages.Paint(painter, i);
+        if (progress && !progress(i + 1, pages.Count()))
+            return false;
     }
-    for (std::size_t i = 0; i < heads.size(); ++i) {
-        next();
-        HeadPage(page, clubs, request.rows[i], heads[i]);
-        Footer(page, request, number, pages);
-    }
-    return pages;
+    return true;
 }
 
 } // namespace orv::ui

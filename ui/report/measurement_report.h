@@ -9,11 +9,15 @@
 #include "inertia/uncertainty.h"
 
 #include <QPageLayout>
+#include <QSizeF>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace orv::ui {
 
@@ -21,13 +25,48 @@ struct ReportRequest {
     QString documentName; // the file name in the header; may be empty
     InputUncertainties uncertainties;
     std::vector<int> rows; // the heads, in order, rows of the list
+    // Told of a head whose picture cannot be read, with the reason; the
+    // page says so in the picture's place.
+    std::function<void(int row, const QString& why)> pictureProblem;
 };
 
 // A4, or Letter where the locale measures in inches, with margins any office
 // printer prints.
 [[nodiscard]] QPageLayout DefaultReportLayout();
 
-// Paints the report; gives the number of pages.
-int PaintReport(QPagedPaintDevice& device, const ClubList& clubs, const ReportRequest& request);
+class Pictures;
+
+// The report's pages, each painted on its own and in any order, so that a
+// preview paints only the pages it shows and a printer gets them one after
+// another: nothing of the whole report is held, and a head's numbers are
+// computed as its page is painted.
+class ReportPages {
+public:
+    // `pageMm`: the printable part of the page, in millimetres.
+    ReportPages(const ClubList& clubs, ReportRequest request, QSizeF pageMm);
+    ReportPages(const ReportPages&) = delete;
+    ReportPages& operator=(const ReportPages&) = delete;
+    ~ReportPages();
+
+    [[nodiscard]] int Count() const;
+    [[nodiscard]] QSizeF PageMm() const { return m_pageMm; }
+    // Paints the page `index` (from 0) with the painter's origin at the
+    // printable part's corner, in the device's own resolution.
+    void Paint(QPainter& painter, int index) const;
+
+private:
+    [[nodiscard]] int SummaryPages() const;
+
+    const ClubList& m_clubs;
+    ReportRequest m_request;
+    QSizeF m_pageMm;
+    std::size_t m_rowsPerSummaryPage;
+    std::unique_ptr<Pictures> m_pictures; // each picture file read once for many pages
+};
+
+// Paints the report page by page; `progress`, told of each page painted,
+// stops it by giving false. True when every page was painted.
+bool PaintReport(QPagedPaintDevice& device, const ClubList& clubs, const ReportRequest& request,
+                 const std::function<bool(int done, int pages)>& progress = {});
 
 } // namespace orv::ui
