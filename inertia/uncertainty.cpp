@@ -205,15 +205,33 @@ double Squared(double change, double step, double uncertainty)
     return contribution * contribution;
 }
 
-// Changes one input by its step; the step the single-precision value really
-// got, 0 when it got none.
-double Perturb(ClubMeasurements& club, float ClubMeasurements::*field, double by)
-{
-    float& value = club.*field;
-    const double before = value;
-    value = static_cast<float>(value + by);
-    return static_cast<double>(value) - before;
-}
+// One input of a club changed by its step for as long as it lives, the
+// club given back as it was after: a dozen changes of one club copy it
+// once.
+class Perturbation {
+public:
+    Perturbation(ClubMeasurements& club, float ClubMeasurements::*field, double by)
+        : m_club(club)
+        , m_field(field)
+        , m_before(club.*field)
+    {
+        float& value = club.*field;
+        value = static_cast<float>(value + by);
+        m_step = static_cast<double>(value) - m_before;
+    }
+    ~Perturbation() { m_club.*m_field = m_before; }
+    Perturbation(const Perturbation&) = delete;
+    Perturbation& operator=(const Perturbation&) = delete;
+
+    // The change the single-precision value really got; 0 when it got none.
+    [[nodiscard]] double Step() const { return m_step; }
+
+private:
+    ClubMeasurements& m_club;
+    float ClubMeasurements::*m_field;
+    float m_before;
+    double m_step = 0;
+};
 
 // Where the derivative does not exist, no number is honest.
 void MarkUndefined(ResultUncertainties& result, const Outcome& base)
@@ -268,12 +286,14 @@ inertia::Propagated PropagateAll(const ClubMeasurements& club, const InputUncert
     Sums rule(scope.ruleMoment && AllFinite(atRule), scope.ruleMoment ? 1 : 0);
     Sums geometry(scope.geometry && AllFinite(readings), geometryBase.size());
 
+    ClubMeasurements perturbed = readings;
+    ClubMeasurements rulePerturbed = atRule;
     for (const Input& input : Inputs(readings, u)) {
         if (!(input.uncertainty > 0))
             continue;
         if (resultsComplete || geometry.complete) {
-            ClubMeasurements perturbed = readings;
-            const double step = Perturb(perturbed, input.field, input.step);
+            const Perturbation perturbation(perturbed, input.field, input.step);
+            const double step = perturbation.Step();
             if (step == 0)
                 resultsComplete = geometry.complete = false;
             std::optional<Outcome> other;
@@ -300,14 +320,13 @@ inertia::Propagated PropagateAll(const ClubMeasurements& club, const InputUncert
             }
         }
         if (rule.complete) {
-            ClubMeasurements perturbed = atRule;
-            const double step = Perturb(perturbed, input.field, input.step);
-            if (step == 0)
+            const Perturbation perturbation(rulePerturbed, input.field, input.step);
+            if (perturbation.Step() == 0)
                 rule.complete = false;
             else
                 rule.variance[0] += Squared(
-                    WithoutRounding(inertia::LieAxisMomentOf(perturbed) - ruleBase, ruleBase), step,
-                    input.uncertainty);
+                    WithoutRounding(inertia::LieAxisMomentOf(rulePerturbed) - ruleBase, ruleBase),
+                    perturbation.Step(), input.uncertainty);
         }
     }
 
@@ -361,11 +380,12 @@ UncertaintiesOfValues(const ClubMeasurements& club, const InputUncertainties& u,
 {
     const std::vector<double> base = values(club);
     Sums sums(AllFinite(club), base.size());
+    ClubMeasurements perturbed = club;
     for (const Input& input : Inputs(club, u)) {
         if (!(input.uncertainty > 0))
             continue;
-        ClubMeasurements perturbed = club;
-        const double step = Perturb(perturbed, input.field, input.step);
+        const Perturbation perturbation(perturbed, input.field, input.step);
+        const double step = perturbation.Step();
         if (step == 0) {
             sums.complete = false;
             break;
