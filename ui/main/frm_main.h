@@ -17,7 +17,11 @@
 #include <QMainWindow>
 #include <QUndoStack>
 
+class QLabel;
+class QLineEdit;
 class QPushButton;
+class QTimer;
+class QToolBar;
 
 #include <functional>
 
@@ -39,7 +43,12 @@ public:
     [[nodiscard]] bool blFormLoaded() const { return m_formLoaded; }
 
     void FlushData() override;
-    [[nodiscard]] int ActiveRow() const override { return fpSpread1->ActiveRow(); }
+    // The club of the highlighted row: its slot in the list, whatever the
+    // grids' order.
+    [[nodiscard]] int ActiveRow() const override
+    {
+        return fpSpread1->SlotAt(fpSpread1->ActiveRow());
+    }
     void Calculated(const ClubMeasurements& club) override;
     void EditingEnded() override;
     // Update: the row's club becomes these values, as one edit Undo takes
@@ -77,6 +86,8 @@ public:
     void mnuRedo_Click();
     void mnuCopy_Click();
     void mnuCopyAll_Click();
+    void mnuPaste_Click();
+    void mnuFind_Click();
     void mnuNextFinding_Click();
     void mnuPreviousFinding_Click();
     void mnuHeadWindow_Click();
@@ -101,7 +112,21 @@ private:
     void Form_QueryUnload(QCloseEvent* event);
     void BuildMenus();
     void BuildControls(QWidget* client);
-    void MirrorRowSelection(SpreadGrid& target, int row);
+    void MirrorRowSelection(const SpreadGrid& source, SpreadGrid& target, int row);
+    // The clubs of the highlighted rows, as the grids show them from the top.
+    [[nodiscard]] std::vector<int> SelectedSlots() const;
+    // A click on a column header of a grid: sorted by it, then the other way,
+    // then the list's own order again.
+    void SortRequested(const SpreadGrid& grid, int column);
+    // The next head after the active row whose No. or Name holds the text,
+    // round the end.
+    void FindNext(const QString& text);
+    void BuildFindBar();
+    void BuildStatusBar();
+    // The status bar's numbers follow the list, once it has been still for
+    // a moment; the findings are counted in slices so that no step is long.
+    void StatusFollows();
+    void CountFindings();
     ClubTable& Table() override { return *m_table; }
     void ShowListAt(int row, bool activate) override;
     // Makes the row active in both grids and shows it.
@@ -155,6 +180,19 @@ private:
     QWidget* m_client = nullptr;
     QPushButton* m_buttons[4] = {};
     frmHead* m_head = nullptr; // made by the first Head Window
+    ClubColumnRange* m_ranges[2] = {};
+    // The table column the grids are sorted by (-1: the list's order).
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QToolBar* m_findBar = nullptr;
+    QLineEdit* m_findText = nullptr;
+    QLabel* m_headCount = nullptr;
+    QLabel* m_findingCount = nullptr;
+    QLabel* m_pathLabel = nullptr;
+    QTimer* m_statusTimer = nullptr;
+    // Where counting the findings has got to, and what it found so far.
+    int m_countedRows = 0;
+    int m_rowsWithFindings = 0;
 };
 
 } // namespace orv::ui

@@ -130,6 +130,7 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
     SetCaption(kCaptionPrefix + title);
     m_currentFilePath = path;
     m_documentPath = path;
+    StatusFollows();
     // Another document: nothing to undo, nothing unsaved.
     m_undo->clear();
 }
@@ -178,6 +179,7 @@ bool frmMain::SaveDocumentAs()
     SetCaption(kCaptionPrefix + choice.title);
     m_currentFilePath = choice.path;
     m_documentPath = choice.path;
+    StatusFollows();
     m_documentFormat = format;
     return true;
 }
