@@ -47,9 +47,9 @@ protected:
     void ClickHeader(const char* gridName, int column)
     {
         QHeaderView* header = Grid(gridName).horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(column - 1) + 5,
-                                 header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column - 1) + 5, header->height() / 2));
     }
 
     void ClickRow(int row, Qt::KeyboardModifiers modifiers = {})
@@ -250,8 +250,8 @@ TEST_F(GridSortPasteTest, PastedRowsBecomeComputedHeadsInOneUndoStep)
     // Results in the text are never taken: these are wrong on purpose.
     copied.Store(1, a, {.EigenX = 999});
     copied.Store(2, b, {.EigenX = 999});
-    const QString withHeader =
-        ui::ClubsAsTabText(copied, 1, 2, ui::ClubTable::Headers()).replace(u'\n', "\r\n");
+    const QString withHeader = ui::ClubsAsTabText(copied, 1, 2, ui::ClubTable::Headers())
+                                   .replace(u'\n', "\r\n");
 
     const auto recordOrder = [](const ClubMeasurements& m) {
         QStringList cells = {QString::fromStdString(m.ClubNo), QString::fromStdString(m.ClubName)};
@@ -287,7 +287,7 @@ struct BadPaste {
     const char* named; // what the message must name
 };
 
-class BadPasteTest : public GridSortPasteTest, public ::testing::WithParamInterface<BadPaste> {};
+class BadPasteTest : public GridSortPasteTest, public ::testing::WithParamInterface<BadPaste> { };
 
 TEST_P(BadPasteTest, ARowThatCannotBeReadIsNamedAndNothingIsAdded)
 {
@@ -309,9 +309,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadPaste{"1\tA\t200\t0\t0\t0\t460\t1\t1\t1\t1\t1\t1\t60\n"
                  "2\tB\t200\t0\tabc\t0\t460\t1\t1\t1\t1\t1\t1\t60\n",
                  "Row 2 of the pasted heads, column CM_y: \"abc\" is not a number"},
-        BadPaste{"No.\tName\tMass\tVolume\tCM_x\tCM_y\tCM_z\tI_xx\tI_yy\tI_zz\tI_xy\tI_yz\tI_zx\tLie "
-                 "Angle\n1\tA\t1e40\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t60\n",
-                 "Row 1 of the pasted heads, column Mass: \"1e40\" is beyond"},
+        BadPaste{
+            "No.\tName\tMass\tVolume\tCM_x\tCM_y\tCM_z\tI_xx\tI_yy\tI_zz\tI_xy\tI_yz\tI_zx\tLie "
+            "Angle\n1\tA\t1e40\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t60\n",
+            "Row 1 of the pasted heads, column Mass: \"1e40\" is beyond"},
         BadPaste{"No.\tName\tMass\tVolume\n1\tA\t200\t460\n", "has no column CM_x"},
         BadPaste{"1\tA\t200\n", "Row 1 of the pasted heads has 3 cells"},
         BadPaste{"", "no heads to paste"},

@@ -64,6 +64,13 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     txtNumbers->setObjectName(QStringLiteral("txtNumbers"));
     txtNumbers->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtNumbers->setOpenLinks(false);
+    txtNumbers->setAccessibleName(QStringLiteral("Numbers of the head"));
+    txtNumbers->setAccessibleDescription(
+        QStringLiteral("The head's tensor, principal axes, equivalent ellipsoid, rules and "
+                       "findings"));
+    HeadView1->setAccessibleName(QStringLiteral("Drawing of the head"));
+    HeadView1->setAccessibleDescription(
+        QStringLiteral("The head's ellipsoid of inertia; the wheel zooms, a drag turns it"));
 
     auto* views = new QHBoxLayout;
     const struct {

@@ -12,6 +12,7 @@
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/native_paths.h"
 #include "ui/platform/twips.h"
+#include "ui/platform/user_settings.h"
 #include "ui/platform/window_placement.h"
 #include "ui/report/measurement_report.h"
 
@@ -63,6 +64,8 @@ const std::vector<GridColumn> kResultColumns = {
     {6.00, kWidestMoment}, {5.62, kWidestMoment},
 };
 
+const QString kWindowGeometryKey = QStringLiteral("MainWindow/geometry");
+
 // Row and column of the mirrored block: the row header and the first eleven
 // data columns.
 constexpr int kMirrorLastColumn = 11;
@@ -106,6 +109,8 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     connect(help, &QShortcut::activated, this, &frmMain::mnuContent_Click);
     // F1 in the program's dialogs opens the manual at their section.
     qApp->installEventFilter(this);
+    // A document file dropped on the window opens as File, Open opens it.
+    setAcceptDrops(true);
 }
 
 void frmMain::BuildMenus()
@@ -125,8 +130,13 @@ void frmMain::BuildMenus()
         menu->actions().constLast()->setShortcuts(sequences);
     };
     QMenu* file = addMenu("mnuFile", QStringLiteral("&File"));
+    addItem(file, "mnuNew", QStringLiteral("&New"), &frmMain::mnuNew_Click);
+    keys(file, {QKeySequence(Qt::CTRL | Qt::Key_N)});
     addItem(file, "mnuOpen", QStringLiteral("&Open"), &frmMain::mnuOpen_Click);
     keys(file, {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    m_recentMenu = file->addMenu(QStringLiteral("Open &Recent"));
+    m_recentMenu->setObjectName(QStringLiteral("mnuRecent"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &frmMain::FillRecentMenu);
     addItem(file, "mnuSave", QStringLiteral("&Save"), &frmMain::mnuSave_Click);
     keys(file, {QKeySequence(Qt::CTRL | Qt::Key_S)});
     addItem(file, "mnuSaveAs", QStringLiteral("&Save As"), &frmMain::mnuSaveAs_Click);
@@ -191,6 +201,20 @@ void frmMain::BuildControls(QWidget* client)
                                    TwipsRect(7050, 5805, 1815, 465, *this), client);
     QPushButton* exit = MakeButton(QStringLiteral("Command2"), QStringLiteral("Exit"),
                                    TwipsRect(9045, 5805, 1815, 465, *this), client);
+    fpSpread1->setAccessibleName(QStringLiteral("Measurements"));
+    fpSpread1->setAccessibleDescription(
+        QStringLiteral("A row per head: what was measured. A click on a column header sorts the "
+                       "heads by it"));
+    fpSpread2->setAccessibleName(QStringLiteral("Results"));
+    fpSpread2->setAccessibleDescription(
+        QStringLiteral("A row per head: its ellipsoid of inertia; a tinted row has findings"));
+    const std::pair<QPushButton*, const char*> described[] = {
+        {add, "Adds an empty head after the last"},
+        {remove, "Deletes the highlighted heads"},
+        {edit, "Opens the highlighted head in the editor"},
+        {exit, "Offers to save and ends the program"}};
+    for (const auto& [button, description] : described)
+        button->setAccessibleDescription(QLatin1String(description));
     setTabOrder(fpSpread1, fpSpread2);
     setTabOrder(fpSpread2, add);
     setTabOrder(add, remove);
@@ -249,7 +273,8 @@ void frmMain::showEvent(QShowEvent* event)
     if (!m_formLoaded) {
         Load();
         adjustSize();
-        CentreOnScreen(*this);
+        if (!RestoreWindowState())
+            CentreOnScreen(*this);
         if (!m_startupDocument.isEmpty()) {
             // Once the window stands, so that a message has it as its owner.
             const QString document = AbsolutePath(m_startupDocument);
@@ -585,6 +610,19 @@ void frmMain::UncertaintiesChanged(const InputUncertainties& uncertainties)
         m_head->SetUncertainties(uncertainties);
 }
 
+bool frmMain::RestoreWindowState()
+{
+    const QByteArray geometry = UserSettings().value(kWindowGeometryKey).toByteArray();
+    // Qt puts a window whose screen is gone onto one that is there.
+    return !geometry.isEmpty() && restoreGeometry(geometry);
+}
+
+void frmMain::RememberWindowState() const
+{
+    UserSettings settings;
+    settings.setValue(kWindowGeometryKey, saveGeometry());
+}
+
 void frmMain::BuildFindBar()
 {
     m_findBar = new QToolBar(QStringLiteral("Find"), this);
@@ -707,6 +745,7 @@ void frmMain::ShowMessage(const QString& text)
 
 void frmMain::EndProgram()
 {
+    RememberWindowState();
     m_ending = true;
     m_endProgram();
 }

@@ -17,7 +17,10 @@
 #include <QMainWindow>
 #include <QUndoStack>
 
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -78,7 +81,11 @@ public:
     void Command3_Click(); // Delete
     void Command1_Click(); // Edit
     void Command2_Click(); // Exit
+    void mnuNew_Click();
     void mnuOpen_Click();
+    // File, Open Recent: a document of the list, or a message and the
+    // list without it when it no longer exists.
+    void OpenRecent(const QString& path);
     void mnuSave_Click();
     void mnuSaveAs_Click();
     void mnuExit_Click();
@@ -106,6 +113,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void Form_Load();
@@ -145,6 +154,14 @@ private:
     void HeadFollows();
     // The head window, once opened, takes the list as it is now.
     void HeadListChanged();
+    // Whether the open document's unsaved changes may go: none, or the user
+    // saved them or let them go.
+    [[nodiscard]] bool MayLeaveDocument();
+    void FillRecentMenu();
+    // The window's place, size and state as the user left it at the last
+    // end; false when nothing is remembered.
+    [[nodiscard]] bool RestoreWindowState();
+    void RememberWindowState() const;
     [[nodiscard]] bool SaveDocument();
     [[nodiscard]] bool SaveDocumentAs();
     [[nodiscard]] bool WriteFile(const QString& path, DocumentFormat format);
@@ -184,6 +201,7 @@ private:
     // The table column the grids are sorted by (-1: the list's order).
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QMenu* m_recentMenu = nullptr;
     QToolBar* m_findBar = nullptr;
     QLineEdit* m_findText = nullptr;
     QLabel* m_headCount = nullptr;

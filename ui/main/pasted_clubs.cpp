@@ -42,10 +42,9 @@ const std::vector<PastedField>& Fields()
             }
             all.push_back(field);
         }
-        for (const auto& [name, member] :
-             {std::pair{"PictureName", &ClubMeasurements::PictureName},
-              std::pair{"Reserved1", &ClubMeasurements::Reserved1},
-              std::pair{"Reserved2", &ClubMeasurements::Reserved2}})
+        for (const auto& [name, member] : {std::pair{"PictureName", &ClubMeasurements::PictureName},
+                                           std::pair{"Reserved1", &ClubMeasurements::Reserved1},
+                                           std::pair{"Reserved2", &ClubMeasurements::Reserved2}})
             all.push_back({QString::fromLatin1(name), QString::fromLatin1(name), member});
         return all;
     }();
@@ -168,14 +167,14 @@ PastedClubs ReadPastedClubs(const QString& text)
             throw RowProblem(QStringLiteral("The clipboard holds no heads to paste"));
         for (int row = 1; row <= lines.size(); ++row) {
             const QStringList cells = lines[row - 1].split(u'\t');
-            const std::vector<Column> columns = named ? *named : ColumnsInRecordOrder(cells.size(), row);
+            const std::vector<Column> columns = named ? *named
+                                                      : ColumnsInRecordOrder(cells.size(), row);
             ClubMeasurements club;
             club.Azimuth = 180;
             for (const Column& column : columns) {
-                const QString where =
-                    QStringLiteral("Row %1 of the pasted heads, column %2: ")
-                        .arg(row)
-                        .arg(column.field->gridName);
+                const QString where = QStringLiteral("Row %1 of the pasted heads, column %2: ")
+                                          .arg(row)
+                                          .arg(column.field->gridName);
                 ReadCell(*column.field, column.cell < cells.size() ? cells[column.cell] : QString(),
                          where, club);
             }
