@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAction>
+#include <QDockWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -79,8 +80,9 @@ TEST_F(DesktopHabitsTest, NewGivesAnEmptyDocumentAfterAskingToSaveChanges)
     EXPECT_EQ(NameColumn(), (QStringList{"A", "B", ""}));
     dialogs.answers = {ui::MessageAnswer::No};
     window->mnuNew_Click();
-    EXPECT_EQ(dialogs.Texts(),
-              (QStringList{2, "Save the changes to the current datas before opening another file?"}));
+    EXPECT_EQ(
+        dialogs.Texts(),
+        (QStringList{2, "Save the changes to the current datas before opening another file?"}));
     EXPECT_EQ(data.ClubList.HighestIndex(), 0);
     EXPECT_EQ(NameColumn(), QStringList{});
     EXPECT_EQ(Caption(*window), "VOVE-ROZO ORV");
@@ -144,6 +146,42 @@ TEST_F(DesktopHabitsTest, TheWindowOpensWhereAndAsLargeAsItWasLeft)
     EXPECT_TRUE(third.isMaximized());
 }
 
+TEST_F(DesktopHabitsTest, TheHeadWindowIsDockedOnTheRightAndReopensWhereItWas)
+{
+    window->show();
+    window->mnuHeadWindow_Click();
+    auto* dock = window->findChild<QDockWidget*>(QStringLiteral("dckHead"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->widget(), window->HeadWindow());
+    EXPECT_EQ(window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(dock->features() & QDockWidget::DockWidgetFloatable);
+    EXPECT_FALSE(dock->isFloating());
+    // Floated by the user, and the program quit with it open.
+    dock->setFloating(true);
+    dialogs.answers = {ui::MessageAnswer::No};
+    window->close();
+    editor.reset();
+    window.reset();
+
+    ProgramData other;
+    auto next = std::make_unique<ui::frmMain>(other, dialogs, desktop);
+    next->SetProgramEnd([] {});
+    next->show();
+    ASSERT_NE(next->HeadWindow(), nullptr);
+    auto* reopened = next->findChild<QDockWidget*>(QStringLiteral("dckHead"));
+    EXPECT_TRUE(reopened->isVisible());
+    EXPECT_TRUE(reopened->isFloating());
+    // Closed, it stays closed at the next start.
+    reopened->close();
+    dialogs.answers = {ui::MessageAnswer::No};
+    next->close();
+    next.reset();
+    ui::frmMain third(other, dialogs, desktop);
+    third.SetProgramEnd([] {});
+    third.show();
+    EXPECT_TRUE(third.HeadWindow() == nullptr || !third.HeadWindow()->isVisible());
+}
+
 TEST_F(DesktopHabitsTest, EscapeInTheEditorIsItsCloseBox)
 {
     AddClubs({"A"});
@@ -204,7 +242,7 @@ void ExpectEveryControlNamed(const QWidget& window)
         // The parts of a scrolled view (its bars and headers) are the view's;
         // a list that pops up is its box's.
         if (qobject_cast<QScrollBar*>(widget) != nullptr || !(widget->focusPolicy() & Qt::TabFocus)
-            || !InWindowItself(widget, window) || widget->window() != &window)
+            || !InWindowItself(widget, window) || widget->window() != window.window())
             continue;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(accessible, nullptr) << widget->objectName().toStdString();
@@ -248,16 +286,17 @@ TEST_F(DesktopHabitsTest, TabWalksTheEditorAndTheMainWindowInTheirOrder)
     AddClubs({"A"});
     ui::frmEdit& e = Open();
     EXPECT_EQ(TabOrderFrom(Control<QLineEdit>(e, "txtClubNo"), 24),
-              (QStringList{"txtClubNo", "txtClubName", "txtMass", "txtVolume", "txtCMx", "txtCMy",
-                           "txtCMz", "txtTheta", "txtIxx", "txtIyy", "txtIzz", "txtIxy", "txtIyz",
-                           "txtIzx", "Text4", "Text1", "Text2", "Text3", "txtPictureName",
-                           "Command5", "Command1", "Command4", "Command2", "Command6"}));
+              (QStringList{"txtClubNo", "txtClubName", "txtMass",  "txtVolume",      "txtCMx",
+                           "txtCMy",    "txtCMz",      "txtTheta", "txtIxx",         "txtIyy",
+                           "txtIzz",    "txtIxy",      "txtIyz",   "txtIzx",         "Text4",
+                           "Text1",     "Text2",       "Text3",    "txtPictureName", "Command5",
+                           "Command1",  "Command4",    "Command2", "Command6"}));
     editor.reset();
     window->show();
     window->mnuFind_Click();
     EXPECT_EQ(TabOrderFrom(Control<ui::SpreadGrid>(*window, "fpSpread1"), 7),
-              (QStringList{"fpSpread1", "fpSpread2", "Command4", "Command3", "Command1",
-                           "Command2", "txtFind"}));
+              (QStringList{"fpSpread1", "fpSpread2", "Command4", "Command3", "Command1", "Command2",
+                           "txtFind"}));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
 #include <cmath>
 
 namespace orv::ui {
@@ -50,7 +49,6 @@ public:
     {
         m_html += QStringLiteral("<h3>") + text.toHtmlEscaped() + QStringLiteral("</h3>");
         m_text += QStringLiteral("\n") + text + QStringLiteral("\n");
-        m_aligned += QStringLiteral("\n") + text + u'\n' + QString(text.size(), u'-') + u'\n';
     }
     void Table(const QStringList& header, const std::vector<QStringList>& rows)
     {
@@ -58,7 +56,7 @@ public:
         if (!header.isEmpty()) {
             m_html += QStringLiteral("<tr>");
             for (const QString& cell : header)
-                m_html += QStringLiteral("<th align=right>") + cell.toHtmlEscaped()
+                m_html += QStringLiteral("<th align=right nowrap>") + cell.toHtmlEscaped()
                           + QStringLiteral("</th>");
             m_html += QStringLiteral("</tr>");
             m_text += header.join(u'\t') + u'\n';
@@ -66,47 +64,22 @@ public:
         for (const QStringList& row : rows) {
             m_html += QStringLiteral("<tr>");
             for (int c = 0; c < row.size(); ++c)
-                m_html += (c == 0 ? QStringLiteral("<td>") : QStringLiteral("<td align=right>"))
+                m_html += (c == 0 ? QStringLiteral("<td nowrap>")
+                                  : QStringLiteral("<td align=right nowrap>"))
                           + row[c].toHtmlEscaped() + QStringLiteral("</td>");
             m_html += QStringLiteral("</tr>");
             m_text += row.join(u'\t') + u'\n';
         }
         m_html += QStringLiteral("</table>");
-        // Columns padded to their widest cell, numbers to the right.
-        std::vector<QStringList> lines = rows;
-        if (!header.isEmpty())
-            lines.insert(lines.begin(), header);
-        std::vector<qsizetype> widths;
-        for (const QStringList& line : lines)
-            for (int c = 0; c < line.size(); ++c) {
-                if (static_cast<std::size_t>(c) >= widths.size())
-                    widths.push_back(0);
-                widths[static_cast<std::size_t>(c)] = std::max(widths[static_cast<std::size_t>(c)],
-                                                               line[c].size());
-            }
-        for (const QStringList& line : lines) {
-            QString aligned;
-            for (int c = 0; c < line.size(); ++c) {
-                const qsizetype width = widths[static_cast<std::size_t>(c)];
-                aligned += (c > 0 ? QStringLiteral("  ") : QString())
-                           + (c == 0 ? line[c].leftJustified(width)
-                                     : line[c].rightJustified(width));
-            }
-            while (aligned.endsWith(u' '))
-                aligned.chop(1);
-            m_aligned += aligned + u'\n';
-        }
     }
     void Paragraph(const QString& text)
     {
         m_html += QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>");
         m_text += text + u'\n';
-        m_aligned += text + u'\n';
     }
 
     QString m_html;
     QString m_text;
-    QString m_aligned;
 
 private:
     const HeadNumbers& m_n;
@@ -223,7 +196,5 @@ HeadNumbers ComputeHeadNumbers(const ClubMeasurements& entered,
 QString NumbersHtml(const HeadNumbers& numbers) { return Build(numbers).m_html; }
 
 QString NumbersText(const HeadNumbers& numbers) { return Build(numbers).m_text.trimmed(); }
-
-QString NumbersAligned(const HeadNumbers& numbers) { return Build(numbers).m_aligned.trimmed(); }
 
 } // namespace orv::ui

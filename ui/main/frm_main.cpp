@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,6 +66,8 @@ const std::vector<GridColumn> kResultColumns = {
 };
 
 const QString kWindowGeometryKey = QStringLiteral("MainWindow/geometry");
+const QString kWindowStateKey = QStringLiteral("MainWindow/state");
+const QString kHeadOpenKey = QStringLiteral("MainWindow/headWindowOpen");
 
 // Row and column of the mirrored block: the row header and the first eleven
 // data columns.
@@ -554,12 +557,23 @@ void frmMain::EditingEnded() { HeadFollows(); }
 void frmMain::mnuHeadWindow_Click()
 {
     if (m_head == nullptr) {
-        m_head = new frmHead(m_data.ClubList, m_dialogs, m_desktop, this);
+        // On the right of the grids by default; the user may float it or
+        // move it, and the window remembers where.
+        m_headDock = new QDockWidget(this);
+        m_headDock->setObjectName(QStringLiteral("dckHead"));
+        m_head = new frmHead(m_data.ClubList, m_dialogs, m_desktop, m_headDock);
         m_head->SetUncertainties(m_instrument->Values());
+        m_headDock->setWindowTitle(m_head->windowTitle());
+        m_headDock->setWidget(m_head);
+        m_headDock->setAllowedAreas(Qt::AllDockWidgetAreas);
+        addDockWidget(Qt::RightDockWidgetArea, m_headDock);
+        connect(m_headDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+            if (visible)
+                m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
+        });
     }
-    m_head->show();
-    m_head->raise();
-    m_head->activateWindow();
+    m_headDock->show();
+    m_headDock->raise();
     m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
 }
 
@@ -612,7 +626,12 @@ void frmMain::UncertaintiesChanged(const InputUncertainties& uncertainties)
 
 bool frmMain::RestoreWindowState()
 {
-    const QByteArray geometry = UserSettings().value(kWindowGeometryKey).toByteArray();
+    UserSettings settings;
+    // The head window opens again where it was when the program ended.
+    if (settings.value(kHeadOpenKey).toBool())
+        mnuHeadWindow_Click();
+    (void)restoreState(settings.value(kWindowStateKey).toByteArray());
+    const QByteArray geometry = settings.value(kWindowGeometryKey).toByteArray();
     // Qt puts a window whose screen is gone onto one that is there.
     return !geometry.isEmpty() && restoreGeometry(geometry);
 }
@@ -621,6 +640,8 @@ void frmMain::RememberWindowState() const
 {
     UserSettings settings;
     settings.setValue(kWindowGeometryKey, saveGeometry());
+    settings.setValue(kWindowStateKey, saveState());
+    settings.setValue(kHeadOpenKey, m_headDock != nullptr && m_headDock->isVisible());
 }
 
 void frmMain::BuildFindBar()

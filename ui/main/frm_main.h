@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QUndoStack>
 
+class QDockWidget;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
@@ -196,7 +197,8 @@ private:
     InstrumentUncertainties* m_instrument; // read from the settings once
     QWidget* m_client = nullptr;
     QPushButton* m_buttons[4] = {};
-    frmHead* m_head = nullptr; // made by the first Head Window
+    frmHead* m_head = nullptr;         // made by the first Head Window
+    QDockWidget* m_headDock = nullptr; // holds m_head
     ClubColumnRange* m_ranges[2] = {};
     // The table column the grids are sorted by (-1: the list's order).
     int m_sortColumn = -1;
