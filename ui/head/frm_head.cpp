@@ -140,7 +140,16 @@ void frmHead::Show(const ClubMeasurements& club, bool pending)
     m_numbers = ComputeHeadNumbers(club, m_uncertainties);
     m_pending = pending;
     HeadView1->SetHead(DrawingOf(*m_numbers, pending));
-    txtNumbers->setHtml(BannerHtml() + NumbersHtml(*m_numbers));
+    ShowNumbers();
+}
+
+void frmHead::ShowNumbers()
+{
+    if (!m_numbers)
+        return;
+    txtNumbers->setHtml(BannerHtml()
+                        + (m_compared ? ComparisonHtml(*m_numbers, *m_compared) : QString())
+                        + NumbersHtml(*m_numbers));
 }
 
 QString frmHead::BannerHtml() const
@@ -180,11 +189,16 @@ void frmHead::FillCompareChooser()
 void frmHead::Compare(int index)
 {
     if (index < 1 || index > m_clubs.HighestIndex()) {
+        const bool shown = m_compared.has_value();
+        m_compared.reset();
         HeadView1->SetCompared(std::nullopt);
+        if (shown)
+            ShowNumbers();
         return;
     }
-    const HeadNumbers other = ComputeHeadNumbers(m_clubs.At(index).Measurements, {});
-    HeadView1->SetCompared(DrawingOf(other, false));
+    m_compared = ComputeHeadNumbers(m_clubs.At(index).Measurements, {});
+    HeadView1->SetCompared(DrawingOf(*m_compared, false));
+    ShowNumbers();
 }
 
 void frmHead::cmdCopy_Click()

@@ -56,6 +56,9 @@ private:
     [[nodiscard]] QString BannerHtml() const;
     void FillCompareChooser();
     void Compare(int index);
+    // The numbers' view: the comparison when a head is chosen, then the
+    // head's own tables.
+    void ShowNumbers();
 
     const ClubList& m_clubs;
     Dialogs& m_dialogs;
@@ -64,6 +67,7 @@ private:
     int m_row = 0;
     bool m_pending = false; // m_numbers are the editor's, not stored
     std::optional<HeadNumbers> m_numbers;
+    std::optional<HeadNumbers> m_compared; // the head chosen to compare with
     HeadView* HeadView1;
     ClubNamesModel* m_names;
     QComboBox* cboCompare;

@@ -193,6 +193,51 @@ HeadNumbers ComputeHeadNumbers(const ClubMeasurements& entered,
             std::move(assessment.geometryUncertainties)};
 }
 
+QString ComparisonHtml(const HeadNumbers& head, const HeadNumbers& other)
+{
+    Sheet sheet(head);
+    const auto title = [](const HeadNumbers& n) {
+        return QStringLiteral("%1 %2")
+            .arg(QString::fromStdString(n.club.ClubNo), QString::fromStdString(n.club.ClubName))
+            .trimmed();
+    };
+    sheet.Heading(QStringLiteral("Compared with head %1").arg(title(other)));
+    struct Row {
+        QString name;
+        double (*value)(const HeadNumbers&);
+        int decimals;
+    };
+    const QString kgcm2 = QStringLiteral(" (kg\u00B7cm\u00B2)");
+    const Row rows[] = {
+        {QStringLiteral("I1") + kgcm2,
+         [](const HeadNumbers& n) { return n.outcome.Geometry.principalMoments[0]; }, 4},
+        {QStringLiteral("I2") + kgcm2,
+         [](const HeadNumbers& n) { return n.outcome.Geometry.principalMoments[1]; }, 4},
+        {QStringLiteral("I3") + kgcm2,
+         [](const HeadNumbers& n) { return n.outcome.Geometry.principalMoments[2]; }, 4},
+        {QStringLiteral("Izc' at a 60\u00B0 lie") + kgcm2,
+         [](const HeadNumbers& n) { return n.rules.moment.value; }, 4},
+        {QStringLiteral("Mass (g)"),
+         [](const HeadNumbers& n) { return static_cast<double>(n.club.Mass); }, 2},
+        {QStringLiteral("CM_x (mm)"),
+         [](const HeadNumbers& n) { return static_cast<double>(n.club.CMx); }, 2},
+        {QStringLiteral("CM_y (mm)"),
+         [](const HeadNumbers& n) { return static_cast<double>(n.club.CMy); }, 2},
+        {QStringLiteral("CM_z (mm)"),
+         [](const HeadNumbers& n) { return static_cast<double>(n.club.CMz); }, 2},
+    };
+    std::vector<QStringList> cells;
+    for (const Row& row : rows) {
+        const double a = row.value(head);
+        const double b = row.value(other);
+        const QString sign = b - a > 0 ? QStringLiteral("+") : QString();
+        cells.push_back({row.name, Number(a, row.decimals), Number(b, row.decimals),
+                         sign + Number(b - a, row.decimals)});
+    }
+    sheet.Table({QString(), title(head), title(other), QStringLiteral("Difference")}, cells);
+    return sheet.m_html;
+}
+
 QString NumbersHtml(const HeadNumbers& numbers) { return Build(numbers).m_html; }
 
 QString NumbersText(const HeadNumbers& numbers) { return Build(numbers).m_text.trimmed(); }
