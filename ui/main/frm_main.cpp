@@ -65,6 +65,9 @@ const std::vector<GridColumn> kResultColumns = {
     {6.00, kWidestMoment}, {5.62, kWidestMoment},
 };
 
+// The head window's width when it first docks: 900 pixels at 96 dpi.
+constexpr int kHeadDockTwips = 13500;
+
 const QString kWindowGeometryKey = QStringLiteral("MainWindow/geometry");
 const QString kWindowStateKey = QStringLiteral("MainWindow/state");
 const QString kHeadOpenKey = QStringLiteral("MainWindow/headWindowOpen");
@@ -567,6 +570,9 @@ void frmMain::mnuHeadWindow_Click()
         m_headDock->setWidget(m_head);
         m_headDock->setAllowedAreas(Qt::AllDockWidgetAreas);
         addDockWidget(Qt::RightDockWidgetArea, m_headDock);
+        // Wide enough for the tables with uncertainties where the screen
+        // has the room; the grids keep at least their designed width.
+        resizeDocks({m_headDock}, {TwipsToPixelsX(kHeadDockTwips, *this)}, Qt::Horizontal);
         connect(m_headDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
             if (visible)
                 m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
