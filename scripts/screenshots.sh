@@ -277,7 +277,7 @@ sleep 1
 cd "$(mktemp -d)"
 export XDG_CONFIG_HOME="$PWD/config"
 mkdir -p config/orv
-printf '[uncertainties]\nmass=0.1\ncentre=0.05\nreading=0.5\nreadingInPercent=true\nvolume=1\nlieAngle=0.2\n' > config/orv/orv.conf
+printf '[uncertainties]\nmass=0.1\ncentre=0.05\nreading=0.5\nreadingInPercent=true\nvolume=1\nlieAngle=0.2\n' > config/orv/orv.ini
 [[ "$dpi" == 120 ]] && export QT_FONT_DPI=120
 "$calc" import "$root/scripts/screenshot-heads.csv" heads.orv
 "$program" heads.orv &
@@ -304,5 +304,11 @@ head_session 96
 head_session 120
 
 # The grids of the reopened document, pixel for pixel those before quitting.
-differing=$(compare -metric AE "$out/main-two-computed-client.png" "$out/main-reopened-client.png" null: 2>&1 || true)
+# The status bar names the file only after the reopening: the designed
+# client area (429 px high at 96 dpi) is compared.
+grids_only() { convert "$1" +repage -crop x429+0+0 +repage "$2"; }
+grids_only "$out/main-two-computed-client.png" "$out/.before-grids.png"
+grids_only "$out/main-reopened-client.png" "$out/.after-grids.png"
+differing=$(compare -metric AE "$out/.before-grids.png" "$out/.after-grids.png" null: 2>&1 || true)
+rm -f "$out/.before-grids.png" "$out/.after-grids.png"
 if [[ "$differing" == "0" ]]; then echo "reopened grids: identical"; else echo "reopened grids: $differing pixels differ" >&2; exit 1; fi

@@ -54,7 +54,7 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     cboCompare->setModel(m_names);
     // Sized by a typical name, not by measuring 32767 of them.
     cboCompare->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboCompare->setMinimumContentsLength(28);
+    cboCompare->setMinimumContentsLength(12);
     txtNumbers->setObjectName(QStringLiteral("txtNumbers"));
     txtNumbers->setOpenLinks(false);
     // Tables that never wrap: a narrow window scrolls sideways instead.
