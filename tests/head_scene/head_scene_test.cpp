@@ -194,6 +194,10 @@ TEST_P(LabelPlacement, StaysInsideTheDrawingOnItsAxisSide)
     const QPointF toTip = GetParam().tip - centre;
     const QPointF toBox = box.center() - centre;
     EXPECT_GT(toTip.x() * toBox.x() + toTip.y() * toBox.y(), 0) << GetParam().name;
+    // Beside the axis it names, not in a corner far from it.
+    const double along = std::hypot(toTip.x(), toTip.y());
+    const double offAxis = std::abs(toBox.x() * toTip.y() - toBox.y() * toTip.x()) / along;
+    EXPECT_LE(offAxis, std::hypot(size.width(), size.height()) / 2 + 8) << GetParam().name;
 }
 
 TEST(LabelPlacement, ATipInsideIsLabelledJustBeyondIt)
@@ -211,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LabelCase{"inside", {330, 90}}, LabelCase{"right", {2000, 160}},
                       LabelCase{"left", {-900, 140}}, LabelCase{"above", {210, -700}},
                       LabelCase{"below", {190, 5000}}, LabelCase{"corner", {3000, 2800}},
-                      LabelCase{"upper-left", {-1000, -400}}, LabelCase{"near-edge", {398, 150}}),
+                      LabelCase{"upper-left", {-1000, -400}}, LabelCase{"near-edge", {398, 150}},
+                      LabelCase{"steep", {2000, 1000}}),
     [](const ::testing::TestParamInfo<LabelCase>& tip) {
         std::string name = tip.param.name;
         std::replace(name.begin(), name.end(), '-', '_');
