@@ -5,12 +5,14 @@
 #include "tests/inertia/worked_example.h"
 #include "ui/head/frm_head.h"
 #include "ui/main/frm_main.h"
+#include "ui/main/spread_grid.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/qt_dialogs.h"
 
 #include "clubs/club_file.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 
 #include <benchmark/benchmark.h>
 
@@ -139,13 +141,18 @@ void BM_FlushDataWithTheHeadWindowOpen(benchmark::State& state)
 }
 BENCHMARK(BM_FlushDataWithTheHeadWindowOpen)->Unit(benchmark::kMillisecond);
 
-// Delete at row 1 of 32767 heads and its undo, with the grids shown again
-// after each; the time is the undo's.
-void BM_UndoDeleteAtTheFirstRow(benchmark::State& state)
+// Delete at row 1 of the grids and its undo, with the grids shown again
+// after each; the time is the undo's. `massClicks` clicks on the Mass
+// header first (2: sorted by mass, heaviest first).
+void UndoDeleteAtTheFirstRow(benchmark::State& state, int massClicks)
 {
     LargestDocument document;
     orv::ui::frmMain& window = document.Window();
     document.Flush();
+    auto* grid = window.findChild<orv::ui::SpreadGrid*>(QStringLiteral("fpSpread1"));
+    constexpr int kMassSection = 2;
+    for (int click = 0; click < massClicks; ++click)
+        Q_EMIT grid->horizontalHeader()->sectionClicked(kMassSection);
     for (auto _ : state) {
         state.PauseTiming();
         window.Command3_Click();
@@ -155,7 +162,37 @@ void BM_UndoDeleteAtTheFirstRow(benchmark::State& state)
         QCoreApplication::processEvents();
     }
 }
+
+// In the list's order, 32767 heads.
+void BM_UndoDeleteAtTheFirstRow(benchmark::State& state) { UndoDeleteAtTheFirstRow(state, 0); }
 BENCHMARK(BM_UndoDeleteAtTheFirstRow)->Unit(benchmark::kMillisecond);
+
+// Sorted: the deleted head comes back to its place in the order.
+void BM_UndoDeleteAtTheFirstRowSorted(benchmark::State& state)
+{
+    UndoDeleteAtTheFirstRow(state, 2);
+}
+BENCHMARK(BM_UndoDeleteAtTheFirstRowSorted)->Unit(benchmark::kMillisecond);
+
+// A click on a header of 32767 heads: sorted by mass.
+void BM_SortByMass(benchmark::State& state)
+{
+    LargestDocument document;
+    document.Flush();
+    auto* grid = document.Window().findChild<orv::ui::SpreadGrid*>(QStringLiteral("fpSpread1"));
+    constexpr int kMassSection = 2;
+    for (auto _ : state) {
+        Q_EMIT grid->horizontalHeader()->sectionClicked(kMassSection);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        // Two more clicks come back to the list's order.
+        Q_EMIT grid->horizontalHeader()->sectionClicked(kMassSection);
+        Q_EMIT grid->horizontalHeader()->sectionClicked(kMassSection);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SortByMass)->Unit(benchmark::kMillisecond);
 
 // Edit, Next Head with Findings where no head has any, right after every
 // club's readings changed: the notes of every row are computed on the way

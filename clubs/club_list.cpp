@@ -1,5 +1,6 @@
 #include "clubs/club_list.h"
 
+#include <iterator>
 #include <string>
 
 namespace orv {
@@ -39,6 +40,26 @@ void ClubList::Insert(int k, ClubRecord record)
     if (HighestIndex() >= kMaxClubs)
         throw ClubListFull();
     m_slots.insert(m_slots.begin() + k, std::move(record));
+}
+
+void ClubList::RemoveRange(int k, int count)
+{
+    if (count < 1 || k < 1 || k > HighestIndex() - count + 1)
+        throw std::out_of_range("Subscript out of range: clubs " + std::to_string(k) + " to "
+                                + std::to_string(k + count - 1) + " of 1.."
+                                + std::to_string(HighestIndex()));
+    m_slots.erase(m_slots.begin() + k, m_slots.begin() + k + count);
+}
+
+void ClubList::InsertRange(int k, std::vector<ClubRecord> records)
+{
+    if (k < 1 || k > HighestIndex() + 1)
+        throw std::out_of_range("Subscript out of range: club " + std::to_string(k) + " of 1.."
+                                + std::to_string(HighestIndex() + 1));
+    if (records.size() > static_cast<std::size_t>(kMaxClubs - HighestIndex()))
+        throw ClubListFull();
+    m_slots.insert(m_slots.begin() + k, std::make_move_iterator(records.begin()),
+                   std::make_move_iterator(records.end()));
 }
 
 void ClubList::Store(int k, const ClubMeasurements& measurements, const ClubResults& results)

@@ -32,6 +32,11 @@ public:
     // The club at k (1..N+1), later clubs moving up by one: Remove undone.
     // Throws ClubListFull at kMaxClubs clubs.
     void Insert(int k, ClubRecord record);
+    // `count` clubs from k (1..N) go at once, later clubs moving down.
+    void RemoveRange(int k, int count);
+    // The clubs at k (1..N+1) on, later clubs moving up: RemoveRange undone.
+    // Throws ClubListFull, adding none, when they would not all fit.
+    void InsertRange(int k, std::vector<ClubRecord> records);
     void Store(int k, const ClubMeasurements& measurements, const ClubResults& results);
     [[nodiscard]] ClubMeasurements Fetch(int k) const;
     // Replaces every slot, slot 0 included; `slots` must hold 1 to kMaxClubs+1.

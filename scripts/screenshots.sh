@@ -7,7 +7,8 @@
 # dialog lists copies in other letter cases), and the grids compared with
 # those before. Last, a
 # document of 120 realistic heads made with orv-calc is opened and shown at
-# its top and at its end; last, the head window at 96 and 120 dpi.
+# its top and at its end; last, the head window at 96 and 120 dpi, and the
+# main window with the head window docked at 1920 x 1080 and 1366 x 768.
 #   scripts/screenshots.sh [OUTPUT_FOLDER]   (default build/screenshots)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -95,8 +96,8 @@ echo "main window frame centre off the screen centre by ${off_x},${off_y} px"
 (( ${off_x#-} <= 25 && ${off_y#-} <= 25 )) || { echo "the main window is not centred" >&2; exit 1; }
 
 # Button centres in the main window's client area (twips / 15 at 96 dpi),
-# below the menu bar.
-menu=$(( $(xdotool getwindowgeometry "$main" | awk '/Geometry/ {split($2,a,"x"); print a[2]}') - 429 ))
+# below the menu bar and above the status bar (25 px at 96 dpi).
+menu=$(( $(xdotool getwindowgeometry "$main" | awk '/Geometry/ {split($2,a,"x"); print a[2]}') - 429 - 25 ))
 add_x=$(( (3060 + 1815 / 2) / 15 )); edit_x=$(( (7050 + 1815 / 2) / 15 )); row_y=$(( menu + (5805 + 465 / 2) / 15 ))
 for _ in 1 2 3; do click_at "$main" "$add_x" "$row_y"; done
 shot main-three-clubs
@@ -197,7 +198,7 @@ shot help-window
 kill "$pid" 2>/dev/null || true
 SESSION
 
-# The head window beside the main window on a wider screen, at 96 and at
+# The head window docked beside the grids on a wider screen, at 96 and at
 # 120 dpi: a driver, an iron, a putter, a head with a slip in its readings,
 # and two drivers compared.
 head_session() {   # DPI
@@ -225,8 +226,8 @@ down 1; shot head-putter
 down 1; shot head-findings
 # Driver 460 (row 1) against Driver 10K (row 2), along z.
 xdotool key --repeat 4 --delay 60 Up; sleep 0.5
-head=$(xdotool search --onlyvisible --name "^Head - " | head -1)
-xdotool windowfocus "$head"; sleep 0.3
+# The head window is docked in the main window.
+xdotool windowfocus "$main"; sleep 0.3
 xdotool key alt+m; sleep 0.3; xdotool key Down Down; sleep 0.5
 xdotool key alt+z; sleep 0.5
 shot head-compare
@@ -263,11 +264,51 @@ shot editor-read-as
 kill "$pid" 2>/dev/null || true
 DAY
 }
+# The main window maximised with the head window docked on its right, the
+# instrument's uncertainties set, on a 1920 x 1080 screen (where the dock's
+# tables are 900 px wide at 96 dpi) and on a 1366 x 768 laptop, at 96 and
+# 120 dpi; then two heads compared.
+dock_session() {   # DPI WIDTH HEIGHT
+  xvfb-run -a -s "-screen 0 ${2}x${3}x24 -dpi $1" bash -s "$program" "$out" "$calc" "$root" "$1" "${2}x${3}" <<'DOCK'
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; root="$4"; dpi="$5"; screen="$6"
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$(mktemp -d)"
+export XDG_CONFIG_HOME="$PWD/config"
+mkdir -p config/orv
+printf '[uncertainties]\nmass=0.1\ncentre=0.05\nreading=0.5\nreadingInPercent=true\nvolume=1\nlieAngle=0.2\n' > config/orv/orv.ini
+[[ "$dpi" == 120 ]] && export QT_FONT_DPI=120
+"$calc" import "$root/scripts/screenshot-heads.csv" heads.orv
+"$program" heads.orv &
+pid=$!
+sleep 2; xdotool key Escape; sleep 1.5
+main=$(xdotool search --onlyvisible --name "^ORV Calculation" | head -1)
+shot() { sleep 0.7; import -window root "$out/$1-$screen-$dpi.png"; echo "saved $out/$1-$screen-$dpi.png"; }
+xdotool windowmove "$main" 0 0; xdotool windowsize "$main" 100% 100%; sleep 1
+xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+i; sleep 1.5
+shot main-docked-head
+xdotool windowfocus "$main"; sleep 0.3
+xdotool key alt+m; sleep 0.3; xdotool key Down Down; sleep 0.5
+shot head-compare-docked
+kill "$pid" 2>/dev/null || true
+DOCK
+}
+dock_session 96 1920 1080
+dock_session 120 1920 1080
+dock_session 96 1366 768
+dock_session 120 1366 768
 day_session 96
 day_session 120
 head_session 96
 head_session 120
 
 # The grids of the reopened document, pixel for pixel those before quitting.
-differing=$(compare -metric AE "$out/main-two-computed-client.png" "$out/main-reopened-client.png" null: 2>&1 || true)
+# The status bar names the file only after the reopening: the designed
+# client area (429 px high at 96 dpi) is compared.
+grids_only() { convert "$1" +repage -crop x429+0+0 +repage "$2"; }
+grids_only "$out/main-two-computed-client.png" "$out/.before-grids.png"
+grids_only "$out/main-reopened-client.png" "$out/.after-grids.png"
+differing=$(compare -metric AE "$out/.before-grids.png" "$out/.after-grids.png" null: 2>&1 || true)
+rm -f "$out/.before-grids.png" "$out/.after-grids.png"
 if [[ "$differing" == "0" ]]; then echo "reopened grids: identical"; else echo "reopened grids: $differing pixels differ" >&2; exit 1; fi

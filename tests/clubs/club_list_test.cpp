@@ -54,6 +54,29 @@ TEST(ClubList, RemoveMovesLaterClubsDown)
     EXPECT_EQ(Names(list), (std::vector<std::string>{"spare", "A"}));
 }
 
+TEST(ClubList, RangesOfClubsGoAndComeBackInTheirPlaces)
+{
+    ClubList list = ListOfNamedClubs({"A", "B", "C", "D", "E"});
+    list.RemoveRange(2, 3);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"", "A", "E"}));
+    const ClubList removed = ListOfNamedClubs({"B", "C", "D"});
+    list.InsertRange(2, {removed.Slots().begin() + 1, removed.Slots().end()});
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"", "A", "B", "C", "D", "E"}));
+}
+
+TEST(ClubList, RangesOutsideTheListOrBeyondItsSizeChangeNothing)
+{
+    ClubList list = ListOfNamedClubs({"A", "B"});
+    EXPECT_THROW(list.RemoveRange(2, 2), std::out_of_range);
+    EXPECT_THROW(list.RemoveRange(0, 1), std::out_of_range);
+    EXPECT_THROW(list.RemoveRange(1, 0), std::out_of_range);
+    EXPECT_THROW(list.InsertRange(4, {ClubRecord{}}), std::out_of_range);
+    EXPECT_THROW(list.InsertRange(1, std::vector<ClubRecord>(kMaxClubs - 1)), ClubListFull);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"", "A", "B"}));
+    list.InsertRange(3, std::vector<ClubRecord>(kMaxClubs - 2));
+    EXPECT_EQ(list.HighestIndex(), kMaxClubs);
+}
+
 TEST(ClubList, ResetDropsEverythingIncludingTheSpareSlot)
 {
     ClubList list = ListOfNamedClubs({"A", "B"});

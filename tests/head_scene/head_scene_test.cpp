@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -164,6 +165,78 @@ std::string TargetName(const ::testing::TestParamInfo<Target>& target)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PaintedHead, ::testing::ValuesIn(kTargets), TargetName);
+
+} // namespace
+} // namespace orv::testing
+
+namespace orv::testing {
+namespace {
+
+// Axis tips inside the drawing and beyond each of its edges and corners, as
+// zooming in puts them.
+struct LabelCase {
+    const char* name;
+    QPointF tip;
+};
+
+class LabelPlacement : public ::testing::TestWithParam<LabelCase> { };
+
+TEST_P(LabelPlacement, StaysInsideTheDrawingOnItsAxisSide)
+{
+    const QRectF target(0, 0, 400, 300);
+    const QPointF centre = target.center();
+    const QSizeF size(70, 14);
+    const QRectF box = ui::LabelBox(size, target, centre, GetParam().tip);
+    EXPECT_TRUE(target.contains(box)) << GetParam().name;
+    EXPECT_EQ(box.size(), size);
+    // On the tip's side of the centre: the label names that half of the
+    // axis, not the other.
+    const QPointF toTip = GetParam().tip - centre;
+    const QPointF toBox = box.center() - centre;
+    EXPECT_GT(toTip.x() * toBox.x() + toTip.y() * toBox.y(), 0) << GetParam().name;
+    // Beside the axis it names, not in a corner far from it.
+    const double along = std::hypot(toTip.x(), toTip.y());
+    const double offAxis = std::abs(toBox.x() * toTip.y() - toBox.y() * toTip.x()) / along;
+    EXPECT_LE(offAxis, std::hypot(size.width(), size.height()) / 2 + 8) << GetParam().name;
+}
+
+TEST(LabelPlacement, ATipInsideIsLabelledJustBeyondIt)
+{
+    const QRectF target(0, 0, 400, 300);
+    const QPointF tip(300, 150);
+    const QRectF box = ui::LabelBox(QSizeF(40, 14), target, target.center(), tip);
+    EXPECT_GT(box.left(), tip.x());
+    EXPECT_LT(box.left(), tip.x() + 12);
+    EXPECT_NEAR(box.center().y(), tip.y(), 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tips, LabelPlacement,
+    ::testing::Values(LabelCase{"inside", {330, 90}}, LabelCase{"right", {2000, 160}},
+                      LabelCase{"left", {-900, 140}}, LabelCase{"above", {210, -700}},
+                      LabelCase{"below", {190, 5000}}, LabelCase{"corner", {3000, 2800}},
+                      LabelCase{"upper-left", {-1000, -400}}, LabelCase{"near-edge", {398, 150}},
+                      LabelCase{"steep", {2000, 1000}}),
+    [](const ::testing::TestParamInfo<LabelCase>& tip) {
+        std::string name = tip.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+TEST(ScaleBar, IsARoundNumberOfMillimetresOfAHandyLength)
+{
+    for (const double perMillimetre : {0.05, 0.4, 1.0, 3.7, 7.874, 19.7, 60.0, 400.0}) {
+        const double millimetres = ui::ScaleBarMillimetres(perMillimetre);
+        const double mantissa = millimetres / std::pow(10.0, std::floor(std::log10(millimetres)));
+        EXPECT_TRUE(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9
+                    || std::abs(mantissa - 5) < 1e-9)
+            << perMillimetre << ": " << millimetres;
+        EXPECT_LE(millimetres * perMillimetre, 80.0001) << perMillimetre;
+        EXPECT_GE(millimetres * perMillimetre, 32) << perMillimetre;
+    }
+    // 300 dpi paper: 11.81 dots per mm; 5 mm is 59 dots.
+    EXPECT_EQ(ui::ScaleBarMillimetres(300 / 25.4), 5);
+}
 
 } // namespace
 } // namespace orv::testing

@@ -324,10 +324,14 @@ TEST_F(EditorTest, EscapeDoesNotDropTheTypedValues)
     AddClubs({"A"});
     ui::frmEdit& e = Open();
     Control<QLineEdit>(e, "txtClubName")->setText("typed");
+    // Escape is the close box, which asks before typed values go.
+    dialogs.answers = {ui::MessageAnswer::No};
     QTest::keyClick(Control<QLineEdit>(e, "txtClubName"), Qt::Key_Escape);
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Discard all the changes?"});
     QTest::keyClick(&e, Qt::Key_Return);
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(Control<QLineEdit>(e, "txtClubName")->text(), "typed");
+    EXPECT_EQ(data.ClubList.At(1).Measurements.ClubName, "A");
 }
 
 TEST_F(EditorTest, UpdateEmptiesTheReservedTextsOfAClubFromAFile)

@@ -14,7 +14,9 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QShortcut>
 
 #include <algorithm>
@@ -115,8 +117,10 @@ void frmEdit::BuildControls()
 
     label(this, QStringLiteral("Head No."), 270, 225)->setObjectName(QStringLiteral("Label19"));
     txtClubNo = lineEdit(this, "txtClubNo", {1080, 135, 2310, 330});
+    txtClubNo->setAccessibleName(QStringLiteral("Head No."));
     label(this, QStringLiteral("Head Name"), 3555, 225)->setObjectName(QStringLiteral("Label20"));
     txtClubName = lineEdit(this, "txtClubName", {4500, 135, 4470, 330});
+    txtClubName->setAccessibleName(QStringLiteral("Head Name"));
 
     Frame1 = new QGroupBox(QStringLiteral("Club Basic Measurement"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -133,6 +137,8 @@ void frmEdit::BuildControls()
                                             + (TwipsToPixelsY(330, *this) - caption->height()) / 2);
         }
         QLineEdit* box = lineEdit(Frame1, spec.name, {spec.boxLeft, spec.boxTop, spec.width, 330});
+        box->setAccessibleName(QLatin1String(spec.caption)
+                               + (spec.unitBelow ? QStringLiteral(" (kg-cm^2)") : QString()));
         if (spec.unitBelow)
             label(Frame1, QStringLiteral("kg-cm^2"), spec.boxLeft, 1260, 705, 195);
         m_numberBoxes.push_back({box, QLatin1String(spec.caption), spec.field});
@@ -148,6 +154,10 @@ void frmEdit::BuildControls()
     Label12 = label(this, QString(), 225, 2430, 1275, 240);
     Label12->setObjectName(QStringLiteral("Label12"));
     Text4 = report("Text4", {225, 2655, 4200, 1860});
+    Text4->setAccessibleName(QStringLiteral("Inertia Matrix"));
+    Text4->setAccessibleDescription(
+        QStringLiteral("The inertia tensor about the centre of gravity and the other results of "
+                       "Calculate"));
     label(this, QStringLiteral("Eigen-Value"), 270, 4815)->setObjectName(QStringLiteral("Label6"));
     label(this, QStringLiteral("Direction(Ths)"), 1710, 4815)
         ->setObjectName(QStringLiteral("Label14"));
@@ -158,13 +168,23 @@ void frmEdit::BuildControls()
     Text1 = report("Text1", {225, 5085, 1365, 915});
     Text2 = report("Text2", {1665, 5085, 1365, 915});
     Text3 = report("Text3", {3105, 5085, 1365, 915});
+    Text1->setAccessibleName(QStringLiteral("Eigen-Value"));
+    Text2->setAccessibleName(QStringLiteral("Direction(Ths)"));
+    Text3->setAccessibleName(QStringLiteral("Direction(Phs)"));
 
     Label18 = label(this, QStringLiteral("Club Head"), 4680, 2400, 1275, 240);
     Label18->setObjectName(QStringLiteral("Label18"));
     Image1 = new StretchedImage(QStringLiteral("Image1"), this);
     Image1->setGeometry(TwipsRect(4590, 2655, 4410, 3330, *this));
     Image1->SetPicture(EditorPlaceholder());
+    Image1->setAccessibleName(QStringLiteral("Club Head"));
+    Image1->setAccessibleDescription(
+        QStringLiteral("The head's picture; drop a picture file here to set it"));
+    // A picture file dropped on the picture is chosen as Browse chooses it.
+    Image1->setAcceptDrops(true);
+    Image1->installEventFilter(this);
     txtPictureName = lineEdit(this, "txtPictureName", {4590, 6075, 3585, 315});
+    txtPictureName->setAccessibleName(QStringLiteral("Picture file"));
     Command5 = button("Command5", QStringLiteral("Browse"), {8235, 6075, 735, 315});
     Command1 = button("Command1", QStringLiteral("Calculate"), {315, 6525, 1275, 465});
     Command4 = button("Command4", QStringLiteral("Update"), {1710, 6525, 1275, 465});
@@ -173,6 +193,7 @@ void frmEdit::BuildControls()
     // Beside the buttons, only while the calculated readings have findings.
     lblFindings = label(this, QString(), 5880, 6480, 3150, 560);
     lblFindings->setObjectName(QStringLiteral("lblFindings"));
+    lblFindings->setAccessibleName(QStringLiteral("Findings"));
     lblFindings->setWordWrap(true);
     QPalette warning = lblFindings->palette();
     warning.setColor(QPalette::WindowText, QColor(0xA0, 0x10, 0x10));
@@ -402,10 +423,10 @@ void frmEdit::closeEvent(QCloseEvent* event)
 
 void frmEdit::keyPressEvent(QKeyEvent* event)
 {
-    // Escape would close the editor and drop the typed values unasked; the
-    // window has no Cancel button, so the key does nothing here.
+    // Escape is the close box: typed values go only when the user says so.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        close();
         return;
     }
     if (event->key() == Qt::Key_F1) {
@@ -481,22 +502,26 @@ void frmEdit::Command5_Click()
     request.initialFolder = PictureStartFolder();
     request.fileMustExist = true;
     const FileChoice choice = m_dialogs.ShowPreviewDialog(this, request, *this);
-    if (choice.path.isEmpty())
-        return;
-    if (!IsAcceptedPicture(choice.path)) {
+    if (!choice.path.isEmpty())
+        UsePicture(choice.path);
+}
+
+void frmEdit::UsePicture(const QString& path)
+{
+    if (!IsAcceptedPicture(path)) {
         ShowMessage(QStringLiteral("The picture's format is not support."));
         return;
     }
     // Saving would refuse the document later, far from the cause.
-    if (!Utf8ToWindows1252(NativePath(choice.path))) {
+    if (!Utf8ToWindows1252(NativePath(path))) {
         ShowMessage(QStringLiteral("The name of this picture cannot be stored in a club data file, "
                                    "which holds only Western European letters. Rename the file "
                                    "or choose another."));
         return;
     }
-    txtPictureName->setText(QDir::toNativeSeparators(choice.path));
-    m_pictureFolder = FolderOf(AbsolutePath(choice.path));
-    RememberFolderOf(FolderPurpose::Pictures, choice.path);
+    txtPictureName->setText(QDir::toNativeSeparators(path));
+    m_pictureFolder = FolderOf(AbsolutePath(path));
+    RememberFolderOf(FolderPurpose::Pictures, path);
     ShowPicture(txtPictureName->text());
 }
 
@@ -508,6 +533,23 @@ QString frmEdit::PictureStartFolder() const
     if (!m_pictureFolder.isEmpty())
         return m_pictureFolder;
     return CurrentFolder() + QStringLiteral("/RaviDazov");
+}
+
+bool frmEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != Image1 || (event->type() != QEvent::DragEnter && event->type() != QEvent::Drop))
+        return QDialog::eventFilter(watched, event);
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    // One local file; Browse's own checks tell the user what is wrong with it.
+    if (urls.size() != 1 || !urls.front().isLocalFile()) {
+        drop->ignore();
+        return true;
+    }
+    drop->acceptProposedAction();
+    if (event->type() == QEvent::Drop)
+        UsePicture(urls.front().toLocalFile());
+    return true;
 }
 
 void frmEdit::Command6_Click()

@@ -53,6 +53,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct NumberBox {
@@ -64,6 +65,9 @@ private:
     void BuildControls();
     void Form_Load();
     void ShowPicture(const QString& path);
+    // A picture file chosen by Browse or dropped on the picture: checked,
+    // then shown and kept in the picture box.
+    void UsePicture(const QString& path);
     // Browse starts beside the current picture, else where the last one was
     // chosen, else in the pictures folder below the working folder.
     [[nodiscard]] QString PictureStartFolder() const;

@@ -6,7 +6,6 @@
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/native_paths.h"
-#include "ui/platform/user_settings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,19 +17,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QSplitter>
 #include <QSvgGenerator>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cmath>
-
 namespace orv::ui {
 namespace {
 
-const QString kGeometryKey = QStringLiteral("head/geometry");
 const QString kPictureFilter = QStringLiteral(
     "PNG picture (*.png)|*.png|SVG drawing (*.svg)|*.svg");
 
@@ -45,7 +39,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
 } // namespace
 
 frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& desktop, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent)
     , m_clubs(clubs)
     , m_dialogs(dialogs)
     , m_desktop(desktop)
@@ -60,10 +54,18 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     cboCompare->setModel(m_names);
     // Sized by a typical name, not by measuring 32767 of them.
     cboCompare->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboCompare->setMinimumContentsLength(28);
+    cboCompare->setMinimumContentsLength(12);
     txtNumbers->setObjectName(QStringLiteral("txtNumbers"));
-    txtNumbers->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtNumbers->setOpenLinks(false);
+    // Tables that never wrap: a narrow window scrolls sideways instead.
+    txtNumbers->setLineWrapMode(QTextEdit::NoWrap);
+    txtNumbers->setAccessibleName(QStringLiteral("Numbers of the head"));
+    txtNumbers->setAccessibleDescription(
+        QStringLiteral("The head's tensor, principal axes, equivalent ellipsoid, rules and "
+                       "findings"));
+    HeadView1->setAccessibleName(QStringLiteral("Drawing of the head"));
+    HeadView1->setAccessibleDescription(
+        QStringLiteral("The head's ellipsoid of inertia; the wheel zooms, a drag turns it"));
 
     auto* views = new QHBoxLayout;
     const struct {
@@ -105,15 +107,17 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     connect(copy, &QPushButton::clicked, this, &frmHead::cmdCopy_Click);
     numbersLayout->addWidget(copy, 0, Qt::AlignRight);
 
-    auto* splitter = new QSplitter(this);
+    // Drawing above, numbers below: the shape of a dock at the main window's
+    // right.
+    auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(drawingSide);
     splitter->addWidget(numbersSide);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({440, 620});
+    splitter->setSizes({420, 380});
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(splitter);
-    resize(1060, 620);
 }
 
 void frmHead::ShowRow(int row)
@@ -136,7 +140,23 @@ void frmHead::Show(const ClubMeasurements& club, bool pending)
     m_numbers = ComputeHeadNumbers(club, m_uncertainties);
     m_pending = pending;
     HeadView1->SetHead(DrawingOf(*m_numbers, pending));
-    txtNumbers->setPlainText(Banner() + NumbersAligned(*m_numbers));
+    ShowNumbers();
+}
+
+void frmHead::ShowNumbers()
+{
+    if (!m_numbers)
+        return;
+    txtNumbers->setHtml(BannerHtml()
+                        + (m_compared ? ComparisonHtml(*m_numbers, *m_compared) : QString())
+                        + NumbersHtml(*m_numbers));
+}
+
+QString frmHead::BannerHtml() const
+{
+    return m_pending ? QStringLiteral("<p><b>") + Banner().trimmed().toHtmlEscaped()
+                           + QStringLiteral("</b></p>")
+                     : QString();
 }
 
 QString frmHead::Banner() const
@@ -169,11 +189,16 @@ void frmHead::FillCompareChooser()
 void frmHead::Compare(int index)
 {
     if (index < 1 || index > m_clubs.HighestIndex()) {
+        const bool shown = m_compared.has_value();
+        m_compared.reset();
         HeadView1->SetCompared(std::nullopt);
+        if (shown)
+            ShowNumbers();
         return;
     }
-    const HeadNumbers other = ComputeHeadNumbers(m_clubs.At(index).Measurements, {});
-    HeadView1->SetCompared(DrawingOf(other, false));
+    m_compared = ComputeHeadNumbers(m_clubs.At(index).Measurements, {});
+    HeadView1->SetCompared(DrawingOf(*m_compared, false));
+    ShowNumbers();
 }
 
 void frmHead::cmdCopy_Click()
@@ -225,41 +250,6 @@ void frmHead::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void frmHead::showEvent(QShowEvent* event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        if (!restoreGeometry(UserSettings().value(kGeometryKey).toByteArray()))
-            PlaceBesideOwner();
-    }
-    QWidget::showEvent(event);
-}
-
-void frmHead::PlaceBesideOwner()
-{
-    const QWidget* owner = parentWidget();
-    const QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
-    if (owner == nullptr || screen == nullptr)
-        return;
-    const QRect room = screen->availableGeometry();
-    const QRect main = owner->frameGeometry();
-    // To the right of the main window where it fits, else against the
-    // screen's right edge, never off the screen.
-    const int width = std::min(this->width(), room.width());
-    const int height = std::min(this->height(), room.height());
-    int left = main.right() + 8;
-    if (left + width > room.right())
-        left = room.right() - width;
-    const int top = std::clamp(main.top(), room.top(), room.bottom() - height);
-    setGeometry(std::max(left, room.left()), top, width, height);
-}
-
-void frmHead::closeEvent(QCloseEvent* event)
-{
-    UserSettings().setValue(kGeometryKey, saveGeometry());
-    QWidget::closeEvent(event);
 }
 
 } // namespace orv::ui

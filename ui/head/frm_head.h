@@ -1,6 +1,7 @@
 // The head window: the head at the active row drawn as its ellipsoid of
-// inertia, with every number of it beside the drawing. It stays open beside
-// the main window and follows the active row and every change of the list;
+// inertia, with every number of it under the drawing. It lives in a dock of
+// the main window (on its right, or floating where the user put it) and
+// follows the active row and every change of the list;
 // while the editor is open, its Calculate shows the editor's values here,
 // marked as not yet stored.
 #pragma once
@@ -46,26 +47,27 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Show(const ClubMeasurements& club, bool pending);
     // What the numbers' text and their copy begin with: the mark of values
     // not yet stored, or nothing.
     [[nodiscard]] QString Banner() const;
-    void PlaceBesideOwner();
+    [[nodiscard]] QString BannerHtml() const;
     void FillCompareChooser();
     void Compare(int index);
+    // The numbers' view: the comparison when a head is chosen, then the
+    // head's own tables.
+    void ShowNumbers();
 
     const ClubList& m_clubs;
     Dialogs& m_dialogs;
     DesktopServices& m_desktop;
     InputUncertainties m_uncertainties;
     int m_row = 0;
-    bool m_placed = false;
     bool m_pending = false; // m_numbers are the editor's, not stored
     std::optional<HeadNumbers> m_numbers;
+    std::optional<HeadNumbers> m_compared; // the head chosen to compare with
     HeadView* HeadView1;
     ClubNamesModel* m_names;
     QComboBox* cboCompare;

@@ -4,7 +4,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
 #include <cmath>
 
 namespace orv::ui {
@@ -50,7 +49,6 @@ public:
     {
         m_html += QStringLiteral("<h3>") + text.toHtmlEscaped() + QStringLiteral("</h3>");
         m_text += QStringLiteral("\n") + text + QStringLiteral("\n");
-        m_aligned += QStringLiteral("\n") + text + u'\n' + QString(text.size(), u'-') + u'\n';
     }
     void Table(const QStringList& header, const std::vector<QStringList>& rows)
     {
@@ -58,7 +56,7 @@ public:
         if (!header.isEmpty()) {
             m_html += QStringLiteral("<tr>");
             for (const QString& cell : header)
-                m_html += QStringLiteral("<th align=right>") + cell.toHtmlEscaped()
+                m_html += QStringLiteral("<th align=right nowrap>") + cell.toHtmlEscaped()
                           + QStringLiteral("</th>");
             m_html += QStringLiteral("</tr>");
             m_text += header.join(u'\t') + u'\n';
@@ -66,47 +64,22 @@ public:
         for (const QStringList& row : rows) {
             m_html += QStringLiteral("<tr>");
             for (int c = 0; c < row.size(); ++c)
-                m_html += (c == 0 ? QStringLiteral("<td>") : QStringLiteral("<td align=right>"))
+                m_html += (c == 0 ? QStringLiteral("<td nowrap>")
+                                  : QStringLiteral("<td align=right nowrap>"))
                           + row[c].toHtmlEscaped() + QStringLiteral("</td>");
             m_html += QStringLiteral("</tr>");
             m_text += row.join(u'\t') + u'\n';
         }
         m_html += QStringLiteral("</table>");
-        // Columns padded to their widest cell, numbers to the right.
-        std::vector<QStringList> lines = rows;
-        if (!header.isEmpty())
-            lines.insert(lines.begin(), header);
-        std::vector<qsizetype> widths;
-        for (const QStringList& line : lines)
-            for (int c = 0; c < line.size(); ++c) {
-                if (static_cast<std::size_t>(c) >= widths.size())
-                    widths.push_back(0);
-                widths[static_cast<std::size_t>(c)] = std::max(widths[static_cast<std::size_t>(c)],
-                                                               line[c].size());
-            }
-        for (const QStringList& line : lines) {
-            QString aligned;
-            for (int c = 0; c < line.size(); ++c) {
-                const qsizetype width = widths[static_cast<std::size_t>(c)];
-                aligned += (c > 0 ? QStringLiteral("  ") : QString())
-                           + (c == 0 ? line[c].leftJustified(width)
-                                     : line[c].rightJustified(width));
-            }
-            while (aligned.endsWith(u' '))
-                aligned.chop(1);
-            m_aligned += aligned + u'\n';
-        }
     }
     void Paragraph(const QString& text)
     {
         m_html += QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>");
         m_text += text + u'\n';
-        m_aligned += text + u'\n';
     }
 
     QString m_html;
     QString m_text;
-    QString m_aligned;
 
 private:
     const HeadNumbers& m_n;
@@ -220,10 +193,53 @@ HeadNumbers ComputeHeadNumbers(const ClubMeasurements& entered,
             std::move(assessment.geometryUncertainties)};
 }
 
+QString ComparisonHtml(const HeadNumbers& head, const HeadNumbers& other)
+{
+    Sheet sheet(head);
+    const auto title = [](const HeadNumbers& n) {
+        return QStringLiteral("%1 %2")
+            .arg(QString::fromStdString(n.club.ClubNo), QString::fromStdString(n.club.ClubName))
+            .trimmed();
+    };
+    sheet.Heading(QStringLiteral("Compared with head %1").arg(title(other)));
+    struct Row {
+        QString name;
+        double (*value)(const HeadNumbers&);
+        int decimals;
+    };
+    const QString kgcm2 = QStringLiteral(" (kg\u00B7cm\u00B2)");
+    const Row rows[] = {
+        {QStringLiteral("I1") + kgcm2,
+         [](const HeadNumbers& n) { return n.outcome.Geometry.principalMoments[0]; }, 4},
+        {QStringLiteral("I2") + kgcm2,
+         [](const HeadNumbers& n) { return n.outcome.Geometry.principalMoments[1]; }, 4},
+        {QStringLiteral("I3") + kgcm2,
+         [](const HeadNumbers& n) { return n.outcome.Geometry.principalMoments[2]; }, 4},
+        {QStringLiteral("Izc' at a 60\u00B0 lie") + kgcm2,
+         [](const HeadNumbers& n) { return n.rules.moment.value; }, 4},
+        {QStringLiteral("Mass (g)"),
+         [](const HeadNumbers& n) { return static_cast<double>(n.club.Mass); }, 2},
+        {QStringLiteral("CM_x (mm)"),
+         [](const HeadNumbers& n) { return static_cast<double>(n.club.CMx); }, 2},
+        {QStringLiteral("CM_y (mm)"),
+         [](const HeadNumbers& n) { return static_cast<double>(n.club.CMy); }, 2},
+        {QStringLiteral("CM_z (mm)"),
+         [](const HeadNumbers& n) { return static_cast<double>(n.club.CMz); }, 2},
+    };
+    std::vector<QStringList> cells;
+    for (const Row& row : rows) {
+        const double a = row.value(head);
+        const double b = row.value(other);
+        const QString sign = b - a > 0 ? QStringLiteral("+") : QString();
+        cells.push_back({row.name, Number(a, row.decimals), Number(b, row.decimals),
+                         sign + Number(b - a, row.decimals)});
+    }
+    sheet.Table({QString(), title(head), title(other), QStringLiteral("Difference")}, cells);
+    return sheet.m_html;
+}
+
 QString NumbersHtml(const HeadNumbers& numbers) { return Build(numbers).m_html; }
 
 QString NumbersText(const HeadNumbers& numbers) { return Build(numbers).m_text.trimmed(); }
-
-QString NumbersAligned(const HeadNumbers& numbers) { return Build(numbers).m_aligned.trimmed(); }
 
 } // namespace orv::ui

@@ -39,7 +39,84 @@ Vector3 Scaled(const Vector3& v, double factor)
     return {v[0] * factor, v[1] * factor, v[2] * factor};
 }
 
+// Labels keep this far from the drawing's edges.
+constexpr double kLabelMargin = 4;
+
+// The point of the segment from `from` (inside `room`) towards `to` that is
+// farthest along it and still inside `room`: where a label of an axis whose
+// tip lies beyond the view still shows which axis it names.
+QPointF InsideAlong(QPointF from, QPointF to, const QRectF& room)
+{
+    double reach = 1;
+    const QPointF step = to - from;
+    const auto limit = [&reach](double start, double delta, double low, double high) {
+        if (delta > 0 && start + delta * reach > high)
+            reach = std::max(0.0, (high - start) / delta);
+        if (delta < 0 && start + delta * reach < low)
+            reach = std::max(0.0, (low - start) / delta);
+    };
+    limit(from.x(), step.x(), room.left(), room.right());
+    limit(from.y(), step.y(), room.top(), room.bottom());
+    return from + step * reach;
+}
+
+void DrawLabel(QPainter& painter, const QRectF& target, QPointF centre, QPointF at,
+               const QString& label)
+{
+    const QRectF text = painter.fontMetrics().boundingRect(label);
+    painter.drawText(LabelBox(QSizeF(text.width() + 2, text.height()), target, centre, at),
+                     Qt::AlignCenter, label);
+}
+
 } // namespace
+
+QRectF LabelBox(QSizeF size, const QRectF& target, QPointF centre, QPointF at)
+{
+    const QRectF inner = target.adjusted(kLabelMargin, kLabelMargin, -kLabelMargin, -kLabelMargin);
+    const QPointF point = InsideAlong(centre, at, inner);
+    const QPointF away = point - centre;
+    const double length = std::max(std::hypot(away.x(), away.y()), 1.0);
+    // Beyond the point on the side away from the centre, clear of the line.
+    QRectF box(QPointF(), size);
+    box.moveCenter(point
+                   + away / length
+                         * (6 + size.width() / 2 * std::abs(away.x()) / length
+                            + size.height() / 2 * std::abs(away.y()) / length));
+    box.moveLeft(
+        std::clamp(box.left(), inner.left(), std::max(inner.left(), inner.right() - box.width())));
+    box.moveTop(
+        std::clamp(box.top(), inner.top(), std::max(inner.top(), inner.bottom() - box.height())));
+    return box;
+}
+
+double ScaleBarMillimetres(double perMillimetre)
+{
+    constexpr double kAboutPixels = 80;
+    const double wanted = kAboutPixels / perMillimetre;
+    const double power = std::pow(10.0, std::floor(std::log10(wanted)));
+    for (const double step : {5.0, 2.0}) {
+        if (step * power <= wanted)
+            return step * power;
+    }
+    return power;
+}
+
+void PaintScaleBar(QPainter& painter, const QRectF& target, double perMillimetre)
+{
+    // At the bottom left: on paper it measures with a ruler, on screen it
+    // shows the zoom.
+    const double millimetres = ScaleBarMillimetres(perMillimetre);
+    const double length = millimetres * perMillimetre;
+    const QPointF start(target.left() + 10, target.bottom() - 10);
+    const QPointF end = start + QPointF(length, 0);
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.drawLine(start, end);
+    painter.drawLine(start, start - QPointF(0, 5));
+    painter.drawLine(end, end - QPointF(0, 5));
+    painter.drawText(QRectF(start.x(), start.y() - 22, std::max(length, 60.0), 16),
+                     Qt::AlignLeft | Qt::AlignBottom,
+                     QStringLiteral("%1 mm").arg(millimetres, 0, 'g', 3));
+}
 
 HeadDrawing DrawingOf(const ClubMeasurements& club, const EllipsoidGeometry& geometry, bool pending)
 {
@@ -122,7 +199,7 @@ void HeadScene::PaintHead(QPainter& painter, const QRectF& target) const
         painter.setPen(QPen(kFrameAxis, 1, Qt::DotLine));
         painter.drawLine(screen(Scaled(tip, -1)), screen(tip));
         painter.setPen(kFrameAxis);
-        painter.drawText(screen(tip) + QPointF(4, -4), frameNames[i]);
+        DrawLabel(painter, target, centre, screen(tip), frameNames[i]);
     }
 
     // The head's ellipsoid, lit from the upper left of the screen.
@@ -161,24 +238,15 @@ void HeadScene::PaintHead(QPainter& painter, const QRectF& target) const
         const Vector3 tip = Scaled(m_head->ellipsoid.axes[i], reach);
         painter.setPen(QPen(kAxisColours[i], 2));
         painter.drawLine(screen(Scaled(tip, -1)), screen(tip));
-        const QPointF at = screen(tip);
-        const QPointF away = at - centre;
-        const double length = std::max(std::hypot(away.x(), away.y()), 1.0);
-        const QString label = QStringLiteral("I%1 %2").arg(i + 1).arg(
-            Moment(m_head->principalMoments[i]));
-        const QRectF box = painter.fontMetrics().boundingRect(label);
-        // Beyond the tip, on the side away from the centre.
-        const QPointF anchor = at + away / length * 10
-                               + QPointF(away.x() < 0 ? -box.width() : 0,
-                                         away.y() > 0 ? box.height() : 0);
-        painter.drawText(anchor, label);
+        DrawLabel(painter, target, centre, screen(tip),
+                  QStringLiteral("I%1 %2").arg(i + 1).arg(Moment(m_head->principalMoments[i])));
     }
 
     // The lie-angle axis.
     const Vector3 lieTip = Scaled(Scaled(m_head->lieAxis, 1.2), extent);
     painter.setPen(QPen(kLieAxis, 1.5, Qt::DashLine));
     painter.drawLine(centre, screen(lieTip));
-    painter.drawText(screen(lieTip) + QPointF(4, 12), QStringLiteral("lie"));
+    DrawLabel(painter, target, centre, screen(lieTip), QStringLiteral("lie"));
 
     // A second head at the same scale.
     if (m_compared) {
@@ -192,10 +260,37 @@ void HeadScene::PaintHead(QPainter& painter, const QRectF& target) const
         caption += QStringLiteral("\ndashed: ") + m_compared->title;
     painter.drawText(QRectF(target.left() + 8, target.top() + 6, target.width() - 16, 40),
                      Qt::AlignLeft | Qt::AlignTop, caption);
-    painter.setPen(kFrameAxis);
-    painter.drawText(QRectF(target.left() + 8, target.bottom() - 22, target.width() - 16, 18),
-                     Qt::AlignLeft | Qt::AlignBottom,
-                     QStringLiteral("scale: %1 px per 10 mm").arg(scale * 10, 0, 'f', 1));
+    PaintScaleBar(painter, target, scale);
+    PaintTriad(painter, target);
+}
+
+void HeadScene::PaintTriad(QPainter& painter, const QRectF& target) const
+{
+    // The measuring frame's axes as the view turns them, at the bottom
+    // right: which way one looks at the head. An axis towards the viewer is
+    // a dot in a circle, away from the viewer a cross in one.
+    constexpr double kArm = 22;
+    const QPointF origin(target.right() - 34, target.bottom() - 34);
+    const char* names[3] = {"x", "y", "z"};
+    for (int i = 0; i < 3; ++i) {
+        Vector3 unit{};
+        unit[i] = 1;
+        const Vector3 v = m_view.Apply(unit);
+        const QPointF tip = origin + QPointF(v[0], -v[1]) * kArm;
+        painter.setPen(QPen(kFrameAxis, 1.2));
+        if (std::hypot(v[0], v[1]) > 0.2) {
+            painter.drawLine(origin, tip);
+        } else {
+            painter.drawEllipse(origin, 4, 4);
+            if (v[2] > 0)
+                painter.drawPoint(origin);
+            else
+                painter.drawLine(origin + QPointF(-3, -3), origin + QPointF(3, 3));
+        }
+        const QPointF label = origin + QPointF(v[0], -v[1]) * (kArm + 7);
+        painter.drawText(QRectF(label.x() - 6, label.y() - 8, 12, 16), Qt::AlignCenter,
+                         QString::fromLatin1(names[i]));
+    }
 }
 
 } // namespace orv::ui

@@ -1,8 +1,10 @@
 // The drawing of a head, apart from any window: the equivalent ellipsoid of
 // a head about its centre of gravity, shaded, with its principal sections,
 // the measuring frame's axes, the principal axes labelled with their
-// moments and the lie-angle axis; a second head's ellipsoid as an outline
-// at the same scale. The head window and the report paint the same scene,
+// moments and the lie-angle axis, every label inside the drawing however it
+// is zoomed; a second head's ellipsoid as an outline at the same scale; a
+// scale bar in millimetres and a triad of the frame's axes showing the
+// view's direction. The head window and the report paint the same scene,
 // so it needs Qt Gui only: a program that prints the report starts no
 // widgets.
 #pragma once
@@ -28,6 +30,18 @@ struct HeadDrawing {
     Vector3 lieAxis{0, 0, 1};   // unit direction of the lie-angle axis
     QString title;              // "Head 7: Driver"
 };
+
+// Where a label of `size` stands for a point `at` of an axis from `centre`:
+// just beyond it, away from the centre, and always inside `target` (the
+// point moved back along the axis, the label pushed off the edge).
+[[nodiscard]] QRectF LabelBox(QSizeF size, const QRectF& target, QPointF centre, QPointF at);
+
+// The scale bar's length: 1, 2 or 5 times a power of ten millimetres, about
+// 80 device units long at this many units per millimetre.
+[[nodiscard]] double ScaleBarMillimetres(double perMillimetre);
+
+// Draws the scale bar of that length at the target's bottom left.
+void PaintScaleBar(QPainter& painter, const QRectF& target, double perMillimetre);
 
 // What the drawing shows of a head and its computed geometry; `pending`
 // marks values the editor calculated but did not store.
@@ -76,6 +90,7 @@ public:
 private:
     [[nodiscard]] double Extent() const;
     void PaintHead(QPainter& painter, const QRectF& target) const;
+    void PaintTriad(QPainter& painter, const QRectF& target) const;
 
     std::optional<HeadDrawing> m_head;
     std::optional<HeadDrawing> m_compared;

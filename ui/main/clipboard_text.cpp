@@ -19,8 +19,17 @@ QString Number(float value) { return QString::fromStdString(ShortestText(value))
 
 QString ClubsAsTabText(const ClubList& list, int first, int last, const QStringList& headers)
 {
+    std::vector<int> slots;
+    for (int row = first; row <= last; ++row)
+        slots.push_back(row);
+    return ClubsAsTabText(list, slots, headers);
+}
+
+QString ClubsAsTabText(const ClubList& list, const std::vector<int>& slots,
+                       const QStringList& headers)
+{
     QString text = headers.join(u'\t') + u'\n';
-    for (int row = first; row <= last; ++row) {
+    for (const int row : slots) {
         const ClubRecord& club = list.At(row);
         QStringList cells = {Cell(club.Measurements.ClubNo), Cell(club.Measurements.ClubName)};
         for (const MeasuredReal& field : kEnteredReals)

@@ -9,10 +9,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace orv::ui {
 
 // Rows first..last of the list under the grids' column headers.
 [[nodiscard]] QString ClubsAsTabText(const ClubList& list, int first, int last,
+                                     const QStringList& headers);
+// These slots of the list, in this order, under the headers once.
+[[nodiscard]] QString ClubsAsTabText(const ClubList& list, const std::vector<int>& slots,
                                      const QStringList& headers);
 
 } // namespace orv::ui

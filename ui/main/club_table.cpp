@@ -4,7 +4,9 @@
 
 #include <QColor>
 
+#include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace orv::ui {
 namespace {
@@ -23,6 +25,72 @@ static_assert(kFirstEnteredReal + kEnteredReals.size() == kGridColumns);
 static_assert(kResultReals.size() == kGridColumns);
 
 bool IsText(int column) { return column < kFirstEnteredReal; }
+
+// Above this many runs of neighbouring rows, a removal is announced as a
+// full reset: each run's announcement costs the views a pass over every row.
+constexpr std::size_t kMostRunsAnnounced = 32;
+
+// The runs of consecutive slots in ascending `slots`: (first slot, count).
+std::vector<std::pair<int, int>> Runs(const std::vector<int>& slots)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (const int slot : slots) {
+        if (!runs.empty() && runs.back().first + runs.back().second == slot)
+            ++runs.back().second;
+        else
+            runs.emplace_back(slot, 1);
+    }
+    return runs;
+}
+
+float SortValue(const ClubRecord& club, int column)
+{
+    return column < kResultColumn
+               ? club.Measurements
+                     .*kEnteredReals[static_cast<std::size_t>(column - kFirstEnteredReal)].member
+               : club.Results
+                     .*kResultReals[static_cast<std::size_t>(column - kResultColumn)].member;
+}
+
+// -1, 0 or 1 as `a` reads before, as or after `b`: letters without regard
+// to case, runs of digits by their value ("2" before "10"); collators of
+// the C locale have no numeric mode.
+int NaturalCompare(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            const qsizetype startA = i;
+            const qsizetype startB = j;
+            while (i < a.size() && a[i].isDigit())
+                ++i;
+            while (j < b.size() && b[j].isDigit())
+                ++j;
+            // Leading zeros aside, the longer run is the larger number.
+            QStringView runA = QStringView(a).mid(startA, i - startA);
+            QStringView runB = QStringView(b).mid(startB, j - startB);
+            while (runA.size() > 1 && runA.front() == u'0')
+                runA = runA.mid(1);
+            while (runB.size() > 1 && runB.front() == u'0')
+                runB = runB.mid(1);
+            if (runA.size() != runB.size())
+                return runA.size() < runB.size() ? -1 : 1;
+            if (const int order = runA.compare(runB); order != 0)
+                return order < 0 ? -1 : 1;
+            continue;
+        }
+        const char16_t left = a[i].toCaseFolded().unicode();
+        const char16_t right = b[j].toCaseFolded().unicode();
+        if (left != right)
+            return left < right ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return 0;
+}
 
 QString MeasurementText(const ClubMeasurements& m, int column)
 {
@@ -188,6 +256,63 @@ void ClubTable::Store(int slot, const ClubRecord& record)
         Q_EMIT dataChanged(index(slot - 1, 0), index(slot - 1, kTableColumns - 1));
 }
 
+void ClubTable::RemoveSlots(const std::vector<int>& slots)
+{
+    for (const int slot : slots) {
+        if (slot < 1 || slot > m_clubs.HighestIndex())
+            throw std::out_of_range("No club to remove at this row");
+    }
+    const std::vector<std::pair<int, int>> runs = Runs(slots);
+    const bool announceRuns = runs.size() <= kMostRunsAnnounced;
+    if (!announceRuns)
+        beginResetModel();
+    // From the last run back, so that each run's slots are still its own.
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        if (announceRuns)
+            beginRemoveRows({}, run->first - 1, run->first + run->second - 2);
+        m_clubs.RemoveRange(run->first, run->second);
+        if (announceRuns)
+            endRemoveRows();
+    }
+    if (!announceRuns)
+        endResetModel();
+}
+
+void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records)
+{
+    if (slots.size() != records.size())
+        throw std::invalid_argument("A slot for every club to insert");
+    if (records.size() > static_cast<std::size_t>(kMaxClubs - m_clubs.HighestIndex()))
+        throw ClubListFull();
+    std::size_t next = 0;
+    for (const auto& [first, count] : Runs(slots)) {
+        std::vector<ClubRecord> run(std::make_move_iterator(records.begin() + next),
+                                    std::make_move_iterator(records.begin() + next + count));
+        next += count;
+        if (first < 1 || first > m_clubs.HighestIndex() + 1)
+            throw std::out_of_range("No row to insert a club at");
+        beginInsertRows({}, first - 1, first + count - 2);
+        m_clubs.InsertRange(first, std::move(run));
+        endInsertRows();
+    }
+}
+
+bool ClubTable::LessThan(int rowA, int rowB, int column) const
+{
+    const ClubMeasurements& a = m_clubs.At(rowA + 1).Measurements;
+    const ClubMeasurements& b = m_clubs.At(rowB + 1).Measurements;
+    if (column < kFirstEnteredReal) {
+        const std::string& textA = column == 0 ? a.ClubNo : a.ClubName;
+        const std::string& textB = column == 0 ? b.ClubNo : b.ClubName;
+        return NaturalCompare(QString::fromStdString(textA), QString::fromStdString(textB)) < 0;
+    }
+    const float valueA = SortValue(m_clubs.At(rowA + 1), column);
+    const float valueB = SortValue(m_clubs.At(rowB + 1), column);
+    if (std::isnan(valueA) || std::isnan(valueB))
+        return !std::isnan(valueA) && std::isnan(valueB);
+    return valueA < valueB;
+}
+
 void ClubTable::StoreSpare(const ClubRecord& record) { Store(0, record); }
 
 void ClubTable::ResetList()
@@ -228,13 +353,49 @@ void ClubTable::AnnounceNotes()
 ClubColumnRange::ClubColumnRange(ClubTable& table, int firstColumn, bool notesInRowHeader,
                                  QObject* parent)
     : QSortFilterProxyModel(parent)
+    , m_table(table)
     , m_first(firstColumn)
     , m_notesInRowHeader(notesInRowHeader)
 {
-    // Rows are never sorted or filtered: a change of a cell needs no second
-    // look at the rows.
+    // Rows are never filtered, and in the list's order a change of a cell
+    // needs no second look at the rows.
     setDynamicSortFilter(false);
     setSourceModel(&table);
+}
+
+void ClubColumnRange::SortBy(int tableColumn, Qt::SortOrder order)
+{
+    const bool sameSort = sortColumn() == (tableColumn >= 0 ? 0 : -1) && sortOrder() == order;
+    const bool otherColumn = tableColumn != m_sortColumn;
+    m_sortColumn = tableColumn;
+    // While sorted, a changed or added club takes its place in the order.
+    setDynamicSortFilter(tableColumn >= 0);
+    // Whatever table column orders the rows, the proxy sorts "by" its first
+    // column and lessThan looks at the table's.
+    sort(tableColumn >= 0 ? 0 : -1, order);
+    // Sorting by the proxy's column and order again would be no change to
+    // it, though the table's column is another.
+    if (sameSort && otherColumn)
+        invalidate();
+}
+
+bool ClubColumnRange::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    return m_table.LessThan(left.row(), right.row(), m_sortColumn);
+}
+
+int ClubColumnRange::SlotAt(int row) const
+{
+    if (row < 1 || row > rowCount())
+        return 0;
+    return mapToSource(index(row - 1, 0)).row() + 1;
+}
+
+int ClubColumnRange::RowOf(int slot) const
+{
+    if (slot < 1 || slot > m_table.rowCount())
+        return 0;
+    return mapFromSource(m_table.index(slot - 1, m_first)).row() + 1;
 }
 
 bool ClubColumnRange::filterAcceptsColumn(int column, const QModelIndex&) const

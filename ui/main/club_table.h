@@ -19,6 +19,8 @@
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
+#include <vector>
+
 namespace orv::ui {
 
 // Columns of each grid, and of the table: the measurements grid's first,
@@ -56,6 +58,11 @@ public:
     void Remove(int slot);
     void Insert(int slot, ClubRecord record);
     void Store(int slot, const ClubRecord& record);
+    // Several clubs at once: `slots` ascending. Removing them announces each
+    // run of neighbouring rows, or a full reset where the runs are many;
+    // inserting puts each club back at its slot (the slots it will have).
+    void RemoveSlots(const std::vector<int>& slots);
+    void InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records);
     // Slot 0, which no row shows.
     void StoreSpare(const ClubRecord& record);
     // One empty slot 0 and no clubs.
@@ -64,6 +71,10 @@ public:
     void Refresh();
 
     [[nodiscard]] const ClubList& Clubs() const { return m_clubs; }
+    // Whether row a comes before row b in the column's order: numbers by
+    // value (a NaN last), No. and Name as a person reads them ("2" before
+    // "10").
+    [[nodiscard]] bool LessThan(int rowA, int rowB, int column) const;
     // The note of a row (from 0); no note beyond the last row.
     [[nodiscard]] const RowNote& Note(int row) const;
     // The instrument's uncertainties the verdicts are taken with; a change
@@ -81,20 +92,34 @@ private:
 // The columns [first, first + kGridColumns) of a club table, as one grid
 // shows them. The results grid carries each row's note in its row header
 // too; the measurements grid does not.
+//
+// It may show the rows sorted by any column of the table, its own or the
+// other grid's, so that both grids show the same order; the row header keeps
+// each club's row number, and the list itself keeps its order.
 class ClubColumnRange : public QSortFilterProxyModel {
     Q_OBJECT
 
 public:
     ClubColumnRange(ClubTable& table, int firstColumn, bool notesInRowHeader, QObject* parent);
 
+    // Sorts the rows by a column of the table; -1 shows the list's order.
+    void SortBy(int tableColumn, Qt::SortOrder order);
+    [[nodiscard]] int SortedColumn() const { return m_sortColumn; }
+    // The club (slot, 1..N) at a row of the view (1..N), and back; 0 for none.
+    [[nodiscard]] int SlotAt(int row) const;
+    [[nodiscard]] int RowOf(int slot) const;
+
     [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                       int role) const override;
 
 protected:
     [[nodiscard]] bool filterAcceptsColumn(int column, const QModelIndex& parent) const override;
+    [[nodiscard]] bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    ClubTable& m_table;
     int m_first;
+    int m_sortColumn = -1;
     bool m_notesInRowHeader;
 };
 

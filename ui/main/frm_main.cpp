@@ -1,8 +1,10 @@
 #include "ui/main/frm_main.h"
 
+#include "inertia/ellipsoid_of_inertia.h"
 #include "ui/editor/frm_edit.h"
 #include "ui/head/frm_head.h"
 #include "ui/main/clipboard_text.h"
+#include "ui/main/pasted_clubs.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/dialogs.h"
@@ -10,6 +12,7 @@
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/native_paths.h"
 #include "ui/platform/twips.h"
+#include "ui/platform/user_settings.h"
 #include "ui/platform/window_placement.h"
 #include "ui/report/measurement_report.h"
 #include "ui/report/report_preview.h"
@@ -18,14 +21,20 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
+
 #include <algorithm>
 
 namespace orv::ui {
@@ -56,6 +65,13 @@ const std::vector<GridColumn> kResultColumns = {
     {6.25, kWidestAngle},  {5.37, kWidestMoment}, {5.50, kWidestMoment}, {5.50, kWidestMoment},
     {6.00, kWidestMoment}, {5.62, kWidestMoment},
 };
+
+// The head window's width when it first docks: 900 pixels at 96 dpi.
+constexpr int kHeadDockTwips = 13500;
+
+const QString kWindowGeometryKey = QStringLiteral("MainWindow/geometry");
+const QString kWindowStateKey = QStringLiteral("MainWindow/state");
+const QString kHeadOpenKey = QStringLiteral("MainWindow/headWindowOpen");
 
 // Row and column of the mirrored block: the row header and the first eleven
 // data columns.
@@ -93,11 +109,15 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     m_client->setMinimumSize(TwipsSize(10995, 6435, *this));
     setCentralWidget(m_client);
     BuildControls(m_client);
+    BuildFindBar();
+    BuildStatusBar();
 
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, &frmMain::mnuContent_Click);
     // F1 in the program's dialogs opens the manual at their section.
     qApp->installEventFilter(this);
+    // A document file dropped on the window opens as File, Open opens it.
+    setAcceptDrops(true);
 }
 
 void frmMain::BuildMenus()
@@ -117,8 +137,13 @@ void frmMain::BuildMenus()
         menu->actions().constLast()->setShortcuts(sequences);
     };
     QMenu* file = addMenu("mnuFile", QStringLiteral("&File"));
+    addItem(file, "mnuNew", QStringLiteral("&New"), &frmMain::mnuNew_Click);
+    keys(file, {QKeySequence(Qt::CTRL | Qt::Key_N)});
     addItem(file, "mnuOpen", QStringLiteral("&Open"), &frmMain::mnuOpen_Click);
     keys(file, {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    m_recentMenu = file->addMenu(QStringLiteral("Open &Recent"));
+    m_recentMenu->setObjectName(QStringLiteral("mnuRecent"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &frmMain::FillRecentMenu);
     addItem(file, "mnuSave", QStringLiteral("&Save"), &frmMain::mnuSave_Click);
     keys(file, {QKeySequence(Qt::CTRL | Qt::Key_S)});
     addItem(file, "mnuSaveAs", QStringLiteral("&Save As"), &frmMain::mnuSaveAs_Click);
@@ -139,6 +164,10 @@ void frmMain::BuildMenus()
     addItem(edit, "mnuCopy", QStringLiteral("&Copy"), &frmMain::mnuCopy_Click);
     keys(edit, {QKeySequence(Qt::CTRL | Qt::Key_C)});
     addItem(edit, "mnuCopyAll", QStringLiteral("Copy &All"), &frmMain::mnuCopyAll_Click);
+    addItem(edit, "mnuPaste", QStringLiteral("&Paste"), &frmMain::mnuPaste_Click);
+    keys(edit, {QKeySequence(Qt::CTRL | Qt::Key_V)});
+    addItem(edit, "mnuFind", QStringLiteral("&Find..."), &frmMain::mnuFind_Click);
+    keys(edit, {QKeySequence(Qt::CTRL | Qt::Key_F)});
     edit->addSeparator();
     addItem(edit, "mnuNextFinding", QStringLiteral("&Next Head with Findings"),
             &frmMain::mnuNextFinding_Click);
@@ -164,12 +193,13 @@ void frmMain::BuildMenus()
 
 void frmMain::BuildControls(QWidget* client)
 {
-    fpSpread1 = new SpreadGrid(
-        QStringLiteral("fpSpread1"), kMeasurementRowHeader, kMeasurementColumns,
-        new ClubColumnRange(*m_table, kMeasurementColumn, false, this), client);
+    m_ranges[0] = new ClubColumnRange(*m_table, kMeasurementColumn, false, this);
+    m_ranges[1] = new ClubColumnRange(*m_table, kResultColumn, true, this);
+    fpSpread1 = new SpreadGrid(QStringLiteral("fpSpread1"), kMeasurementRowHeader,
+                               kMeasurementColumns, m_ranges[0], client);
     fpSpread1->setGeometry(TwipsRect(135, 270, 10680, 2535, *this));
     fpSpread2 = new SpreadGrid(QStringLiteral("fpSpread2"), kResultRowHeader, kResultColumns,
-                               new ClubColumnRange(*m_table, kResultColumn, true, this), client);
+                               m_ranges[1], client);
     fpSpread2->setGeometry(TwipsRect(135, 3060, 10725, 2535, *this));
 
     QPushButton* add = MakeButton(QStringLiteral("Command4"), QStringLiteral("Add"),
@@ -180,6 +210,20 @@ void frmMain::BuildControls(QWidget* client)
                                    TwipsRect(7050, 5805, 1815, 465, *this), client);
     QPushButton* exit = MakeButton(QStringLiteral("Command2"), QStringLiteral("Exit"),
                                    TwipsRect(9045, 5805, 1815, 465, *this), client);
+    fpSpread1->setAccessibleName(QStringLiteral("Measurements"));
+    fpSpread1->setAccessibleDescription(
+        QStringLiteral("A row per head: what was measured. A click on a column header sorts the "
+                       "heads by it"));
+    fpSpread2->setAccessibleName(QStringLiteral("Results"));
+    fpSpread2->setAccessibleDescription(
+        QStringLiteral("A row per head: its ellipsoid of inertia; a tinted row has findings"));
+    const std::pair<QPushButton*, const char*> described[] = {
+        {add, "Adds an empty head after the last"},
+        {remove, "Deletes the highlighted heads"},
+        {edit, "Opens the highlighted head in the editor"},
+        {exit, "Offers to save and ends the program"}};
+    for (const auto& [button, description] : described)
+        button->setAccessibleDescription(QLatin1String(description));
     setTabOrder(fpSpread1, fpSpread2);
     setTabOrder(fpSpread2, add);
     setTabOrder(add, remove);
@@ -205,9 +249,13 @@ void frmMain::BuildControls(QWidget* client)
     m_buttons[2] = edit;
     m_buttons[3] = exit;
     connect(fpSpread1, &SpreadGrid::CellEvent, this,
-            [this](int, int row) { MirrorRowSelection(*fpSpread2, row); });
+            [this](int, int row) { MirrorRowSelection(*fpSpread1, *fpSpread2, row); });
     connect(fpSpread2, &SpreadGrid::CellEvent, this,
-            [this](int, int row) { MirrorRowSelection(*fpSpread1, row); });
+            [this](int, int row) { MirrorRowSelection(*fpSpread2, *fpSpread1, row); });
+    connect(fpSpread1, &SpreadGrid::SortRequested, this,
+            [this](int column) { SortRequested(*fpSpread1, column); });
+    connect(fpSpread2, &SpreadGrid::SortRequested, this,
+            [this](int column) { SortRequested(*fpSpread2, column); });
     // The grids scroll together, so the same clubs are in view in both.
     QScrollBar* measurements = fpSpread1->verticalScrollBar();
     QScrollBar* results = fpSpread2->verticalScrollBar();
@@ -234,7 +282,8 @@ void frmMain::showEvent(QShowEvent* event)
     if (!m_formLoaded) {
         Load();
         adjustSize();
-        CentreOnScreen(*this);
+        if (!RestoreWindowState())
+            CentreOnScreen(*this);
         if (!m_startupDocument.isEmpty()) {
             // Once the window stands, so that a message has it as its owner.
             const QString document = AbsolutePath(m_startupDocument);
@@ -279,9 +328,27 @@ void frmMain::Command4_Click()
 
 void frmMain::Command3_Click()
 {
-    if (fpSpread1->RowCount() >= 1 && ActiveRow() >= 1
-        && ActiveRow() <= m_data.ClubList.HighestIndex())
-        m_undo->push(new DeleteClub(*this, ActiveRow()));
+    if (fpSpread1->RowCount() < 1 || ActiveRow() < 1
+        || ActiveRow() > m_data.ClubList.HighestIndex())
+        return;
+    std::vector<int> slots = SelectedSlots();
+    if (slots.size() > 1) {
+        const QString question = QStringLiteral("Delete the %1 selected heads?").arg(slots.size());
+        if (m_dialogs.ShowMessage(this, question, MessageButtons::YesNo) != MessageAnswer::Yes)
+            return;
+    }
+    std::sort(slots.begin(), slots.end());
+    m_undo->push(new DeleteClubs(*this, std::move(slots)));
+}
+
+std::vector<int> frmMain::SelectedSlots() const
+{
+    std::vector<int> slots;
+    for (const int row : fpSpread1->SelectedRows()) {
+        if (const int slot = fpSpread1->SlotAt(row); slot >= 1)
+            slots.push_back(slot);
+    }
+    return slots;
 }
 
 void frmMain::StoreClub(int row, const ClubMeasurements& measurements, const ClubResults& results)
@@ -299,13 +366,14 @@ void frmMain::ShowListAt(int row, bool activate)
         return;
     }
     // Add shows the new row without moving the active one.
-    fpSpread1->ShowRow(row);
-    fpSpread2->ShowRow(row);
+    fpSpread1->ShowRow(fpSpread1->RowOf(row));
+    fpSpread2->ShowRow(fpSpread2->RowOf(row));
 }
 
-void frmMain::ActivateRow(int row)
+void frmMain::ActivateRow(int slot)
 {
     for (SpreadGrid* grid : {fpSpread1, fpSpread2}) {
+        const int row = grid->RowOf(slot);
         grid->SelectBlock(0, row, grid == fpSpread1 ? kGridColumns : kMirrorLastColumn, row);
         grid->ShowRow(row);
     }
@@ -318,11 +386,14 @@ void frmMain::mnuRedo_Click() { m_undo->redo(); }
 
 int frmMain::RowWithFindings(int step) const
 {
+    // In the order the grids show.
     const int rows = m_data.ClubList.HighestIndex();
+    const int active = fpSpread1->ActiveRow();
     for (int k = 1; k <= rows; ++k) {
-        const int row = ((ActiveRow() - 1 + step * k) % rows + rows) % rows + 1;
-        if (m_table->Note(row - 1).warning)
-            return row;
+        const int row = ((active - 1 + step * k) % rows + rows) % rows + 1;
+        const int slot = fpSpread1->SlotAt(row);
+        if (m_table->Note(slot - 1).warning)
+            return slot;
     }
     return 0;
 }
@@ -344,7 +415,47 @@ void frmMain::mnuCopy_Click()
     const int row = ActiveRow();
     if (row >= 1 && row <= m_data.ClubList.HighestIndex())
         QApplication::clipboard()->setText(
-            ClubsAsTabText(m_data.ClubList, row, row, ClubTable::Headers()));
+            ClubsAsTabText(m_data.ClubList, SelectedSlots(), ClubTable::Headers()));
+}
+
+void frmMain::mnuPaste_Click()
+{
+    const PastedClubs pasted = ReadPastedClubs(QApplication::clipboard()->text());
+    if (!pasted.problem.isEmpty()) {
+        ShowMessage(pasted.problem);
+        return;
+    }
+    if (pasted.clubs.size()
+        > static_cast<std::size_t>(kMaxClubs - m_data.ClubList.HighestIndex())) {
+        ShowMessage(QString::fromStdString(ClubListFull().what())
+                    + QStringLiteral(" No head was added."));
+        return;
+    }
+    // The results are computed as Calculate computes them, never taken
+    // from the text.
+    std::vector<ClubRecord> clubs;
+    clubs.reserve(pasted.clubs.size());
+    for (const ClubMeasurements& club : pasted.clubs)
+        clubs.push_back({club, ComputeResults(AsCalculated(club))});
+    m_undo->push(new AppendClubs(*this, std::move(clubs)));
+}
+
+void frmMain::SortRequested(const SpreadGrid& grid, int column)
+{
+    const int tableColumn = (&grid == fpSpread1 ? kMeasurementColumn : kResultColumn) + column - 1;
+    if (tableColumn != m_sortColumn) {
+        m_sortColumn = tableColumn;
+        m_sortOrder = Qt::AscendingOrder;
+    } else if (m_sortOrder == Qt::AscendingOrder) {
+        m_sortOrder = Qt::DescendingOrder;
+    } else {
+        m_sortColumn = -1;
+        m_sortOrder = Qt::AscendingOrder;
+    }
+    for (ClubColumnRange* range : m_ranges)
+        range->SortBy(m_sortColumn, m_sortOrder);
+    fpSpread1->ShowSortColumn(&grid == fpSpread1 && m_sortColumn >= 0 ? column : 0, m_sortOrder);
+    fpSpread2->ShowSortColumn(&grid == fpSpread2 && m_sortColumn >= 0 ? column : 0, m_sortOrder);
 }
 
 void frmMain::mnuCopyAll_Click()
@@ -423,10 +534,15 @@ void frmMain::mnuAbout_Click()
         m_showAbout(this);
 }
 
-void frmMain::MirrorRowSelection(SpreadGrid& target, int row)
+void frmMain::MirrorRowSelection(const SpreadGrid& source, SpreadGrid& target, int row)
 {
+    // Several rows the user highlighted, this one among them, are mirrored
+    // as several blocks.
+    std::vector<int> rows = source.SelectedRows();
+    if (std::find(rows.begin(), rows.end(), row) == rows.end())
+        rows = {row};
     if (row >= 1)
-        target.SelectBlock(0, row, kMirrorLastColumn, row);
+        target.SelectRows(rows, row, 0, kMirrorLastColumn);
     HeadFollows();
 }
 
@@ -447,12 +563,26 @@ void frmMain::EditingEnded() { HeadFollows(); }
 void frmMain::mnuHeadWindow_Click()
 {
     if (m_head == nullptr) {
-        m_head = new frmHead(m_data.ClubList, m_dialogs, m_desktop, this);
+        // On the right of the grids by default; the user may float it or
+        // move it, and the window remembers where.
+        m_headDock = new QDockWidget(this);
+        m_headDock->setObjectName(QStringLiteral("dckHead"));
+        m_head = new frmHead(m_data.ClubList, m_dialogs, m_desktop, m_headDock);
         m_head->SetUncertainties(m_instrument->Values());
+        m_headDock->setWindowTitle(m_head->windowTitle());
+        m_headDock->setWidget(m_head);
+        m_headDock->setAllowedAreas(Qt::AllDockWidgetAreas);
+        addDockWidget(Qt::RightDockWidgetArea, m_headDock);
+        // Wide enough for the tables with uncertainties where the screen
+        // has the room; the grids keep at least their designed width.
+        resizeDocks({m_headDock}, {TwipsToPixelsX(kHeadDockTwips, *this)}, Qt::Horizontal);
+        connect(m_headDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+            if (visible)
+                m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
+        });
     }
-    m_head->show();
-    m_head->raise();
-    m_head->activateWindow();
+    m_headDock->show();
+    m_headDock->raise();
     m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
 }
 
@@ -509,6 +639,141 @@ void frmMain::UncertaintiesChanged(const InputUncertainties& uncertainties)
         m_head->SetUncertainties(uncertainties);
 }
 
+bool frmMain::RestoreWindowState()
+{
+    UserSettings settings;
+    // The head window opens again where it was when the program ended.
+    if (settings.value(kHeadOpenKey).toBool())
+        mnuHeadWindow_Click();
+    (void)restoreState(settings.value(kWindowStateKey).toByteArray());
+    const QByteArray geometry = settings.value(kWindowGeometryKey).toByteArray();
+    // Qt puts a window whose screen is gone onto one that is there.
+    return !geometry.isEmpty() && restoreGeometry(geometry);
+}
+
+void frmMain::RememberWindowState() const
+{
+    UserSettings settings;
+    settings.setValue(kWindowGeometryKey, saveGeometry());
+    settings.setValue(kWindowStateKey, saveState());
+    settings.setValue(kHeadOpenKey, m_headDock != nullptr && m_headDock->isVisible());
+}
+
+void frmMain::BuildFindBar()
+{
+    m_findBar = new QToolBar(QStringLiteral("Find"), this);
+    m_findBar->setObjectName(QStringLiteral("tbrFind"));
+    m_findBar->setMovable(false);
+    m_findBar->setFloatable(false);
+    m_findBar->addWidget(new QLabel(QStringLiteral("Find head: "), m_findBar));
+    m_findText = new QLineEdit(m_findBar);
+    m_findText->setObjectName(QStringLiteral("txtFind"));
+    m_findText->setAccessibleName(QStringLiteral("Find head"));
+    m_findText->setAccessibleDescription(
+        QStringLiteral("Enter moves to the next head whose No. or Name holds this text"));
+    m_findText->setPlaceholderText(QStringLiteral("No. or Name"));
+    m_findText->setClearButtonEnabled(true);
+    m_findBar->addWidget(m_findText);
+    QAction* next = m_findBar->addAction(QStringLiteral("Find &Next"));
+    next->setObjectName(QStringLiteral("cmdFindNext"));
+    QAction* hide = m_findBar->addAction(QStringLiteral("Close"));
+    hide->setObjectName(QStringLiteral("cmdFindClose"));
+    connect(m_findText, &QLineEdit::returnPressed, this, [this] { FindNext(m_findText->text()); });
+    connect(next, &QAction::triggered, this, [this] { FindNext(m_findText->text()); });
+    connect(hide, &QAction::triggered, this, [this] {
+        m_findBar->hide();
+        fpSpread1->setFocus();
+    });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_findText);
+    escape->setContext(Qt::WidgetShortcut);
+    connect(escape, &QShortcut::activated, hide, &QAction::trigger);
+    addToolBar(Qt::BottomToolBarArea, m_findBar);
+    m_findBar->hide();
+}
+
+void frmMain::mnuFind_Click()
+{
+    m_findBar->show();
+    m_findText->setFocus();
+    m_findText->selectAll();
+}
+
+void frmMain::FindNext(const QString& text)
+{
+    const QString wanted = text.trimmed();
+    const int rows = m_data.ClubList.HighestIndex();
+    if (wanted.isEmpty() || rows == 0)
+        return;
+    const int active = fpSpread1->ActiveRow();
+    for (int k = 1; k <= rows; ++k) {
+        const int slot = fpSpread1->SlotAt((active - 1 + k) % rows + 1);
+        const ClubMeasurements& club = m_data.ClubList.At(slot).Measurements;
+        if (QString::fromStdString(club.ClubNo).contains(wanted, Qt::CaseInsensitive)
+            || QString::fromStdString(club.ClubName).contains(wanted, Qt::CaseInsensitive)) {
+            ActivateRow(slot);
+            statusBar()->clearMessage();
+            return;
+        }
+    }
+    statusBar()->showMessage(QStringLiteral("No head's No. or Name holds \"%1\".").arg(wanted));
+}
+
+void frmMain::BuildStatusBar()
+{
+    const auto addLabel = [this](const char* name, const QString& accessibleName) {
+        auto* label = new QLabel(statusBar());
+        label->setObjectName(QLatin1String(name));
+        label->setAccessibleName(accessibleName);
+        statusBar()->addPermanentWidget(label);
+        return label;
+    };
+    m_pathLabel = addLabel("lblDocumentPath", QStringLiteral("Document"));
+    m_headCount = addLabel("lblHeadCount", QStringLiteral("Number of heads"));
+    m_findingCount = addLabel("lblFindingCount", QStringLiteral("Number of heads with findings"));
+    statusBar()->setSizeGripEnabled(true);
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setSingleShot(true);
+    connect(m_statusTimer, &QTimer::timeout, this, &frmMain::CountFindings);
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_table, signal, this, &frmMain::StatusFollows);
+    connect(m_table, &QAbstractItemModel::modelReset, this, &frmMain::StatusFollows);
+    connect(m_table, &QAbstractItemModel::dataChanged, this, &frmMain::StatusFollows);
+    StatusFollows();
+}
+
+void frmMain::StatusFollows()
+{
+    const int heads = m_data.ClubList.HighestIndex();
+    m_headCount->setText(heads == 1 ? QStringLiteral("1 head")
+                                    : QStringLiteral("%1 heads").arg(heads));
+    m_pathLabel->setText(m_documentPath.isEmpty() ? QStringLiteral("Not saved yet")
+                                                  : DisplayPath(m_documentPath));
+    m_findingCount->setText(heads == 0 ? QStringLiteral("no findings")
+                                       : QStringLiteral("findings: counting"));
+    m_countedRows = 0;
+    m_rowsWithFindings = 0;
+    // Once the list has been still for a moment: an Add or Delete of the
+    // largest document computes no notes.
+    constexpr int kStillMilliseconds = 150;
+    m_statusTimer->start(kStillMilliseconds);
+}
+
+void frmMain::CountFindings()
+{
+    constexpr int kRowsPerSlice = 1000;
+    const int rows = m_data.ClubList.HighestIndex();
+    const int end = std::min(rows, m_countedRows + kRowsPerSlice);
+    for (; m_countedRows < end; ++m_countedRows)
+        m_rowsWithFindings += m_table->Note(m_countedRows).warning ? 1 : 0;
+    if (m_countedRows < rows) {
+        m_statusTimer->start(0);
+        return;
+    }
+    m_findingCount->setText(m_rowsWithFindings == 1
+                                ? QStringLiteral("1 head with findings")
+                                : QStringLiteral("%1 heads with findings").arg(m_rowsWithFindings));
+}
+
 void frmMain::ShowMessage(const QString& text)
 {
     m_dialogs.ShowMessage(this, text, MessageButtons::Ok);
@@ -516,6 +781,7 @@ void frmMain::ShowMessage(const QString& text)
 
 void frmMain::EndProgram()
 {
+    RememberWindowState();
     m_ending = true;
     m_endProgram();
 }

@@ -17,7 +17,15 @@
 #include <QMainWindow>
 #include <QUndoStack>
 
+class QDockWidget;
+class QDragEnterEvent;
+class QDropEvent;
+class QLabel;
+class QMenu;
+class QLineEdit;
 class QPushButton;
+class QTimer;
+class QToolBar;
 
 #include <functional>
 
@@ -39,7 +47,12 @@ public:
     [[nodiscard]] bool blFormLoaded() const { return m_formLoaded; }
 
     void FlushData() override;
-    [[nodiscard]] int ActiveRow() const override { return fpSpread1->ActiveRow(); }
+    // The club of the highlighted row: its slot in the list, whatever the
+    // grids' order.
+    [[nodiscard]] int ActiveRow() const override
+    {
+        return fpSpread1->SlotAt(fpSpread1->ActiveRow());
+    }
     void Calculated(const ClubMeasurements& club) override;
     void EditingEnded() override;
     // Update: the row's club becomes these values, as one edit Undo takes
@@ -69,7 +82,11 @@ public:
     void Command3_Click(); // Delete
     void Command1_Click(); // Edit
     void Command2_Click(); // Exit
+    void mnuNew_Click();
     void mnuOpen_Click();
+    // File, Open Recent: a document of the list, or a message and the
+    // list without it when it no longer exists.
+    void OpenRecent(const QString& path);
     void mnuSave_Click();
     void mnuSaveAs_Click();
     void mnuExit_Click();
@@ -77,6 +94,8 @@ public:
     void mnuRedo_Click();
     void mnuCopy_Click();
     void mnuCopyAll_Click();
+    void mnuPaste_Click();
+    void mnuFind_Click();
     void mnuNextFinding_Click();
     void mnuPreviousFinding_Click();
     void mnuHeadWindow_Click();
@@ -96,13 +115,29 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void Form_Load();
     void Form_QueryUnload(QCloseEvent* event);
     void BuildMenus();
     void BuildControls(QWidget* client);
-    void MirrorRowSelection(SpreadGrid& target, int row);
+    void MirrorRowSelection(const SpreadGrid& source, SpreadGrid& target, int row);
+    // The clubs of the highlighted rows, as the grids show them from the top.
+    [[nodiscard]] std::vector<int> SelectedSlots() const;
+    // A click on a column header of a grid: sorted by it, then the other way,
+    // then the list's own order again.
+    void SortRequested(const SpreadGrid& grid, int column);
+    // The next head after the active row whose No. or Name holds the text,
+    // round the end.
+    void FindNext(const QString& text);
+    void BuildFindBar();
+    void BuildStatusBar();
+    // The status bar's numbers follow the list, once it has been still for
+    // a moment; the findings are counted in slices so that no step is long.
+    void StatusFollows();
+    void CountFindings();
     ClubTable& Table() override { return *m_table; }
     void ShowListAt(int row, bool activate) override;
     // Makes the row active in both grids and shows it.
@@ -121,6 +156,14 @@ private:
     void HeadFollows();
     // The head window, once opened, takes the list as it is now.
     void HeadListChanged();
+    // Whether the open document's unsaved changes may go: none, or the user
+    // saved them or let them go.
+    [[nodiscard]] bool MayLeaveDocument();
+    void FillRecentMenu();
+    // The window's place, size and state as the user left it at the last
+    // end; false when nothing is remembered.
+    [[nodiscard]] bool RestoreWindowState();
+    void RememberWindowState() const;
     [[nodiscard]] bool SaveDocument();
     [[nodiscard]] bool SaveDocumentAs();
     [[nodiscard]] bool WriteFile(const QString& path, DocumentFormat format);
@@ -155,7 +198,22 @@ private:
     InstrumentUncertainties* m_instrument; // read from the settings once
     QWidget* m_client = nullptr;
     QPushButton* m_buttons[4] = {};
-    frmHead* m_head = nullptr; // made by the first Head Window
+    frmHead* m_head = nullptr;         // made by the first Head Window
+    QDockWidget* m_headDock = nullptr; // holds m_head
+    ClubColumnRange* m_ranges[2] = {};
+    // The table column the grids are sorted by (-1: the list's order).
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QMenu* m_recentMenu = nullptr;
+    QToolBar* m_findBar = nullptr;
+    QLineEdit* m_findText = nullptr;
+    QLabel* m_headCount = nullptr;
+    QLabel* m_findingCount = nullptr;
+    QLabel* m_pathLabel = nullptr;
+    QTimer* m_statusTimer = nullptr;
+    // Where counting the findings has got to, and what it found so far.
+    int m_countedRows = 0;
+    int m_rowsWithFindings = 0;
 };
 
 } // namespace orv::ui

@@ -6,11 +6,19 @@
 #include "ui/main/frm_main.h"
 
 #include "clubs/club_file.h"
+#include "ui/main/recent_documents.h"
+#include "ui/platform/app_info.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/native_paths.h"
 #include "ui/platform/remembered_folders.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
 
 #include <new>
 
@@ -68,17 +76,96 @@ QString DroppedKinds(const std::vector<KindCount>& kinds)
 
 } // namespace
 
-void frmMain::mnuOpen_Click()
+bool frmMain::MayLeaveDocument()
 {
     // Changes since the last Open or Save are not dropped unasked.
-    if (isWindowModified()) {
-        const MessageAnswer answer = m_dialogs.ShowMessage(
-            this,
-            QStringLiteral("Save the changes to the current datas before opening another file?"),
-            MessageButtons::YesNoCancel);
-        if (answer == MessageAnswer::Cancel || (answer == MessageAnswer::Yes && !SaveDocument()))
-            return;
+    if (!isWindowModified())
+        return true;
+    const MessageAnswer answer = m_dialogs.ShowMessage(
+        this, QStringLiteral("Save the changes to the current datas before opening another file?"),
+        MessageButtons::YesNoCancel);
+    return answer == MessageAnswer::No || (answer == MessageAnswer::Yes && SaveDocument());
+}
+
+void frmMain::mnuNew_Click()
+{
+    if (!MayLeaveDocument())
+        return;
+    m_table->ResetList();
+    m_workbookExtras = {};
+    m_documentFormat = DocumentFormat::ClubData;
+    m_currentFilePath.clear();
+    m_documentPath.clear();
+    SetCaption(kApplicationTitle);
+    m_undo->clear();
+    m_undo->setClean();
+    HeadListChanged();
+    StatusFollows();
+}
+
+void frmMain::FillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList paths = RecentDocuments();
+    for (int i = 0; i < paths.size(); ++i) {
+        QAction* action = m_recentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(DisplayPath(paths[i])));
+        action->setObjectName(QStringLiteral("mnuRecent%1").arg(i + 1));
+        const QString path = paths[i];
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecent(path); });
     }
+    if (paths.isEmpty())
+        m_recentMenu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+void frmMain::OpenRecent(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        ForgetRecentDocument(path);
+        ShowMessage(QStringLiteral("%1 no longer exists; it is taken off the recent documents.")
+                        .arg(DisplayPath(path)));
+        return;
+    }
+    if (MayLeaveDocument())
+        OpenDocument(path, DisplayPath(FileNameOf(path)));
+}
+
+namespace {
+
+// The one document file a drag carries, or nothing.
+QString DraggedDocument(const QMimeData* data)
+{
+    if (data == nullptr || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return {};
+    const QString path = data->urls().front().toLocalFile();
+    return PassesFileNameRule(path) ? path : QString();
+}
+
+} // namespace
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedDocument(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event)
+{
+    const QString path = DraggedDocument(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drag has ended: the question must not hold the drag's source.
+    QTimer::singleShot(0, this, [this, path] {
+        if (MayLeaveDocument())
+            OpenDocument(path, DisplayPath(FileNameOf(path)));
+    });
+}
+
+void frmMain::mnuOpen_Click()
+{
+    if (!MayLeaveDocument())
+        return;
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
     request.filter = kOpenFilter;
@@ -130,6 +217,8 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
     SetCaption(kCaptionPrefix + title);
     m_currentFilePath = path;
     m_documentPath = path;
+    RememberRecentDocument(path);
+    StatusFollows();
     // Another document: nothing to undo, nothing unsaved.
     m_undo->clear();
 }
@@ -178,6 +267,8 @@ bool frmMain::SaveDocumentAs()
     SetCaption(kCaptionPrefix + choice.title);
     m_currentFilePath = choice.path;
     m_documentPath = choice.path;
+    RememberRecentDocument(choice.path);
+    StatusFollows();
     m_documentFormat = format;
     return true;
 }

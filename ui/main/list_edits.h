@@ -1,6 +1,7 @@
-// The edits of the club list that Edit, Undo takes back: Add, Delete and the
-// editor's Update, each undone bit for bit (a deleted club comes back with
-// its reserved texts and azimuth, in its row). Redo does the edit again.
+// The edits of the club list that Edit, Undo takes back: Add, Delete (of one
+// or several clubs), Paste and the editor's Update, each undone bit for bit
+// in one step (a deleted club comes back with its reserved texts and
+// azimuth, in its row). Redo does the edit again.
 // They act on the club table, which tells the views what changed; the
 // window only shows the row.
 #pragma once
@@ -8,6 +9,8 @@
 #include "ui/main/club_table.h"
 
 #include <QUndoCommand>
+
+#include <vector>
 
 namespace orv::ui {
 
@@ -30,18 +33,32 @@ private:
     ListEditTarget& m_target;
 };
 
-class DeleteClub : public QUndoCommand {
+class DeleteClubs : public QUndoCommand {
 public:
-    DeleteClub(ListEditTarget& target, int row);
+    // `slots`: ascending, each a club of the list.
+    DeleteClubs(ListEditTarget& target, std::vector<int> slots);
     void redo() override;
     void undo() override;
 
 private:
     ListEditTarget& m_target;
-    int m_row;
-    ClubRecord m_club;
-    ClubRecord m_spare; // slot 0, which deleting the last club resets
-    bool m_last = false;
+    std::vector<int> m_slots;
+    std::vector<ClubRecord> m_clubs;
+    ClubRecord m_spare; // slot 0, which deleting every club resets
+    bool m_every = false;
+};
+
+// Clubs added after the last, as Paste adds them.
+class AppendClubs : public QUndoCommand {
+public:
+    AppendClubs(ListEditTarget& target, std::vector<ClubRecord> clubs);
+    void redo() override;
+    void undo() override;
+
+private:
+    ListEditTarget& m_target;
+    std::vector<ClubRecord> m_clubs;
+    int m_first;
 };
 
 class UpdateClub : public QUndoCommand {

@@ -1,5 +1,7 @@
 #include "ui/main/spread_grid.h"
 
+#include "ui/main/club_table.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -21,15 +23,18 @@ SpreadGrid::SpreadGrid(const QString& name, GridColumn rowHeader, std::vector<Gr
     setObjectName(name);
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // One row at a time, the row Delete and Edit act on.
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // The active row, and with Shift or Ctrl more rows for Copy and Delete.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     // Tab leaves the grid along the window's tab order; arrows move the row.
     setTabKeyNavigation(false);
     setWordWrap(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorShown(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { Q_EMIT SortRequested(section + 1); });
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     ApplyColumnWidths();
@@ -41,7 +46,13 @@ SpreadGrid::SpreadGrid(const QString& name, GridColumn rowHeader, std::vector<Gr
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { OnCurrentChanged(current); });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { FollowRows(true); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        // The active club keeps its highlight wherever new rows appear.
+        if (currentIndex().isValid())
+            m_activeRow = currentIndex().row() + 1;
+        FollowRows(true);
+    });
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &SpreadGrid::FollowSort);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { FollowRows(true); });
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
             &SpreadGrid::KeepPlaceAcrossReset);
@@ -144,8 +155,9 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     const int before = m_activeRow;
+    const std::vector<int> selectedBefore = SelectedRows();
     QTableView::keyPressEvent(event);
-    if (m_activeRow != before)
+    if ((m_activeRow != before || SelectedRows() != selectedBefore) && currentIndex().isValid())
         UserMovedTo(currentIndex());
 }
 
@@ -153,6 +165,23 @@ void SpreadGrid::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = indexAt(event->position().toPoint());
     QTableView::mousePressEvent(event);
+}
+
+void SpreadGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    // A drag without Shift or Ctrl moves the one selected row with the
+    // pointer, as a click would; it does not select the rows it passes.
+    const bool extending = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
+    if (!(event->buttons() & Qt::LeftButton) || extending) {
+        QTableView::mouseMoveEvent(event);
+        return;
+    }
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.row() + 1 != m_activeRow) {
+        m_selectionColumns = WholeRow();
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        SelectActiveRow();
+    }
 }
 
 void SpreadGrid::mouseReleaseEvent(QMouseEvent* event)
@@ -197,6 +226,14 @@ void SpreadGrid::ReturnAfterReset()
     verticalScrollBar()->setValue(m_scrollBeforeReset.y());
 }
 
+void SpreadGrid::FollowSort()
+{
+    if (currentIndex().isValid())
+        m_activeRow = currentIndex().row() + 1;
+    if (m_activeRow >= 1)
+        ShowRow(m_activeRow);
+}
+
 void SpreadGrid::SelectActiveRow()
 {
     const QModelIndex current = currentIndex();
@@ -236,6 +273,57 @@ QString SpreadGrid::CellText(int row, int column) const
     if (row < 1 || row > RowCount() || column < 1 || column > m_model->columnCount())
         return {};
     return m_model->data(m_model->index(row - 1, column - 1)).toString();
+}
+
+std::vector<int> SpreadGrid::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row + 1);
+    }
+    // A Ctrl+click may have taken the active row's highlight away; with
+    // nothing highlighted, the commands act on the active row.
+    if (rows.empty() && m_activeRow >= 1)
+        rows.push_back(m_activeRow);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void SpreadGrid::SelectRows(const std::vector<int>& rows, int activeRow, int firstColumn,
+                            int lastColumn)
+{
+    SelectBlock(firstColumn, activeRow, lastColumn, activeRow);
+    if (m_activeRow != activeRow)
+        return;
+    QItemSelection more;
+    for (const int row : rows) {
+        if (row >= 1 && row <= RowCount() && row != activeRow)
+            more.select(m_model->index(row - 1, m_selectionColumns.first - 1),
+                        m_model->index(row - 1, m_selectionColumns.second - 1));
+    }
+    selectionModel()->select(more, QItemSelectionModel::Select);
+}
+
+int SpreadGrid::SlotAt(int row) const
+{
+    if (const auto* range = qobject_cast<const ClubColumnRange*>(m_model))
+        return range->SlotAt(row);
+    return row >= 1 && row <= RowCount() ? row : 0;
+}
+
+int SpreadGrid::RowOf(int slot) const
+{
+    if (const auto* range = qobject_cast<const ClubColumnRange*>(m_model))
+        return range->RowOf(slot);
+    return slot >= 1 && slot <= RowCount() ? slot : 0;
+}
+
+void SpreadGrid::ShowSortColumn(int column, Qt::SortOrder order)
+{
+    horizontalHeader()->setSortIndicatorShown(column >= 1);
+    horizontalHeader()->setSortIndicator(column >= 1 ? column - 1 : -1, order);
 }
 
 void SpreadGrid::OnCurrentChanged(const QModelIndex& current)

@@ -1,9 +1,14 @@
 // The grid of the main window: a header row 0 with the column texts, a
 // row-header column 0 with the row numbers, data cells from row 1 and
 // column 1, read-only, a view of the club table's columns. It keeps an
-// active row (the row of the active cell), which is always the one row it
-// shows selected, also when rows come and go, and reports the cells the
-// user acts on.
+// active row (the row of the active cell), which it shows selected, also
+// when rows come and go, and reports the cells the user acts on. Shift and
+// Ctrl with a click or the arrows select several rows; a plain click or a
+// drag selects one. A click on a column header asks for the rows to be
+// sorted by that column.
+//
+// Rows are counted as the grid shows them (1 at the top); when the rows are
+// sorted, SlotAt and RowOf tell which club of the list a row shows.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -47,6 +52,20 @@ public:
 
     [[nodiscard]] QString CellText(int row, int column) const;
 
+    // The rows shown selected, from the top; the active row when none is.
+    [[nodiscard]] std::vector<int> SelectedRows() const;
+    // Selects the blocks of these rows from column `first` to `last`, and
+    // makes `activeRow` the active row.
+    void SelectRows(const std::vector<int>& rows, int activeRow, int firstColumn, int lastColumn);
+
+    // The club (slot of the list, 1..N) a row shows, and the row showing a
+    // club; 0 for none.
+    [[nodiscard]] int SlotAt(int row) const;
+    [[nodiscard]] int RowOf(int slot) const;
+
+    // Shows the sort's mark on a column (1..n), or on none for 0.
+    void ShowSortColumn(int column, Qt::SortOrder order);
+
     // The width the grid gives one of its character units: enough for every
     // data column's widest text and header, and at least enough for the
     // columns to fill the grid. Where that is wider than the grid, the grid
@@ -59,12 +78,15 @@ Q_SIGNALS:
     void CellEvent(int column, int row);
     // Enter or Delete was pressed in the grid.
     void RowCommand(RowCommandKind kind);
+    // A click on the header of a column (1..n).
+    void SortRequested(int column);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void ApplyColumnWidths();
@@ -75,6 +97,8 @@ private:
     // stays where it was, within the rows there are.
     void FollowRows(bool changed);
     void KeepPlaceAcrossReset();
+    // The rows were sorted: the active row is where its club went.
+    void FollowSort();
     void ReturnAfterReset();
     [[nodiscard]] int CellMargins() const;
     [[nodiscard]] std::pair<int, int> WholeRow() const;
