@@ -38,6 +38,10 @@ std::string Fixed(double value, std::chars_format format, int precision)
     return Formatted(value, format, precision);
 }
 
+// The margin's significant digits: a margin in g-cm^2 is not known to a
+// tenth of a g-cm^2, and a wild one must not run to a hundred digits.
+constexpr int kMarginDigits = 4;
+
 // The fields of one CSV row appended to `out` one by one, as they come: a
 // check row has some twenty, and thirty thousand rows need no list of them.
 class RowFields {
@@ -75,7 +79,7 @@ std::vector<std::string> HeaderRow(const CheckRequest& request)
     if (request.withHints)
         row.emplace_back("Hints");
     if (request.withRules)
-        row.insert(row.end(), {"IzcAt60", "MarginAt60", "MOIRule", "VolumeRule"});
+        row.insert(row.end(), {"IzcAt60", "MarginAt60", "MOIRule", "VolumeRule", "Frame"});
     if (request.withUncertainties)
         for (const ResultReal& field : kResultReals)
             row.push_back("u(" + std::string(field.name) + ")");
@@ -101,7 +105,8 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
                                          {.wholeComputation = false,
                                           .hints = request.withHints,
                                           .rules = request.withRules,
-                                          .resultUncertainties = request.withUncertainties});
+                                          .resultUncertainties = request.withUncertainties,
+                                          .frame = request.judgedIn});
     const EllipsoidOfInertia& outcome = assessment.ellipsoid;
     std::string findings;
     for (const Finding& finding : outcome.Findings)
@@ -120,9 +125,10 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
     if (request.withRules) {
         const DriverRules& rules = *assessment.rules;
         fields.Add(Fixed(rules.moment.value, std::chars_format::general, 6));
-        fields.Add(Fixed(rules.MarginAt60(), std::chars_format::fixed, 1));
+        fields.Add(Fixed(rules.MarginAt60(), std::chars_format::general, kMarginDigits));
         fields.Add(VerdictName(rules.moment.verdict));
         fields.Add(VerdictName(rules.volume.verdict));
+        fields.Add(FrameName(rules.frame));
     }
     if (request.withUncertainties)
         for (double u : *assessment.resultUncertainties)

@@ -4,8 +4,10 @@
 
 #include "clubs/club_record.h"
 #include "inertia/driver_rules.h"
+#include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 
+#include <optional>
 #include <string>
 
 namespace orv::cli {
@@ -17,13 +19,18 @@ struct CheckRequest {
     InputUncertainties uncertainties;
     bool withHints = false; // what probably went wrong in broken readings
     bool withRules = false; // the driver rules' verdicts
+    // --frame; else the document's. The frame the rows are judged in.
+    std::optional<MeasuringFrame> frame;
+    MeasuringFrame judgedIn;
 };
 
 // check's CSV: the header row, then one row per club in list order (the
 // row's end included in each): Row, ClubNo, ClubName, Findings (codes
 // joined by ";"); then Hints (codes joined by ";") when asked for; then
-// IzcAt60 (kg-cm^2), MarginAt60 (g-cm^2), MOIRule and VolumeRule (the
-// verdicts' names) with the rules; then u(EigenX) .. u(EllipsoidVolume)
+// IzcAt60 (kg-cm^2), MarginAt60 (g-cm^2, at most four significant digits,
+// empty when the readings could not be judged), MOIRule and VolumeRule
+// (the verdicts' names) and Frame (the name of the frame they were judged
+// in) with the rules; then u(EigenX) .. u(EllipsoidVolume)
 // when uncertainties are asked for, and u(IzcAt60) with both. Uncertainties
 // have three significant digits; one that does not exist reads "inf".
 [[nodiscard]] std::string CheckHeader(const CheckRequest& request);

@@ -28,6 +28,7 @@ struct Options {
     bool withHints = false;
     bool withRules = false;
     int only = 0;
+    std::optional<MeasuringFrame> frame;
 };
 
 // Sets what an option asks for in `options`, from its value where it takes
@@ -109,6 +110,15 @@ std::string ReadRow(const std::string& option, const std::string& text, Options&
     return {};
 }
 
+std::string ReadFrame(const std::string& option, const std::string& text, Options& options)
+{
+    options.frame = ParseFrameName(text);
+    if (!options.frame)
+        return option + ": \"" + text + "\" is not a frame: lie-0, entered-lie or fixed-lie=DEG"
+               + " (DEG from -90 to 90)";
+    return {};
+}
+
 constexpr Option kOptions[] = {
     {"--u-mass", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::mass>},
     {"--u-cm", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::centre>},
@@ -118,6 +128,7 @@ constexpr Option kOptions[] = {
     {"--hints", kCheck, false, Set<&Options::withHints>},
     {"--rules", kCheck, false, Set<&Options::withRules>},
     {"--only", kReport, true, ReadRow},
+    {"--frame", kCheck | kReport, true, ReadFrame},
 };
 
 // "check", "report", or both joined by " and ".
@@ -186,6 +197,7 @@ CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
     request.uncertainties = read.options.uncertainties;
     request.withHints = read.options.withHints;
     request.withRules = read.options.withRules;
+    request.frame = read.options.frame;
     return {request, {}};
 }
 
@@ -196,9 +208,22 @@ ReportArguments ReadReportArguments(std::span<const std::string> arguments)
         return {std::nullopt, read.problem};
     if (read.files.size() != 2)
         return {};
-    return {
-        ReportCommand{read.files[0], read.files[1], read.options.uncertainties, read.options.only},
-        {}};
+    return {ReportCommand{read.files[0], read.files[1], read.options.uncertainties,
+                          read.options.only, read.options.frame},
+            {}};
+}
+
+std::variant<MeasuringFrame, std::string> FrameToJudgeIn(const std::optional<MeasuringFrame>& given,
+                                                         const std::string& documentFrame)
+{
+    if (given)
+        return *given;
+    if (documentFrame.empty())
+        return MeasuringFrame{};
+    if (const std::optional<MeasuringFrame> frame = ParseFrameName(documentFrame))
+        return *frame;
+    return "the document's frame \"" + documentFrame
+           + "\" is none of lie-0, entered-lie and fixed-lie=DEG: give --frame";
 }
 
 } // namespace orv::cli

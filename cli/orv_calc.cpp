@@ -21,6 +21,7 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <variant>
 
 namespace orv::cli {
 namespace {
@@ -35,12 +36,15 @@ constexpr const char* kUsage =
     "  import IN.csv OUT.orv       make a document from a CSV of measurements\n"
     "  check IN.orv [OUT.csv] [--u-mass G] [--u-cm MM] [--u-moment V | --u-moment P%]\n"
     "        [--u-volume CC] [--u-lie DEG] [--hints] [--rules]\n"
+    "        [--frame lie-0|entered-lie|fixed-lie=DEG]\n"
     "                              the findings on every club's readings, with the\n"
     "                              uncertainty of each result when any --u option is\n"
     "                              given (exit status 3 when a club has a finding);\n"
     "                              --hints: what probably went wrong in broken readings;\n"
-    "                              --rules: the driver rules' verdicts at a 60 degree lie\n"
-    "  report IN.orv OUT.pdf [--u-...] [--only ROW]\n"
+    "                              --rules: the driver rules' verdicts at a 60 degree lie,\n"
+    "                              judged in the --frame given, else the document's,\n"
+    "                              else lie-0\n"
+    "  report IN.orv OUT.pdf [--u-...] [--only ROW] [--frame ...]\n"
     "                              the measurement report as PDF: a summary of every\n"
     "                              head, then a page per head\n"
     "  convert IN OUT              a club data file as a workbook or back, by OUT's\n"
@@ -90,14 +94,20 @@ void WriteText(const std::string& path, const std::string& text, std::ostream& o
 
 // Every record of the document at `input`, a club data file or a workbook,
 // batch by batch as ReadDataFileInBatches hands them. A workbook's heads
-// are read whole first, as the club data file's bytes.
-void ReadDocumentInBatches(const std::string& input, const BatchOfRecords& batch)
+// are read whole first, as the club data file's bytes. What the document
+// holds beside its heads goes to `extrasRead` before any batch (a club data
+// file has none of it).
+using ExtrasRead = std::function<void(const WorkbookExtras&)>;
+void ReadDocumentInBatches(const std::string& input, const BatchOfRecords& batch,
+                           const ExtrasRead& extrasRead)
 {
     if (FormatOfFile(input) == DocumentFormat::ClubData) {
+        extrasRead(WorkbookExtras{});
         ReadDataFileInBatches(input, batch);
         return;
     }
     const WorkbookAsClubData workbook = ReadWorkbookAsClubData(input);
+    extrasRead(workbook.extras);
     SpanSource source(std::as_bytes(std::span(workbook.clubData)));
     ReadClubDataInBatches(source, batch);
 }
@@ -141,8 +151,10 @@ std::vector<std::string> CsvRowsOf(std::size_t firstSlot, std::span<const Stored
 // the decoded document. A batch's CSV is written while the next batch is
 // formatted. Standard output gets the CSV once the document was read
 // whole; a file is replaced whole or not at all.
-void WriteCsvOfClubs(const std::string& input, const std::string& output, std::string header,
-                     const AppendCsvRow& appendRow, std::ostream& out)
+void WriteCsvOfClubs(
+    const std::string& input, const std::string& output, std::string header,
+    const AppendCsvRow& appendRow, std::ostream& out,
+    const ExtrasRead& extrasRead = [](const WorkbookExtras&) {})
 {
     if (!output.empty())
         RefuseSameFile(input, output);
@@ -161,17 +173,19 @@ void WriteCsvOfClubs(const std::string& input, const std::string& output, std::s
         unwritten.clear();
     };
     try {
-        ReadDocumentInBatches(input, [&](std::size_t first, std::span<const StoredRecord> batch,
-                                         const FileWork& fileWork) {
-            if (!output.empty() && !file) {
-                file.emplace(output);
-                file->Write(std::exchange(held, {}));
-            }
-            unwritten = CsvRowsOf(first, batch, appendRow, [&] {
-                writeUnwritten();
-                fileWork();
-            });
-        });
+        ReadDocumentInBatches(
+            input,
+            [&](std::size_t first, std::span<const StoredRecord> batch, const FileWork& fileWork) {
+                if (!output.empty() && !file) {
+                    file.emplace(output);
+                    file->Write(std::exchange(held, {}));
+                }
+                unwritten = CsvRowsOf(first, batch, appendRow, [&] {
+                    writeUnwritten();
+                    fileWork();
+                });
+            },
+            extrasRead);
         RestHelpers();
         writeUnwritten();
     } catch (const ClubFileError& error) {
@@ -204,13 +218,23 @@ void Export(std::span<const std::string> args, std::ostream& out)
 bool Check(const CheckRequest& request, std::ostream& out)
 {
     std::atomic<bool> anyFindings{false};
+    CheckRequest judged = request;
     WriteCsvOfClubs(
         request.input, request.output, CheckHeader(request),
         [&](std::string& row, std::size_t slot, const ClubRecord& club) {
-            if (AppendCheckRow(row, slot, club.Measurements, request))
+            if (AppendCheckRow(row, slot, club.Measurements, judged))
                 anyFindings.store(true, std::memory_order_relaxed);
         },
-        out);
+        out,
+        [&](const WorkbookExtras& extras) {
+            // Only the rules read the frame.
+            if (!request.withRules)
+                return;
+            const auto frame = FrameToJudgeIn(request.frame, extras.Frame);
+            if (const auto* problem = std::get_if<std::string>(&frame))
+                throw CommandFailure(request.input + ": " + *problem);
+            judged.judgedIn = std::get<MeasuringFrame>(frame);
+        });
     return anyFindings.load();
 }
 

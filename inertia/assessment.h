@@ -10,6 +10,7 @@
 #include "clubs/club_record.h"
 #include "inertia/driver_rules.h"
 #include "inertia/ellipsoid_of_inertia.h"
+#include "inertia/measuring_frame.h"
 #include "inertia/repair_hints.h"
 #include "inertia/uncertainty.h"
 
@@ -31,6 +32,8 @@ struct AssessmentScope {
     // The fourteen results' uncertainties, and the geometry's (kGeometry...).
     bool resultUncertainties = false;
     bool geometryUncertainties = false;
+    // The frame the readings were taken in, for the driver rules.
+    MeasuringFrame frame{};
 };
 
 struct Assessment {

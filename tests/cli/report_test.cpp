@@ -99,7 +99,9 @@ TEST_F(ReportTest, GivesASummaryAndAPageForEveryHeadWithItsNumbers)
          {"Measurement report", "heads.orv", "readings 0.5%", "Slipped driver", "page 1 of 3",
           "page 3 of 3",
           // The worked example's tensor and Izc' at 60 degrees, as the windows show them.
-          "2.0000", "-0.1000", "0.0500", "3.5000", "2.3317", "conforming", "nonconforming",
+          "2.0000", "-0.1000", "0.0500", "3.5000", "2.3317", "conforming",
+          // Readings no rigid body gives are not judged.
+          "undecided", "the readings are not a rigid body's", "Verdicts judged in frame lie-0",
           // A finding and its hint, in words.
           "exceeds the sum of the other two",
           "I_zz is perhaps ten times too large: with 4.5 instead of 45"}) {

@@ -56,7 +56,7 @@ std::vector<ClubRecord> Heads()
 WorkbookExtras Extras()
 {
     WorkbookExtras extras;
-    extras.Frame = "frame A";
+    extras.Frame = "lie-0";
     extras.Notes = "notes";
     extras.Uncertainties = InstrumentUncertainties{0.1, 0.05, 0.5, true, 1, 0.2};
     return extras;
@@ -114,6 +114,53 @@ TEST_F(WorkbookCommands, EveryReadingCommandTakesAWorkbookByItsContent)
         EXPECT_EQ(got.out, expected.out) << command[0];
         EXPECT_FALSE(got.out.empty());
     }
+}
+
+// check judges in the frame --frame gives, else in the workbook's, else
+// lie-0, and names it in every row; a workbook's frame that names no preset
+// is refused when verdicts are asked, naming it.
+TEST_F(WorkbookCommands, CheckJudgesInTheDocumentsFrameUnlessOneIsGiven)
+{
+    std::vector<ClubRecord> heads(2);
+    heads[1].Measurements = orv::testing::WorkedExample(200, 56);
+    const auto saveWithFrame = [&](const std::string& name, const std::string& frame) {
+        WorkbookExtras extras;
+        extras.Frame = frame;
+        SaveWorkbook(Path(name), heads, extras);
+        return Path(name);
+    };
+    SaveDataFile(Path("a.orv"), heads);
+    const auto rowOf = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), "check");
+        words.emplace_back("--rules");
+        const Outcome run = OrvCalc(words);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out.substr(run.out.find("\r\n") + 2);
+    };
+    const std::string lieZero = rowOf({Path("a.orv")});
+    const std::string entered = rowOf({saveWithFrame("e.orvw", "entered-lie")});
+    EXPECT_TRUE(lieZero.ends_with(",lie-0\r\n")) << lieZero;
+    EXPECT_TRUE(entered.ends_with(",entered-lie\r\n")) << entered;
+    EXPECT_NE(entered.substr(0, entered.rfind(',')), lieZero.substr(0, lieZero.rfind(',')));
+    // At the head's lie of 56 degrees a fixture's frame judges alike.
+    const std::string fixed = rowOf({Path("a.orv"), "--frame", "fixed-lie=56"});
+    EXPECT_EQ(fixed.substr(0, fixed.rfind(',')), entered.substr(0, entered.rfind(',')));
+    EXPECT_EQ(rowOf({Path("e.orvw"), "--frame", "lie-0"}), lieZero);
+    EXPECT_EQ(rowOf({saveWithFrame("z.orvw", "")}), lieZero);
+
+    const std::string described = saveWithFrame("d.orvw", "z up at address");
+    const Outcome refused = OrvCalc({"check", described, "--rules"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "orv-calc: " + described
+                               + ": the document's frame \"z up at address\" is none of lie-0,"
+                                 " entered-lie and fixed-lie=DEG: give --frame\n");
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(OrvCalc({"check", described, "--rules", "--frame", "lie-0"}).status, 0);
+    const Outcome wrong = OrvCalc({"check", Path("a.orv"), "--frame", "lie-60"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(wrong.err.starts_with("orv-calc: --frame: \"lie-60\" is not a frame: lie-0,"
+                                      " entered-lie or fixed-lie=DEG (DEG from -90 to 90)\n"))
+        << wrong.err;
 }
 
 TEST_F(WorkbookCommands, RecomputeWritesTheFormatItsOutputIsNamedFor)

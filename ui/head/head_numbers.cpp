@@ -175,7 +175,8 @@ Sheet Build(const HeadNumbers& n)
                              kgcm2, PlusMinus(sheet.ResultU(12)),
                              QString::number(n.club.LieAngle)));
 
-    sheet.Heading(QStringLiteral("Driver rules (woods only)"));
+    sheet.Heading(QStringLiteral("Driver rules (woods only), frame %1")
+                      .arg(QString::fromStdString(FrameName(n.rules.frame))));
     const RuleCheck& m = n.rules.moment;
     const RuleCheck& v = n.rules.volume;
     const auto u = [&](double value) {
@@ -190,6 +191,9 @@ Sheet Build(const HeadNumbers& n)
                  {QStringLiteral("Volume (cc)"), Number(v.value, 1) + u(v.uncertainty),
                   Number(v.limit, 0), QStringLiteral("%1 cc").arg(Number(v.limit - v.value, 1)),
                   QString::fromLatin1(VerdictName(v.verdict))}});
+    if (!m.reason.empty())
+        sheet.Paragraph(
+            QStringLiteral("The moment is not judged: %1.").arg(QString::fromStdString(m.reason)));
 
     sheet.Heading(QStringLiteral("Findings"));
     if (n.outcome.Findings.empty())
@@ -204,14 +208,15 @@ Sheet Build(const HeadNumbers& n)
 } // namespace
 
 HeadNumbers ComputeHeadNumbers(const ClubMeasurements& entered,
-                               const InputUncertainties& uncertainties)
+                               const InputUncertainties& uncertainties, const MeasuringFrame& frame)
 {
     const bool known = AnyKnown(uncertainties);
     Assessment assessment = Assess(entered, uncertainties,
                                    {.hints = true,
                                     .rules = true,
                                     .resultUncertainties = known,
-                                    .geometryUncertainties = known});
+                                    .geometryUncertainties = known,
+                                    .frame = frame});
     return {std::move(assessment.club),
             std::move(assessment.ellipsoid),
             *assessment.rules,

@@ -138,7 +138,9 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
         Font(8));
     page.Text(0, 18, page.Width(), 5,
               QStringLiteral("Moments in kg\u00B7cm\u00B2, volume in cc, mass in g. "
-                             "Rows marked \u25B6 have findings: see the head's page."),
+                             "Verdicts judged in frame %1. "
+                             "Rows marked \u25B6 have findings: see the head's page.")
+                  .arg(QString::fromStdString(FrameName(request.frame))),
               Font(7));
     double y = kHeaderHeight;
     double x = 0;
@@ -290,7 +292,8 @@ int PaintReport(QPagedPaintDevice& device, const ClubList& clubs, const ReportRe
     std::vector<HeadNumbers> heads;
     heads.reserve(request.rows.size());
     for (int row : request.rows)
-        heads.push_back(ComputeHeadNumbers(clubs.At(row).Measurements, request.uncertainties));
+        heads.push_back(
+            ComputeHeadNumbers(clubs.At(row).Measurements, request.uncertainties, request.frame));
 
     QPainter painter(&device);
     Page page(painter, device);

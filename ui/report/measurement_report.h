@@ -6,6 +6,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 
 #include <QPageLayout>
@@ -21,6 +22,7 @@ struct ReportRequest {
     QString documentName; // the file name in the header; may be empty
     InputUncertainties uncertainties;
     std::vector<int> rows; // the heads, in order, rows of the list
+    MeasuringFrame frame;  // the driver rules'
 };
 
 // A4, or Letter where the locale measures in inches, with margins any office
