@@ -51,12 +51,14 @@ int main(int argc, char** argv)
 
     orv::ClubList clubs;
     orv::MeasuringFrame frame;
+    std::vector<orv::HeadType> headTypes;
     try {
         orv::Document document = orv::ReadDocument(request.input);
         const auto judgedIn = orv::cli::FrameToJudgeIn(request.frame, document.Extras.Frame);
         if (const auto* problem = std::get_if<std::string>(&judgedIn))
             return Fail(request.input + ": " + *problem);
         frame = std::get<orv::MeasuringFrame>(judgedIn);
+        headTypes = std::move(document.Extras.HeadTypes);
         clubs.ReplaceAll(std::move(document.Slots));
     } catch (const orv::ClubFileError& error) {
         return Fail(request.input + ": " + error.what());
@@ -75,6 +77,7 @@ int main(int argc, char** argv)
     report.documentName = QFileInfo(QString::fromStdString(request.input)).fileName();
     report.uncertainties = request.uncertainties;
     report.frame = frame;
+    report.headTypes = std::move(headTypes);
     for (int row = 1; row <= clubs.HighestIndex(); ++row)
         if (only == 0 || row == only)
             report.rows.push_back(row);

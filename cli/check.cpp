@@ -106,7 +106,10 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
                                           .hints = request.withHints,
                                           .rules = request.withRules,
                                           .resultUncertainties = request.withUncertainties,
-                                          .frame = request.judgedIn});
+                                          .frame = request.judgedIn,
+                                          .headType = row < request.headTypes.size()
+                                                          ? request.headTypes[row]
+                                                          : HeadType::Unspecified});
     const EllipsoidOfInertia& outcome = assessment.ellipsoid;
     std::string findings;
     for (const Finding& finding : outcome.Findings)

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_type.h"
 #include "inertia/driver_rules.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv::cli {
 
@@ -22,6 +24,8 @@ struct CheckRequest {
     // --frame; else the document's. The frame the rows are judged in.
     std::optional<MeasuringFrame> frame;
     MeasuringFrame judgedIn;
+    // The document's head types by slot; a slot beyond them is unspecified.
+    std::vector<HeadType> headTypes;
 };
 
 // check's CSV: the header row, then one row per club in list order (the

@@ -108,6 +108,7 @@ ClubsCsvReader::Columns FindColumns(const CsvRecord& header)
     for (std::size_t i = 0; i < kEnteredReals.size(); ++i)
         columns.reals[i] = need(kEnteredReals[i].name);
     columns.pictureName = find("PictureName");
+    columns.headType = find("HeadType");
     return columns;
 }
 
@@ -136,6 +137,21 @@ void ReadClub(const CsvRecord& record, const ClubsCsvReader::Columns& columns,
     club.Azimuth = 180;
 }
 
+// The type in a row's HeadType field; a row that ends before it is
+// unspecified.
+HeadType ReadHeadType(const CsvRecord& record, std::size_t column)
+{
+    const std::string_view text = column < record.fields.size() ? record.fields[column]
+                                                                : std::string_view();
+    const std::optional<HeadType> type = ParseHeadType(text);
+    if (!type)
+        Fail(record.line, "HeadType",
+             "\"" + std::string(text)
+                 + "\" is no head type: wood, hybrid, iron, wedge, putter, other, unspecified"
+                   " or empty");
+    return *type;
+}
+
 // Each number after its comma, written into one buffer that is appended at
 // once: a row has 27 of them and export writes 32767 rows.
 class NumberFields {
@@ -159,7 +175,7 @@ private:
 
 } // namespace
 
-std::string ClubsCsvHeader()
+std::string ClubsCsvHeader(bool withHeadTypes)
 {
     std::vector<std::string> header = {"ClubNo", "ClubName"};
     for (const MeasuredReal& field : kEnteredReals)
@@ -168,12 +184,14 @@ std::string ClubsCsvHeader()
     header.emplace_back("PictureName");
     for (const ResultReal& field : kResultReals)
         header.emplace_back(field.name);
+    if (withHeadTypes)
+        header.emplace_back("HeadType");
     std::string out;
     AppendRow(out, header);
     return out;
 }
 
-void AppendClubsCsvRow(std::string& out, const ClubRecord& club)
+void AppendClubsCsvRow(std::string& out, const ClubRecord& club, std::optional<HeadType> type)
 {
     const ClubMeasurements& m = club.Measurements;
     NumberFields numbers;
@@ -189,6 +207,8 @@ void AppendClubsCsvRow(std::string& out, const ClubRecord& club)
     for (const ResultReal& field : kResultReals)
         numbers.Add(club.Results.*field.member);
     numbers.AppendTo(out);
+    if (type)
+        (out += ',') += HeadTypeName(*type);
     out += "\r\n";
 }
 
@@ -206,6 +226,8 @@ ClubsCsvReader::ClubsCsvReader(ByteSource& csv)
     if (!NextRecord())
         throw ImportError("line 1: the header row is missing");
     m_columns = FindColumns(m_record);
+    if (m_columns.headType)
+        m_headTypes.push_back(HeadType::Unspecified); // the spare slot 0
 }
 
 bool ClubsCsvReader::Next(ClubMeasurements& club)
@@ -222,6 +244,8 @@ bool ClubsCsvReader::Next(ClubMeasurements& club)
                               + std::to_string(kMaxClubs) + " clubs");
         ReadClub(m_record, m_columns, club);
         ++m_clubs;
+        if (m_columns.headType)
+            m_headTypes.push_back(ReadHeadType(m_record, *m_columns.headType));
         return true;
     }
 }

@@ -145,20 +145,22 @@ std::vector<std::string> CsvRowsOf(std::size_t firstSlot, std::span<const Stored
     return pieces;
 }
 
-// `header` and a row for every club of the data file at `input`, to
+// The header `header` gives for what the document holds beside its heads,
+// and a row for every club of the data file at `input`, to
 // `output` or, when it is empty, to standard output. Batch by batch as the
 // document is read: memory holds two buffers of records and the CSV, not
 // the decoded document. A batch's CSV is written while the next batch is
 // formatted. Standard output gets the CSV once the document was read
 // whole; a file is replaced whole or not at all.
+using CsvHeader = std::function<std::string(const WorkbookExtras&)>;
 void WriteCsvOfClubs(
-    const std::string& input, const std::string& output, std::string header,
+    const std::string& input, const std::string& output, const CsvHeader& header,
     const AppendCsvRow& appendRow, std::ostream& out,
     const ExtrasRead& extrasRead = [](const WorkbookExtras&) {})
 {
     if (!output.empty())
         RefuseSameFile(input, output);
-    std::string held = std::move(header);
+    std::string held;
     std::optional<WholeFileWriter> file;
     const auto write = [&](std::string_view text) {
         if (!file)
@@ -185,7 +187,10 @@ void WriteCsvOfClubs(
                     fileWork();
                 });
             },
-            extrasRead);
+            [&](const WorkbookExtras& extras) {
+                extrasRead(extras);
+                held = header(extras);
+            });
         RestHelpers();
         writeUnwritten();
     } catch (const ClubFileError& error) {
@@ -206,11 +211,24 @@ void WriteCsvOfClubs(
     WriteText(output, held, out);
 }
 
+// A document that states head types gets them in a last column HeadType;
+// one that states none (every club data file) the same CSV as ever.
 void Export(std::span<const std::string> args, std::ostream& out)
 {
+    std::vector<HeadType> types;
     WriteCsvOfClubs(
-        args[0], args.size() == 2 ? args[1] : std::string(), ClubsCsvHeader(),
-        [](std::string& row, std::size_t, const ClubRecord& club) { AppendClubsCsvRow(row, club); },
+        args[0], args.size() == 2 ? args[1] : std::string(),
+        [&types](const WorkbookExtras& extras) {
+            types = extras.HeadTypes;
+            return ClubsCsvHeader(!types.empty());
+        },
+        [&types](std::string& row, std::size_t slot, const ClubRecord& club) {
+            if (types.empty())
+                AppendClubsCsvRow(row, club);
+            else
+                AppendClubsCsvRow(row, club,
+                                  slot < types.size() ? types[slot] : HeadType::Unspecified);
+        },
         out);
 }
 
@@ -219,23 +237,34 @@ bool Check(const CheckRequest& request, std::ostream& out)
 {
     std::atomic<bool> anyFindings{false};
     CheckRequest judged = request;
+    const std::string header = CheckHeader(request);
     WriteCsvOfClubs(
-        request.input, request.output, CheckHeader(request),
+        request.input, request.output, [&header](const WorkbookExtras&) { return header; },
         [&](std::string& row, std::size_t slot, const ClubRecord& club) {
             if (AppendCheckRow(row, slot, club.Measurements, judged))
                 anyFindings.store(true, std::memory_order_relaxed);
         },
         out,
         [&](const WorkbookExtras& extras) {
-            // Only the rules read the frame.
+            // Only the rules read the frame and the types.
             if (!request.withRules)
                 return;
+            judged.headTypes = extras.HeadTypes;
             const auto frame = FrameToJudgeIn(request.frame, extras.Frame);
             if (const auto* problem = std::get_if<std::string>(&frame))
                 throw CommandFailure(request.input + ": " + *problem);
             judged.judgedIn = std::get<MeasuringFrame>(frame);
         });
     return anyFindings.load();
+}
+
+// Says on `err` what of `extras` the club data file `output` could not keep.
+void NameWhatIsDropped(const std::string& output, const WorkbookExtras& extras, std::ostream& err)
+{
+    const std::string dropped = CountsText(WorkbookOnlyData(extras));
+    if (!dropped.empty())
+        err << "orv-calc: " << output
+            << " is a club data file, which keeps the heads only; dropped: " << dropped << '\n';
 }
 
 // A document read whole in either format, for the commands that may
@@ -263,12 +292,8 @@ void WriteDocumentAs(const std::string& output, const Document& document, std::o
     } catch (const WorkbookError& error) {
         throw CommandFailure(error.what());
     }
-    const std::string dropped = format == DocumentFormat::ClubData
-                                    ? CountsText(WorkbookOnlyData(document.Extras))
-                                    : std::string();
-    if (!dropped.empty())
-        err << "orv-calc: " << output
-            << " is a club data file, which keeps the heads only; dropped: " << dropped << '\n';
+    if (format == DocumentFormat::ClubData)
+        NameWhatIsDropped(output, document.Extras, err);
 }
 
 // Batch by batch as the file is read, each batch computed while the one
@@ -319,18 +344,22 @@ void Convert(std::span<const std::string> args, std::ostream& err)
     WriteDocumentAs(args[1], ReadWholeDocument(args[0]), err);
 }
 
-void Import(std::span<const std::string> args)
+// A workbook keeps the CSV's head types; a club data file has no place for
+// them, and says on `err` how many it dropped.
+void Import(std::span<const std::string> args, std::ostream& err)
 {
     RefuseSameFile(args[0], args[1]);
     try {
         InputFile csv(args[0]);
         ClubsCsvReader reader(csv);
+        WorkbookExtras extras;
         if (FormatForName(args[1]) == DocumentFormat::Workbook) {
             std::string clubData;
             ReadComputeAndEncode(reader,
                                  [&clubData](std::string_view bytes) { clubData += bytes; });
             RestHelpers();
-            SaveWorkbook(args[1], DecodeClubData(std::as_bytes(std::span(clubData))), {});
+            extras.HeadTypes = reader.HeadTypes();
+            SaveWorkbook(args[1], DecodeClubData(std::as_bytes(std::span(clubData))), extras);
             return;
         }
         WholeFileWriter document(args[1]);
@@ -338,6 +367,8 @@ void Import(std::span<const std::string> args)
                              [&document](std::string_view bytes) { document.Write(bytes); });
         RestHelpers();
         document.Commit();
+        extras.HeadTypes = reader.HeadTypes();
+        NameWhatIsDropped(args[1], extras, err);
     } catch (const InputFileError& error) {
         throw CommandFailure(error.what());
     } catch (const ImportError& error) {
@@ -411,7 +442,7 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
         else if (command == "convert")
             Convert(rest, err);
         else
-            Import(rest);
+            Import(rest, err);
     } catch (const CommandFailure& failure) {
         err << "orv-calc: " << failure.what() << '\n';
         return ExitStatus::BadData;

@@ -28,7 +28,7 @@ void AssessFrom(Assessment& assessment, const InputUncertainties& inputs,
                                                                     ScopeOf(what));
     if (what.rules)
         assessment.rules = RulesOf(club, inputs, propagated.ruleMoment,
-                                   assessment.ellipsoid.Findings, what.frame);
+                                   assessment.ellipsoid.Findings, what.frame, what.headType);
     if (what.resultUncertainties)
         assessment.resultUncertainties = propagated.results;
     if (what.geometryUncertainties)

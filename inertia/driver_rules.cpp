@@ -54,7 +54,7 @@ bool NoRigidBodyGives(const std::vector<Finding>& findings)
 
 double DriverRules::MarginAt60() const
 {
-    if (!moment.reason.empty())
+    if (!moment.reason.empty() || moment.verdict == Verdict::NotSubject)
         return std::numeric_limits<double>::quiet_NaN();
     return (moment.limit - moment.value) * 1000;
 }
@@ -68,8 +68,20 @@ const char* VerdictName(Verdict verdict)
         return "nonconforming";
     case Verdict::Undecided:
         return "undecided";
+    case Verdict::NotSubject:
+        return "not-subject";
     }
     return "";
+}
+
+const char* VerdictWords(Verdict verdict)
+{
+    return verdict == Verdict::NotSubject ? "not subject" : VerdictName(verdict);
+}
+
+bool SubjectToDriverRules(HeadType type)
+{
+    return type == HeadType::Unspecified || type == HeadType::Wood;
 }
 
 Verdict Judge(double value, double uncertainty, double limit)
@@ -93,6 +105,9 @@ double IzcAt60(const ClubMeasurements& club) { return RuleMomentAt60(club, {}); 
 std::string MomentRuleSentence(const DriverRules& rules)
 {
     const RuleCheck& m = rules.moment;
+    if (m.verdict == Verdict::NotSubject)
+        return "Driver rule (woods only): not subject, the head is of type "
+               + std::string(HeadTypeName(rules.type)) + ".";
     const std::string opening = "Driver rule (woods only), frame " + FrameName(rules.frame) + ": "
                                 + MomentName(rules.frame);
     if (!std::isfinite(m.value))
@@ -111,10 +126,11 @@ std::string MomentRuleSentence(const DriverRules& rules)
 
 DriverRules RulesOf(const ClubMeasurements& club, const InputUncertainties& inputs,
                     double momentUncertainty, const std::vector<Finding>& findings,
-                    const MeasuringFrame& frame)
+                    const MeasuringFrame& frame, HeadType type)
 {
     DriverRules rules;
     rules.frame = frame;
+    rules.type = type;
     rules.moment.limit = kMomentLimitAt60;
     rules.moment.value = RuleMomentAt60(club, frame);
     rules.moment.uncertainty = momentUncertainty;
@@ -127,13 +143,17 @@ DriverRules RulesOf(const ClubMeasurements& club, const InputUncertainties& inpu
     rules.volume.value = club.Volume;
     rules.volume.uncertainty = inputs.volume;
     rules.volume.verdict = Judge(rules.volume.value, rules.volume.uncertainty, rules.volume.limit);
+    if (!SubjectToDriverRules(type))
+        rules.moment.verdict = rules.volume.verdict = Verdict::NotSubject;
     return rules;
 }
 
 DriverRules CheckDriverRules(const ClubMeasurements& club, const InputUncertainties& inputs,
-                             const MeasuringFrame& frame)
+                             const MeasuringFrame& frame, HeadType type)
 {
-    return *Assess(club, inputs, {.wholeComputation = false, .rules = true, .frame = frame}).rules;
+    return *Assess(club, inputs,
+                   {.wholeComputation = false, .rules = true, .frame = frame, .headType = type})
+                .rules;
 }
 
 } // namespace orv

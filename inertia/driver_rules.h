@@ -15,6 +15,7 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_type.h"
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -29,10 +30,16 @@ inline constexpr double kMomentLimitAt60 = 6.0;
 // cc: 460 plus the 10 cc tolerance.
 inline constexpr double kVolumeLimit = 470;
 
-enum class Verdict { Conforming, Nonconforming, Undecided };
+enum class Verdict { Conforming, Nonconforming, Undecided, NotSubject };
 
-// "conforming", "nonconforming", "undecided".
+// "conforming", "nonconforming", "undecided", "not-subject".
 [[nodiscard]] const char* VerdictName(Verdict verdict);
+// The same in words for people: "not subject" for NotSubject.
+[[nodiscard]] const char* VerdictWords(Verdict verdict);
+
+// Whether the driver rules judge a head of this type: woods, and heads of
+// no stated type.
+[[nodiscard]] bool SubjectToDriverRules(HeadType type);
 
 struct RuleCheck {
     double value = 0;       // in the limit's unit
@@ -55,10 +62,11 @@ inline constexpr const char* kNotARigidBody = "the readings are not a rigid body
 
 struct DriverRules {
     MeasuringFrame frame; // the frame the moment was judged in
-    RuleCheck moment;     // IzcAt60, kg-cm^2
-    RuleCheck volume;     // cc
+    HeadType type = HeadType::Unspecified;
+    RuleCheck moment; // IzcAt60, kg-cm^2
+    RuleCheck volume; // cc
     // g-cm^2 left below the moment limit (negative beyond it); NaN when the
-    // moment could not be judged.
+    // moment could not be judged or the head is not subject to the rules.
     [[nodiscard]] double MarginAt60() const;
 };
 
@@ -77,10 +85,11 @@ struct DriverRules {
 [[nodiscard]] std::string MomentRuleSentence(const DriverRules& rules);
 
 // Both rules for one head, the moment's uncertainty already propagated and
-// the findings on its readings known.
+// the findings on its readings known; both NotSubject for a type the rules
+// do not judge.
 [[nodiscard]] DriverRules RulesOf(const ClubMeasurements& club, const InputUncertainties& inputs,
                                   double momentUncertainty, const std::vector<Finding>& findings,
-                                  const MeasuringFrame& frame);
+                                  const MeasuringFrame& frame, HeadType type);
 
 // Both rules for one head, as Assess gives them; with no uncertainties
 // given every u is 0. The lie angle's uncertainty counts once: as that of
@@ -88,6 +97,7 @@ struct DriverRules {
 // the lie at which the frame's z is vertical.
 [[nodiscard]] DriverRules CheckDriverRules(const ClubMeasurements& club,
                                            const InputUncertainties& inputs,
-                                           const MeasuringFrame& frame = {});
+                                           const MeasuringFrame& frame = {},
+                                           HeadType type = HeadType::Unspecified);
 
 } // namespace orv

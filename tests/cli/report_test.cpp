@@ -5,6 +5,7 @@
 #include "tests/inertia/worked_example.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
+#include "workbook/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,34 @@ TEST_F(ReportTest, GivesASummaryAndAPageForEveryHeadWithItsNumbers)
     }
     // A long name is cut short in the summary, whole on its own page.
     EXPECT_NE(text.find("Driver with a rather long name that a summary column cannot hold whole"),
+              std::string::npos);
+}
+
+// The summary names the frame it judged in, and says "not subject" for a
+// head whose type the driver rules do not judge.
+TEST_F(ReportTest, SaysTheFrameAndWhatIsNotSubject)
+{
+    std::vector<ClubRecord> heads(3);
+    heads[1].Measurements = testing::WorkedExample(200, 56);
+    heads[1].Measurements.ClubName = "Driver";
+    heads[2].Measurements = testing::WorkedExample(200, 70);
+    heads[2].Measurements.ClubName = "Putter";
+    WorkbookExtras extras;
+    extras.Frame = "fixed-lie=60";
+    extras.HeadTypes = {HeadType::Unspecified, HeadType::Wood, HeadType::Putter};
+    SaveWorkbook(Path("typed.orvw"), heads, extras);
+    const auto inItsFrame = Report({Path("typed.orvw"), Path("a.pdf")});
+    ASSERT_EQ(inItsFrame.status, 0) << inItsFrame.err;
+    const std::string summary = Text(Path("a.pdf"), 1, 1);
+    EXPECT_NE(summary.find("Verdicts judged in frame fixed-lie=60."), std::string::npos) << summary;
+    EXPECT_NE(summary.find("not subject"), std::string::npos) << summary;
+    // The worked example's I_zz about the centre of gravity is 3.5.
+    EXPECT_NE(summary.find("3.500 conforming"), std::string::npos) << summary;
+    const auto given = Report({Path("typed.orvw"), Path("b.pdf"), "--frame", "entered-lie"});
+    ASSERT_EQ(given.status, 0) << given.err;
+    EXPECT_NE(Text(Path("b.pdf"), 1, 1).find("Verdicts judged in frame entered-lie."),
+              std::string::npos);
+    EXPECT_NE(Text(Path("b.pdf"), 2, 2).find("Driver rules (woods only), frame entered-lie"),
               std::string::npos);
 }
 

@@ -163,6 +163,75 @@ TEST_F(WorkbookCommands, CheckJudgesInTheDocumentsFrameUnlessOneIsGiven)
         << wrong.err;
 }
 
+// Head types come in by import's HeadType column, stay in a workbook, go
+// out by export's, and decide whether check judges a head at all.
+TEST_F(WorkbookCommands, HeadTypesGoThroughImportCheckAndExport)
+{
+    {
+        std::ofstream typedCsv(Path("typed.csv"), std::ios::binary);
+        typedCsv
+            << "ClubNo,ClubName,Mass,Volume,CMx,CMy,CMz,Ixx,Iyy,Izz,Ixy,Iyz,Izx,LieAngle,HeadType\n"
+               "1,Driver,200,480,10,-20,5,2.85,3.25,4.5,3.35,4.275,3.625,60,wood\n"
+               "2,Putter,200,480,10,-20,5,2.85,3.25,4.5,3.35,4.275,3.625,60,putter\n"
+               "3,Spare,200,480,10,-20,5,2.85,3.25,4.5,3.35,4.275,3.625,60,\n"
+               "4,Seven,200,480,10,-20,5,2.85,3.25,4.5,3.35,4.275,3.625,60,iron\n";
+    }
+    const Outcome imported = OrvCalc({"import", Path("typed.csv"), Path("typed.orvw")});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(ReadDocument(Path("typed.orvw")).Extras.HeadTypes,
+              (std::vector<HeadType>{HeadType::Unspecified, HeadType::Wood, HeadType::Putter,
+                                     HeadType::Unspecified, HeadType::Iron}));
+
+    const Outcome checked = OrvCalc({"check", Path("typed.orvw"), "--rules"});
+    ASSERT_EQ(checked.status, 0) << checked.err;
+    const std::string text = checked.out;
+    EXPECT_NE(text.find("\r\n1,1,Driver,,2.3317,3668,conforming,nonconforming,lie-0\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\n2,2,Putter,,2.3317,,not-subject,not-subject,lie-0\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\n3,3,Spare,,2.3317,3668,conforming,nonconforming,lie-0\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\n4,4,Seven,,2.3317,,not-subject,not-subject,lie-0\r\n"),
+              std::string::npos)
+        << text;
+
+    // Export names them in a last column, which import reads back.
+    const Outcome exported = OrvCalc({"export", Path("typed.orvw"), Path("typed-out.csv")});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string csv = ReadWholeFile(Path("typed-out.csv"));
+    EXPECT_TRUE(csv.substr(0, csv.find('\r')).ends_with(",EllipsoidVolume,HeadType")) << csv;
+    EXPECT_NE(csv.find(",putter\r\n"), std::string::npos);
+    EXPECT_NE(csv.find(",unspecified\r\n"), std::string::npos);
+    ASSERT_EQ(OrvCalc({"import", Path("typed-out.csv"), Path("again.orvw")}).status, 0);
+    EXPECT_EQ(ReadDocument(Path("again.orvw")).Extras.HeadTypes,
+              ReadDocument(Path("typed.orvw")).Extras.HeadTypes);
+    // A document without types exports as it always did.
+    SaveDataFile(Path("plain.orv"), std::vector<ClubRecord>(2));
+    EXPECT_EQ(OrvCalc({"export", Path("plain.orv")}).out.find("HeadType"), std::string::npos);
+
+    const Outcome toClubData = OrvCalc({"import", Path("typed.csv"), Path("typed.orv")});
+    EXPECT_EQ(toClubData.status, 0);
+    EXPECT_EQ(toClubData.err, "orv-calc: " + Path("typed.orv")
+                                  + " is a club data file, which keeps the heads only; dropped: 3"
+                                    " head types\n");
+    {
+        std::ofstream wrongCsv(Path("wrong.csv"), std::ios::binary);
+        wrongCsv
+            << "ClubNo,ClubName,Mass,Volume,CMx,CMy,CMz,Ixx,Iyy,Izz,Ixy,Iyz,Izx,LieAngle,HeadType\n"
+               "1,Driver,200,480,10,-20,5,2.85,3.25,4.5,3.35,4.275,3.625,60,driver\n";
+    }
+    const Outcome wrong = OrvCalc({"import", Path("wrong.csv"), Path("wrong.orvw")});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("line 2, column HeadType: \"driver\" is no head type"),
+              std::string::npos)
+        << wrong.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("wrong.orvw")));
+}
+
 TEST_F(WorkbookCommands, RecomputeWritesTheFormatItsOutputIsNamedFor)
 {
     SaveDataFile(Path("a.orv"), Heads());

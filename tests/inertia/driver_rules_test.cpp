@@ -166,11 +166,44 @@ TEST(DriverRules, ReadingsOfNoRigidBodyAreNotJudged)
               "3668 g-cm^2 below the limit of 6 kg-cm^2: conforming.");
 }
 
+// Woods and heads of no stated type are judged; every other type is not
+// subject to either rule, however far beyond the limits, and has no margin.
+TEST(DriverRules, OnlyWoodsAndUnspecifiedHeadsAreJudged)
+{
+    ClubMeasurements heavy = testing::DiagonalTensor(9, 9, 9); // 9 kg-cm^2 about every axis
+    heavy.Volume = 480;
+    for (const HeadType type : kHeadTypes) {
+        const DriverRules rules = CheckDriverRules(heavy, {}, {}, type);
+        EXPECT_EQ(rules.type, type);
+        EXPECT_NEAR(rules.moment.value, 9, 1e-5) << HeadTypeName(type);
+        if (SubjectToDriverRules(type)) {
+            EXPECT_EQ(rules.moment.verdict, Verdict::Nonconforming) << HeadTypeName(type);
+            EXPECT_EQ(rules.volume.verdict, Verdict::Nonconforming) << HeadTypeName(type);
+            EXPECT_NEAR(rules.MarginAt60(), -3000, 0.01) << HeadTypeName(type);
+            continue;
+        }
+        EXPECT_EQ(rules.moment.verdict, Verdict::NotSubject) << HeadTypeName(type);
+        EXPECT_EQ(rules.volume.verdict, Verdict::NotSubject) << HeadTypeName(type);
+        EXPECT_TRUE(std::isnan(rules.MarginAt60())) << HeadTypeName(type);
+        EXPECT_EQ(MomentRuleSentence(rules),
+                  "Driver rule (woods only): not subject, the head is of type "
+                      + std::string(HeadTypeName(type)) + ".");
+    }
+    EXPECT_TRUE(SubjectToDriverRules(HeadType::Wood));
+    EXPECT_TRUE(SubjectToDriverRules(HeadType::Unspecified));
+    for (const HeadType type :
+         {HeadType::Hybrid, HeadType::Iron, HeadType::Wedge, HeadType::Putter, HeadType::Other})
+        EXPECT_FALSE(SubjectToDriverRules(type)) << HeadTypeName(type);
+}
+
 TEST(DriverRules, VerdictsHaveTheirStableNames)
 {
     EXPECT_STREQ(VerdictName(Verdict::Conforming), "conforming");
     EXPECT_STREQ(VerdictName(Verdict::Nonconforming), "nonconforming");
     EXPECT_STREQ(VerdictName(Verdict::Undecided), "undecided");
+    EXPECT_STREQ(VerdictName(Verdict::NotSubject), "not-subject");
+    EXPECT_STREQ(VerdictWords(Verdict::NotSubject), "not subject");
+    EXPECT_STREQ(VerdictWords(Verdict::Undecided), "undecided");
 }
 
 } // namespace

@@ -72,12 +72,11 @@ TEST_P(RuleMomentInFrame, IsTheMomentAboutTheVerticalAtSixtyDegrees)
 
 INSTANTIATE_TEST_SUITE_P(
     Presets, RuleMomentInFrame,
-    ::testing::Values(
-        FrameCase{"lie-0", {}, 0, 57},
-        FrameCase{"entered-lie at 56", {FramePreset::EnteredLie}, 56, 56},
-        FrameCase{"entered-lie at 62.5", {FramePreset::EnteredLie}, 62.5, 62.5f},
-        FrameCase{"fixed-lie=60", {FramePreset::FixedLie, 60}, 60, 56},
-        FrameCase{"fixed-lie=58.5", {FramePreset::FixedLie, 58.5}, 58.5, 45}));
+    ::testing::Values(FrameCase{"lie-0", {}, 0, 57},
+                      FrameCase{"entered-lie at 56", {FramePreset::EnteredLie}, 56, 56},
+                      FrameCase{"entered-lie at 62.5", {FramePreset::EnteredLie}, 62.5, 62.5f},
+                      FrameCase{"fixed-lie=60", {FramePreset::FixedLie, 60}, 60, 56},
+                      FrameCase{"fixed-lie=58.5", {FramePreset::FixedLie, 58.5}, 58.5, 45}));
 
 // What went wrong before frames were stated: a head measured with z
 // vertical at address, judged about the axis Izc' uses, passes.
@@ -99,8 +98,10 @@ TEST(MeasuringFrame, TheLiesUncertaintyCountsOnce)
 {
     const ClubMeasurements club = HeadMeasuredAt(56, 56, 10);
     const InputUncertainties lie{.lieAngle = 0.5};
-    const double entered = CheckDriverRules(club, lie, {FramePreset::EnteredLie}).moment.uncertainty;
-    const double fixed = CheckDriverRules(club, lie, {FramePreset::FixedLie, 56}).moment.uncertainty;
+    const double entered = CheckDriverRules(club, lie, {FramePreset::EnteredLie})
+                               .moment.uncertainty;
+    const double fixed = CheckDriverRules(club, lie, {FramePreset::FixedLie, 56})
+                             .moment.uncertainty;
     EXPECT_GT(entered, 1e-4);
     EXPECT_DOUBLE_EQ(entered, fixed);
     // d/dθ of vᵀTv at the vertical, by a central difference of the tilt.

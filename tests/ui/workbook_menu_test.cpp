@@ -172,7 +172,7 @@ TEST_F(WorkbookMenuTest, ABadWorkbookIsNamedAndTheOpenDocumentStays)
     SaveWorkbook(folder.path() / "newer.orvw", Heads(), {});
     {
         std::string bytes = Bytes("newer.orvw");
-        bytes[63] = 2; // user_version 2
+        bytes[63] = 3; // user_version 3
         std::ofstream(folder.path() / "newer.orvw", std::ios::binary) << bytes;
     }
     const std::string newer = Bytes("newer.orvw");
@@ -180,7 +180,7 @@ TEST_F(WorkbookMenuTest, ABadWorkbookIsNamedAndTheOpenDocumentStays)
         const char* name;
         const char* says;
     } cases[] = {{"bad.orvw", "not an ORV workbook: the file is not an SQLite database"},
-                 {"newer.orvw", "written by a newer ORV (workbook version 2"}};
+                 {"newer.orvw", "written by a newer ORV (workbook version 3"}};
     for (const auto& c : cases) {
         dialogs.messages.clear();
         dialogs.choices.push_back(Choice(c.name));

@@ -187,10 +187,10 @@ Sheet Build(const HeadNumbers& n)
                 {{QStringLiteral("Izc' at a 60\u00B0 lie (%1)").arg(kgcm2),
                   Number(m.value, 4) + u(m.uncertainty), Number(m.limit, 1),
                   QStringLiteral("%1 g\u00B7cm\u00B2").arg(Number(n.rules.MarginAt60(), 0)),
-                  QString::fromLatin1(VerdictName(m.verdict))},
+                  QString::fromLatin1(VerdictWords(m.verdict))},
                  {QStringLiteral("Volume (cc)"), Number(v.value, 1) + u(v.uncertainty),
                   Number(v.limit, 0), QStringLiteral("%1 cc").arg(Number(v.limit - v.value, 1)),
-                  QString::fromLatin1(VerdictName(v.verdict))}});
+                  QString::fromLatin1(VerdictWords(v.verdict))}});
     if (!m.reason.empty())
         sheet.Paragraph(
             QStringLiteral("The moment is not judged: %1.").arg(QString::fromStdString(m.reason)));
@@ -208,7 +208,8 @@ Sheet Build(const HeadNumbers& n)
 } // namespace
 
 HeadNumbers ComputeHeadNumbers(const ClubMeasurements& entered,
-                               const InputUncertainties& uncertainties, const MeasuringFrame& frame)
+                               const InputUncertainties& uncertainties, const MeasuringFrame& frame,
+                               HeadType type)
 {
     const bool known = AnyKnown(uncertainties);
     Assessment assessment = Assess(entered, uncertainties,
@@ -216,7 +217,8 @@ HeadNumbers ComputeHeadNumbers(const ClubMeasurements& entered,
                                     .rules = true,
                                     .resultUncertainties = known,
                                     .geometryUncertainties = known,
-                                    .frame = frame});
+                                    .frame = frame,
+                                    .headType = type});
     return {std::move(assessment.club),
             std::move(assessment.ellipsoid),
             *assessment.rules,

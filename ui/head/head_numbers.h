@@ -33,10 +33,11 @@ struct HeadNumbers {
 };
 
 // The numbers of a head as Calculate computes them (azimuth 180), its
-// driver rules judged in `frame`.
+// driver rules judged in `frame` for a head of `type`.
 [[nodiscard]] HeadNumbers ComputeHeadNumbers(const ClubMeasurements& club,
                                              const InputUncertainties& uncertainties,
-                                             const MeasuringFrame& frame = {});
+                                             const MeasuringFrame& frame = {},
+                                             HeadType type = HeadType::Unspecified);
 
 // As an HTML document for a text view, and as plain text for the clipboard.
 [[nodiscard]] QString NumbersHtml(const HeadNumbers& numbers);

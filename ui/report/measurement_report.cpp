@@ -170,7 +170,7 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
                                  Number(r.EigenZ, 3),
                                  Number(r.IzcPrime, 3),
                                  Number(n.rules.moment.value, 3),
-                                 QString::fromLatin1(VerdictName(n.rules.moment.verdict)),
+                                 QString::fromLatin1(VerdictWords(n.rules.moment.verdict)),
                                  findings.join(u' ')};
         x = 0;
         int c = 0;
@@ -292,8 +292,11 @@ int PaintReport(QPagedPaintDevice& device, const ClubList& clubs, const ReportRe
     std::vector<HeadNumbers> heads;
     heads.reserve(request.rows.size());
     for (int row : request.rows)
-        heads.push_back(
-            ComputeHeadNumbers(clubs.At(row).Measurements, request.uncertainties, request.frame));
+        heads.push_back(ComputeHeadNumbers(clubs.At(row).Measurements, request.uncertainties,
+                                           request.frame,
+                                           static_cast<std::size_t>(row) < request.headTypes.size()
+                                               ? request.headTypes[static_cast<std::size_t>(row)]
+                                               : HeadType::Unspecified));
 
     QPainter painter(&device);
     Page page(painter, device);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 
@@ -23,6 +24,8 @@ struct ReportRequest {
     InputUncertainties uncertainties;
     std::vector<int> rows; // the heads, in order, rows of the list
     MeasuringFrame frame;  // the driver rules'
+    // The heads' types by row of the list; a row beyond them is unspecified.
+    std::vector<HeadType> headTypes;
 };
 
 // A4, or Letter where the locale measures in inches, with margins any office
