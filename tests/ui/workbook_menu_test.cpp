@@ -4,7 +4,11 @@
 #include "clubs/club_file.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/main/club_table.h"
+#include "ui/main/spread_grid.h"
 #include "workbook/document_file.h"
+
+#include <QSortFilterProxyModel>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -87,6 +91,47 @@ TEST_F(WorkbookMenuTest, SaveWritesTheFormatTheDocumentCameFrom)
     EXPECT_EQ(saved.Slots.size(), 4u);
     EXPECT_EQ(saved.Slots[0], Heads()[0]);
     EXPECT_EQ(saved.Extras, Extras());
+}
+
+// The tips judge each head in the document's frame by its type, and the
+// types follow their heads through Delete and its Undo into the saved file.
+TEST_F(WorkbookMenuTest, HeadTypesFollowTheirHeadsAndTheTipsSayThem)
+{
+    WorkbookExtras extras;
+    extras.Frame = "entered-lie";
+    extras.HeadTypes = {HeadType::Unspecified, HeadType::Putter, HeadType::Wood};
+    OpenWorkbook("typed.orvw", extras);
+    auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
+    const QAbstractItemModel& table = *qobject_cast<QSortFilterProxyModel*>(grid.model())
+                                           ->sourceModel();
+    const auto tip = [&](int row) {
+        return table.data(table.index(row, 0), ui::NoteTextRole).toString();
+    };
+    EXPECT_TRUE(tip(0).endsWith(
+        QStringLiteral("Driver rule (woods only): not subject, the head is of type putter.")))
+        << tip(0).toStdString();
+    // No mass: a head no rigid body gives, judged in the document's frame.
+    EXPECT_TRUE(
+        tip(1).contains(QStringLiteral("frame entered-lie"))
+        && tip(1).contains(QStringLiteral("the readings are not a rigid body's: undecided.")))
+        << tip(1).toStdString();
+
+    const auto savedTypes = [&] {
+        dialogs.answers.push_back(MessageAnswer::Yes);
+        window->mnuSave_Click();
+        const Workbook saved = ReadWorkbook(folder.path() / "typed.orvw");
+        EXPECT_EQ(saved.Extras.Frame, "entered-lie");
+        return saved.Extras.HeadTypes;
+    };
+    grid.SelectBlock(0, 1, ui::kGridColumns, 1);
+    Click("Command3");
+    EXPECT_EQ(NameColumn(), (QStringList{"B"}));
+    EXPECT_EQ(savedTypes(), (std::vector<HeadType>{HeadType::Unspecified, HeadType::Wood}));
+    EXPECT_TRUE(tip(0).contains(QStringLiteral("frame entered-lie"))) << tip(0).toStdString();
+    window->mnuUndo_Click();
+    EXPECT_EQ(NameColumn(), (QStringList{"A", "B"}));
+    EXPECT_EQ(savedTypes(), extras.HeadTypes);
+    EXPECT_TRUE(tip(0).contains(QStringLiteral("not subject"))) << tip(0).toStdString();
 }
 
 TEST_F(WorkbookMenuTest, SaveAsOffersBothFormatsTheDocumentsOwnFirst)

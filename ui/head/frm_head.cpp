@@ -133,7 +133,10 @@ void frmHead::ShowPending(const ClubMeasurements& club) { Show(club, true); }
 
 void frmHead::Show(const ClubMeasurements& club, bool pending)
 {
-    m_numbers = ComputeHeadNumbers(club, m_uncertainties);
+    const auto slot = static_cast<std::size_t>(m_row);
+    const HeadType type = m_types != nullptr && slot < m_types->size() ? (*m_types)[slot]
+                                                                       : HeadType::Unspecified;
+    m_numbers = ComputeHeadNumbers(club, m_uncertainties, m_frame, type);
     m_pending = pending;
     HeadView1->SetHead(DrawingOf(*m_numbers, pending));
     txtNumbers->setPlainText(Banner() + NumbersAligned(*m_numbers));
@@ -153,6 +156,14 @@ void frmHead::ListChanged(int activeRow)
 void frmHead::SetUncertainties(const InputUncertainties& uncertainties)
 {
     m_uncertainties = uncertainties;
+    if (m_numbers)
+        Show(m_numbers->club, m_pending);
+}
+
+void frmHead::SetJudging(const MeasuringFrame& frame, const std::vector<HeadType>& types)
+{
+    m_frame = frame;
+    m_types = &types;
     if (m_numbers)
         Show(m_numbers->club, m_pending);
 }

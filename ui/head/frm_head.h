@@ -6,12 +6,15 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_type.h"
+#include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 #include "ui/head/head_numbers.h"
 
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QPushButton;
@@ -37,6 +40,9 @@ public:
     // The list changed: the row shown and the heads to compare with.
     void ListChanged(int activeRow);
     void SetUncertainties(const InputUncertainties& uncertainties);
+    // The frame the verdicts are judged in and the heads' types by slot
+    // (kept by the caller while the window lives); the head shown again.
+    void SetJudging(const MeasuringFrame& frame, const std::vector<HeadType>& types);
 
     [[nodiscard]] int Row() const { return m_row; }
     [[nodiscard]] const std::optional<HeadNumbers>& Shown() const { return m_numbers; }
@@ -62,6 +68,8 @@ private:
     Dialogs& m_dialogs;
     DesktopServices& m_desktop;
     InputUncertainties m_uncertainties;
+    MeasuringFrame m_frame;
+    const std::vector<HeadType>* m_types = nullptr;
     int m_row = 0;
     bool m_placed = false;
     bool m_pending = false; // m_numbers are the editor's, not stored

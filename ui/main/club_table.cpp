@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace orv::ui {
@@ -46,7 +48,7 @@ QString ResultText(const ClubResults& r, int column)
 ClubTable::ClubTable(ClubList& clubs, QObject* parent)
     : QAbstractTableModel(parent)
     , m_clubs(clubs)
-    , m_notes(clubs)
+    , m_notes(clubs, m_types)
 {
     // Connected before any view is, so that a view asking for a note when it
     // hears of a change gets the note of the changed row.
@@ -167,10 +169,12 @@ void ClubTable::Remove(int slot)
         throw std::out_of_range("No club to remove at this row");
     beginRemoveRows({}, slot - 1, slot - 1);
     m_clubs.Remove(slot);
+    if (static_cast<std::size_t>(slot) < m_types.size())
+        m_types.erase(m_types.begin() + slot);
     endRemoveRows();
 }
 
-void ClubTable::Insert(int slot, ClubRecord record)
+void ClubTable::Insert(int slot, ClubRecord record, HeadType type)
 {
     if (slot < 1 || slot > m_clubs.HighestIndex() + 1)
         throw std::out_of_range("No row to insert a club at");
@@ -178,6 +182,11 @@ void ClubTable::Insert(int slot, ClubRecord record)
         throw ClubListFull();
     beginInsertRows({}, slot - 1, slot - 1);
     m_clubs.Insert(slot, std::move(record));
+    const auto at = static_cast<std::size_t>(slot);
+    if (at < m_types.size() || type != HeadType::Unspecified) {
+        m_types.resize(std::max(m_types.size(), at), HeadType::Unspecified);
+        m_types.insert(m_types.begin() + slot, type);
+    }
     endInsertRows();
 }
 
@@ -193,6 +202,7 @@ void ClubTable::StoreSpare(const ClubRecord& record) { Store(0, record); }
 void ClubTable::ResetList()
 {
     const int rows = m_clubs.HighestIndex();
+    m_types.clear();
     if (rows == 0) {
         m_clubs.Reset();
         return;
@@ -209,6 +219,21 @@ void ClubTable::Refresh()
 }
 
 const RowNote& ClubTable::Note(int row) const { return m_notes.NoteAt(row); }
+
+void ClubTable::SetJudging(const MeasuringFrame& frame, std::vector<HeadType> types)
+{
+    m_types = std::move(types);
+    m_frame = frame;
+    m_notes.SetFrame(frame);
+    AnnounceNotes();
+}
+
+HeadType ClubTable::TypeAt(int slot) const
+{
+    return slot >= 0 && static_cast<std::size_t>(slot) < m_types.size()
+               ? m_types[static_cast<std::size_t>(slot)]
+               : HeadType::Unspecified;
+}
 
 void ClubTable::SetUncertainties(const InputUncertainties& uncertainties)
 {

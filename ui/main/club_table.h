@@ -54,7 +54,7 @@ public:
     // announced as what it changes.
     void AppendEmpty();
     void Remove(int slot);
-    void Insert(int slot, ClubRecord record);
+    void Insert(int slot, ClubRecord record, HeadType type = HeadType::Unspecified);
     void Store(int slot, const ClubRecord& record);
     // Slot 0, which no row shows.
     void StoreSpare(const ClubRecord& record);
@@ -69,12 +69,20 @@ public:
     // The instrument's uncertainties the verdicts are taken with; a change
     // forgets every note.
     void SetUncertainties(const InputUncertainties& uncertainties);
+    // The document's frame and its heads' types by slot, which follow the
+    // rows as clubs are added, deleted and inserted.
+    void SetJudging(const MeasuringFrame& frame, std::vector<HeadType> types);
+    [[nodiscard]] const std::vector<HeadType>& HeadTypes() const { return m_types; }
+    [[nodiscard]] const MeasuringFrame& Frame() const { return m_frame; }
+    [[nodiscard]] HeadType TypeAt(int slot) const;
 
 private:
     [[nodiscard]] QString Text(int row, int column) const;
     void AnnounceNotes();
 
     ClubList& m_clubs;
+    std::vector<HeadType> m_types; // by slot; beyond them unspecified
+    MeasuringFrame m_frame;
     mutable FindingsMemo m_notes;
 };
 

@@ -9,9 +9,11 @@
 namespace orv::ui {
 namespace {
 
-RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& uncertainties)
+RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& uncertainties,
+               const MeasuringFrame& frame, HeadType type)
 {
-    const Assessment assessment = Assess(club, uncertainties, {.hints = true, .rules = true});
+    const Assessment assessment = Assess(
+        club, uncertainties, {.hints = true, .rules = true, .frame = frame, .headType = type});
     QStringList sentences;
     for (const Finding& finding : assessment.ellipsoid.Findings)
         sentences << QString::fromStdString(finding.text);
@@ -25,8 +27,9 @@ RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& uncertain
 
 } // namespace
 
-FindingsMemo::FindingsMemo(const ClubList& clubs)
+FindingsMemo::FindingsMemo(const ClubList& clubs, const std::vector<HeadType>& types)
     : m_clubs(clubs)
+    , m_types(types)
 {
     Reset();
 }
@@ -42,7 +45,10 @@ const RowNote& FindingsMemo::NoteAt(int row)
         Reset();
     std::optional<RowNote>& note = m_notes[static_cast<std::size_t>(row)];
     if (!note)
-        note = NoteOf(m_clubs.At(row + 1).Measurements, m_uncertainties);
+        note = NoteOf(m_clubs.At(row + 1).Measurements, m_uncertainties, m_frame,
+                      static_cast<std::size_t>(row + 1) < m_types.size()
+                          ? m_types[static_cast<std::size_t>(row + 1)]
+                          : HeadType::Unspecified);
     return *note;
 }
 
@@ -76,7 +82,15 @@ void FindingsMemo::SetUncertainties(const InputUncertainties& uncertainties)
     if (uncertainties == m_uncertainties)
         return;
     m_uncertainties = uncertainties;
-    std::fill(m_notes.begin(), m_notes.end(), std::nullopt);
+    Forget();
 }
+
+void FindingsMemo::SetFrame(const MeasuringFrame& frame)
+{
+    m_frame = frame;
+    Forget();
+}
+
+void FindingsMemo::Forget() { std::fill(m_notes.begin(), m_notes.end(), std::nullopt); }
 
 } // namespace orv::ui

@@ -447,6 +447,7 @@ void frmMain::mnuHeadWindow_Click()
     if (m_head == nullptr) {
         m_head = new frmHead(m_data.ClubList, m_dialogs, m_desktop, this);
         m_head->SetUncertainties(m_instrument->Values());
+        m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
     }
     m_head->show();
     m_head->raise();
@@ -474,6 +475,8 @@ void frmMain::PreviewReport(std::vector<int> rows)
     request.documentName = FileNameOf(m_documentPath);
     request.uncertainties = m_instrument->Values();
     request.rows = std::move(rows);
+    request.frame = m_table->Frame();
+    request.headTypes = m_table->HeadTypes();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(DefaultReportLayout());
     printer.setDocName(QStringLiteral("ORV report ") + request.documentName);

@@ -28,6 +28,7 @@ DeleteClub::DeleteClub(ListEditTarget& target, int row)
     , m_target(target)
     , m_row(row)
     , m_club(target.Table().Clubs().At(row))
+    , m_type(target.Table().TypeAt(row))
     , m_spare(target.Table().Clubs().At(0))
     , m_last(target.Table().Clubs().HighestIndex() == 1)
 {
@@ -50,7 +51,7 @@ void DeleteClub::undo()
     ClubTable& table = m_target.Table();
     if (m_last)
         table.StoreSpare(m_spare);
-    table.Insert(m_row, m_club);
+    table.Insert(m_row, m_club, m_type);
     m_target.ShowListAt(m_row, true);
 }
 

@@ -40,6 +40,7 @@ private:
     ListEditTarget& m_target;
     int m_row;
     ClubRecord m_club;
+    HeadType m_type;
     ClubRecord m_spare; // slot 0, which deleting the last club resets
     bool m_last = false;
 };
