@@ -41,6 +41,8 @@ std::string Fixed(double value, std::chars_format format, int precision)
 // The margin's significant digits: a margin in g-cm^2 is not known to a
 // tenth of a g-cm^2, and a wild one must not run to a hundred digits.
 constexpr int kMarginDigits = 4;
+// An axis's components: a direction is not known to more.
+constexpr int kAxisDigits = 6;
 
 // The fields of one CSV row appended to `out` one by one, as they come: a
 // check row has some twenty, and thirty thousand rows need no list of them.
@@ -85,6 +87,10 @@ std::vector<std::string> HeaderRow(const CheckRequest& request)
             row.push_back("u(" + std::string(field.name) + ")");
     if (request.withRules && request.withUncertainties)
         row.emplace_back("u(IzcAt60)");
+    if (request.withAxes)
+        for (const char* axis : {"Axis1", "Axis2", "Axis3"})
+            for (const char* component : {"x", "y", "z"})
+                row.push_back(std::string(axis) + component);
     return row;
 }
 
@@ -138,6 +144,13 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
             fields.Add(Uncertainty(u));
     if (request.withRules && request.withUncertainties)
         fields.Add(Uncertainty(assessment.rules->moment.uncertainty));
+    if (request.withAxes) {
+        const bool found = outcome.Geometry.principalAxesFound;
+        for (const ComparableAxis& axis : ComparableAxes(outcome.Geometry))
+            for (double component : axis.direction)
+                fields.Add(found ? Fixed(component, std::chars_format::general, kAxisDigits)
+                                 : std::string());
+    }
     fields.End();
     return !findings.empty();
 }

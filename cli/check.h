@@ -21,6 +21,7 @@ struct CheckRequest {
     InputUncertainties uncertainties;
     bool withHints = false; // what probably went wrong in broken readings
     bool withRules = false; // the driver rules' verdicts
+    bool withAxes = false;  // the principal axes, comparable across heads
     // --frame; else the document's. The frame the rows are judged in.
     std::optional<MeasuringFrame> frame;
     MeasuringFrame judgedIn;
@@ -35,7 +36,10 @@ struct CheckRequest {
 // empty when the readings could not be judged), MOIRule and VolumeRule
 // (the verdicts' names) and Frame (the name of the frame they were judged
 // in) with the rules; then u(EigenX) .. u(EllipsoidVolume)
-// when uncertainties are asked for, and u(IzcAt60) with both. Uncertainties
+// when uncertainties are asked for, and u(IzcAt60) with both; last, with
+// the axes, Axis1x .. Axis3z: the principal axes' unit vectors, largest
+// moment first, each along its nearest frame axis's positive side (empty
+// without axes). Uncertainties
 // have three significant digits; one that does not exist reads "inf".
 [[nodiscard]] std::string CheckHeader(const CheckRequest& request);
 // Appends the row of the club at `row` of the document, as entered; true

@@ -27,6 +27,7 @@ struct Options {
     bool withUncertainties = false;
     bool withHints = false;
     bool withRules = false;
+    bool withAxes = false;
     int only = 0;
     std::optional<MeasuringFrame> frame;
 };
@@ -127,6 +128,7 @@ constexpr Option kOptions[] = {
     {"--u-lie", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::lieAngle>},
     {"--hints", kCheck, false, Set<&Options::withHints>},
     {"--rules", kCheck, false, Set<&Options::withRules>},
+    {"--axes", kCheck, false, Set<&Options::withAxes>},
     {"--only", kReport, true, ReadRow},
     {"--frame", kCheck | kReport, true, ReadFrame},
 };
@@ -197,6 +199,7 @@ CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
     request.uncertainties = read.options.uncertainties;
     request.withHints = read.options.withHints;
     request.withRules = read.options.withRules;
+    request.withAxes = read.options.withAxes;
     request.frame = read.options.frame;
     return {request, {}};
 }

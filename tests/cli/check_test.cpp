@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -265,6 +266,42 @@ TEST_F(CheckTest, TheMarginHasFourSignificantDigits)
     const std::string digits = rows[2][5].substr(rows[2][5].find_first_not_of("-0."));
     EXPECT_LE(std::ranges::count_if(digits, [](char c) { return c >= '0' && c <= '9'; }), 4)
         << rows[2][5];
+}
+
+// Three nearly identical heads, one of them measured with every product
+// of inertia's sign reversed by the instrument's slightest differences,
+// show nearly identical axes: each along its nearest frame axis's positive
+// side, largest moment first, after every other column.
+TEST_F(CheckTest, AxesCompareAcrossNearlyIdenticalHeads)
+{
+    ClubList list;
+    for (const float nudge : {0.0f, 0.001f, -0.001f}) {
+        ClubMeasurements club = WorkedExample();
+        club.Ixy += nudge;
+        club.Izx -= nudge;
+        list.AppendEmpty();
+        list.Store(list.HighestIndex(), club, {});
+    }
+    SaveDataFile(Path("three.orv"), list);
+    const auto rows = Rows(OrvCalc({"check", Path("three.orv"), "--rules", "--axes"}).out);
+    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows[0].size(), 4u + 5u + 9u);
+    EXPECT_EQ(rows[0][9], "Axis1x");
+    EXPECT_EQ(rows[0].back(), "Axis3z");
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        double largest = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double a = std::stod(rows[1][9 + 3 * axis + k]);
+            if (std::fabs(a) > std::fabs(largest))
+                largest = a;
+            for (std::size_t other : {2u, 3u})
+                EXPECT_NEAR(std::stod(rows[other][9 + 3 * axis + k]), a, 0.01)
+                    << "axis " << axis + 1 << ", head " << other;
+        }
+        EXPECT_GT(largest, 0.5) << "axis " << axis + 1;
+    }
+    // The worked example's largest moment, 3.5 kg-cm^2 about nearly z.
+    EXPECT_GT(std::stod(rows[1][11]), 0.9);
 }
 
 TEST_F(CheckTest, BadFilesExitWithOneAndBadUsageWithTwo)
