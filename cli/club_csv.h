@@ -7,6 +7,7 @@
 #include "clubs/byte_source.h"
 #include "clubs/club_list.h"
 #include "clubs/head_type.h"
+#include "numeric/moment_units.h"
 
 #include <array>
 #include <optional>
@@ -28,13 +29,18 @@ public:
 [[nodiscard]] std::string ExportClubsCsv(const ClubList& list);
 // The header row of that CSV, and one club's row appended to `out`; with
 // head types, a last column HeadType holds each head's type's name.
-[[nodiscard]] std::string ClubsCsvHeader(bool withHeadTypes = false);
+// Moments in another unit than kg-cm^2 are named with it ("Ixx[g-cm2]") and
+// written so that they read back as the same single.
+[[nodiscard]] std::string ClubsCsvHeader(bool withHeadTypes = false,
+                                         MomentUnit unit = MomentUnit::KgCm2);
 void AppendClubsCsvRow(std::string& out, const ClubRecord& club,
-                       std::optional<HeadType> type = std::nullopt);
+                       std::optional<HeadType> type = std::nullopt,
+                       MomentUnit unit = MomentUnit::KgCm2);
 
 // The clubs (slots 1..N) of a CSV of measurements. Columns are found by
 // their header names in any order; ClubNo, ClubName and Mass to LieAngle
-// are needed, PictureName and HeadType are optional, others are ignored.
+// are needed (a moment's column may name its unit: "Ixx[g-cm2]"),
+// PictureName and HeadType are optional, others are ignored.
 // HeadType holds a type's name (wood, hybrid, iron, wedge, putter, other),
 // or nothing for an unspecified head. Results are not
 // read. Throws ImportError naming the line and the column, and whatever
@@ -59,6 +65,9 @@ public:
         std::size_t clubNo = 0;
         std::size_t clubName = 0;
         std::array<std::size_t, kEnteredReals.size()> reals{};
+        // How many of each column's unit one kg-cm^2 is (1 but for moments
+        // named with another unit).
+        std::array<double, kEnteredReals.size()> perKgCm2{};
         std::optional<std::size_t> pictureName;
         std::optional<std::size_t> headType;
     };

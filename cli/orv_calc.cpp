@@ -29,7 +29,9 @@ namespace {
 constexpr const char* kUsage =
     "Usage: orv-calc COMMAND ARGUMENTS\n"
     "\n"
-    "  export FILE.orv [OUT.csv]   write the clubs of a document as CSV\n"
+    "  export FILE.orv [OUT.csv] [--units g-cm2|kg-cm2|kg-m2|oz-in2|lb-in2]\n"
+    "                              write the clubs of a document as CSV, moments\n"
+    "                              in the unit given (kg-cm2 unless given)\n"
     "                              (to standard output without OUT.csv)\n"
     "  recompute IN.orv OUT.orv    compute every club's results again, as the\n"
     "                              editor's Calculate does, and write the document\n"
@@ -212,23 +214,55 @@ void WriteCsvOfClubs(
     WriteText(output, held, out);
 }
 
+struct ExportRequest {
+    std::string input;
+    std::string output; // empty: standard output
+    MomentUnit unit = MomentUnit::KgCm2;
+};
+
+// IN [OUT] [--units UNIT], or nothing.
+std::optional<ExportRequest> ReadExportArguments(std::span<const std::string> words)
+{
+    ExportRequest request;
+    std::vector<std::string> files;
+    bool unitGiven = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] != "--units") {
+            files.push_back(words[i]);
+            continue;
+        }
+        const std::optional<MomentUnit> unit = i + 1 < words.size() ? ParseMomentUnit(words[i + 1])
+                                                                    : std::nullopt;
+        if (!unit || unitGiven)
+            return std::nullopt;
+        request.unit = *unit;
+        unitGiven = true;
+        ++i;
+    }
+    if (files.empty() || files.size() > 2)
+        return std::nullopt;
+    request.input = files[0];
+    if (files.size() == 2)
+        request.output = files[1];
+    return request;
+}
+
 // A document that states head types gets them in a last column HeadType;
 // one that states none (every club data file) the same CSV as ever.
-void Export(std::span<const std::string> args, std::ostream& out)
+void Export(const ExportRequest& request, std::ostream& out)
 {
     std::vector<HeadType> types;
     WriteCsvOfClubs(
-        args[0], args.size() == 2 ? args[1] : std::string(),
-        [&types](const WorkbookExtras& extras) {
+        request.input, request.output,
+        [&](const WorkbookExtras& extras) {
             types = extras.HeadTypes;
-            return ClubsCsvHeader(!types.empty());
+            return ClubsCsvHeader(!types.empty(), request.unit);
         },
-        [&types](std::string& row, std::size_t slot, const ClubRecord& club) {
-            if (types.empty())
-                AppendClubsCsvRow(row, club);
-            else
-                AppendClubsCsvRow(row, club,
-                                  slot < types.size() ? types[slot] : HeadType::Unspecified);
+        [&](std::string& row, std::size_t slot, const ClubRecord& club) {
+            std::optional<HeadType> type;
+            if (!types.empty())
+                type = slot < types.size() ? types[slot] : HeadType::Unspecified;
+            AppendClubsCsvRow(row, club, type, request.unit);
         },
         out);
 }
@@ -421,7 +455,9 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     const CheckArguments checkArguments = command == "check" ? ReadCheckArguments(rest)
                                                              : CheckArguments{};
     const std::optional<CheckRequest>& check = checkArguments.request;
-    const bool fits = (command == "export" && (rest.size() == 1 || rest.size() == 2))
+    const std::optional<ExportRequest> exported = command == "export" ? ReadExportArguments(rest)
+                                                                      : std::nullopt;
+    const bool fits = exported.has_value()
                       || ((command == "recompute" || command == "import") && rest.size() == 2)
                       || (command == "convert" && rest.size() == 2) || check.has_value();
     if (!fits) {
@@ -436,8 +472,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
         StartHelpers();
         if (check)
             return Check(*check, out) ? ExitStatus::Findings : ExitStatus::Success;
-        if (command == "export")
-            Export(rest, out);
+        if (exported)
+            Export(*exported, out);
         else if (command == "recompute")
             Recompute(rest, err);
         else if (command == "convert")

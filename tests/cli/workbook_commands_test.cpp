@@ -232,6 +232,39 @@ TEST_F(WorkbookCommands, HeadTypesGoThroughImportCheckAndExport)
     EXPECT_FALSE(std::filesystem::exists(Path("wrong.orvw")));
 }
 
+// export --units names the unit in every moment's header and import reads
+// any of them back to the same singles; other columns keep their units.
+TEST_F(WorkbookCommands, ExportInAnyUnitImportsBackToTheSameSingles)
+{
+    std::vector<ClubRecord> heads(3);
+    heads[1].Measurements = orv::testing::WorkedExample(455, 57.5f);
+    heads[2].Measurements = orv::testing::WorkedExample(180, 62);
+    heads[2].Measurements.Izz = 4.123457f;
+    heads[2].Measurements.Ixy = 3.3333333f;
+    SaveDataFile(Path("a.orv"), heads);
+    // Import computes the results: so does recompute.
+    ASSERT_EQ(OrvCalc({"recompute", Path("a.orv"), Path("a.orv")}).status, 0);
+    const std::string plain = OrvCalc({"export", Path("a.orv")}).out;
+    for (const char* unit : {"g-cm2", "kg-cm2", "kg-m2", "oz-in2", "lb-in2"}) {
+        const Outcome exported = OrvCalc({"export", Path("a.orv"), Path("u.csv"), "--units", unit});
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        const std::string csv = ReadWholeFile(Path("u.csv"));
+        const std::string header = csv.substr(0, csv.find('\r'));
+        const std::string named = std::string(unit) == "kg-cm2" ? ""
+                                                                : "[" + std::string(unit) + "]";
+        for (const char* moment : {"Ixx", "Izx", "EigenX", "IzzC", "IzcPrime"})
+            EXPECT_NE(header.find("," + std::string(moment) + named + ","), std::string::npos)
+                << header;
+        EXPECT_NE(header.find(",Mass,Volume,CMx,"), std::string::npos) << header;
+        ASSERT_EQ(OrvCalc({"import", Path("u.csv"), Path("b.orv")}).status, 0) << unit;
+        EXPECT_EQ(OrvCalc({"export", Path("b.orv")}).out, plain) << unit;
+    }
+    EXPECT_NE(OrvCalc({"export", Path("a.orv"), "--units", "g-cm2"}).out.find(",4500,"),
+              std::string::npos);
+    EXPECT_EQ(OrvCalc({"export", Path("a.orv"), "--units", "g-cm^2"}).status, 2);
+    EXPECT_EQ(OrvCalc({"export", Path("a.orv"), "--units"}).status, 2);
+}
+
 TEST_F(WorkbookCommands, RecomputeWritesTheFormatItsOutputIsNamedFor)
 {
     SaveDataFile(Path("a.orv"), Heads());
