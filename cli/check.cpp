@@ -81,12 +81,17 @@ std::vector<std::string> HeaderRow(const CheckRequest& request)
     if (request.withHints)
         row.emplace_back("Hints");
     if (request.withRules)
-        row.insert(row.end(), {"IzcAt60", "MarginAt60", "MOIRule", "VolumeRule", "Frame"});
+        row.insert(row.end(), {NameInUnit("IzcAt60", request.unit), "MarginAt60", "MOIRule",
+                               "VolumeRule", "Frame"});
+    const auto uncertaintyOf = [&request](std::string_view name) {
+        const std::string column = "u(" + std::string(name) + ")";
+        return IsMomentColumn(name) ? NameInUnit(column, request.unit) : column;
+    };
     if (request.withUncertainties)
         for (const ResultReal& field : kResultReals)
-            row.push_back("u(" + std::string(field.name) + ")");
+            row.push_back(uncertaintyOf(field.name));
     if (request.withRules && request.withUncertainties)
-        row.emplace_back("u(IzcAt60)");
+        row.push_back(uncertaintyOf("IzcAt60"));
     if (request.withAxes)
         for (const char* axis : {"Axis1", "Axis2", "Axis3"})
             for (const char* component : {"x", "y", "z"})
@@ -117,6 +122,7 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
                                                           ? request.headTypes[row]
                                                           : HeadType::Unspecified});
     const EllipsoidOfInertia& outcome = assessment.ellipsoid;
+    const double per = PerKgCm2(request.unit);
     std::string findings;
     for (const Finding& finding : outcome.Findings)
         findings += (findings.empty() ? "" : ";") + std::string(FindingName(finding.code));
@@ -133,17 +139,18 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
     }
     if (request.withRules) {
         const DriverRules& rules = *assessment.rules;
-        fields.Add(Fixed(rules.moment.value, std::chars_format::general, 6));
+        fields.Add(Fixed(rules.moment.value * per, std::chars_format::general, 6));
         fields.Add(Fixed(rules.MarginAt60(), std::chars_format::general, kMarginDigits));
         fields.Add(VerdictName(rules.moment.verdict));
         fields.Add(VerdictName(rules.volume.verdict));
         fields.Add(FrameName(rules.frame));
     }
     if (request.withUncertainties)
-        for (double u : *assessment.resultUncertainties)
-            fields.Add(Uncertainty(u));
+        for (std::size_t k = 0; k < kResultReals.size(); ++k)
+            fields.Add(Uncertainty((*assessment.resultUncertainties)[k]
+                                   * (IsMomentColumn(kResultReals[k].name) ? per : 1)));
     if (request.withRules && request.withUncertainties)
-        fields.Add(Uncertainty(assessment.rules->moment.uncertainty));
+        fields.Add(Uncertainty(assessment.rules->moment.uncertainty * per));
     if (request.withAxes) {
         const bool found = outcome.Geometry.principalAxesFound;
         for (const ComparableAxis& axis : ComparableAxes(outcome.Geometry))

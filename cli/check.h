@@ -7,6 +7,7 @@
 #include "inertia/driver_rules.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
+#include "numeric/moment_units.h"
 
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ struct CheckRequest {
     bool withHints = false; // what probably went wrong in broken readings
     bool withRules = false; // the driver rules' verdicts
     bool withAxes = false;  // the principal axes, comparable across heads
+    // The unit of the moments and their uncertainties (not of MarginAt60,
+    // which stays in the rule's g-cm^2).
+    MomentUnit unit = MomentUnit::KgCm2;
     // --frame; else the document's. The frame the rows are judged in.
     std::optional<MeasuringFrame> frame;
     MeasuringFrame judgedIn;

@@ -28,6 +28,7 @@ struct Options {
     bool withHints = false;
     bool withRules = false;
     bool withAxes = false;
+    MomentUnit unit = MomentUnit::KgCm2;
     int only = 0;
     std::optional<MeasuringFrame> frame;
 };
@@ -120,6 +121,15 @@ std::string ReadFrame(const std::string& option, const std::string& text, Option
     return {};
 }
 
+std::string ReadUnit(const std::string& option, const std::string& text, Options& options)
+{
+    const std::optional<MomentUnit> unit = ParseMomentUnit(text);
+    if (!unit)
+        return option + ": \"" + text + "\" is not a unit: g-cm2, kg-cm2, kg-m2, oz-in2 or lb-in2";
+    options.unit = *unit;
+    return {};
+}
+
 constexpr Option kOptions[] = {
     {"--u-mass", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::mass>},
     {"--u-cm", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::centre>},
@@ -129,6 +139,7 @@ constexpr Option kOptions[] = {
     {"--hints", kCheck, false, Set<&Options::withHints>},
     {"--rules", kCheck, false, Set<&Options::withRules>},
     {"--axes", kCheck, false, Set<&Options::withAxes>},
+    {"--units", kCheck, true, ReadUnit},
     {"--only", kReport, true, ReadRow},
     {"--frame", kCheck | kReport, true, ReadFrame},
 };
@@ -200,6 +211,7 @@ CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
     request.withHints = read.options.withHints;
     request.withRules = read.options.withRules;
     request.withAxes = read.options.withAxes;
+    request.unit = read.options.unit;
     request.frame = read.options.frame;
     return {request, {}};
 }

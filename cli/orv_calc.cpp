@@ -38,7 +38,7 @@ constexpr const char* kUsage =
     "  import IN.csv OUT.orv       make a document from a CSV of measurements\n"
     "  check IN.orv [OUT.csv] [--u-mass G] [--u-cm MM] [--u-moment V | --u-moment P%]\n"
     "        [--u-volume CC] [--u-lie DEG] [--hints] [--rules]\n"
-    "        [--frame lie-0|entered-lie|fixed-lie=DEG] [--axes]\n"
+    "        [--frame lie-0|entered-lie|fixed-lie=DEG] [--axes] [--units UNIT]\n"
     "                              the findings on every club's readings, with the\n"
     "                              uncertainty of each result when any --u option is\n"
     "                              given (exit status 3 when a club has a finding);\n"

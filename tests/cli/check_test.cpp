@@ -304,6 +304,38 @@ TEST_F(CheckTest, AxesCompareAcrossNearlyIdenticalHeads)
     EXPECT_GT(std::stod(rows[1][11]), 0.9);
 }
 
+// --units gives the moments and their uncertainties in the unit named in
+// their headers; the margin stays in the rule's g-cm^2, the angles in
+// degrees, the volume in cc.
+TEST_F(CheckTest, UnitsConvertTheMomentsAndNameThem)
+{
+    const std::vector<std::string> base = {"check", Path("sound.orv"), "--rules", "--u-moment",
+                                           "0.5%",  "--u-volume",      "1"};
+    const auto plain = Rows(OrvCalc(base).out);
+    std::vector<std::string> words = base;
+    words.insert(words.end(), {"--units", "g-cm2"});
+    const auto grams = Rows(OrvCalc(words).out);
+    ASSERT_EQ(grams[0].size(), plain[0].size());
+    for (std::size_t k = 0; k < plain[0].size(); ++k) {
+        const std::string& name = plain[0][k];
+        const bool moment = name == "IzcAt60" || name.starts_with("u(Eigen") || name == "u(IxxC)"
+                            || name == "u(IyyC)" || name == "u(IzzC)" || name == "u(IzcPrime)"
+                            || name == "u(IzcAt60)";
+        if (!moment) {
+            EXPECT_EQ(grams[0][k], name);
+            EXPECT_EQ(grams[1][k], plain[1][k]) << name;
+            continue;
+        }
+        EXPECT_EQ(grams[0][k], name + "[g-cm2]");
+        EXPECT_NEAR(std::stod(grams[1][k]), 1000 * std::stod(plain[1][k]),
+                    0.01 * 1000 * std::stod(plain[1][k])) // each of three digits
+            << name;
+    }
+    EXPECT_EQ(grams[1][4], "2331.7");
+    words.back() = "g-cm^2";
+    EXPECT_EQ(OrvCalc(words).status, ExitStatus::WrongUsage);
+}
+
 TEST_F(CheckTest, BadFilesExitWithOneAndBadUsageWithTwo)
 {
     EXPECT_EQ(OrvCalc({"check", Path("missing.orv")}).status, ExitStatus::BadData);
