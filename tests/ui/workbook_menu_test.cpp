@@ -6,9 +6,13 @@
 #include "tests/ui/main_window_fixture.h"
 #include "ui/main/club_table.h"
 #include "ui/main/spread_grid.h"
+#include "ui/platform/measuring_frame_dialog.h"
 #include "workbook/document_file.h"
 
+#include <QDoubleSpinBox>
+#include <QRadioButton>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -132,6 +136,34 @@ TEST_F(WorkbookMenuTest, HeadTypesFollowTheirHeadsAndTheTipsSayThem)
     EXPECT_EQ(NameColumn(), (QStringList{"A", "B"}));
     EXPECT_EQ(savedTypes(), extras.HeadTypes);
     EXPECT_TRUE(tip(0).contains(QStringLiteral("not subject"))) << tip(0).toStdString();
+}
+
+// Head, Measuring Frame sets the document's frame, which the tips judge in
+// and the workbook keeps, and is remembered for new documents.
+TEST_F(WorkbookMenuTest, TheFrameDialogSetsTheDocumentsFrame)
+{
+    OpenWorkbook("framed.orvw", {});
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<ui::frmFrame*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(Control<QRadioButton>(*dialog, "optLieZero")->isChecked());
+        Control<QRadioButton>(*dialog, "optFixedLie")->setChecked(true);
+        Control<QDoubleSpinBox>(*dialog, "txtFixedLie")->setValue(58.5);
+        dialog->accept();
+    });
+    window->mnuFrame_Click();
+    auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
+    const QAbstractItemModel& table = *qobject_cast<QSortFilterProxyModel*>(grid.model())
+                                           ->sourceModel();
+    EXPECT_TRUE(table.data(table.index(0, 0), ui::NoteTextRole)
+                    .toString()
+                    .contains(QStringLiteral("frame fixed-lie=58.5")));
+    EXPECT_TRUE(window->isWindowModified());
+    dialogs.answers.push_back(MessageAnswer::Yes);
+    window->mnuSave_Click();
+    EXPECT_EQ(ReadWorkbook(folder.path() / "framed.orvw").Extras.Frame, "fixed-lie=58.5");
+    EXPECT_EQ(ui::RememberedFrame(), (MeasuringFrame{FramePreset::FixedLie, 58.5}));
+    ui::RememberFrame({});
 }
 
 TEST_F(WorkbookMenuTest, SaveAsOffersBothFormatsTheDocumentsOwnFirst)

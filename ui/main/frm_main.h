@@ -81,6 +81,8 @@ public:
     void mnuPreviousFinding_Click();
     void mnuHeadWindow_Click();
     void mnuUncertainties_Click();
+    // The document's measuring frame, remembered for new documents.
+    void mnuFrame_Click();
     void mnuReport_Click();
     void mnuReportHead_Click();
     void mnuContent_Click();
@@ -131,6 +133,7 @@ private:
     // Every window that shows the instrument's uncertainties takes the new
     // ones.
     void UncertaintiesChanged(const InputUncertainties& uncertainties);
+    void SetFrame(const MeasuringFrame& frame);
 
     SpreadGrid* fpSpread1;
     SpreadGrid* fpSpread2;
