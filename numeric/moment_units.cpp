@@ -11,9 +11,9 @@ constexpr double kGramCm2PerOzIn2 = 182.9022;
 constexpr double kGramCm2PerLbIn2 = 2926.397;
 constexpr double kGramCm2PerKgCm2 = 1000;
 
-constexpr std::string_view kMomentColumns[] = {"Ixx",  "Iyy",  "Izz",      "Ixy",    "Iyz",
-                                               "Izx",  "EigenX", "EigenY", "EigenZ", "IxxC",
-                                               "IyyC", "IzzC", "IzcPrime", "IzcAt60"};
+constexpr std::string_view kMomentColumns[] = {"Ixx",  "Iyy",    "Izz",      "Ixy",    "Iyz",
+                                               "Izx",  "EigenX", "EigenY",   "EigenZ", "IxxC",
+                                               "IyyC", "IzzC",   "IzcPrime", "IzcAt60"};
 
 } // namespace
 
@@ -71,8 +71,7 @@ std::string TextInUnit(float value, double per)
     char digits[64];
     const double inUnit = static_cast<double>(value) * per;
     if (!std::isfinite(inUnit))
-        return std::string(digits,
-                           std::to_chars(digits, digits + sizeof digits, inUnit).ptr);
+        return std::string(digits, std::to_chars(digits, digits + sizeof digits, inUnit).ptr);
     constexpr int kMostDigits = 17; // enough for any double to read back
     for (int precision = 1;; ++precision) {
         char* end = std::to_chars(digits, digits + sizeof digits, inUnit,
