@@ -59,20 +59,23 @@ EllipsoidGeometry GeometryOf(const ComputationState& state)
 
 namespace orv {
 
+Vector3 ComparableDirection(Vector3 v)
+{
+    std::size_t nearest = 0;
+    for (std::size_t k = 1; k < 3; ++k)
+        if (std::fabs(v[k]) > std::fabs(v[nearest]))
+            nearest = k;
+    if (v[nearest] < 0)
+        for (double& component : v)
+            component = 0.0 - component;
+    return v;
+}
+
 std::array<ComparableAxis, 3> ComparableAxes(const EllipsoidGeometry& geometry)
 {
     std::array<ComparableAxis, 3> axes{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        axes[i] = {geometry.principalMoments[i], geometry.principalAxes[i]};
-        Vector3& v = axes[i].direction;
-        std::size_t nearest = 0;
-        for (std::size_t k = 1; k < 3; ++k)
-            if (std::fabs(v[k]) > std::fabs(v[nearest]))
-                nearest = k;
-        if (v[nearest] < 0)
-            for (double& component : v)
-                component = 0.0 - component;
-    }
+    for (std::size_t i = 0; i < 3; ++i)
+        axes[i] = {geometry.principalMoments[i], ComparableDirection(geometry.principalAxes[i])};
     // Stable, so that equal moments keep the computation's order.
     std::stable_sort(
         axes.begin(), axes.end(),

@@ -73,5 +73,7 @@ struct ComparableAxis {
     Vector3 direction{};
 };
 [[nodiscard]] std::array<ComparableAxis, 3> ComparableAxes(const EllipsoidGeometry& geometry);
+// One axis's direction so turned.
+[[nodiscard]] Vector3 ComparableDirection(Vector3 direction);
 
 } // namespace orv

@@ -143,7 +143,9 @@ Sheet Build(const HeadNumbers& n)
     rows.clear();
     const char* results[3] = {"X", "Y", "Z"};
     for (int i = 0; i < 3; ++i) {
-        const Vector3& a = g.principalAxes[i];
+        // Signed alike for every head, so that heads compare; Ths and Phs
+        // stay as stored.
+        const Vector3 a = ComparableDirection(g.principalAxes[i]);
         rows.push_back(
             {QString::fromLatin1(results[i]),
              Number(g.principalMoments[i], 4) + PlusMinus(sheet.ResultU(i)),
