@@ -129,6 +129,7 @@ TEST_F(ControlNamesTest, HeadWindowAndUncertainties)
                           {"cmdViewZ", kButton},
                           {"cmdOblique", kButton},
                           {"cboCompare", &QComboBox::staticMetaObject},
+                          {"cboHeadType", &QComboBox::staticMetaObject},
                           {"cmdSavePicture", kButton},
                           {"txtNumbers", &QTextBrowser::staticMetaObject},
                           {"cmdCopy", kButton}});

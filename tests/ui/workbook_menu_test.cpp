@@ -4,11 +4,13 @@
 #include "clubs/club_file.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/head/frm_head.h"
 #include "ui/main/club_table.h"
 #include "ui/main/spread_grid.h"
 #include "ui/platform/measuring_frame_dialog.h"
 #include "workbook/document_file.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
@@ -164,6 +166,35 @@ TEST_F(WorkbookMenuTest, TheFrameDialogSetsTheDocumentsFrame)
     EXPECT_EQ(ReadWorkbook(folder.path() / "framed.orvw").Extras.Frame, "fixed-lie=58.5");
     EXPECT_EQ(ui::RememberedFrame(), (MeasuringFrame{FramePreset::FixedLie, 58.5}));
     ui::RememberFrame({});
+}
+
+// The head window sets the type of the head it shows: its verdicts, the
+// row's tip and the saved workbook follow.
+TEST_F(WorkbookMenuTest, TheHeadWindowSetsAHeadsType)
+{
+    OpenWorkbook("typed.orvw", {});
+    window->mnuHeadWindow_Click();
+    ui::frmHead& head = *window->HeadWindow();
+    head.ShowRow(2);
+    auto* type = Control<QComboBox>(head, "cboHeadType");
+    ASSERT_TRUE(type->isEnabled());
+    EXPECT_EQ(type->currentText(), "unspecified");
+    const int iron = type->findText(QStringLiteral("iron"));
+    type->setCurrentIndex(iron);
+    Q_EMIT type->activated(iron);
+    EXPECT_EQ(head.Shown()->rules.moment.verdict, Verdict::NotSubject);
+    auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
+    const QAbstractItemModel& table = *qobject_cast<QSortFilterProxyModel*>(grid.model())
+                                           ->sourceModel();
+    EXPECT_TRUE(table.data(table.index(1, 0), ui::NoteTextRole)
+                    .toString()
+                    .endsWith(QStringLiteral("the head is of type iron.")));
+    EXPECT_TRUE(window->isWindowModified());
+    dialogs.answers.push_back(MessageAnswer::Yes);
+    window->mnuSave_Click();
+    EXPECT_EQ(
+        ReadWorkbook(folder.path() / "typed.orvw").Extras.HeadTypes,
+        (std::vector<HeadType>{HeadType::Unspecified, HeadType::Unspecified, HeadType::Iron}));
 }
 
 TEST_F(WorkbookMenuTest, SaveAsOffersBothFormatsTheDocumentsOwnFirst)

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QSvgGenerator>
 #include <QTextBrowser>
@@ -53,6 +54,7 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     , m_names(new ClubNamesModel(clubs, this))
     , cboCompare(new QComboBox(this))
     , txtNumbers(new QTextBrowser(this))
+    , cboHeadType(new QComboBox(this))
 {
     setObjectName(QStringLiteral("frmHead"));
     setWindowTitle(QStringLiteral("Head - ") + kApplicationTitle);
@@ -103,7 +105,22 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     numbersLayout->addWidget(txtNumbers, 1);
     QPushButton* copy = Button(this, "cmdCopy", QStringLiteral("&Copy"));
     connect(copy, &QPushButton::clicked, this, &frmHead::cmdCopy_Click);
-    numbersLayout->addWidget(copy, 0, Qt::AlignRight);
+    cboHeadType->setObjectName(QStringLiteral("cboHeadType"));
+    for (const HeadType type : kHeadTypes)
+        cboHeadType->addItem(QString::fromLatin1(HeadTypeName(type).data(),
+                                                 static_cast<int>(HeadTypeName(type).size())));
+    connect(cboHeadType, &QComboBox::activated, this, [this](int index) {
+        if (m_row >= 1 && m_row <= m_clubs.HighestIndex() && !m_pending)
+            Q_EMIT HeadTypeChosen(m_row, kHeadTypes[static_cast<std::size_t>(index)]);
+    });
+    auto* bottomRow = new QHBoxLayout;
+    auto* typeLabel = new QLabel(QStringLiteral("Head &type:"), this);
+    typeLabel->setBuddy(cboHeadType);
+    bottomRow->addWidget(typeLabel);
+    bottomRow->addWidget(cboHeadType);
+    bottomRow->addStretch(1);
+    bottomRow->addWidget(copy);
+    numbersLayout->addLayout(bottomRow);
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(drawingSide);
@@ -124,6 +141,7 @@ void frmHead::ShowRow(int row)
         m_pending = false;
         HeadView1->SetHead(std::nullopt);
         txtNumbers->setPlainText(QStringLiteral("No head at this row."));
+        ShowHeadType();
         return;
     }
     Show(m_clubs.At(row).Measurements, false);
@@ -137,6 +155,7 @@ void frmHead::Show(const ClubMeasurements& club, bool pending)
     const HeadType type = m_types != nullptr && slot < m_types->size() ? (*m_types)[slot]
                                                                        : HeadType::Unspecified;
     m_numbers = ComputeHeadNumbers(club, m_uncertainties, m_frame, type);
+    ShowHeadType();
     m_pending = pending;
     HeadView1->SetHead(DrawingOf(*m_numbers, pending));
     txtNumbers->setPlainText(Banner() + NumbersAligned(*m_numbers));
@@ -166,6 +185,17 @@ void frmHead::SetJudging(const MeasuringFrame& frame, const std::vector<HeadType
     m_types = &types;
     if (m_numbers)
         Show(m_numbers->club, m_pending);
+}
+
+void frmHead::ShowHeadType()
+{
+    const auto slot = static_cast<std::size_t>(m_row);
+    const HeadType type = m_types != nullptr && slot < m_types->size() ? (*m_types)[slot]
+                                                                       : HeadType::Unspecified;
+    const QSignalBlocker quiet(cboHeadType);
+    cboHeadType->setCurrentIndex(
+        static_cast<int>(std::ranges::find(kHeadTypes, type) - kHeadTypes.begin()));
+    cboHeadType->setEnabled(!m_pending && m_row >= 1 && m_row <= m_clubs.HighestIndex());
 }
 
 void frmHead::FillCompareChooser()

@@ -50,6 +50,10 @@ public:
     void cmdCopy_Click();
     void cmdSavePicture_Click();
 
+Q_SIGNALS:
+    // The user chose a type for the head stored at `row`.
+    void HeadTypeChosen(int row, HeadType type);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +67,8 @@ private:
     void PlaceBesideOwner();
     void FillCompareChooser();
     void Compare(int index);
+    // The type of the stored head shown, or none for the editor's values.
+    void ShowHeadType();
 
     const ClubList& m_clubs;
     Dialogs& m_dialogs;
@@ -78,6 +84,7 @@ private:
     ClubNamesModel* m_names;
     QComboBox* cboCompare;
     QTextBrowser* txtNumbers;
+    QComboBox* cboHeadType;
 };
 
 } // namespace orv::ui

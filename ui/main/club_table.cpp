@@ -228,6 +228,17 @@ void ClubTable::SetJudging(const MeasuringFrame& frame, std::vector<HeadType> ty
     AnnounceNotes();
 }
 
+void ClubTable::SetType(int slot, HeadType type)
+{
+    if (slot < 1 || slot > m_clubs.HighestIndex())
+        throw std::out_of_range("No club to set the type of at this row");
+    const auto at = static_cast<std::size_t>(slot);
+    m_types.resize(std::max(m_types.size(), at + 1), HeadType::Unspecified);
+    m_types[at] = type;
+    m_notes.RowsChanged(slot - 1, slot - 1);
+    AnnounceNotes();
+}
+
 HeadType ClubTable::TypeAt(int slot) const
 {
     return slot >= 0 && static_cast<std::size_t>(slot) < m_types.size()

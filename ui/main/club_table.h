@@ -75,6 +75,8 @@ public:
     [[nodiscard]] const std::vector<HeadType>& HeadTypes() const { return m_types; }
     [[nodiscard]] const MeasuringFrame& Frame() const { return m_frame; }
     [[nodiscard]] HeadType TypeAt(int slot) const;
+    // Sets the type of the club in `slot`; its note is worked out again.
+    void SetType(int slot, HeadType type);
 
 private:
     [[nodiscard]] QString Text(int row, int column) const;

@@ -451,6 +451,13 @@ void frmMain::mnuHeadWindow_Click()
         m_head = new frmHead(m_data.ClubList, m_dialogs, m_desktop, this);
         m_head->SetUncertainties(m_instrument->Values());
         m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
+        connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
+            if (type == m_table->TypeAt(row))
+                return;
+            m_table->SetType(row, type);
+            setWindowModified(true);
+            m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
+        });
     }
     m_head->show();
     m_head->raise();
