@@ -4,6 +4,7 @@
 #include "clubs/club_file.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/editor/frm_edit.h"
 #include "ui/head/frm_head.h"
 #include "ui/main/club_table.h"
 #include "ui/main/spread_grid.h"
@@ -12,6 +13,9 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
 #include <QTimer>
@@ -195,6 +199,49 @@ TEST_F(WorkbookMenuTest, TheHeadWindowSetsAHeadsType)
     EXPECT_EQ(
         ReadWorkbook(folder.path() / "typed.orvw").Extras.HeadTypes,
         (std::vector<HeadType>{HeadType::Unspecified, HeadType::Unspecified, HeadType::Iron}));
+}
+
+// The editor's Calculate judges the club by the document's frame and the
+// row's type.
+TEST_F(WorkbookMenuTest, TheEditorJudgesByTheFrameAndTheRowsType)
+{
+    WorkbookExtras extras;
+    extras.Frame = "fixed-lie=60";
+    extras.HeadTypes = {HeadType::Unspecified, HeadType::Putter, HeadType::Wood};
+    OpenWorkbook("typed.orvw", extras);
+    auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
+    const auto calculate = [&](int row) {
+        grid.SelectBlock(0, row, ui::kGridColumns, row);
+        ui::frmEdit editor(data, *window, dialogs, window.get());
+        editor.show();
+        for (const auto& [name, text] :
+             std::initializer_list<std::pair<const char*, const char*>>{{"txtMass", "200"},
+                                                                        {"txtVolume", "200"},
+                                                                        {"txtCMx", "10"},
+                                                                        {"txtCMy", "-20"},
+                                                                        {"txtCMz", "5"},
+                                                                        {"txtTheta", "0"},
+                                                                        {"txtIxx", "5.7"},
+                                                                        {"txtIyy", "6.5"},
+                                                                        {"txtIzz", "9"},
+                                                                        {"txtIxy", "6.7"},
+                                                                        {"txtIyz", "8.55"},
+                                                                        {"txtIzx", "7.25"}})
+            Control<QLineEdit>(editor, name)->setText(QString::fromLatin1(text));
+        Control<QPushButton>(editor, "Command1")->click();
+        const auto* findings = Control<QLabel>(editor, "lblFindings");
+        return findings->text() + u'\n' + findings->toolTip();
+    };
+    // The worked example's readings twice over: Izz about the centre of
+    // gravity 2 x 3.5 + 0.2 x (1 + 4) = 8 kg-cm^2, beyond the limit in
+    // fixed-lie=60, for a wood; a putter is not subject to it.
+    const QString putter = calculate(1);
+    EXPECT_TRUE(putter.contains(QStringLiteral("Driver rule: not subject.")))
+        << putter.toStdString();
+    EXPECT_TRUE(putter.contains(QStringLiteral("the head is of type putter")));
+    const QString wood = calculate(2);
+    EXPECT_TRUE(wood.contains(QStringLiteral("Driver rule: nonconforming."))) << wood.toStdString();
+    EXPECT_TRUE(wood.contains(QStringLiteral("frame fixed-lie=60")));
 }
 
 TEST_F(WorkbookMenuTest, SaveAsOffersBothFormatsTheDocumentsOwnFirst)

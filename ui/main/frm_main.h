@@ -48,6 +48,8 @@ public:
                    const ClubResults& results) override;
     void Help(const QString& section) override;
     [[nodiscard]] InputUncertainties Uncertainties() const override;
+    [[nodiscard]] MeasuringFrame JudgingFrame() const override { return m_table->Frame(); }
+    [[nodiscard]] HeadType HeadTypeAt(int row) const override { return m_table->TypeAt(row); }
 
     // How About shows the splash window, modally over `owner`.
     void SetAboutWindow(std::function<void(QWidget* owner)> showAbout);
