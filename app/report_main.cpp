@@ -25,6 +25,8 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -137,8 +139,16 @@ int main(int argc, char** argv)
     const int only = request.only;
 
     orv::ClubList clubs;
+    orv::MeasuringFrame frame;
+    std::vector<orv::HeadType> headTypes;
     try {
-        clubs.ReplaceAll(orv::ReadDocument(request.input).Slots);
+        orv::Document document = orv::ReadDocument(request.input);
+        const auto judgedIn = orv::cli::FrameToJudgeIn(request.frame, document.Extras.Frame);
+        if (const auto* problem = std::get_if<std::string>(&judgedIn))
+            return Fail(request.input + ": " + *problem);
+        frame = std::get<orv::MeasuringFrame>(judgedIn);
+        headTypes = std::move(document.Extras.HeadTypes);
+        clubs.ReplaceAll(std::move(document.Slots));
     } catch (const orv::ClubFileError& error) {
         return Fail(request.input + ": " + error.what());
     } catch (const orv::WorkbookError& error) {
@@ -164,6 +174,8 @@ int main(int argc, char** argv)
     orv::ui::ReportRequest report;
     report.documentName = QFileInfo(QString::fromStdString(request.input)).fileName();
     report.uncertainties = request.uncertainties;
+    report.frame = frame;
+    report.headTypes = std::move(headTypes);
     for (int row = 1; row <= clubs.HighestIndex(); ++row)
         if (only == 0 || row == only)
             report.rows.push_back(row);

@@ -38,6 +38,12 @@ std::string Fixed(double value, std::chars_format format, int precision)
     return Formatted(value, format, precision);
 }
 
+// The margin's significant digits: a margin in g-cm^2 is not known to a
+// tenth of a g-cm^2, and a wild one must not run to a hundred digits.
+constexpr int kMarginDigits = 4;
+// An axis's components: a direction is not known to more.
+constexpr int kAxisDigits = 6;
+
 // The fields of one CSV row appended to `out` one by one, as they come: a
 // check row has some twenty, and thirty thousand rows need no list of them.
 class RowFields {
@@ -75,12 +81,21 @@ std::vector<std::string> HeaderRow(const CheckRequest& request)
     if (request.withHints)
         row.emplace_back("Hints");
     if (request.withRules)
-        row.insert(row.end(), {"IzcAt60", "MarginAt60", "MOIRule", "VolumeRule"});
+        row.insert(row.end(), {NameInUnit("IzcAt60", request.unit), "MarginAt60", "MOIRule",
+                               "VolumeRule", "Frame"});
+    const auto uncertaintyOf = [&request](std::string_view name) {
+        const std::string column = "u(" + std::string(name) + ")";
+        return IsMomentColumn(name) ? NameInUnit(column, request.unit) : column;
+    };
     if (request.withUncertainties)
         for (const ResultReal& field : kResultReals)
-            row.push_back("u(" + std::string(field.name) + ")");
+            row.push_back(uncertaintyOf(field.name));
     if (request.withRules && request.withUncertainties)
-        row.emplace_back("u(IzcAt60)");
+        row.push_back(uncertaintyOf("IzcAt60"));
+    if (request.withAxes)
+        for (const char* axis : {"Axis1", "Axis2", "Axis3"})
+            for (const char* component : {"x", "y", "z"})
+                row.push_back(std::string(axis) + component);
     return row;
 }
 
@@ -101,8 +116,13 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
                                          {.wholeComputation = false,
                                           .hints = request.withHints,
                                           .rules = request.withRules,
-                                          .resultUncertainties = request.withUncertainties});
+                                          .resultUncertainties = request.withUncertainties,
+                                          .frame = request.judgedIn,
+                                          .headType = row < request.headTypes.size()
+                                                          ? request.headTypes[row]
+                                                          : HeadType::Unspecified});
     const EllipsoidOfInertia& outcome = assessment.ellipsoid;
+    const double per = PerKgCm2(request.unit);
     std::string findings;
     for (const Finding& finding : outcome.Findings)
         findings += (findings.empty() ? "" : ";") + std::string(FindingName(finding.code));
@@ -119,16 +139,25 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
     }
     if (request.withRules) {
         const DriverRules& rules = *assessment.rules;
-        fields.Add(Fixed(rules.moment.value, std::chars_format::general, 6));
-        fields.Add(Fixed(rules.MarginAt60(), std::chars_format::fixed, 1));
+        fields.Add(Fixed(rules.moment.value * per, std::chars_format::general, 6));
+        fields.Add(Fixed(rules.MarginAt60(), std::chars_format::general, kMarginDigits));
         fields.Add(VerdictName(rules.moment.verdict));
         fields.Add(VerdictName(rules.volume.verdict));
+        fields.Add(FrameName(rules.frame));
     }
     if (request.withUncertainties)
-        for (double u : *assessment.resultUncertainties)
-            fields.Add(Uncertainty(u));
+        for (std::size_t k = 0; k < kResultReals.size(); ++k)
+            fields.Add(Uncertainty((*assessment.resultUncertainties)[k]
+                                   * (IsMomentColumn(kResultReals[k].name) ? per : 1)));
     if (request.withRules && request.withUncertainties)
-        fields.Add(Uncertainty(assessment.rules->moment.uncertainty));
+        fields.Add(Uncertainty(assessment.rules->moment.uncertainty * per));
+    if (request.withAxes) {
+        const bool found = outcome.Geometry.principalAxesFound;
+        for (const ComparableAxis& axis : ComparableAxes(outcome.Geometry))
+            for (double component : axis.direction)
+                fields.Add(found ? Fixed(component, std::chars_format::general, kAxisDigits)
+                                 : std::string());
+    }
     fields.End();
     return !findings.empty();
 }

@@ -3,10 +3,15 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_type.h"
 #include "inertia/driver_rules.h"
+#include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
+#include "numeric/moment_units.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orv::cli {
 
@@ -17,14 +22,28 @@ struct CheckRequest {
     InputUncertainties uncertainties;
     bool withHints = false; // what probably went wrong in broken readings
     bool withRules = false; // the driver rules' verdicts
+    bool withAxes = false;  // the principal axes, comparable across heads
+    // The unit of the moments and their uncertainties (not of MarginAt60,
+    // which stays in the rule's g-cm^2).
+    MomentUnit unit = MomentUnit::KgCm2;
+    // --frame; else the document's. The frame the rows are judged in.
+    std::optional<MeasuringFrame> frame;
+    MeasuringFrame judgedIn;
+    // The document's head types by slot; a slot beyond them is unspecified.
+    std::vector<HeadType> headTypes;
 };
 
 // check's CSV: the header row, then one row per club in list order (the
 // row's end included in each): Row, ClubNo, ClubName, Findings (codes
 // joined by ";"); then Hints (codes joined by ";") when asked for; then
-// IzcAt60 (kg-cm^2), MarginAt60 (g-cm^2), MOIRule and VolumeRule (the
-// verdicts' names) with the rules; then u(EigenX) .. u(EllipsoidVolume)
-// when uncertainties are asked for, and u(IzcAt60) with both. Uncertainties
+// IzcAt60 (kg-cm^2), MarginAt60 (g-cm^2, at most four significant digits,
+// empty when the readings could not be judged), MOIRule and VolumeRule
+// (the verdicts' names) and Frame (the name of the frame they were judged
+// in) with the rules; then u(EigenX) .. u(EllipsoidVolume)
+// when uncertainties are asked for, and u(IzcAt60) with both; last, with
+// the axes, Axis1x .. Axis3z: the principal axes' unit vectors, largest
+// moment first, each along its nearest frame axis's positive side (empty
+// without axes). Uncertainties
 // have three significant digits; one that does not exist reads "inf".
 [[nodiscard]] std::string CheckHeader(const CheckRequest& request);
 // Appends the row of the club at `row` of the document, as entered; true

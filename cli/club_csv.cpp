@@ -42,7 +42,7 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields)
                       + problem);
 }
 
-float ReadNumber(std::string_view field, int line, std::string_view column)
+float ReadNumber(std::string_view field, int line, std::string_view column, double perKgCm2 = 1)
 {
     std::string_view text(field);
     while (!text.empty() && text.front() == ' ')
@@ -70,7 +70,7 @@ float ReadNumber(std::string_view field, int line, std::string_view column)
         Fail(line, column, quoted() + " is not a number");
     float single = 0;
     try {
-        single = ToSingle(value);
+        single = ToSingle(value / perKgCm2);
     } catch (const ArithmeticError&) {
         Fail(line, column, quoted() + " is beyond the single-precision range");
     }
@@ -105,9 +105,20 @@ ClubsCsvReader::Columns FindColumns(const CsvRecord& header)
     ClubsCsvReader::Columns columns;
     columns.clubNo = need("ClubNo");
     columns.clubName = need("ClubName");
-    for (std::size_t i = 0; i < kEnteredReals.size(); ++i)
-        columns.reals[i] = need(kEnteredReals[i].name);
+    for (std::size_t i = 0; i < kEnteredReals.size(); ++i) {
+        const char* name = kEnteredReals[i].name;
+        columns.perKgCm2[i] = 1;
+        if (IsMomentColumn(name))
+            for (const MomentUnit unit : kMomentUnits)
+                if (find(NameInUnit(name, unit).c_str()) && unit != MomentUnit::KgCm2) {
+                    columns.reals[i] = *find(NameInUnit(name, unit).c_str());
+                    columns.perKgCm2[i] = PerKgCm2(unit);
+                }
+        if (columns.perKgCm2[i] == 1)
+            columns.reals[i] = need(name);
+    }
     columns.pictureName = find("PictureName");
+    columns.headType = find("HeadType");
     return columns;
 }
 
@@ -125,7 +136,8 @@ void ReadClub(const CsvRecord& record, const ClubsCsvReader::Columns& columns,
     ReadText(field("ClubName", columns.clubName), record.line, "ClubName", club.ClubName);
     for (std::size_t i = 0; i < kEnteredReals.size(); ++i) {
         const auto& [name, member] = kEnteredReals[i];
-        club.*member = ReadNumber(field(name, columns.reals[i]), record.line, name);
+        club.*member = ReadNumber(field(name, columns.reals[i]), record.line, name,
+                                  columns.perKgCm2[i]);
     }
     if (columns.pictureName && *columns.pictureName < record.fields.size())
         ReadText(record.fields[*columns.pictureName], record.line, "PictureName", club.PictureName);
@@ -134,6 +146,21 @@ void ReadClub(const CsvRecord& record, const ClubsCsvReader::Columns& columns,
     club.Reserved1.clear();
     club.Reserved2.clear();
     club.Azimuth = 180;
+}
+
+// The type in a row's HeadType field; a row that ends before it is
+// unspecified.
+HeadType ReadHeadType(const CsvRecord& record, std::size_t column)
+{
+    const std::string_view text = column < record.fields.size() ? record.fields[column]
+                                                                : std::string_view();
+    const std::optional<HeadType> type = ParseHeadType(text);
+    if (!type)
+        Fail(record.line, "HeadType",
+             "\"" + std::string(text)
+                 + "\" is no head type: wood, hybrid, iron, wedge, putter, other, unspecified"
+                   " or empty");
+    return *type;
 }
 
 // Each number after its comma, written into one buffer that is appended at
@@ -159,36 +186,64 @@ private:
 
 } // namespace
 
-std::string ClubsCsvHeader()
+std::string ClubsCsvHeader(bool withHeadTypes, MomentUnit unit)
 {
     std::vector<std::string> header = {"ClubNo", "ClubName"};
     for (const MeasuredReal& field : kEnteredReals)
-        header.emplace_back(field.name);
+        header.push_back(IsMomentColumn(field.name) ? NameInUnit(field.name, unit) : field.name);
     header.emplace_back("Azimuth");
     header.emplace_back("PictureName");
     for (const ResultReal& field : kResultReals)
-        header.emplace_back(field.name);
+        header.push_back(IsMomentColumn(field.name) ? NameInUnit(field.name, unit) : field.name);
+    if (withHeadTypes)
+        header.emplace_back("HeadType");
     std::string out;
     AppendRow(out, header);
     return out;
 }
 
-void AppendClubsCsvRow(std::string& out, const ClubRecord& club)
+// One club's numbers in another unit than kg-cm^2: the moments converted,
+// the rest as they are.
+void AppendNumbersInUnit(std::string& out, const ClubRecord& club, MomentUnit unit)
 {
+    const double per = PerKgCm2(unit);
+    const auto add = [&](std::string_view name, float value) {
+        out += ',';
+        out += IsMomentColumn(name) ? TextInUnit(value, per) : ShortestText(value);
+    };
     const ClubMeasurements& m = club.Measurements;
-    NumberFields numbers;
-    AppendCsvField(out, m.ClubNo);
-    out += ',';
-    AppendCsvField(out, m.ClubName);
     for (const MeasuredReal& field : kEnteredReals)
-        numbers.Add(m.*field.member);
-    numbers.Add(m.Azimuth);
-    numbers.AppendTo(out);
+        add(field.name, m.*field.member);
+    add("Azimuth", m.Azimuth);
     out += ',';
     AppendCsvField(out, m.PictureName);
     for (const ResultReal& field : kResultReals)
-        numbers.Add(club.Results.*field.member);
-    numbers.AppendTo(out);
+        add(field.name, club.Results.*field.member);
+}
+
+void AppendClubsCsvRow(std::string& out, const ClubRecord& club, std::optional<HeadType> type,
+                       MomentUnit unit)
+{
+    const ClubMeasurements& m = club.Measurements;
+    AppendCsvField(out, m.ClubNo);
+    out += ',';
+    AppendCsvField(out, m.ClubName);
+    if (unit != MomentUnit::KgCm2) {
+        AppendNumbersInUnit(out, club, unit);
+    } else {
+        NumberFields numbers;
+        for (const MeasuredReal& field : kEnteredReals)
+            numbers.Add(m.*field.member);
+        numbers.Add(m.Azimuth);
+        numbers.AppendTo(out);
+        out += ',';
+        AppendCsvField(out, m.PictureName);
+        for (const ResultReal& field : kResultReals)
+            numbers.Add(club.Results.*field.member);
+        numbers.AppendTo(out);
+    }
+    if (type)
+        (out += ',') += HeadTypeName(*type);
     out += "\r\n";
 }
 
@@ -206,6 +261,8 @@ ClubsCsvReader::ClubsCsvReader(ByteSource& csv)
     if (!NextRecord())
         throw ImportError("line 1: the header row is missing");
     m_columns = FindColumns(m_record);
+    if (m_columns.headType)
+        m_headTypes.push_back(HeadType::Unspecified); // the spare slot 0
 }
 
 bool ClubsCsvReader::Next(ClubMeasurements& club)
@@ -222,6 +279,8 @@ bool ClubsCsvReader::Next(ClubMeasurements& club)
                               + std::to_string(kMaxClubs) + " clubs");
         ReadClub(m_record, m_columns, club);
         ++m_clubs;
+        if (m_columns.headType)
+            m_headTypes.push_back(ReadHeadType(m_record, *m_columns.headType));
         return true;
     }
 }

@@ -6,6 +6,8 @@
 #include "cli/csv.h"
 #include "clubs/byte_source.h"
 #include "clubs/club_list.h"
+#include "clubs/head_type.h"
+#include "numeric/moment_units.h"
 
 #include <array>
 #include <optional>
@@ -25,13 +27,22 @@ public:
 
 // Slots 1..N of the list with a header row.
 [[nodiscard]] std::string ExportClubsCsv(const ClubList& list);
-// The header row of that CSV, and one club's row appended to `out`.
-[[nodiscard]] std::string ClubsCsvHeader();
-void AppendClubsCsvRow(std::string& out, const ClubRecord& club);
+// The header row of that CSV, and one club's row appended to `out`; with
+// head types, a last column HeadType holds each head's type's name.
+// Moments in another unit than kg-cm^2 are named with it ("Ixx[g-cm2]") and
+// written so that they read back as the same single.
+[[nodiscard]] std::string ClubsCsvHeader(bool withHeadTypes = false,
+                                         MomentUnit unit = MomentUnit::KgCm2);
+void AppendClubsCsvRow(std::string& out, const ClubRecord& club,
+                       std::optional<HeadType> type = std::nullopt,
+                       MomentUnit unit = MomentUnit::KgCm2);
 
 // The clubs (slots 1..N) of a CSV of measurements. Columns are found by
 // their header names in any order; ClubNo, ClubName and Mass to LieAngle
-// are needed, PictureName is optional, others are ignored. Results are not
+// are needed (a moment's column may name its unit: "Ixx[g-cm2]"),
+// PictureName and HeadType are optional, others are ignored.
+// HeadType holds a type's name (wood, hybrid, iron, wedge, putter, other),
+// or nothing for an unspecified head. Results are not
 // read. Throws ImportError naming the line and the column, and whatever
 // the source throws. A number that is not zero but too close to zero for
 // single precision is refused like one too large.
@@ -45,13 +56,20 @@ class ClubsCsvReader {
 public:
     explicit ClubsCsvReader(ByteSource& csv);
     [[nodiscard]] bool Next(ClubMeasurements& club);
+    // The type of each club read so far by its slot (slot 0 unspecified);
+    // empty when the CSV has no HeadType column.
+    [[nodiscard]] const std::vector<HeadType>& HeadTypes() const { return m_headTypes; }
 
     // Where each needed column stands in the header row.
     struct Columns {
         std::size_t clubNo = 0;
         std::size_t clubName = 0;
         std::array<std::size_t, kEnteredReals.size()> reals{};
+        // How many of each column's unit one kg-cm^2 is (1 but for moments
+        // named with another unit).
+        std::array<double, kEnteredReals.size()> perKgCm2{};
         std::optional<std::size_t> pictureName;
+        std::optional<std::size_t> headType;
     };
 
 private:
@@ -61,6 +79,7 @@ private:
     CsvRecord m_record;
     Columns m_columns;
     int m_clubs = 0;
+    std::vector<HeadType> m_headTypes;
 };
 
 // The results as the editor's Calculate gives them: the computation with

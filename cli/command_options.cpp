@@ -27,7 +27,10 @@ struct Options {
     bool withUncertainties = false;
     bool withHints = false;
     bool withRules = false;
+    bool withAxes = false;
+    MomentUnit unit = MomentUnit::KgCm2;
     int only = 0;
+    std::optional<MeasuringFrame> frame;
 };
 
 // Sets what an option asks for in `options`, from its value where it takes
@@ -109,6 +112,24 @@ std::string ReadRow(const std::string& option, const std::string& text, Options&
     return {};
 }
 
+std::string ReadFrame(const std::string& option, const std::string& text, Options& options)
+{
+    options.frame = ParseFrameName(text);
+    if (!options.frame)
+        return option + ": \"" + text + "\" is not a frame: lie-0, entered-lie or fixed-lie=DEG"
+               + " (DEG from -90 to 90)";
+    return {};
+}
+
+std::string ReadUnit(const std::string& option, const std::string& text, Options& options)
+{
+    const std::optional<MomentUnit> unit = ParseMomentUnit(text);
+    if (!unit)
+        return option + ": \"" + text + "\" is not a unit: g-cm2, kg-cm2, kg-m2, oz-in2 or lb-in2";
+    options.unit = *unit;
+    return {};
+}
+
 constexpr Option kOptions[] = {
     {"--u-mass", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::mass>},
     {"--u-cm", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::centre>},
@@ -117,7 +138,10 @@ constexpr Option kOptions[] = {
     {"--u-lie", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::lieAngle>},
     {"--hints", kCheck, false, Set<&Options::withHints>},
     {"--rules", kCheck, false, Set<&Options::withRules>},
+    {"--axes", kCheck, false, Set<&Options::withAxes>},
+    {"--units", kCheck, true, ReadUnit},
     {"--only", kReport, true, ReadRow},
+    {"--frame", kCheck | kReport, true, ReadFrame},
 };
 
 // "check", "report", or both joined by " and ".
@@ -191,6 +215,9 @@ CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
     request.uncertainties = read.options.uncertainties;
     request.withHints = read.options.withHints;
     request.withRules = read.options.withRules;
+    request.withAxes = read.options.withAxes;
+    request.unit = read.options.unit;
+    request.frame = read.options.frame;
     return {request, {}};
 }
 
@@ -202,8 +229,21 @@ ReportArguments ReadReportArguments(std::span<const std::string> arguments)
     if (read.files.size() != 2)
         return {};
     return {ReportCommand{read.files[0], OutputPath(read.files[1]), read.options.uncertainties,
-                          read.options.only},
+                          read.options.only, read.options.frame},
             {}};
+}
+
+std::variant<MeasuringFrame, std::string> FrameToJudgeIn(const std::optional<MeasuringFrame>& given,
+                                                         const std::string& documentFrame)
+{
+    if (given)
+        return *given;
+    if (documentFrame.empty())
+        return MeasuringFrame{};
+    if (const std::optional<MeasuringFrame> frame = ParseFrameName(documentFrame))
+        return *frame;
+    return "the document's frame \"" + documentFrame
+           + "\" is none of lie-0, entered-lie and fixed-lie=DEG: give --frame";
 }
 
 } // namespace orv::cli

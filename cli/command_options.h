@@ -4,11 +4,13 @@
 #pragma once
 
 #include "cli/check.h"
+#include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 
 namespace orv::cli {
 
@@ -17,7 +19,8 @@ struct ReportCommand {
     std::string input;
     std::string output;
     InputUncertainties uncertainties;
-    int only = 0; // the one row to give, or 0 for every row
+    int only = 0;                        // the one row to give, or 0 for every row
+    std::optional<MeasuringFrame> frame; // --frame; else the document's
 };
 
 // A command's request from its arguments (after the command's word), or
@@ -39,10 +42,16 @@ using ReportArguments = CommandArguments<ReportCommand>;
 [[nodiscard]] CheckArguments ReadCheckArguments(std::span<const std::string> arguments);
 [[nodiscard]] ReportArguments ReadReportArguments(std::span<const std::string> arguments);
 
+// The frame a document is judged in: the one --frame gives, else the
+// document's own (a workbook's frame), else lie-0; what is wrong when the
+// document's frame names none of the presets.
+[[nodiscard]] std::variant<MeasuringFrame, std::string>
+FrameToJudgeIn(const std::optional<MeasuringFrame>& given, const std::string& documentFrame);
+
 // report's usage, shown below what is wrong with its arguments.
 inline constexpr const char* kReportUsage =
     "Usage: orv-calc report IN.orv OUT.pdf [--u-mass G] [--u-cm MM]\n"
     "       [--u-moment V | --u-moment P%] [--u-volume CC] [--u-lie DEG]\n"
-    "       [--only ROW]\n";
+    "       [--only ROW] [--frame lie-0|entered-lie|fixed-lie=DEG]\n";
 
 } // namespace orv::cli

@@ -21,6 +21,7 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <variant>
 
 namespace orv::cli {
 namespace {
@@ -28,19 +29,25 @@ namespace {
 constexpr const char* kUsage =
     "Usage: orv-calc COMMAND ARGUMENTS\n"
     "\n"
-    "  export FILE.orv [OUT.csv]   write the clubs of a document as CSV\n"
+    "  export FILE.orv [OUT.csv] [--units g-cm2|kg-cm2|kg-m2|oz-in2|lb-in2]\n"
+    "                              write the clubs of a document as CSV, moments\n"
+    "                              in the unit given (kg-cm2 unless given)\n"
     "                              (to standard output without OUT.csv)\n"
     "  recompute IN.orv OUT.orv    compute every club's results again, as the\n"
     "                              editor's Calculate does, and write the document\n"
     "  import IN.csv OUT.orv       make a document from a CSV of measurements\n"
     "  check IN.orv [OUT.csv] [--u-mass G] [--u-cm MM] [--u-moment V | --u-moment P%]\n"
     "        [--u-volume CC] [--u-lie DEG] [--hints] [--rules]\n"
+    "        [--frame lie-0|entered-lie|fixed-lie=DEG] [--axes] [--units UNIT]\n"
     "                              the findings on every club's readings, with the\n"
     "                              uncertainty of each result when any --u option is\n"
     "                              given (exit status 3 when a club has a finding);\n"
     "                              --hints: what probably went wrong in broken readings;\n"
-    "                              --rules: the driver rules' verdicts at a 60 degree lie\n"
-    "  report IN.orv OUT.pdf [--u-...] [--only ROW]\n"
+    "                              --rules: the driver rules' verdicts at a 60 degree lie,\n"
+    "                              judged in the --frame given, else the document's,\n"
+    "                              else lie-0; --axes: the principal axes, largest\n"
+    "                              moment first, each along its nearest frame axis\n"
+    "  report IN.orv OUT.pdf [--u-...] [--only ROW] [--frame ...]\n"
     "                              the measurement report as PDF: a summary of every\n"
     "                              head, then a page per head\n"
     "  convert IN OUT              a club data file as a workbook or back, by OUT's\n"
@@ -90,14 +97,20 @@ void WriteText(const std::string& path, const std::string& text, std::ostream& o
 
 // Every record of the document at `input`, a club data file or a workbook,
 // batch by batch as ReadDataFileInBatches hands them. A workbook's heads
-// are read whole first, as the club data file's bytes.
-void ReadDocumentInBatches(const std::string& input, const BatchOfRecords& batch)
+// are read whole first, as the club data file's bytes. What the document
+// holds beside its heads goes to `extrasRead` before any batch (a club data
+// file has none of it).
+using ExtrasRead = std::function<void(const WorkbookExtras&)>;
+void ReadDocumentInBatches(const std::string& input, const BatchOfRecords& batch,
+                           const ExtrasRead& extrasRead)
 {
     if (FormatOfFile(input) == DocumentFormat::ClubData) {
+        extrasRead(WorkbookExtras{});
         ReadDataFileInBatches(input, batch);
         return;
     }
     const WorkbookAsClubData workbook = ReadWorkbookAsClubData(input);
+    extrasRead(workbook.extras);
     SpanSource source(std::as_bytes(std::span(workbook.clubData)));
     ReadClubDataInBatches(source, batch);
 }
@@ -135,20 +148,24 @@ std::vector<std::string> CsvRowsOf(std::size_t firstSlot, std::span<const Stored
     return pieces;
 }
 
-// `header` and a row for every club of the data file at `input`, to
+// The header `header` gives for what the document holds beside its heads,
+// and a row for every club of the data file at `input`, to
 // `output` or, when it is empty, to standard output. Batch by batch as the
 // document is read: memory holds two buffers of records and the CSV, not
 // the decoded document. A batch's CSV is written while the next batch is
 // formatted. Standard output gets the CSV once the document was read
 // whole; a file is replaced whole or not at all.
-void WriteCsvOfClubs(const std::string& input, const std::string& outputArgument,
-                     std::string header, const AppendCsvRow& appendRow, std::ostream& out)
+using CsvHeader = std::function<std::string(const WorkbookExtras&)>;
+void WriteCsvOfClubs(
+    const std::string& input, const std::string& outputArgument, const CsvHeader& header,
+    const AppendCsvRow& appendRow, std::ostream& out,
+    const ExtrasRead& extrasRead = [](const WorkbookExtras&) {})
 {
     // "-" is standard output, as no output file is.
     const std::string output = outputArgument == "-" ? std::string() : outputArgument;
     if (!output.empty())
         RefuseSameFile(input, output);
-    std::string held = std::move(header);
+    std::string held;
     std::optional<WholeFileWriter> file;
     const auto write = [&](std::string_view text) {
         if (!file)
@@ -163,17 +180,22 @@ void WriteCsvOfClubs(const std::string& input, const std::string& outputArgument
         unwritten.clear();
     };
     try {
-        ReadDocumentInBatches(input, [&](std::size_t first, std::span<const StoredRecord> batch,
-                                         const FileWork& fileWork) {
-            if (!output.empty() && !file) {
-                file.emplace(output);
-                file->Write(std::exchange(held, {}));
-            }
-            unwritten = CsvRowsOf(first, batch, appendRow, [&] {
-                writeUnwritten();
-                fileWork();
+        ReadDocumentInBatches(
+            input,
+            [&](std::size_t first, std::span<const StoredRecord> batch, const FileWork& fileWork) {
+                if (!output.empty() && !file) {
+                    file.emplace(output);
+                    file->Write(std::exchange(held, {}));
+                }
+                unwritten = CsvRowsOf(first, batch, appendRow, [&] {
+                    writeUnwritten();
+                    fileWork();
+                });
+            },
+            [&](const WorkbookExtras& extras) {
+                extrasRead(extras);
+                held = header(extras);
             });
-        });
         RestHelpers();
         writeUnwritten();
     } catch (const ClubFileError& error) {
@@ -194,11 +216,56 @@ void WriteCsvOfClubs(const std::string& input, const std::string& outputArgument
     WriteText(output, held, out);
 }
 
-void Export(std::span<const std::string> args, std::ostream& out)
+struct ExportRequest {
+    std::string input;
+    std::string output; // empty: standard output
+    MomentUnit unit = MomentUnit::KgCm2;
+};
+
+// IN [OUT] [--units UNIT], or nothing.
+std::optional<ExportRequest> ReadExportArguments(std::span<const std::string> words)
 {
+    ExportRequest request;
+    std::vector<std::string> files;
+    bool unitGiven = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] != "--units") {
+            files.push_back(words[i]);
+            continue;
+        }
+        const std::optional<MomentUnit> unit = i + 1 < words.size() ? ParseMomentUnit(words[i + 1])
+                                                                    : std::nullopt;
+        if (!unit || unitGiven)
+            return std::nullopt;
+        request.unit = *unit;
+        unitGiven = true;
+        ++i;
+    }
+    if (files.empty() || files.size() > 2)
+        return std::nullopt;
+    request.input = files[0];
+    if (files.size() == 2)
+        request.output = files[1];
+    return request;
+}
+
+// A document that states head types gets them in a last column HeadType;
+// one that states none (every club data file) the same CSV as ever.
+void Export(const ExportRequest& request, std::ostream& out)
+{
+    std::vector<HeadType> types;
     WriteCsvOfClubs(
-        args[0], args.size() == 2 ? args[1] : std::string(), ClubsCsvHeader(),
-        [](std::string& row, std::size_t, const ClubRecord& club) { AppendClubsCsvRow(row, club); },
+        request.input, request.output,
+        [&](const WorkbookExtras& extras) {
+            types = extras.HeadTypes;
+            return ClubsCsvHeader(!types.empty(), request.unit);
+        },
+        [&](std::string& row, std::size_t slot, const ClubRecord& club) {
+            std::optional<HeadType> type;
+            if (!types.empty())
+                type = slot < types.size() ? types[slot] : HeadType::Unspecified;
+            AppendClubsCsvRow(row, club, type, request.unit);
+        },
         out);
 }
 
@@ -206,14 +273,35 @@ void Export(std::span<const std::string> args, std::ostream& out)
 bool Check(const CheckRequest& request, std::ostream& out)
 {
     std::atomic<bool> anyFindings{false};
+    CheckRequest judged = request;
+    const std::string header = CheckHeader(request);
     WriteCsvOfClubs(
-        request.input, request.output, CheckHeader(request),
+        request.input, request.output, [&header](const WorkbookExtras&) { return header; },
         [&](std::string& row, std::size_t slot, const ClubRecord& club) {
-            if (AppendCheckRow(row, slot, club.Measurements, request))
+            if (AppendCheckRow(row, slot, club.Measurements, judged))
                 anyFindings.store(true, std::memory_order_relaxed);
         },
-        out);
+        out,
+        [&](const WorkbookExtras& extras) {
+            // Only the rules read the frame and the types.
+            if (!request.withRules)
+                return;
+            judged.headTypes = extras.HeadTypes;
+            const auto frame = FrameToJudgeIn(request.frame, extras.Frame);
+            if (const auto* problem = std::get_if<std::string>(&frame))
+                throw CommandFailure(request.input + ": " + *problem);
+            judged.judgedIn = std::get<MeasuringFrame>(frame);
+        });
     return anyFindings.load();
+}
+
+// Says on `err` what of `extras` the club data file `output` could not keep.
+void NameWhatIsDropped(const std::string& output, const WorkbookExtras& extras, std::ostream& err)
+{
+    const std::string dropped = CountsText(WorkbookOnlyData(extras));
+    if (!dropped.empty())
+        err << "orv-calc: " << output
+            << " is a club data file, which keeps the heads only; dropped: " << dropped << '\n';
 }
 
 // A document read whole in either format, for the commands that may
@@ -241,12 +329,8 @@ void WriteDocumentAs(const std::string& output, const Document& document, std::o
     } catch (const WorkbookError& error) {
         throw CommandFailure(error.what());
     }
-    const std::string dropped = format == DocumentFormat::ClubData
-                                    ? CountsText(WorkbookOnlyData(document.Extras))
-                                    : std::string();
-    if (!dropped.empty())
-        err << "orv-calc: " << output
-            << " is a club data file, which keeps the heads only; dropped: " << dropped << '\n';
+    if (format == DocumentFormat::ClubData)
+        NameWhatIsDropped(output, document.Extras, err);
 }
 
 // Batch by batch as the file is read, each batch computed while the one
@@ -297,18 +381,22 @@ void Convert(std::span<const std::string> args, std::ostream& err)
     WriteDocumentAs(args[1], ReadWholeDocument(args[0]), err);
 }
 
-void Import(std::span<const std::string> args)
+// A workbook keeps the CSV's head types; a club data file has no place for
+// them, and says on `err` how many it dropped.
+void Import(std::span<const std::string> args, std::ostream& err)
 {
     RefuseSameFile(args[0], args[1]);
     try {
         InputFile csv(args[0]);
         ClubsCsvReader reader(csv);
+        WorkbookExtras extras;
         if (FormatForName(args[1]) == DocumentFormat::Workbook) {
             std::string clubData;
             ReadComputeAndEncode(reader,
                                  [&clubData](std::string_view bytes) { clubData += bytes; });
             RestHelpers();
-            SaveWorkbook(args[1], DecodeClubData(std::as_bytes(std::span(clubData))), {});
+            extras.HeadTypes = reader.HeadTypes();
+            SaveWorkbook(args[1], DecodeClubData(std::as_bytes(std::span(clubData))), extras);
             return;
         }
         WholeFileWriter document(args[1]);
@@ -316,6 +404,8 @@ void Import(std::span<const std::string> args)
                              [&document](std::string_view bytes) { document.Write(bytes); });
         RestHelpers();
         document.Commit();
+        extras.HeadTypes = reader.HeadTypes();
+        NameWhatIsDropped(args[1], extras, err);
     } catch (const InputFileError& error) {
         throw CommandFailure(error.what());
     } catch (const ImportError& error) {
@@ -371,7 +461,9 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     const CheckArguments checkArguments = command == "check" ? ReadCheckArguments(rest)
                                                              : CheckArguments{};
     const std::optional<CheckRequest>& check = checkArguments.request;
-    const bool fits = (command == "export" && (rest.size() == 1 || rest.size() == 2))
+    const std::optional<ExportRequest> exported = command == "export" ? ReadExportArguments(rest)
+                                                                      : std::nullopt;
+    const bool fits = exported.has_value()
                       || ((command == "recompute" || command == "import") && rest.size() == 2)
                       || (command == "convert" && rest.size() == 2) || check.has_value();
     if (!fits) {
@@ -390,14 +482,14 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
         StartHelpers();
         if (check)
             return Check(*check, out) ? ExitStatus::Findings : ExitStatus::Success;
-        if (command == "export")
-            Export(files, out);
+        if (exported)
+            Export(*exported, out);
         else if (command == "recompute")
             Recompute(files, err);
         else if (command == "convert")
             Convert(files, err);
         else
-            Import(files);
+            Import(files, err);
     } catch (const CommandFailure& failure) {
         err << "orv-calc: " << failure.what() << '\n';
         return ExitStatus::BadData;

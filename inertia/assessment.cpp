@@ -13,7 +13,8 @@ inertia::PropagationScope ScopeOf(const AssessmentScope& what)
 {
     return {.results = what.resultUncertainties,
             .ruleMoment = what.rules,
-            .geometry = what.geometryUncertainties};
+            .geometry = what.geometryUncertainties,
+            .frame = what.frame};
 }
 
 // What follows the club's own run, whichever way it went.
@@ -26,7 +27,8 @@ void AssessFrom(Assessment& assessment, const InputUncertainties& inputs,
     const inertia::Propagated propagated = inertia::PropagateInputs(club, inputs, &base,
                                                                     ScopeOf(what));
     if (what.rules)
-        assessment.rules = RulesOf(club, inputs, propagated.ruleMoment);
+        assessment.rules = RulesOf(club, inputs, propagated.ruleMoment,
+                                   assessment.ellipsoid.Findings, what.frame, what.headType);
     if (what.resultUncertainties)
         assessment.resultUncertainties = propagated.results;
     if (what.geometryUncertainties)

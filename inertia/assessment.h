@@ -8,8 +8,10 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_type.h"
 #include "inertia/driver_rules.h"
 #include "inertia/ellipsoid_of_inertia.h"
+#include "inertia/measuring_frame.h"
 #include "inertia/repair_hints.h"
 #include "inertia/uncertainty.h"
 
@@ -31,6 +33,10 @@ struct AssessmentScope {
     // The fourteen results' uncertainties, and the geometry's (kGeometry...).
     bool resultUncertainties = false;
     bool geometryUncertainties = false;
+    // The frame the readings were taken in and the head's type, for the
+    // driver rules.
+    MeasuringFrame frame{};
+    HeadType headType = HeadType::Unspecified;
 };
 
 struct Assessment {

@@ -3,6 +3,7 @@
 // describe exactly these vectors.
 #include "inertia/internal/computation_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,3 +56,31 @@ EllipsoidGeometry GeometryOf(const ComputationState& state)
 }
 
 } // namespace orv::inertia
+
+namespace orv {
+
+Vector3 ComparableDirection(Vector3 v)
+{
+    std::size_t nearest = 0;
+    for (std::size_t k = 1; k < 3; ++k)
+        if (std::fabs(v[k]) > std::fabs(v[nearest]))
+            nearest = k;
+    if (v[nearest] < 0)
+        for (double& component : v)
+            component = 0.0 - component;
+    return v;
+}
+
+std::array<ComparableAxis, 3> ComparableAxes(const EllipsoidGeometry& geometry)
+{
+    std::array<ComparableAxis, 3> axes{};
+    for (std::size_t i = 0; i < 3; ++i)
+        axes[i] = {geometry.principalMoments[i], ComparableDirection(geometry.principalAxes[i])};
+    // Stable, so that equal moments keep the computation's order.
+    std::stable_sort(
+        axes.begin(), axes.end(),
+        [](const ComparableAxis& a, const ComparableAxis& b) { return a.moment > b.moment; });
+    return axes;
+}
+
+} // namespace orv

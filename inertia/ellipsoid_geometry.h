@@ -64,4 +64,16 @@ struct EllipsoidGeometry {
     return {0.0 - t[0][1], 0.0 - t[1][2], 0.0 - t[2][0]};
 }
 
+// The principal axes in a form that compares across heads: largest moment
+// first, each axis turned so that its component along the frame axis it is
+// nearest to (its largest component) is positive. The stored angles Ths and
+// Phs keep the computation's own directions.
+struct ComparableAxis {
+    double moment = 0; // kg-cm^2
+    Vector3 direction{};
+};
+[[nodiscard]] std::array<ComparableAxis, 3> ComparableAxes(const EllipsoidGeometry& geometry);
+// One axis's direction so turned.
+[[nodiscard]] Vector3 ComparableDirection(Vector3 direction);
+
 } // namespace orv

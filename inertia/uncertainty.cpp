@@ -275,7 +275,8 @@ inertia::Propagated PropagateAll(const ClubMeasurements& club, const InputUncert
 {
     // Perturbed a dozen times: copies without texts allocate nothing.
     const ClubMeasurements readings = ReadingsAsCalculated(club);
-    const ClubMeasurements atRule = scope.ruleMoment ? inertia::AtRuleLie(readings) : readings;
+    const ClubMeasurements atRule = scope.ruleMoment ? inertia::AtRuleLie(readings, scope.frame)
+                                                     : readings;
     const Outcome baseOutcome = scope.results ? OutcomeOf(base->geometry) : Outcome{};
     const double ruleBase = scope.ruleMoment ? inertia::LieAxisMomentOf(atRule) : 0;
     const std::vector<double> geometryBase = scope.geometry ? GeometryValues(base->geometry)

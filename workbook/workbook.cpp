@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cctype>
@@ -47,7 +48,7 @@ struct Migration {
     const char* sql;
 };
 
-constexpr std::array<Migration, 1> kMigrations = {{
+constexpr std::array<Migration, 2> kMigrations = {{
     {1, R"sql(
 CREATE TABLE document (
   id INTEGER PRIMARY KEY CHECK (id = 1),
@@ -97,6 +98,12 @@ CREATE TABLE heads (
   IzzC INTEGER NOT NULL,
   IzcPrime INTEGER NOT NULL,
   EllipsoidVolume INTEGER NOT NULL
+);
+)sql"},
+    {2, R"sql(
+CREATE TABLE head_types (
+  slot INTEGER PRIMARY KEY,
+  type TEXT NOT NULL CHECK (type IN ('wood', 'hybrid', 'iron', 'wedge', 'putter', 'other'))
 );
 )sql"},
 }};
@@ -428,6 +435,28 @@ std::string ReadHeads(sqlite3* database, const std::string& name)
     return clubData;
 }
 
+// The stated types (a row per head whose type is not unspecified), from a
+// workbook of version 2 or later.
+std::vector<HeadType> ReadHeadTypes(sqlite3* database, const std::string& name)
+{
+    Rows count(database, "SELECT count(*) FROM heads", name);
+    const std::int64_t heads = count.Next() ? IntegerAt(count.get(), 0, {name, -1, "heads"}) : 0;
+    std::vector<HeadType> types;
+    Rows rows(database, "SELECT slot, type FROM head_types ORDER BY slot", name);
+    while (rows.Next()) {
+        const std::int64_t slot = IntegerAt(rows.get(), 0, {name, -1, "a head type's slot"});
+        const std::string text(BytesAt(rows.get(), 1, {name, slot, "type"}));
+        const std::optional<HeadType> type = ParseHeadType(text);
+        if (slot < 1 || slot >= heads || !type || *type == HeadType::Unspecified)
+            FailDamaged(name, "holds a head type \"" + text + "\" for slot " + std::to_string(slot)
+                                  + ", which is no head of type wood, hybrid, iron, wedge,"
+                                    " putter or other");
+        types.resize(static_cast<std::size_t>(slot) + 1, HeadType::Unspecified);
+        types[static_cast<std::size_t>(slot)] = *type;
+    }
+    return types;
+}
+
 WorkbookExtras ReadExtras(sqlite3* database, const std::string& name)
 {
     WorkbookExtras extras;
@@ -476,6 +505,9 @@ WorkbookAsClubData ReadWhole(const std::filesystem::path& path)
         WorkbookAsClubData read;
         read.clubData = ReadHeads(database.get(), name);
         read.extras = ReadExtras(database.get(), name);
+        // A table of a later version than the file's is absent.
+        if (version >= 2)
+            read.extras.HeadTypes = ReadHeadTypes(database.get(), name);
         return read;
     } catch (const WorkbookError&) {
         throw;
@@ -558,6 +590,15 @@ void WriteExtras(sqlite3* database, const WorkbookExtras& extras)
                           static_cast<int>(extras.Notes.size()), SQLITE_STATIC);
         StepToEnd(database, insert.get());
     }
+    const Statement type = Prepare(database, "INSERT INTO head_types (slot, type) VALUES (?, ?)");
+    for (std::size_t slot = 0; slot < extras.HeadTypes.size(); ++slot) {
+        if (extras.HeadTypes[slot] == HeadType::Unspecified)
+            continue;
+        const std::string_view name = HeadTypeName(extras.HeadTypes[slot]);
+        sqlite3_bind_int64(type.get(), 1, static_cast<sqlite3_int64>(slot));
+        sqlite3_bind_text(type.get(), 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        StepToEnd(database, type.get());
+    }
     if (extras.Uncertainties) {
         const InstrumentUncertainties& u = *extras.Uncertainties;
         const Statement insert = Prepare(database, "INSERT INTO instrument_uncertainties"
@@ -623,7 +664,16 @@ std::vector<KindCount> WorkbookOnlyData(const WorkbookExtras& extras)
         kinds.push_back({"instrument uncertainties", 1});
     if (!extras.Notes.empty())
         kinds.push_back({"notes", 1});
+    const auto stated = static_cast<std::size_t>(std::ranges::count_if(
+        extras.HeadTypes, [](HeadType type) { return type != HeadType::Unspecified; }));
+    if (stated > 0)
+        kinds.push_back({"head types", stated});
     return kinds;
+}
+
+HeadType HeadTypeAt(const WorkbookExtras& extras, std::size_t slot)
+{
+    return slot < extras.HeadTypes.size() ? extras.HeadTypes[slot] : HeadType::Unspecified;
 }
 
 bool BeginsAsSqlite(const std::filesystem::path& path)

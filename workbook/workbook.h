@@ -12,6 +12,7 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_type.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +30,7 @@ namespace orv {
 inline constexpr std::int32_t kWorkbookApplicationId = 0x4F525657;
 // PRAGMA user_version of the workbooks this program writes; it reads every
 // version from 1 up to it.
-inline constexpr int kWorkbookSchemaVersion = 1;
+inline constexpr int kWorkbookSchemaVersion = 2;
 
 class WorkbookError : public std::runtime_error {
 public:
@@ -67,16 +68,21 @@ struct InstrumentUncertainties {
 
 // What a workbook holds beside the heads. Texts are UTF-8.
 struct WorkbookExtras {
-    std::string Frame; // the measuring frame, as the engineer describes it
+    // The measuring frame: the name of its preset ("lie-0", "entered-lie",
+    // "fixed-lie=DEG"); empty when the document states none.
+    std::string Frame;
     std::optional<InstrumentUncertainties> Uncertainties;
     std::string Notes;
+    // The type of the head in each slot; a slot beyond its end, or one of a
+    // version-1 workbook, is unspecified.
+    std::vector<HeadType> HeadTypes;
 
     friend bool operator==(const WorkbookExtras&, const WorkbookExtras&) = default;
 };
 
 // A kind of workbook-only data and how many of it a document holds.
 struct KindCount {
-    std::string kind; // "frame", "instrument uncertainties", "notes"
+    std::string kind; // "frame", "instrument uncertainties", "notes", "head types"
     std::size_t count = 0;
 };
 
@@ -105,6 +111,9 @@ struct WorkbookAsClubData {
     WorkbookExtras extras;
 };
 [[nodiscard]] WorkbookAsClubData ReadWorkbookAsClubData(const std::filesystem::path& path);
+
+// The type of the head in `slot`: unspecified beyond the stated ones.
+[[nodiscard]] HeadType HeadTypeAt(const WorkbookExtras& extras, std::size_t slot);
 
 // The bytes of a workbook of `slots` and `extras`; throws TextNotStorable
 // naming the slot and the field.

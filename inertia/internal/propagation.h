@@ -6,6 +6,7 @@
 
 #include "inertia/internal/computation_state.h"
 #include "inertia/internal/lean_run.h"
+#include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 
 #include <vector>
@@ -16,6 +17,7 @@ struct PropagationScope {
     bool results = false;    // the fourteen results'
     bool ruleMoment = false; // Izc' at the rule's lie angle
     bool geometry = false;   // GeometryValues'
+    MeasuringFrame frame{};  // the rule moment's
 };
 
 struct Propagated {
@@ -45,7 +47,10 @@ struct BaseRun {
 // The driver rule's moment: Izc' of the club as it stands (its own lie
 // angle, azimuth 180), from the stages it needs only.
 [[nodiscard]] double LieAxisMomentOf(const ClubMeasurements& club);
-// The club at the rule's lie angle, as Calculate computes it.
-[[nodiscard]] ClubMeasurements AtRuleLie(const ClubMeasurements& club);
+// The club as Calculate computes it, its lie angle replaced by the tilt
+// that turns Izc' about the rule's vertical in `frame`: its Izc' is the
+// rule's moment, and a change of that lie is one of setting the head at 60
+// degrees (in the entered-lie frame, of the head's own lie).
+[[nodiscard]] ClubMeasurements AtRuleLie(const ClubMeasurements& club, const MeasuringFrame& frame);
 
 } // namespace orv::inertia

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iostream>
 #include <sstream>
 
 namespace orv::cli {
@@ -179,41 +181,159 @@ TEST_F(CheckTest, HintsAndRulesAddTheirColumns)
     ClubMeasurements slipped = WorkedExample();
     slipped.ClubName = "Slipped";
     slipped.Izz = 45;
+    // Izc' at 60 degrees well above 6 kg-cm^2, from readings no rigid body
+    // gives (a moment beyond the sum of the other two): not judged.
+    ClubMeasurements impossible = WorkedExample(465);
+    impossible.ClubName = "Impossible";
+    impossible.Ixx *= 3;
+    impossible.Ixy = (impossible.Ixx + impossible.Iyy) / 2 - 0.1f;
+    impossible.Izx = (impossible.Ixx + impossible.Izz) / 2 + 0.05f;
+    // Every reading three times as large: a rigid body's, well beyond the limit.
     ClubMeasurements heavy = WorkedExample(465);
     heavy.ClubName = "Heavy";
-    heavy.Ixx *= 3; // Izc' at 60 degrees well above 6 kg-cm^2
-    heavy.Ixy = (heavy.Ixx + heavy.Iyy) / 2 - 0.1f;
-    heavy.Izx = (heavy.Ixx + heavy.Izz) / 2 + 0.05f;
+    for (float ClubMeasurements::*reading :
+         {&ClubMeasurements::Ixx, &ClubMeasurements::Iyy, &ClubMeasurements::Izz,
+          &ClubMeasurements::Ixy, &ClubMeasurements::Iyz, &ClubMeasurements::Izx})
+        heavy.*reading *= 3;
     ClubList list;
-    for (const ClubMeasurements& club : {sound.At(1).Measurements, slipped, heavy}) {
+    for (const ClubMeasurements& club : {sound.At(1).Measurements, slipped, impossible, heavy}) {
         list.AppendEmpty();
         list.Store(list.HighestIndex(), club, {});
     }
     SaveDataFile(Path("rules.orv"), list);
 
     const auto plain = Rows(OrvCalc({"check", Path("rules.orv"), "--hints", "--rules"}).out);
-    ASSERT_EQ(plain.size(), 4u);
+    ASSERT_EQ(plain.size(), 5u);
     EXPECT_EQ(plain[0],
               (std::vector<std::string>{"Row", "ClubNo", "ClubName", "Findings", "Hints", "IzcAt60",
-                                        "MarginAt60", "MOIRule", "VolumeRule"}));
+                                        "MarginAt60", "MOIRule", "VolumeRule", "Frame"}));
     EXPECT_EQ(plain[1][4], "");
     EXPECT_EQ(plain[1][5], "2.3317");
-    EXPECT_EQ(plain[1][6], "3668.3");
+    EXPECT_EQ(plain[1][6], "3668"); // four significant digits
     EXPECT_EQ(plain[1][7], "conforming");
+    EXPECT_EQ(plain[1][9], "lie-0");
     EXPECT_EQ(plain[2][2], "Slipped");
     EXPECT_TRUE(plain[2][4].starts_with("Izz/10")) << plain[2][4];
-    EXPECT_EQ(plain[3][7], "nonconforming");
-    EXPECT_LT(std::stod(plain[3][6]), 0);
+    EXPECT_TRUE(plain[3][3].starts_with("triangle-inequality")) << plain[3][3];
+    EXPECT_GT(std::stod(plain[3][5]), 6);
+    EXPECT_EQ(plain[3][6], "");
+    EXPECT_EQ(plain[3][7], "undecided");
     EXPECT_EQ(plain[3][8], "conforming"); // 465 cc
+    EXPECT_EQ(plain[4][3], "");
+    EXPECT_EQ(plain[4][7], "nonconforming");
+    EXPECT_LT(std::stod(plain[4][6]), 0);
 
     const auto uncertain = Rows(
         OrvCalc({"check", Path("rules.orv"), "--rules", "--u-volume", "3", "--u-moment", "1%"})
             .out);
-    ASSERT_EQ(uncertain[0].size(), 4u + 4u + 14u + 1u);
-    EXPECT_EQ(uncertain[0][8], "u(EigenX)");
+    ASSERT_EQ(uncertain[0].size(), 4u + 5u + 14u + 1u);
+    EXPECT_EQ(uncertain[0][9], "u(EigenX)");
     EXPECT_EQ(uncertain[0].back(), "u(IzcAt60)");
     EXPECT_EQ(uncertain[1].back(), "0.0554"); // three significant digits
     EXPECT_EQ(uncertain[3][7], "undecided");  // VolumeRule: 465 + 2 x 3 > 470
+}
+
+// The margin has at most four significant digits, however wild the head.
+TEST_F(CheckTest, TheMarginHasFourSignificantDigits)
+{
+    ClubMeasurements huge = WorkedExample();
+    for (float ClubMeasurements::*reading :
+         {&ClubMeasurements::Ixx, &ClubMeasurements::Iyy, &ClubMeasurements::Izz,
+          &ClubMeasurements::Ixy, &ClubMeasurements::Iyz, &ClubMeasurements::Izx})
+        huge.*reading *= 1e30f;
+    // Izc' at 60 degrees some 600 g-cm^2 beyond the limit, to a tenth.
+    ClubMeasurements nearLimit = WorkedExample();
+    for (float ClubMeasurements::*reading :
+         {&ClubMeasurements::Ixx, &ClubMeasurements::Iyy, &ClubMeasurements::Izz,
+          &ClubMeasurements::Ixy, &ClubMeasurements::Iyz, &ClubMeasurements::Izx})
+        nearLimit.*reading *= 2.3f;
+    ClubList list;
+    for (const ClubMeasurements& club : {huge, nearLimit}) {
+        list.AppendEmpty();
+        list.Store(list.HighestIndex(), club, {});
+    }
+    SaveDataFile(Path("margins.orv"), list);
+    const auto rows = Rows(OrvCalc({"check", Path("margins.orv"), "--rules"}).out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][3], "");
+    EXPECT_TRUE(rows[1][5].ends_with("e+33")) << rows[1][5];
+    EXPECT_EQ(rows[1][5].size(), 10u) << rows[1][5]; // -d.ddde+33
+    EXPECT_NEAR(std::stod(rows[1][5]) / ((6 - std::stod(rows[1][4])) * 1000), 1, 1e-3);
+    EXPECT_EQ(rows[1][6], "nonconforming");
+    const double margin = (6 - std::stod(rows[2][4])) * 1000;
+    EXPECT_LT(margin, -100);
+    EXPECT_NEAR(std::stod(rows[2][5]), margin, 0.1);
+    const std::string digits = rows[2][5].substr(rows[2][5].find_first_not_of("-0."));
+    EXPECT_LE(std::ranges::count_if(digits, [](char c) { return c >= '0' && c <= '9'; }), 4)
+        << rows[2][5];
+}
+
+// Three nearly identical heads, one of them measured with every product
+// of inertia's sign reversed by the instrument's slightest differences,
+// show nearly identical axes: each along its nearest frame axis's positive
+// side, largest moment first, after every other column.
+TEST_F(CheckTest, AxesCompareAcrossNearlyIdenticalHeads)
+{
+    ClubList list;
+    for (const float nudge : {0.0f, 0.001f, -0.001f}) {
+        ClubMeasurements club = WorkedExample();
+        club.Ixy += nudge;
+        club.Izx -= nudge;
+        list.AppendEmpty();
+        list.Store(list.HighestIndex(), club, {});
+    }
+    SaveDataFile(Path("three.orv"), list);
+    const auto rows = Rows(OrvCalc({"check", Path("three.orv"), "--rules", "--axes"}).out);
+    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows[0].size(), 4u + 5u + 9u);
+    EXPECT_EQ(rows[0][9], "Axis1x");
+    EXPECT_EQ(rows[0].back(), "Axis3z");
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        double largest = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double a = std::stod(rows[1][9 + 3 * axis + k]);
+            if (std::fabs(a) > std::fabs(largest))
+                largest = a;
+            for (std::size_t other : {2u, 3u})
+                EXPECT_NEAR(std::stod(rows[other][9 + 3 * axis + k]), a, 0.01)
+                    << "axis " << axis + 1 << ", head " << other;
+        }
+        EXPECT_GT(largest, 0.5) << "axis " << axis + 1;
+    }
+    // The worked example's largest moment, 3.5 kg-cm^2 about nearly z.
+    EXPECT_GT(std::stod(rows[1][11]), 0.9);
+}
+
+// --units gives the moments and their uncertainties in the unit named in
+// their headers; the margin stays in the rule's g-cm^2, the angles in
+// degrees, the volume in cc.
+TEST_F(CheckTest, UnitsConvertTheMomentsAndNameThem)
+{
+    const std::vector<std::string> base = {"check", Path("sound.orv"), "--rules", "--u-moment",
+                                           "0.5%",  "--u-volume",      "1"};
+    const auto plain = Rows(OrvCalc(base).out);
+    std::vector<std::string> words = base;
+    words.insert(words.end(), {"--units", "g-cm2"});
+    const auto grams = Rows(OrvCalc(words).out);
+    ASSERT_EQ(grams[0].size(), plain[0].size());
+    for (std::size_t k = 0; k < plain[0].size(); ++k) {
+        const std::string& name = plain[0][k];
+        const bool moment = name == "IzcAt60" || name.starts_with("u(Eigen") || name == "u(IxxC)"
+                            || name == "u(IyyC)" || name == "u(IzzC)" || name == "u(IzcPrime)"
+                            || name == "u(IzcAt60)";
+        if (!moment) {
+            EXPECT_EQ(grams[0][k], name);
+            EXPECT_EQ(grams[1][k], plain[1][k]) << name;
+            continue;
+        }
+        EXPECT_EQ(grams[0][k], name + "[g-cm2]");
+        EXPECT_NEAR(std::stod(grams[1][k]), 1000 * std::stod(plain[1][k]),
+                    0.01 * 1000 * std::stod(plain[1][k])) // each of three digits
+            << name;
+    }
+    EXPECT_EQ(grams[1][4], "2331.7");
+    words.back() = "g-cm^2";
+    EXPECT_EQ(OrvCalc(words).status, ExitStatus::WrongUsage);
 }
 
 TEST_F(CheckTest, BadFilesExitWithOneAndBadUsageWithTwo)

@@ -5,6 +5,7 @@
 #include "tests/inertia/worked_example.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
+#include "workbook/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,9 @@ TEST_F(ReportTest, GivesASummaryAndAPageForEveryHeadWithItsNumbers)
          {"Measurement report", "heads.orv", "readings 0.5%", "Slipped driver", "page 1 of 3",
           "page 3 of 3",
           // The worked example's tensor and Izc' at 60 degrees, as the windows show them.
-          "2.0000", "-0.1000", "0.0500", "3.5000", "2.3317", "conforming", "nonconforming",
+          "2.0000", "-0.1000", "0.0500", "3.5000", "2.3317", "conforming",
+          // Readings no rigid body gives are not judged.
+          "undecided", "the readings are not a rigid body's", "Verdicts judged in frame lie-0",
           // A finding and its hint, in words.
           "exceeds the sum of the other two",
           "I_zz is perhaps ten times too large: with 4.5 instead of 45"}) {
@@ -112,6 +115,34 @@ TEST_F(ReportTest, GivesASummaryAndAPageForEveryHeadWithItsNumbers)
     }
     // A long name is cut short in the summary, whole on its own page.
     EXPECT_NE(text.find("Driver with a rather long name that a summary column cannot hold whole"),
+              std::string::npos);
+}
+
+// The summary names the frame it judged in, and says "not subject" for a
+// head whose type the driver rules do not judge.
+TEST_F(ReportTest, SaysTheFrameAndWhatIsNotSubject)
+{
+    std::vector<ClubRecord> heads(3);
+    heads[1].Measurements = testing::WorkedExample(200, 56);
+    heads[1].Measurements.ClubName = "Driver";
+    heads[2].Measurements = testing::WorkedExample(200, 70);
+    heads[2].Measurements.ClubName = "Putter";
+    WorkbookExtras extras;
+    extras.Frame = "fixed-lie=60";
+    extras.HeadTypes = {HeadType::Unspecified, HeadType::Wood, HeadType::Putter};
+    SaveWorkbook(Path("typed.orvw"), heads, extras);
+    const auto inItsFrame = Report({Path("typed.orvw"), Path("a.pdf")});
+    ASSERT_EQ(inItsFrame.status, 0) << inItsFrame.err;
+    const std::string summary = Text(Path("a.pdf"), 1, 1);
+    EXPECT_NE(summary.find("Verdicts judged in frame fixed-lie=60."), std::string::npos) << summary;
+    EXPECT_NE(summary.find("not subject"), std::string::npos) << summary;
+    // The worked example's I_zz about the centre of gravity is 3.5.
+    EXPECT_NE(summary.find("3.500 conforming"), std::string::npos) << summary;
+    const auto given = Report({Path("typed.orvw"), Path("b.pdf"), "--frame", "entered-lie"});
+    ASSERT_EQ(given.status, 0) << given.err;
+    EXPECT_NE(Text(Path("b.pdf"), 1, 1).find("Verdicts judged in frame entered-lie."),
+              std::string::npos);
+    EXPECT_NE(Text(Path("b.pdf"), 2, 2).find("Driver rules (woods only), frame entered-lie"),
               std::string::npos);
 }
 

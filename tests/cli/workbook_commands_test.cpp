@@ -56,7 +56,7 @@ std::vector<ClubRecord> Heads()
 WorkbookExtras Extras()
 {
     WorkbookExtras extras;
-    extras.Frame = "frame A";
+    extras.Frame = "lie-0";
     extras.Notes = "notes";
     extras.Uncertainties = InstrumentUncertainties{0.1, 0.05, 0.5, true, 1, 0.2};
     return extras;
@@ -114,6 +114,155 @@ TEST_F(WorkbookCommands, EveryReadingCommandTakesAWorkbookByItsContent)
         EXPECT_EQ(got.out, expected.out) << command[0];
         EXPECT_FALSE(got.out.empty());
     }
+}
+
+// check judges in the frame --frame gives, else in the workbook's, else
+// lie-0, and names it in every row; a workbook's frame that names no preset
+// is refused when verdicts are asked, naming it.
+TEST_F(WorkbookCommands, CheckJudgesInTheDocumentsFrameUnlessOneIsGiven)
+{
+    std::vector<ClubRecord> heads(2);
+    heads[1].Measurements = orv::testing::WorkedExample(200, 56);
+    const auto saveWithFrame = [&](const std::string& name, const std::string& frame) {
+        WorkbookExtras extras;
+        extras.Frame = frame;
+        SaveWorkbook(Path(name), heads, extras);
+        return Path(name);
+    };
+    SaveDataFile(Path("a.orv"), heads);
+    const auto rowOf = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), "check");
+        words.emplace_back("--rules");
+        const Outcome run = OrvCalc(words);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out.substr(run.out.find("\r\n") + 2);
+    };
+    const std::string lieZero = rowOf({Path("a.orv")});
+    const std::string entered = rowOf({saveWithFrame("e.orvw", "entered-lie")});
+    EXPECT_TRUE(lieZero.ends_with(",lie-0\r\n")) << lieZero;
+    EXPECT_TRUE(entered.ends_with(",entered-lie\r\n")) << entered;
+    EXPECT_NE(entered.substr(0, entered.rfind(',')), lieZero.substr(0, lieZero.rfind(',')));
+    // At the head's lie of 56 degrees a fixture's frame judges alike.
+    const std::string fixed = rowOf({Path("a.orv"), "--frame", "fixed-lie=56"});
+    EXPECT_EQ(fixed.substr(0, fixed.rfind(',')), entered.substr(0, entered.rfind(',')));
+    EXPECT_EQ(rowOf({Path("e.orvw"), "--frame", "lie-0"}), lieZero);
+    EXPECT_EQ(rowOf({saveWithFrame("z.orvw", "")}), lieZero);
+
+    const std::string described = saveWithFrame("d.orvw", "z up at address");
+    const Outcome refused = OrvCalc({"check", described, "--rules"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "orv-calc: " + described
+                               + ": the document's frame \"z up at address\" is none of lie-0,"
+                                 " entered-lie and fixed-lie=DEG: give --frame\n");
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(OrvCalc({"check", described, "--rules", "--frame", "lie-0"}).status, 0);
+    const Outcome wrong = OrvCalc({"check", Path("a.orv"), "--frame", "lie-60"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(wrong.err.starts_with("orv-calc: --frame: \"lie-60\" is not a frame: lie-0,"
+                                      " entered-lie or fixed-lie=DEG (DEG from -90 to 90)\n"))
+        << wrong.err;
+}
+
+// Head types come in by import's HeadType column, stay in a workbook, go
+// out by export's, and decide whether check judges a head at all.
+TEST_F(WorkbookCommands, HeadTypesGoThroughImportCheckAndExport)
+{
+    {
+        std::ofstream typedCsv(Path("typed.csv"), std::ios::binary);
+        typedCsv
+            << "ClubNo,ClubName,Mass,Volume,CMx,CMy,CMz,Ixx,Iyy,Izz,Ixy,Iyz,Izx,LieAngle,HeadType\n"
+               "1,Driver,200,480,10,-20,5,2.85,3.25,4.5,3.35,4.275,3.625,60,wood\n"
+               "2,Putter,200,480,10,-20,5,2.85,3.25,4.5,3.35,4.275,3.625,60,putter\n"
+               "3,Spare,200,480,10,-20,5,2.85,3.25,4.5,3.35,4.275,3.625,60,\n"
+               "4,Seven,200,480,10,-20,5,2.85,3.25,4.5,3.35,4.275,3.625,60,iron\n";
+    }
+    const Outcome imported = OrvCalc({"import", Path("typed.csv"), Path("typed.orvw")});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(ReadDocument(Path("typed.orvw")).Extras.HeadTypes,
+              (std::vector<HeadType>{HeadType::Unspecified, HeadType::Wood, HeadType::Putter,
+                                     HeadType::Unspecified, HeadType::Iron}));
+
+    const Outcome checked = OrvCalc({"check", Path("typed.orvw"), "--rules"});
+    ASSERT_EQ(checked.status, 0) << checked.err;
+    const std::string text = checked.out;
+    EXPECT_NE(text.find("\r\n1,1,Driver,,2.3317,3668,conforming,nonconforming,lie-0\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\n2,2,Putter,,2.3317,,not-subject,not-subject,lie-0\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\n3,3,Spare,,2.3317,3668,conforming,nonconforming,lie-0\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\n4,4,Seven,,2.3317,,not-subject,not-subject,lie-0\r\n"),
+              std::string::npos)
+        << text;
+
+    // Export names them in a last column, which import reads back.
+    const Outcome exported = OrvCalc({"export", Path("typed.orvw"), Path("typed-out.csv")});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string csv = ReadWholeFile(Path("typed-out.csv"));
+    EXPECT_TRUE(csv.substr(0, csv.find('\r')).ends_with(",EllipsoidVolume,HeadType")) << csv;
+    EXPECT_NE(csv.find(",putter\r\n"), std::string::npos);
+    EXPECT_NE(csv.find(",unspecified\r\n"), std::string::npos);
+    ASSERT_EQ(OrvCalc({"import", Path("typed-out.csv"), Path("again.orvw")}).status, 0);
+    EXPECT_EQ(ReadDocument(Path("again.orvw")).Extras.HeadTypes,
+              ReadDocument(Path("typed.orvw")).Extras.HeadTypes);
+    // A document without types exports as it always did.
+    SaveDataFile(Path("plain.orv"), std::vector<ClubRecord>(2));
+    EXPECT_EQ(OrvCalc({"export", Path("plain.orv")}).out.find("HeadType"), std::string::npos);
+
+    const Outcome toClubData = OrvCalc({"import", Path("typed.csv"), Path("typed.orv")});
+    EXPECT_EQ(toClubData.status, 0);
+    EXPECT_EQ(toClubData.err, "orv-calc: " + Path("typed.orv")
+                                  + " is a club data file, which keeps the heads only; dropped: 3"
+                                    " head types\n");
+    {
+        std::ofstream wrongCsv(Path("wrong.csv"), std::ios::binary);
+        wrongCsv
+            << "ClubNo,ClubName,Mass,Volume,CMx,CMy,CMz,Ixx,Iyy,Izz,Ixy,Iyz,Izx,LieAngle,HeadType\n"
+               "1,Driver,200,480,10,-20,5,2.85,3.25,4.5,3.35,4.275,3.625,60,driver\n";
+    }
+    const Outcome wrong = OrvCalc({"import", Path("wrong.csv"), Path("wrong.orvw")});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("line 2, column HeadType: \"driver\" is no head type"),
+              std::string::npos)
+        << wrong.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("wrong.orvw")));
+}
+
+// export --units names the unit in every moment's header and import reads
+// any of them back to the same singles; other columns keep their units.
+TEST_F(WorkbookCommands, ExportInAnyUnitImportsBackToTheSameSingles)
+{
+    std::vector<ClubRecord> heads(3);
+    heads[1].Measurements = orv::testing::WorkedExample(455, 57.5f);
+    heads[2].Measurements = orv::testing::WorkedExample(180, 62);
+    heads[2].Measurements.Izz = 4.123457f;
+    heads[2].Measurements.Ixy = 3.3333333f;
+    SaveDataFile(Path("a.orv"), heads);
+    // Import computes the results: so does recompute.
+    ASSERT_EQ(OrvCalc({"recompute", Path("a.orv"), Path("a.orv")}).status, 0);
+    const std::string plain = OrvCalc({"export", Path("a.orv")}).out;
+    for (const char* unit : {"g-cm2", "kg-cm2", "kg-m2", "oz-in2", "lb-in2"}) {
+        const Outcome exported = OrvCalc({"export", Path("a.orv"), Path("u.csv"), "--units", unit});
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        const std::string csv = ReadWholeFile(Path("u.csv"));
+        const std::string header = csv.substr(0, csv.find('\r'));
+        const std::string named = std::string(unit) == "kg-cm2" ? ""
+                                                                : "[" + std::string(unit) + "]";
+        for (const char* moment : {"Ixx", "Izx", "EigenX", "IzzC", "IzcPrime"})
+            EXPECT_NE(header.find("," + std::string(moment) + named + ","), std::string::npos)
+                << header;
+        EXPECT_NE(header.find(",Mass,Volume,CMx,"), std::string::npos) << header;
+        ASSERT_EQ(OrvCalc({"import", Path("u.csv"), Path("b.orv")}).status, 0) << unit;
+        EXPECT_EQ(OrvCalc({"export", Path("b.orv")}).out, plain) << unit;
+    }
+    EXPECT_NE(OrvCalc({"export", Path("a.orv"), "--units", "g-cm2"}).out.find(",4500,"),
+              std::string::npos);
+    EXPECT_EQ(OrvCalc({"export", Path("a.orv"), "--units", "g-cm^2"}).status, 2);
+    EXPECT_EQ(OrvCalc({"export", Path("a.orv"), "--units"}).status, 2);
 }
 
 TEST_F(WorkbookCommands, RecomputeWritesTheFormatItsOutputIsNamedFor)

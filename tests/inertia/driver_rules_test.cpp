@@ -1,11 +1,13 @@
 // The driver rules' verdicts on both sides of each limit, with and without
 // an uncertainty, and the moment they judge checked against the lie-axis
 // moment of the worked example.
+#include "inertia/assessment.h"
 #include "inertia/driver_rules.h"
 #include "tests/inertia/worked_example.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -116,11 +118,92 @@ TEST(DriverRules, UncertaintiesComeFromTheInstrument)
     EXPECT_EQ(CheckDriverRules(damaged, {}).moment.verdict, Verdict::Undecided);
 }
 
+// Readings no rigid body gives get no verdict on the moment, whatever its
+// value, and no margin; the volume is judged as ever.
+TEST(DriverRules, ReadingsOfNoRigidBodyAreNotJudged)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ClubMeasurements massless = testing::WorkedExample(480);
+    massless.Mass = 0;
+    ClubMeasurements noNumber = testing::WorkedExample(480);
+    noNumber.Iyy = nan;
+    // Izc' at 60 degrees far beyond the limit, from a tensor with a negative
+    // principal moment.
+    ClubMeasurements negative = testing::DiagonalTensor(40, 3, -1);
+    negative.Volume = 480;
+    // 1 + 1 < 5: a moment beyond the sum of the other two.
+    ClubMeasurements triangle = testing::DiagonalTensor(1, 1, 5);
+    triangle.Volume = 480;
+    const struct {
+        const char* name;
+        ClubMeasurements club;
+        FindingCode finding;
+    } cases[] = {{"mass-not-positive", massless, FindingCode::MassNotPositive},
+                 {"non-finite-input", noNumber, FindingCode::NonFiniteInput},
+                 {"not-positive-definite", negative, FindingCode::NotPositiveDefinite},
+                 {"triangle-inequality", triangle, FindingCode::TriangleInequality}};
+    for (const auto& c : cases) {
+        const Assessment assessment = Assess(c.club, {}, {.rules = true});
+        const bool found = std::ranges::any_of(
+            assessment.ellipsoid.Findings, [&](const Finding& f) { return f.code == c.finding; });
+        EXPECT_TRUE(found) << c.name;
+        const DriverRules& rules = *assessment.rules;
+        EXPECT_EQ(rules.moment.verdict, Verdict::Undecided) << c.name;
+        EXPECT_EQ(rules.moment.reason, kNotARigidBody) << c.name;
+        EXPECT_TRUE(std::isnan(rules.MarginAt60())) << c.name;
+        EXPECT_EQ(rules.volume.verdict, Verdict::Nonconforming) << c.name; // 480 cc
+        const std::string sentence = MomentRuleSentence(rules);
+        EXPECT_TRUE(sentence.ends_with("undecided.")) << sentence;
+        EXPECT_NE(sentence.find(kNotARigidBody), std::string::npos) << sentence;
+        EXPECT_EQ(sentence.find("the limit"), std::string::npos) << sentence;
+    }
+    EXPECT_GT(IzcAt60(negative), kMomentLimitAt60);
+    // A sound head has no reason and its margin.
+    const DriverRules sound = CheckDriverRules(testing::WorkedExample(), {});
+    EXPECT_EQ(sound.moment.reason, "");
+    EXPECT_EQ(MomentRuleSentence(sound),
+              "Driver rule (woods only), frame lie-0: Izc' at a 60 degree lie is 2.332 kg-cm^2, "
+              "3668 g-cm^2 below the limit of 6 kg-cm^2: conforming.");
+}
+
+// Woods and heads of no stated type are judged; every other type is not
+// subject to either rule, however far beyond the limits, and has no margin.
+TEST(DriverRules, OnlyWoodsAndUnspecifiedHeadsAreJudged)
+{
+    ClubMeasurements heavy = testing::DiagonalTensor(9, 9, 9); // 9 kg-cm^2 about every axis
+    heavy.Volume = 480;
+    for (const HeadType type : kHeadTypes) {
+        const DriverRules rules = CheckDriverRules(heavy, {}, {}, type);
+        EXPECT_EQ(rules.type, type);
+        EXPECT_NEAR(rules.moment.value, 9, 1e-5) << HeadTypeName(type);
+        if (SubjectToDriverRules(type)) {
+            EXPECT_EQ(rules.moment.verdict, Verdict::Nonconforming) << HeadTypeName(type);
+            EXPECT_EQ(rules.volume.verdict, Verdict::Nonconforming) << HeadTypeName(type);
+            EXPECT_NEAR(rules.MarginAt60(), -3000, 0.01) << HeadTypeName(type);
+            continue;
+        }
+        EXPECT_EQ(rules.moment.verdict, Verdict::NotSubject) << HeadTypeName(type);
+        EXPECT_EQ(rules.volume.verdict, Verdict::NotSubject) << HeadTypeName(type);
+        EXPECT_TRUE(std::isnan(rules.MarginAt60())) << HeadTypeName(type);
+        EXPECT_EQ(MomentRuleSentence(rules),
+                  "Driver rule (woods only): not subject, the head is of type "
+                      + std::string(HeadTypeName(type)) + ".");
+    }
+    EXPECT_TRUE(SubjectToDriverRules(HeadType::Wood));
+    EXPECT_TRUE(SubjectToDriverRules(HeadType::Unspecified));
+    for (const HeadType type :
+         {HeadType::Hybrid, HeadType::Iron, HeadType::Wedge, HeadType::Putter, HeadType::Other})
+        EXPECT_FALSE(SubjectToDriverRules(type)) << HeadTypeName(type);
+}
+
 TEST(DriverRules, VerdictsHaveTheirStableNames)
 {
     EXPECT_STREQ(VerdictName(Verdict::Conforming), "conforming");
     EXPECT_STREQ(VerdictName(Verdict::Nonconforming), "nonconforming");
     EXPECT_STREQ(VerdictName(Verdict::Undecided), "undecided");
+    EXPECT_STREQ(VerdictName(Verdict::NotSubject), "not-subject");
+    EXPECT_STREQ(VerdictWords(Verdict::NotSubject), "not subject");
+    EXPECT_STREQ(VerdictWords(Verdict::Undecided), "undecided");
 }
 
 } // namespace

@@ -108,5 +108,34 @@ TEST(EllipsoidGeometry, BoundsAndMissingQuantitiesAreSaid)
         EXPECT_TRUE(std::isnan(radius));
 }
 
+// Whichever way the computation points an axis, the comparable form points
+// it along its nearest frame axis's positive side, largest moment first.
+TEST(EllipsoidGeometry, ComparableAxesHaveOneSignAndOneOrder)
+{
+    EllipsoidGeometry geometry;
+    geometry.principalAxesFound = true;
+    geometry.principalMoments = {2, 3.5, 3};
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    geometry.principalAxes = {Vector3{c, s, 0}, Vector3{0, 0, 1}, Vector3{-s, c, 0}};
+    const auto expected = ComparableAxes(geometry);
+    EXPECT_EQ(expected[0].moment, 3.5);
+    EXPECT_EQ(expected[1].moment, 3);
+    EXPECT_EQ(expected[2].moment, 2);
+    EXPECT_EQ(expected[0].direction, (Vector3{0, 0, 1}));
+    EXPECT_EQ(expected[1].direction, (Vector3{-s, c, 0}));
+    EXPECT_EQ(expected[2].direction, (Vector3{c, s, 0}));
+    for (int flips = 1; flips < 8; ++flips) {
+        EllipsoidGeometry flipped = geometry;
+        for (int i = 0; i < 3; ++i)
+            if ((flips >> i) & 1)
+                for (double& v : flipped.principalAxes[static_cast<std::size_t>(i)])
+                    v = -v;
+        const auto got = ComparableAxes(flipped);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(got[i].direction, expected[i].direction)
+                << "flips " << flips << ", axis " << i;
+    }
+}
+
 } // namespace
 } // namespace orv

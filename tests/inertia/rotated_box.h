@@ -15,6 +15,16 @@ using Matrix = std::array<Vector, 3>; // [row][column]
 
 inline constexpr double kTruePi = 3.14159265358979323846;
 
+inline Matrix Product(const Matrix& p, const Matrix& q)
+{
+    Matrix r{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                r[i][j] += p[i][k] * q[k][j];
+    return r;
+}
+
 inline Matrix Rotation(double yawDeg, double pitchDeg, double rollDeg)
 {
     const double a = yawDeg * kTruePi / 180, b = pitchDeg * kTruePi / 180,
@@ -22,15 +32,7 @@ inline Matrix Rotation(double yawDeg, double pitchDeg, double rollDeg)
     const Matrix rz{{{std::cos(a), -std::sin(a), 0}, {std::sin(a), std::cos(a), 0}, {0, 0, 1}}};
     const Matrix ry{{{std::cos(b), 0, std::sin(b)}, {0, 1, 0}, {-std::sin(b), 0, std::cos(b)}}};
     const Matrix rx{{{1, 0, 0}, {0, std::cos(c), -std::sin(c)}, {0, std::sin(c), std::cos(c)}}};
-    const auto mul = [](const Matrix& p, const Matrix& q) {
-        Matrix r{};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                for (int k = 0; k < 3; ++k)
-                    r[i][j] += p[i][k] * q[k][j];
-        return r;
-    };
-    return mul(rz, mul(ry, rx));
+    return Product(rz, Product(ry, rx));
 }
 
 inline double Dot(const Vector& a, const Vector& b)
@@ -51,6 +53,18 @@ struct Body {
     Matrix tensor;    // about the centre of gravity, measuring frame
 };
 
+// Sets the body's axes to `rotation` and its tensor to match.
+inline void Turn(Body& body, const Matrix& rotation)
+{
+    body.rotation = rotation;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            body.tensor[i][j] = 0;
+            for (int k = 0; k < 3; ++k)
+                body.tensor[i][j] += body.rotation[i][k] * body.principal[k] * body.rotation[j][k];
+        }
+}
+
 inline Body Describe(const Box& box)
 {
     Body body;
@@ -58,13 +72,7 @@ inline Body Describe(const Box& box)
     body.principal = {box.massKg * (s[1] * s[1] + s[2] * s[2]) / 12,
                       box.massKg * (s[0] * s[0] + s[2] * s[2]) / 12,
                       box.massKg * (s[0] * s[0] + s[1] * s[1]) / 12};
-    body.rotation = Rotation(box.angles[0], box.angles[1], box.angles[2]);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            body.tensor[i][j] = 0;
-            for (int k = 0; k < 3; ++k)
-                body.tensor[i][j] += body.rotation[i][k] * body.principal[k] * body.rotation[j][k];
-        }
+    Turn(body, Rotation(box.angles[0], box.angles[1], box.angles[2]));
     return body;
 }
 

@@ -5,6 +5,7 @@
 #include "ui/head/frm_head.h"
 #include "ui/head/head_view.h"
 #include "ui/platform/instrument_uncertainties.h"
+#include "ui/platform/measuring_frame_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -68,6 +69,7 @@ TEST_F(ControlNamesTest, MainWindow)
                              {"mnuHead", kMenu},
                              {"mnuHeadWindow", kItem},
                              {"mnuUncertainties", kItem},
+                             {"mnuFrame", kItem},
                              {"mnuReport", kItem},
                              {"mnuReportHead", kItem},
                              {"mnuHelp", kMenu},
@@ -127,11 +129,14 @@ TEST_F(ControlNamesTest, HeadWindowAndUncertainties)
                           {"cmdViewZ", kButton},
                           {"cmdOblique", kButton},
                           {"cboCompare", &QComboBox::staticMetaObject},
+                          {"cboHeadType", &QComboBox::staticMetaObject},
                           {"cmdSavePicture", kButton},
                           {"txtNumbers", &QTextBrowser::staticMetaObject},
                           {"cmdCopy", kButton}});
     ui::frmUncertainties uncertainties(nullptr);
     EXPECT_EQ(uncertainties.objectName(), "frmUncertainties");
+    ui::frmFrame frame(nullptr);
+    EXPECT_EQ(frame.objectName(), "frmFrame");
     ExpectControls(uncertainties, {{"txtUMass", &QDoubleSpinBox::staticMetaObject},
                                    {"txtUCentre", &QDoubleSpinBox::staticMetaObject},
                                    {"txtUReading", &QDoubleSpinBox::staticMetaObject},

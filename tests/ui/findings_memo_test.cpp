@@ -55,7 +55,12 @@ TEST(FindingsMemo, GivesTheComputationsSentences)
         expected << QString::fromStdString(finding.text);
     ASSERT_FALSE(expected.isEmpty());
     const ui::RowNote note = NoteOf(weightless);
-    EXPECT_EQ(note.text, expected.join(u'\n'));
+    // Readings no rigid body gives: the driver rule is not judged, and says so.
+    EXPECT_TRUE(note.text.startsWith(expected.join(u'\n') + u'\n')) << note.text.toStdString();
+    EXPECT_TRUE(
+        note.text.endsWith(QStringLiteral("but the readings are not a rigid body's: undecided.")))
+        << note.text.toStdString();
+    EXPECT_TRUE(note.text.contains(QStringLiteral("Driver rule (woods only), frame lie-0: ")));
     EXPECT_TRUE(note.warning);
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/test_files.h"
 #include "tests/ui/editor_fixture.h"
 #include "ui/head/frm_head.h"
+#include "ui/head/head_numbers.h"
 #include "ui/head/head_view.h"
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/report/report_preview.h"
@@ -20,11 +21,13 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -115,6 +118,38 @@ TEST(HeadOutline, TheThreeViewsLookAlongTheirAxes)
         EXPECT_NEAR(outline.semiMajor, c.major, 1e-9);
         EXPECT_NEAR(outline.semiMinor, c.minor, 1e-9);
     }
+}
+
+// The numbers' unit axes point along their nearest frame axis's positive
+// side whichever way the computation found them, so heads compare; the
+// stored angles are shown as they are.
+TEST(HeadNumbers, UnitAxesAreSignedAlongTheirNearestFrameAxis)
+{
+    int turned = 0;
+    for (const double yaw : {0.0, 35.0, 120.0, 200.0, 300.0}) {
+        const Box box{0.2, {11, 9, 5}, {yaw, 17, -8}, {1, -2, 0.5}};
+        const ui::HeadNumbers numbers = ui::ComputeHeadNumbers(Measure(box, Describe(box)), {});
+        const QString text = ui::NumbersText(numbers);
+        const QString axes = text.mid(text.indexOf(QStringLiteral("Principal axes")));
+        const QRegularExpression tuple(
+            QStringLiteral(R"(\((-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+)\))"));
+        auto match = tuple.globalMatch(axes);
+        for (std::size_t i = 0; i < 3; ++i) {
+            ASSERT_TRUE(match.hasNext()) << text.toStdString();
+            const QRegularExpressionMatch m = match.next();
+            double nearest = 0;
+            for (int k = 1; k <= 3; ++k)
+                if (std::fabs(m.captured(k).toDouble()) > std::fabs(nearest))
+                    nearest = m.captured(k).toDouble();
+            EXPECT_GT(nearest, 0) << m.captured(0).toStdString();
+            const Vector3& raw = numbers.outcome.Geometry.principalAxes[i];
+            const auto largest = std::ranges::max_element(raw, {},
+                                                          [](double v) { return std::fabs(v); });
+            turned += *largest < 0 ? 1 : 0;
+        }
+    }
+    // Some axis came out of the computation the other way.
+    EXPECT_GT(turned, 0);
 }
 
 TEST(HeadView, AComparedHeadIsDrawnAtTheSameScale)

@@ -4,7 +4,21 @@
 #include "clubs/club_file.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/editor/frm_edit.h"
+#include "ui/head/frm_head.h"
+#include "ui/main/club_table.h"
+#include "ui/main/spread_grid.h"
+#include "ui/platform/measuring_frame_dialog.h"
 #include "workbook/document_file.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSortFilterProxyModel>
+#include <QTimer>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -87,6 +101,147 @@ TEST_F(WorkbookMenuTest, SaveWritesTheFormatTheDocumentCameFrom)
     EXPECT_EQ(saved.Slots.size(), 4u);
     EXPECT_EQ(saved.Slots[0], Heads()[0]);
     EXPECT_EQ(saved.Extras, Extras());
+}
+
+// The tips judge each head in the document's frame by its type, and the
+// types follow their heads through Delete and its Undo into the saved file.
+TEST_F(WorkbookMenuTest, HeadTypesFollowTheirHeadsAndTheTipsSayThem)
+{
+    WorkbookExtras extras;
+    extras.Frame = "entered-lie";
+    extras.HeadTypes = {HeadType::Unspecified, HeadType::Putter, HeadType::Wood};
+    OpenWorkbook("typed.orvw", extras);
+    auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
+    const QAbstractItemModel& table = *qobject_cast<QSortFilterProxyModel*>(grid.model())
+                                           ->sourceModel();
+    const auto tip = [&](int row) {
+        return table.data(table.index(row, 0), ui::NoteTextRole).toString();
+    };
+    EXPECT_TRUE(tip(0).endsWith(
+        QStringLiteral("Driver rule (woods only): not subject, the head is of type putter.")))
+        << tip(0).toStdString();
+    // No mass: a head no rigid body gives, judged in the document's frame.
+    EXPECT_TRUE(
+        tip(1).contains(QStringLiteral("frame entered-lie"))
+        && tip(1).contains(QStringLiteral("the readings are not a rigid body's: undecided.")))
+        << tip(1).toStdString();
+
+    const auto savedTypes = [&] {
+        dialogs.answers.push_back(MessageAnswer::Yes);
+        window->mnuSave_Click();
+        const Workbook saved = ReadWorkbook(folder.path() / "typed.orvw");
+        EXPECT_EQ(saved.Extras.Frame, "entered-lie");
+        return saved.Extras.HeadTypes;
+    };
+    grid.SelectBlock(0, 1, ui::kGridColumns, 1);
+    Click("Command3");
+    EXPECT_EQ(NameColumn(), (QStringList{"B"}));
+    EXPECT_EQ(savedTypes(), (std::vector<HeadType>{HeadType::Unspecified, HeadType::Wood}));
+    EXPECT_TRUE(tip(0).contains(QStringLiteral("frame entered-lie"))) << tip(0).toStdString();
+    window->mnuUndo_Click();
+    EXPECT_EQ(NameColumn(), (QStringList{"A", "B"}));
+    EXPECT_EQ(savedTypes(), extras.HeadTypes);
+    EXPECT_TRUE(tip(0).contains(QStringLiteral("not subject"))) << tip(0).toStdString();
+}
+
+// Head, Measuring Frame sets the document's frame, which the tips judge in
+// and the workbook keeps, and is remembered for new documents.
+TEST_F(WorkbookMenuTest, TheFrameDialogSetsTheDocumentsFrame)
+{
+    OpenWorkbook("framed.orvw", {});
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<ui::frmFrame*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(Control<QRadioButton>(*dialog, "optLieZero")->isChecked());
+        Control<QRadioButton>(*dialog, "optFixedLie")->setChecked(true);
+        Control<QDoubleSpinBox>(*dialog, "txtFixedLie")->setValue(58.5);
+        dialog->accept();
+    });
+    window->mnuFrame_Click();
+    auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
+    const QAbstractItemModel& table = *qobject_cast<QSortFilterProxyModel*>(grid.model())
+                                           ->sourceModel();
+    EXPECT_TRUE(table.data(table.index(0, 0), ui::NoteTextRole)
+                    .toString()
+                    .contains(QStringLiteral("frame fixed-lie=58.5")));
+    EXPECT_TRUE(window->isWindowModified());
+    dialogs.answers.push_back(MessageAnswer::Yes);
+    window->mnuSave_Click();
+    EXPECT_EQ(ReadWorkbook(folder.path() / "framed.orvw").Extras.Frame, "fixed-lie=58.5");
+    EXPECT_EQ(ui::RememberedFrame(), (MeasuringFrame{FramePreset::FixedLie, 58.5}));
+    ui::RememberFrame({});
+}
+
+// The head window sets the type of the head it shows: its verdicts, the
+// row's tip and the saved workbook follow.
+TEST_F(WorkbookMenuTest, TheHeadWindowSetsAHeadsType)
+{
+    OpenWorkbook("typed.orvw", {});
+    window->mnuHeadWindow_Click();
+    ui::frmHead& head = *window->HeadWindow();
+    head.ShowRow(2);
+    auto* type = Control<QComboBox>(head, "cboHeadType");
+    ASSERT_TRUE(type->isEnabled());
+    EXPECT_EQ(type->currentText(), "unspecified");
+    const int iron = type->findText(QStringLiteral("iron"));
+    type->setCurrentIndex(iron);
+    Q_EMIT type->activated(iron);
+    EXPECT_EQ(head.Shown()->rules.moment.verdict, Verdict::NotSubject);
+    auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
+    const QAbstractItemModel& table = *qobject_cast<QSortFilterProxyModel*>(grid.model())
+                                           ->sourceModel();
+    EXPECT_TRUE(table.data(table.index(1, 0), ui::NoteTextRole)
+                    .toString()
+                    .endsWith(QStringLiteral("the head is of type iron.")));
+    EXPECT_TRUE(window->isWindowModified());
+    dialogs.answers.push_back(MessageAnswer::Yes);
+    window->mnuSave_Click();
+    EXPECT_EQ(
+        ReadWorkbook(folder.path() / "typed.orvw").Extras.HeadTypes,
+        (std::vector<HeadType>{HeadType::Unspecified, HeadType::Unspecified, HeadType::Iron}));
+}
+
+// The editor's Calculate judges the club by the document's frame and the
+// row's type.
+TEST_F(WorkbookMenuTest, TheEditorJudgesByTheFrameAndTheRowsType)
+{
+    WorkbookExtras extras;
+    extras.Frame = "fixed-lie=60";
+    extras.HeadTypes = {HeadType::Unspecified, HeadType::Putter, HeadType::Wood};
+    OpenWorkbook("typed.orvw", extras);
+    auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
+    const auto calculate = [&](int row) {
+        grid.SelectBlock(0, row, ui::kGridColumns, row);
+        ui::frmEdit editor(data, *window, dialogs, window.get());
+        editor.show();
+        for (const auto& [name, text] :
+             std::initializer_list<std::pair<const char*, const char*>>{{"txtMass", "200"},
+                                                                        {"txtVolume", "200"},
+                                                                        {"txtCMx", "10"},
+                                                                        {"txtCMy", "-20"},
+                                                                        {"txtCMz", "5"},
+                                                                        {"txtTheta", "0"},
+                                                                        {"txtIxx", "5.7"},
+                                                                        {"txtIyy", "6.5"},
+                                                                        {"txtIzz", "9"},
+                                                                        {"txtIxy", "6.7"},
+                                                                        {"txtIyz", "8.55"},
+                                                                        {"txtIzx", "7.25"}})
+            Control<QLineEdit>(editor, name)->setText(QString::fromLatin1(text));
+        Control<QPushButton>(editor, "Command1")->click();
+        const auto* findings = Control<QLabel>(editor, "lblFindings");
+        return findings->text() + u'\n' + findings->toolTip();
+    };
+    // The worked example's readings twice over: Izz about the centre of
+    // gravity 2 x 3.5 + 0.2 x (1 + 4) = 8 kg-cm^2, beyond the limit in
+    // fixed-lie=60, for a wood; a putter is not subject to it.
+    const QString putter = calculate(1);
+    EXPECT_TRUE(putter.contains(QStringLiteral("Driver rule: not subject.")))
+        << putter.toStdString();
+    EXPECT_TRUE(putter.contains(QStringLiteral("the head is of type putter")));
+    const QString wood = calculate(2);
+    EXPECT_TRUE(wood.contains(QStringLiteral("Driver rule: nonconforming."))) << wood.toStdString();
+    EXPECT_TRUE(wood.contains(QStringLiteral("frame fixed-lie=60")));
 }
 
 TEST_F(WorkbookMenuTest, SaveAsOffersBothFormatsTheDocumentsOwnFirst)
@@ -172,7 +327,7 @@ TEST_F(WorkbookMenuTest, ABadWorkbookIsNamedAndTheOpenDocumentStays)
     SaveWorkbook(folder.path() / "newer.orvw", Heads(), {});
     {
         std::string bytes = Bytes("newer.orvw");
-        bytes[63] = 2; // user_version 2
+        bytes[63] = 3; // user_version 3
         std::ofstream(folder.path() / "newer.orvw", std::ios::binary) << bytes;
     }
     const std::string newer = Bytes("newer.orvw");
@@ -180,7 +335,7 @@ TEST_F(WorkbookMenuTest, ABadWorkbookIsNamedAndTheOpenDocumentStays)
         const char* name;
         const char* says;
     } cases[] = {{"bad.orvw", "not an ORV workbook: the file is not an SQLite database"},
-                 {"newer.orvw", "written by a newer ORV (workbook version 2"}};
+                 {"newer.orvw", "written by a newer ORV (workbook version 3"}};
     for (const auto& c : cases) {
         dialogs.messages.clear();
         dialogs.choices.push_back(Choice(c.name));

@@ -99,6 +99,7 @@ WorkbookExtras SomeExtras()
     u.Volume = 1e308;
     u.LieAngle = 0.2;
     extras.Uncertainties = u;
+    extras.HeadTypes = {HeadType::Unspecified, HeadType::Putter, HeadType::Wood};
     return extras;
 }
 
@@ -142,14 +143,51 @@ TEST(Workbook, KeepsItsExtrasAndIsMarkedAsOrvs)
     ASSERT_GE(bytes.size(), 100u);
     EXPECT_EQ(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
     EXPECT_EQ(bytes.substr(68, 4), "ORVW");
-    EXPECT_EQ(bytes.substr(60, 4), std::string("\0\0\0\1", 4)); // user_version 1
+    EXPECT_EQ(bytes.substr(60, 4), std::string("\0\0\0\2", 4)); // user_version 2
+}
+
+void ChangeWithSqlite(const std::filesystem::path& path, const std::string& sql);
+
+// A workbook of version 1, from before head types, still opens: every head
+// is unspecified. Saved again it is of version 2.
+TEST(Workbook, AVersionOneWorkbookOpensWithUnspecifiedHeads)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "old.orvw";
+    std::vector<ClubRecord> slots(3);
+    slots[2].Measurements.ClubName = "Putter";
+    WorkbookExtras extras = SomeExtras();
+    SaveWorkbook(path, slots, extras);
+    ChangeWithSqlite(path, "DROP TABLE head_types; PRAGMA user_version = 1");
+    ASSERT_EQ(ReadWholeFile(path).substr(60, 4), std::string("\0\0\0\1", 4));
+    Workbook read = ReadWorkbook(path);
+    EXPECT_EQ(read.Slots, slots);
+    EXPECT_TRUE(read.Extras.HeadTypes.empty());
+    EXPECT_EQ(HeadTypeAt(read.Extras, 2), HeadType::Unspecified);
+    EXPECT_EQ(read.Extras.Notes, extras.Notes);
+    read.Extras.HeadTypes = {HeadType::Unspecified, HeadType::Unspecified, HeadType::Iron};
+    SaveWorkbook(path, read.Slots, read.Extras);
+    EXPECT_EQ(ReadWorkbook(path).Extras.HeadTypes, read.Extras.HeadTypes);
+    EXPECT_EQ(ReadWholeFile(path).substr(60, 4), std::string("\0\0\0\2", 4));
+}
+
+TEST(Workbook, HeadTypesHaveTheirStableNames)
+{
+    const char* names[] = {"unspecified", "wood", "hybrid", "iron", "wedge", "putter", "other"};
+    for (std::size_t i = 0; i < kHeadTypes.size(); ++i) {
+        EXPECT_EQ(HeadTypeName(kHeadTypes[i]), names[i]);
+        EXPECT_EQ(ParseHeadType(names[i]), kHeadTypes[i]);
+    }
+    EXPECT_EQ(ParseHeadType(""), HeadType::Unspecified);
+    EXPECT_FALSE(ParseHeadType("Wood"));
+    EXPECT_FALSE(ParseHeadType("driver"));
 }
 
 TEST(Workbook, WhatAClubDataFileWouldDropIsCountedPerKind)
 {
     EXPECT_TRUE(WorkbookOnlyData({}).empty());
     EXPECT_EQ(CountsText(WorkbookOnlyData(SomeExtras())),
-              "1 frame, 1 instrument uncertainties, 1 notes");
+              "1 frame, 1 instrument uncertainties, 1 notes, 2 head types");
     WorkbookExtras notesOnly;
     notesOnly.Notes = "n";
     EXPECT_EQ(CountsText(WorkbookOnlyData(notesOnly)), "1 notes");
@@ -353,9 +391,19 @@ std::vector<BadWorkbook> BadWorkbookCases()
         {"NoVersion", {}, "PRAGMA user_version = 0", Kind::Damaged, "has no workbook version"},
         {"NewerSchema",
          {},
-         "PRAGMA user_version = 2; CREATE TABLE readings (slot INTEGER)",
+         "PRAGMA user_version = 3; CREATE TABLE readings (slot INTEGER)",
          Kind::Newer,
-         "written by a newer ORV (workbook version 2"},
+         "written by a newer ORV (workbook version 3"},
+        {"HeadTypeOfNoHead",
+         {},
+         "INSERT INTO head_types VALUES (401, 'iron')",
+         Kind::Damaged,
+         "holds a head type \"iron\" for slot 401, which is no head"},
+        {"HeadTypeOfTheSpareSlot",
+         {},
+         "INSERT INTO head_types VALUES (0, 'wedge')",
+         Kind::Damaged,
+         "for slot 0, which is no head"},
     };
 }
 

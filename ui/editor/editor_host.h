@@ -3,6 +3,8 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_type.h"
+#include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 
 #include <QString>
@@ -29,6 +31,13 @@ public:
     virtual void Help(const QString& section) = 0;
     // The instrument's uncertainties, for the report boxes' tips.
     [[nodiscard]] virtual InputUncertainties Uncertainties() const = 0;
+    // The frame the driver rules judge in, and the type of the club at a
+    // row: lie-0 and unspecified where the window knows of neither.
+    [[nodiscard]] virtual MeasuringFrame JudgingFrame() const { return {}; }
+    [[nodiscard]] virtual HeadType HeadTypeAt([[maybe_unused]] int row) const
+    {
+        return HeadType::Unspecified;
+    }
 };
 
 } // namespace orv::ui

@@ -323,7 +323,9 @@ void frmEdit::UpdateORV()
                                          {.reportTexts = ReportTexts::Include,
                                           .hints = true,
                                           .rules = true,
-                                          .resultUncertainties = AnyKnown(inputs)});
+                                          .resultUncertainties = AnyKnown(inputs),
+                                          .frame = m_host.JudgingFrame(),
+                                          .headType = m_host.HeadTypeAt(m_host.ActiveRow())});
     const EllipsoidOfInertia& outcome = assessment.ellipsoid;
     m_data.CurrentResults = outcome.Results;
     Text1->setPlainText(ReportText(outcome.Report.Text1));
@@ -385,7 +387,7 @@ void frmEdit::ShowFindings(const Assessment& assessment)
     const DriverRules& rules = *assessment.rules;
     if (rules.moment.verdict != Verdict::Conforming) {
         parts << QStringLiteral("Driver rule: %1.")
-                     .arg(QString::fromLatin1(VerdictName(rules.moment.verdict)));
+                     .arg(QString::fromLatin1(VerdictWords(rules.moment.verdict)));
         sentences << QString::fromStdString(MomentRuleSentence(rules));
     }
     // The line never cuts a text: what does not fit its lines ends in "...",

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QSvgGenerator>
 #include <QTextBrowser>
@@ -47,6 +48,7 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     , m_names(new ClubNamesModel(clubs, this))
     , cboCompare(new QComboBox(this))
     , txtNumbers(new QTextBrowser(this))
+    , cboHeadType(new QComboBox(this))
 {
     setObjectName(QStringLiteral("frmHead"));
     setWindowTitle(QStringLiteral("Head - ") + kApplicationTitle);
@@ -105,7 +107,22 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     numbersLayout->addWidget(txtNumbers, 1);
     QPushButton* copy = Button(this, "cmdCopy", QStringLiteral("&Copy"));
     connect(copy, &QPushButton::clicked, this, &frmHead::cmdCopy_Click);
-    numbersLayout->addWidget(copy, 0, Qt::AlignRight);
+    cboHeadType->setObjectName(QStringLiteral("cboHeadType"));
+    for (const HeadType type : kHeadTypes)
+        cboHeadType->addItem(QString::fromLatin1(HeadTypeName(type).data(),
+                                                 static_cast<int>(HeadTypeName(type).size())));
+    connect(cboHeadType, &QComboBox::activated, this, [this](int index) {
+        if (m_row >= 1 && m_row <= m_clubs.HighestIndex() && !m_pending)
+            Q_EMIT HeadTypeChosen(m_row, kHeadTypes[static_cast<std::size_t>(index)]);
+    });
+    auto* bottomRow = new QHBoxLayout;
+    auto* typeLabel = new QLabel(QStringLiteral("Head &type:"), this);
+    typeLabel->setBuddy(cboHeadType);
+    bottomRow->addWidget(typeLabel);
+    bottomRow->addWidget(cboHeadType);
+    bottomRow->addStretch(1);
+    bottomRow->addWidget(copy);
+    numbersLayout->addLayout(bottomRow);
 
     // Drawing above, numbers below: the shape of a dock at the main window's
     // right.
@@ -128,6 +145,7 @@ void frmHead::ShowRow(int row)
         m_pending = false;
         HeadView1->SetHead(std::nullopt);
         txtNumbers->setPlainText(QStringLiteral("No head at this row."));
+        ShowHeadType();
         return;
     }
     Show(m_clubs.At(row).Measurements, false);
@@ -137,7 +155,11 @@ void frmHead::ShowPending(const ClubMeasurements& club) { Show(club, true); }
 
 void frmHead::Show(const ClubMeasurements& club, bool pending)
 {
-    m_numbers = ComputeHeadNumbers(club, m_uncertainties);
+    const auto slot = static_cast<std::size_t>(m_row);
+    const HeadType type = m_types != nullptr && slot < m_types->size() ? (*m_types)[slot]
+                                                                       : HeadType::Unspecified;
+    m_numbers = ComputeHeadNumbers(club, m_uncertainties, m_frame, type);
+    ShowHeadType();
     m_pending = pending;
     HeadView1->SetHead(DrawingOf(*m_numbers, pending));
     ShowNumbers();
@@ -175,6 +197,25 @@ void frmHead::SetUncertainties(const InputUncertainties& uncertainties)
     m_uncertainties = uncertainties;
     if (m_numbers)
         Show(m_numbers->club, m_pending);
+}
+
+void frmHead::SetJudging(const MeasuringFrame& frame, const std::vector<HeadType>& types)
+{
+    m_frame = frame;
+    m_types = &types;
+    if (m_numbers)
+        Show(m_numbers->club, m_pending);
+}
+
+void frmHead::ShowHeadType()
+{
+    const auto slot = static_cast<std::size_t>(m_row);
+    const HeadType type = m_types != nullptr && slot < m_types->size() ? (*m_types)[slot]
+                                                                       : HeadType::Unspecified;
+    const QSignalBlocker quiet(cboHeadType);
+    cboHeadType->setCurrentIndex(
+        static_cast<int>(std::ranges::find(kHeadTypes, type) - kHeadTypes.begin()));
+    cboHeadType->setEnabled(!m_pending && m_row >= 1 && m_row <= m_clubs.HighestIndex());
 }
 
 void frmHead::FillCompareChooser()

@@ -7,12 +7,15 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_type.h"
+#include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 #include "ui/head/head_numbers.h"
 
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QPushButton;
@@ -38,12 +41,19 @@ public:
     // The list changed: the row shown and the heads to compare with.
     void ListChanged(int activeRow);
     void SetUncertainties(const InputUncertainties& uncertainties);
+    // The frame the verdicts are judged in and the heads' types by slot
+    // (kept by the caller while the window lives); the head shown again.
+    void SetJudging(const MeasuringFrame& frame, const std::vector<HeadType>& types);
 
     [[nodiscard]] int Row() const { return m_row; }
     [[nodiscard]] const std::optional<HeadNumbers>& Shown() const { return m_numbers; }
 
     void cmdCopy_Click();
     void cmdSavePicture_Click();
+
+Q_SIGNALS:
+    // The user chose a type for the head stored at `row`.
+    void HeadTypeChosen(int row, HeadType type);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -59,11 +69,15 @@ private:
     // The numbers' view: the comparison when a head is chosen, then the
     // head's own tables.
     void ShowNumbers();
+    // The type of the stored head shown, or none for the editor's values.
+    void ShowHeadType();
 
     const ClubList& m_clubs;
     Dialogs& m_dialogs;
     DesktopServices& m_desktop;
     InputUncertainties m_uncertainties;
+    MeasuringFrame m_frame;
+    const std::vector<HeadType>* m_types = nullptr;
     int m_row = 0;
     bool m_pending = false; // m_numbers are the editor's, not stored
     std::optional<HeadNumbers> m_numbers;
@@ -72,6 +86,7 @@ private:
     ClubNamesModel* m_names;
     QComboBox* cboCompare;
     QTextBrowser* txtNumbers;
+    QComboBox* cboHeadType;
 };
 
 } // namespace orv::ui

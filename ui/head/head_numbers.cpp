@@ -116,7 +116,9 @@ Sheet Build(const HeadNumbers& n)
     rows.clear();
     const char* results[3] = {"X", "Y", "Z"};
     for (int i = 0; i < 3; ++i) {
-        const Vector3& a = g.principalAxes[i];
+        // Signed alike for every head, so that heads compare; Ths and Phs
+        // stay as stored.
+        const Vector3 a = ComparableDirection(g.principalAxes[i]);
         rows.push_back(
             {QString::fromLatin1(results[i]),
              Number(g.principalMoments[i], 4) + PlusMinus(sheet.ResultU(i)),
@@ -148,7 +150,8 @@ Sheet Build(const HeadNumbers& n)
                              kgcm2, PlusMinus(sheet.ResultU(12)),
                              QString::number(n.club.LieAngle)));
 
-    sheet.Heading(QStringLiteral("Driver rules (woods only)"));
+    sheet.Heading(QStringLiteral("Driver rules (woods only), frame %1")
+                      .arg(QString::fromStdString(FrameName(n.rules.frame))));
     const RuleCheck& m = n.rules.moment;
     const RuleCheck& v = n.rules.volume;
     const auto u = [&](double value) {
@@ -159,10 +162,13 @@ Sheet Build(const HeadNumbers& n)
                 {{QStringLiteral("Izc' at a 60\u00B0 lie (%1)").arg(kgcm2),
                   Number(m.value, 4) + u(m.uncertainty), Number(m.limit, 1),
                   QStringLiteral("%1 g\u00B7cm\u00B2").arg(Number(n.rules.MarginAt60(), 0)),
-                  QString::fromLatin1(VerdictName(m.verdict))},
+                  QString::fromLatin1(VerdictWords(m.verdict))},
                  {QStringLiteral("Volume (cc)"), Number(v.value, 1) + u(v.uncertainty),
                   Number(v.limit, 0), QStringLiteral("%1 cc").arg(Number(v.limit - v.value, 1)),
-                  QString::fromLatin1(VerdictName(v.verdict))}});
+                  QString::fromLatin1(VerdictWords(v.verdict))}});
+    if (!m.reason.empty())
+        sheet.Paragraph(
+            QStringLiteral("The moment is not judged: %1.").arg(QString::fromStdString(m.reason)));
 
     sheet.Heading(QStringLiteral("Findings"));
     if (n.outcome.Findings.empty())
@@ -177,14 +183,17 @@ Sheet Build(const HeadNumbers& n)
 } // namespace
 
 HeadNumbers ComputeHeadNumbers(const ClubMeasurements& entered,
-                               const InputUncertainties& uncertainties)
+                               const InputUncertainties& uncertainties, const MeasuringFrame& frame,
+                               HeadType type)
 {
     const bool known = AnyKnown(uncertainties);
     Assessment assessment = Assess(entered, uncertainties,
                                    {.hints = true,
                                     .rules = true,
                                     .resultUncertainties = known,
-                                    .geometryUncertainties = known});
+                                    .geometryUncertainties = known,
+                                    .frame = frame,
+                                    .headType = type});
     return {std::move(assessment.club),
             std::move(assessment.ellipsoid),
             *assessment.rules,

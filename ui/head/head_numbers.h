@@ -32,9 +32,12 @@ struct HeadNumbers {
     std::optional<std::vector<double>> geometryUncertainties;
 };
 
-// The numbers of a head as Calculate computes them (azimuth 180).
+// The numbers of a head as Calculate computes them (azimuth 180), its
+// driver rules judged in `frame` for a head of `type`.
 [[nodiscard]] HeadNumbers ComputeHeadNumbers(const ClubMeasurements& club,
-                                             const InputUncertainties& uncertainties);
+                                             const InputUncertainties& uncertainties,
+                                             const MeasuringFrame& frame = {},
+                                             HeadType type = HeadType::Unspecified);
 
 // As an HTML document for a text view, and as plain text for the clipboard.
 [[nodiscard]] QString NumbersHtml(const HeadNumbers& numbers);

@@ -4,6 +4,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -114,7 +115,7 @@ QString ResultText(const ClubResults& r, int column)
 ClubTable::ClubTable(ClubList& clubs, QObject* parent)
     : QAbstractTableModel(parent)
     , m_clubs(clubs)
-    , m_notes(clubs)
+    , m_notes(clubs, m_types)
 {
     // Connected before any view is, so that a view asking for a note when it
     // hears of a change gets the note of the changed row.
@@ -235,10 +236,11 @@ void ClubTable::Remove(int slot)
         throw std::out_of_range("No club to remove at this row");
     beginRemoveRows({}, slot - 1, slot - 1);
     m_clubs.Remove(slot);
+    EraseTypes(slot, 1);
     endRemoveRows();
 }
 
-void ClubTable::Insert(int slot, ClubRecord record)
+void ClubTable::Insert(int slot, ClubRecord record, HeadType type)
 {
     if (slot < 1 || slot > m_clubs.HighestIndex() + 1)
         throw std::out_of_range("No row to insert a club at");
@@ -246,6 +248,7 @@ void ClubTable::Insert(int slot, ClubRecord record)
         throw ClubListFull();
     beginInsertRows({}, slot - 1, slot - 1);
     m_clubs.Insert(slot, std::move(record));
+    InsertType(slot, type);
     endInsertRows();
 }
 
@@ -254,6 +257,24 @@ void ClubTable::Store(int slot, const ClubRecord& record)
     m_clubs.Store(slot, record.Measurements, record.Results);
     if (slot >= 1)
         Q_EMIT dataChanged(index(slot - 1, 0), index(slot - 1, kTableColumns - 1));
+}
+
+void ClubTable::EraseTypes(int slot, std::size_t count)
+{
+    const auto first = std::min(static_cast<std::size_t>(slot), m_types.size());
+    const auto last = std::min(first + count, m_types.size());
+    m_types.erase(m_types.begin() + static_cast<std::ptrdiff_t>(first),
+                  m_types.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+void ClubTable::InsertType(int slot, HeadType type)
+{
+    // The types are kept only as far as a club has one.
+    const auto at = static_cast<std::size_t>(slot);
+    if (at < m_types.size() || type != HeadType::Unspecified) {
+        m_types.resize(std::max(m_types.size(), at), HeadType::Unspecified);
+        m_types.insert(m_types.begin() + slot, type);
+    }
 }
 
 void ClubTable::RemoveSlots(const std::vector<int>& slots)
@@ -271,6 +292,7 @@ void ClubTable::RemoveSlots(const std::vector<int>& slots)
         if (announceRuns)
             beginRemoveRows({}, run->first - 1, run->first + run->second - 2);
         m_clubs.RemoveRange(run->first, run->second);
+        EraseTypes(run->first, run->second);
         if (announceRuns)
             endRemoveRows();
     }
@@ -278,9 +300,10 @@ void ClubTable::RemoveSlots(const std::vector<int>& slots)
         endResetModel();
 }
 
-void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records)
+void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records,
+                            const std::vector<HeadType>& types)
 {
-    if (slots.size() != records.size())
+    if (slots.size() != records.size() || (!types.empty() && types.size() != records.size()))
         throw std::invalid_argument("A slot for every club to insert");
     if (records.size() > static_cast<std::size_t>(kMaxClubs - m_clubs.HighestIndex()))
         throw ClubListFull();
@@ -293,6 +316,10 @@ void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecor
             throw std::out_of_range("No row to insert a club at");
         beginInsertRows({}, first - 1, first + count - 2);
         m_clubs.InsertRange(first, std::move(run));
+        const std::size_t firstRecord = next - static_cast<std::size_t>(count);
+        for (int i = 0; i < count; ++i)
+            InsertType(first + i, types.empty() ? HeadType::Unspecified
+                                                : types[firstRecord + static_cast<std::size_t>(i)]);
         endInsertRows();
     }
 }
@@ -318,6 +345,7 @@ void ClubTable::StoreSpare(const ClubRecord& record) { Store(0, record); }
 void ClubTable::ResetList()
 {
     const int rows = m_clubs.HighestIndex();
+    m_types.clear();
     if (rows == 0) {
         m_clubs.Reset();
         return;
@@ -334,6 +362,32 @@ void ClubTable::Refresh()
 }
 
 const RowNote& ClubTable::Note(int row) const { return m_notes.NoteAt(row); }
+
+void ClubTable::SetJudging(const MeasuringFrame& frame, std::vector<HeadType> types)
+{
+    m_types = std::move(types);
+    m_frame = frame;
+    m_notes.SetFrame(frame);
+    AnnounceNotes();
+}
+
+void ClubTable::SetType(int slot, HeadType type)
+{
+    if (slot < 1 || slot > m_clubs.HighestIndex())
+        throw std::out_of_range("No club to set the type of at this row");
+    const auto at = static_cast<std::size_t>(slot);
+    m_types.resize(std::max(m_types.size(), at + 1), HeadType::Unspecified);
+    m_types[at] = type;
+    m_notes.RowsChanged(slot - 1, slot - 1);
+    AnnounceNotes();
+}
+
+HeadType ClubTable::TypeAt(int slot) const
+{
+    return slot >= 0 && static_cast<std::size_t>(slot) < m_types.size()
+               ? m_types[static_cast<std::size_t>(slot)]
+               : HeadType::Unspecified;
+}
 
 void ClubTable::SetUncertainties(const InputUncertainties& uncertainties)
 {

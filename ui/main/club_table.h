@@ -56,13 +56,15 @@ public:
     // announced as what it changes.
     void AppendEmpty();
     void Remove(int slot);
-    void Insert(int slot, ClubRecord record);
+    void Insert(int slot, ClubRecord record, HeadType type = HeadType::Unspecified);
     void Store(int slot, const ClubRecord& record);
     // Several clubs at once: `slots` ascending. Removing them announces each
     // run of neighbouring rows, or a full reset where the runs are many;
-    // inserting puts each club back at its slot (the slots it will have).
+    // inserting puts each club back at its slot (the slots it will have),
+    // with its type (none given: unspecified).
     void RemoveSlots(const std::vector<int>& slots);
-    void InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records);
+    void InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records,
+                     const std::vector<HeadType>& types = {});
     // Slot 0, which no row shows.
     void StoreSpare(const ClubRecord& record);
     // One empty slot 0 and no clubs.
@@ -80,12 +82,26 @@ public:
     // The instrument's uncertainties the verdicts are taken with; a change
     // forgets every note.
     void SetUncertainties(const InputUncertainties& uncertainties);
+    // The document's frame and its heads' types by slot, which follow the
+    // rows as clubs are added, deleted and inserted.
+    void SetJudging(const MeasuringFrame& frame, std::vector<HeadType> types);
+    [[nodiscard]] const std::vector<HeadType>& HeadTypes() const { return m_types; }
+    [[nodiscard]] const MeasuringFrame& Frame() const { return m_frame; }
+    [[nodiscard]] HeadType TypeAt(int slot) const;
+    // Sets the type of the club in `slot`; its note is worked out again.
+    void SetType(int slot, HeadType type);
 
 private:
     [[nodiscard]] QString Text(int row, int column) const;
     void AnnounceNotes();
+    // The types of `count` clubs removed from `slot` on; a club inserted at
+    // `slot` with its type.
+    void EraseTypes(int slot, std::size_t count);
+    void InsertType(int slot, HeadType type);
 
     ClubList& m_clubs;
+    std::vector<HeadType> m_types; // by slot; beyond them unspecified
+    MeasuringFrame m_frame;
     mutable FindingsMemo m_notes;
 };
 

@@ -9,10 +9,15 @@
 namespace orv::ui {
 namespace {
 
-RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& uncertainties)
+RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& uncertainties,
+               const MeasuringFrame& frame, HeadType type)
 {
     const Assessment assessment = Assess(club, uncertainties,
-                                         {.wholeComputation = false, .hints = true, .rules = true});
+                                         {.wholeComputation = false,
+                                          .hints = true,
+                                          .rules = true,
+                                          .frame = frame,
+                                          .headType = type});
     QStringList sentences;
     for (const Finding& finding : assessment.ellipsoid.Findings)
         sentences << QString::fromStdString(finding.text);
@@ -26,8 +31,9 @@ RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& uncertain
 
 } // namespace
 
-FindingsMemo::FindingsMemo(const ClubList& clubs)
+FindingsMemo::FindingsMemo(const ClubList& clubs, const std::vector<HeadType>& types)
     : m_clubs(clubs)
+    , m_types(types)
 {
     Reset();
 }
@@ -43,7 +49,10 @@ const RowNote& FindingsMemo::NoteAt(int row)
         Reset();
     std::optional<RowNote>& note = m_notes[static_cast<std::size_t>(row)];
     if (!note)
-        note = NoteOf(m_clubs.At(row + 1).Measurements, m_uncertainties);
+        note = NoteOf(m_clubs.At(row + 1).Measurements, m_uncertainties, m_frame,
+                      static_cast<std::size_t>(row + 1) < m_types.size()
+                          ? m_types[static_cast<std::size_t>(row + 1)]
+                          : HeadType::Unspecified);
     return *note;
 }
 
@@ -77,7 +86,15 @@ void FindingsMemo::SetUncertainties(const InputUncertainties& uncertainties)
     if (uncertainties == m_uncertainties)
         return;
     m_uncertainties = uncertainties;
-    std::fill(m_notes.begin(), m_notes.end(), std::nullopt);
+    Forget();
 }
+
+void FindingsMemo::SetFrame(const MeasuringFrame& frame)
+{
+    m_frame = frame;
+    Forget();
+}
+
+void FindingsMemo::Forget() { std::fill(m_notes.begin(), m_notes.end(), std::nullopt); }
 
 } // namespace orv::ui

@@ -8,6 +8,8 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_type.h"
+#include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 
 #include <QString>
@@ -30,7 +32,9 @@ struct RowNote {
 // Rows count from 0 here; row r is slot r+1 of the list.
 class FindingsMemo {
 public:
-    explicit FindingsMemo(const ClubList& clubs);
+    // `types`: the heads' types by slot (one beyond them is unspecified),
+    // kept by the owner as long as the memo lives.
+    FindingsMemo(const ClubList& clubs, const std::vector<HeadType>& types);
 
     // The note on the readings at `row` as Calculate would compute them, one
     // sentence a line: a warning when there are findings. None beyond the
@@ -44,9 +48,15 @@ public:
     // The instrument's uncertainties the verdicts are taken with; a change
     // forgets every note.
     void SetUncertainties(const InputUncertainties& uncertainties);
+    // The frame the verdicts are judged in, or the heads' types changed:
+    // every note is forgotten.
+    void SetFrame(const MeasuringFrame& frame);
+    void Forget();
 
 private:
     const ClubList& m_clubs;
+    const std::vector<HeadType>& m_types;
+    MeasuringFrame m_frame;
     std::vector<std::optional<RowNote>> m_notes; // none until asked for
     InputUncertainties m_uncertainties;
 };

@@ -10,6 +10,7 @@
 #include "ui/platform/dialogs.h"
 #include "ui/platform/fonts.h"
 #include "ui/platform/instrument_uncertainties.h"
+#include "ui/platform/measuring_frame_dialog.h"
 #include "ui/platform/native_paths.h"
 #include "ui/platform/twips.h"
 #include "ui/platform/user_settings.h"
@@ -180,6 +181,7 @@ void frmMain::BuildMenus()
     head->actions().constLast()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     addItem(head, "mnuUncertainties", QStringLiteral("Instrument &Uncertainties..."),
             &frmMain::mnuUncertainties_Click);
+    addItem(head, "mnuFrame", QStringLiteral("Measuring &Frame..."), &frmMain::mnuFrame_Click);
     head->addSeparator();
     addItem(head, "mnuReport", QStringLiteral("&Report..."), &frmMain::mnuReport_Click);
     addItem(head, "mnuReportHead", QStringLiteral("Report of This &Head..."),
@@ -275,6 +277,7 @@ void frmMain::Form_Load()
     m_formLoaded = true;
     m_table->ResetList();
     m_table->SetUncertainties(m_instrument->Values());
+    SetFrame(RememberedFrame());
 }
 
 void frmMain::showEvent(QShowEvent* event)
@@ -580,6 +583,14 @@ void frmMain::mnuHeadWindow_Click()
             if (visible)
                 m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
         });
+        m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
+        connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
+            if (type == m_table->TypeAt(row))
+                return;
+            m_table->SetType(row, type);
+            setWindowModified(true);
+            m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
+        });
     }
     m_headDock->show();
     m_headDock->raise();
@@ -618,6 +629,8 @@ void frmMain::PreviewReport(std::vector<int> rows)
     request.documentName = FileNameOf(m_documentPath);
     request.uncertainties = m_instrument->Values();
     request.rows = std::move(rows);
+    request.frame = m_table->Frame();
+    request.headTypes = m_table->HeadTypes();
     frmReportPreview preview(m_data.ClubList, std::move(request), this);
     preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);
     preview.resize(900, 800);
@@ -630,6 +643,27 @@ void frmMain::mnuUncertainties_Click()
     dialog.Show(m_instrument->Values());
     if (dialog.exec() == QDialog::Accepted)
         m_instrument->Set(dialog.Entered());
+}
+
+void frmMain::mnuFrame_Click()
+{
+    frmFrame dialog(this);
+    dialog.Show(m_table->Frame());
+    if (dialog.exec() != QDialog::Accepted || dialog.Entered() == m_table->Frame())
+        return;
+    const MeasuringFrame frame = dialog.Entered();
+    RememberFrame(frame);
+    SetFrame(frame);
+    setWindowModified(true);
+}
+
+void frmMain::SetFrame(const MeasuringFrame& frame)
+{
+    // lie-0 is what a document without a frame is judged in.
+    m_workbookExtras.Frame = frame == MeasuringFrame{} ? std::string() : FrameName(frame);
+    m_table->SetJudging(frame, m_table->HeadTypes());
+    if (m_head != nullptr)
+        m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
 }
 
 void frmMain::UncertaintiesChanged(const InputUncertainties& uncertainties)

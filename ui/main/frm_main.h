@@ -61,6 +61,8 @@ public:
                    const ClubResults& results) override;
     void Help(const QString& section) override;
     [[nodiscard]] InputUncertainties Uncertainties() const override;
+    [[nodiscard]] MeasuringFrame JudgingFrame() const override { return m_table->Frame(); }
+    [[nodiscard]] HeadType HeadTypeAt(int row) const override { return m_table->TypeAt(row); }
 
     // How About shows the splash window, modally over `owner`.
     void SetAboutWindow(std::function<void(QWidget* owner)> showAbout);
@@ -100,6 +102,8 @@ public:
     void mnuPreviousFinding_Click();
     void mnuHeadWindow_Click();
     void mnuUncertainties_Click();
+    // The document's measuring frame, remembered for new documents.
+    void mnuFrame_Click();
     void mnuReport_Click();
     void mnuReportHead_Click();
     void mnuReportSelection_Click();
@@ -175,6 +179,7 @@ private:
     // Every window that shows the instrument's uncertainties takes the new
     // ones.
     void UncertaintiesChanged(const InputUncertainties& uncertainties);
+    void SetFrame(const MeasuringFrame& frame);
 
     SpreadGrid* fpSpread1;
     SpreadGrid* fpSpread2;

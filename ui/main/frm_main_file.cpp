@@ -6,9 +6,12 @@
 #include "ui/main/frm_main.h"
 
 #include "clubs/club_file.h"
+#include "inertia/measuring_frame.h"
+#include "ui/head/frm_head.h"
 #include "ui/main/recent_documents.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/dialogs.h"
+#include "ui/platform/measuring_frame_dialog.h"
 #include "ui/platform/native_paths.h"
 #include "ui/platform/remembered_folders.h"
 
@@ -21,6 +24,7 @@
 #include <QTimer>
 
 #include <new>
+#include <utility>
 
 namespace orv::ui {
 namespace {
@@ -93,6 +97,8 @@ void frmMain::mnuNew_Click()
         return;
     m_table->ResetList();
     m_workbookExtras = {};
+    // A new document is judged in the frame last chosen, as at the start.
+    SetFrame(RememberedFrame());
     m_documentFormat = DocumentFormat::ClubData;
     m_currentFilePath.clear();
     m_documentPath.clear();
@@ -209,6 +215,12 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
     m_workbookExtras = std::move(document.Extras);
     m_documentFormat = document.Format;
     FlushData();
+    // After the reset, which the views must hear of before any note changes.
+    // A frame that names no preset is kept as it is; the verdicts take lie-0.
+    m_table->SetJudging(ParseFrameName(m_workbookExtras.Frame).value_or(MeasuringFrame{}),
+                        std::exchange(m_workbookExtras.HeadTypes, {}));
+    if (m_head != nullptr)
+        m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
     // A document opens at its first club.
     for (SpreadGrid* grid : {fpSpread1, fpSpread2}) {
         grid->SelectBlock(0, 1, kGridColumns, 1);
@@ -288,6 +300,8 @@ bool frmMain::MayDropWorkbookData()
 
 bool frmMain::WriteFile(const QString& path, DocumentFormat format)
 {
+    // The types as the rows stand now.
+    m_workbookExtras.HeadTypes = m_table->HeadTypes();
     if (format == DocumentFormat::ClubData && !MayDropWorkbookData())
         return false;
     try {

@@ -41,8 +41,10 @@ DeleteClubs::DeleteClubs(ListEditTarget& target, std::vector<int> slots)
     , m_spare(target.Table().Clubs().At(0))
     , m_every(static_cast<int>(m_slots.size()) == target.Table().Clubs().HighestIndex())
 {
-    for (const int slot : m_slots)
+    for (const int slot : m_slots) {
         m_clubs.push_back(target.Table().Clubs().At(slot));
+        m_types.push_back(target.Table().TypeAt(slot));
+    }
 }
 
 void DeleteClubs::redo()
@@ -62,7 +64,7 @@ void DeleteClubs::undo()
     ClubTable& table = m_target.Table();
     if (m_every)
         table.StoreSpare(m_spare);
-    table.InsertSlots(m_slots, m_clubs);
+    table.InsertSlots(m_slots, m_clubs, m_types);
     m_target.ShowListAt(m_slots.front(), true);
 }
 

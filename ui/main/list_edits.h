@@ -44,7 +44,8 @@ private:
     ListEditTarget& m_target;
     std::vector<int> m_slots;
     std::vector<ClubRecord> m_clubs;
-    ClubRecord m_spare; // slot 0, which deleting every club resets
+    std::vector<HeadType> m_types; // the clubs' types, which come back with them
+    ClubRecord m_spare;            // slot 0, which deleting every club resets
     bool m_every = false;
 };
 

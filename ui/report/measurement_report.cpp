@@ -199,6 +199,16 @@ void Footer(Page& page, const ReportRequest& request, int number, int pages)
               Qt::AlignRight | Qt::AlignVCenter);
 }
 
+// A head's numbers as the report judges them: in the request's frame, by
+// the head's type.
+HeadNumbers HeadNumbersOf(const ClubList& clubs, const ReportRequest& request, int row)
+{
+    const auto slot = static_cast<std::size_t>(row);
+    return ComputeHeadNumbers(clubs.At(row).Measurements, request.uncertainties, request.frame,
+                              slot < request.headTypes.size() ? request.headTypes[slot]
+                                                              : HeadType::Unspecified);
+}
+
 void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request, std::size_t first,
                  std::size_t last)
 {
@@ -215,7 +225,9 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
         Font(8));
     page.Text(0, 18, page.Width(), 5,
               QStringLiteral("Moments in kg\u00B7cm\u00B2, volume in cc, mass in g. "
-                             "Rows marked \u25B6 have findings: see the head's page."),
+                             "Verdicts judged in frame %1. "
+                             "Rows marked \u25B6 have findings: see the head's page.")
+                  .arg(QString::fromStdString(FrameName(request.frame))),
               Font(7));
     double y = kHeaderHeight;
     double x = 0;
@@ -230,7 +242,7 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
     for (std::size_t i = first; i < last; ++i) {
         y += kRowHeight;
         const int row = request.rows[i];
-        const HeadNumbers n = ComputeHeadNumbers(clubs.At(row).Measurements, request.uncertainties);
+        const HeadNumbers n = HeadNumbersOf(clubs, request, row);
         const ClubResults r = n.outcome.Results;
         QStringList findings;
         for (const Finding& finding : n.outcome.Findings)
@@ -246,7 +258,7 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
                                  Number(r.EigenZ, 3),
                                  Number(r.IzcPrime, 3),
                                  Number(n.rules.moment.value, 3),
-                                 QString::fromLatin1(VerdictName(n.rules.moment.verdict)),
+                                 QString::fromLatin1(VerdictWords(n.rules.moment.verdict)),
                                  findings.join(u' ')};
         x = 0;
         int c = 0;
@@ -483,9 +495,8 @@ void ReportPages::Paint(QPainter& painter, int index) const
                     std::min(m_request.rows.size(), first + m_rowsPerSummaryPage));
     } else {
         const int row = m_request.rows[static_cast<std::size_t>(index - summaryPages)];
-        HeadPage(page, m_clubs, row,
-                 ComputeHeadNumbers(m_clubs.At(row).Measurements, m_request.uncertainties),
-                 *m_pictures, m_request.pictureProblem);
+        HeadPage(page, m_clubs, row, HeadNumbersOf(m_clubs, m_request, row), *m_pictures,
+                 m_request.pictureProblem);
     }
     Footer(page, m_request, index + 1, Count());
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_type.h"
+#include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 
 #include <QPageLayout>
@@ -25,6 +27,9 @@ struct ReportRequest {
     QString documentName; // the file name in the header; may be empty
     InputUncertainties uncertainties;
     std::vector<int> rows; // the heads, in order, rows of the list
+    MeasuringFrame frame; // the driver rules'
+    // The heads' types by row of the list; a row beyond them is unspecified.
+    std::vector<HeadType> headTypes;
     // Told of a head whose picture cannot be read, with the reason; the
     // page says so in the picture's place.
     std::function<void(int row, const QString& why)> pictureProblem;
