@@ -27,7 +27,7 @@ struct ReportRequest {
     QString documentName; // the file name in the header; may be empty
     InputUncertainties uncertainties;
     std::vector<int> rows; // the heads, in order, rows of the list
-    MeasuringFrame frame; // the driver rules'
+    MeasuringFrame frame;  // the driver rules'
     // The heads' types by row of the list; a row beyond them is unspecified.
     std::vector<HeadType> headTypes;
     // Told of a head whose picture cannot be read, with the reason; the
