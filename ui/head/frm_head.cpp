@@ -61,6 +61,9 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     txtNumbers->setOpenLinks(false);
     // Tables that never wrap: a narrow window scrolls sideways instead.
     txtNumbers->setLineWrapMode(QTextEdit::NoWrap);
+    // A scroll bar that went and came back with each head's numbers would
+    // have them laid out twice at every move to the next head.
+    txtNumbers->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtNumbers->setAccessibleName(QStringLiteral("Numbers of the head"));
     txtNumbers->setAccessibleDescription(
         QStringLiteral("The head's tensor, principal axes, equivalent ellipsoid, rules and "
