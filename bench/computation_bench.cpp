@@ -1,5 +1,6 @@
 // One club's ellipsoid-of-inertia computation, with and without the four
 // report texts that only the editor shows.
+#include "inertia/assessment.h"
 #include "inertia/driver_rules.h"
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/repair_hints.h"
@@ -95,16 +96,17 @@ void BM_FindingsAndUncertainties(benchmark::State& state)
 }
 BENCHMARK(BM_FindingsAndUncertainties);
 
-// The uncertainties of one club as orv-calc check asks for them: its
-// computation and a dozen runs for derivatives.
-void BM_ComputeWithUncertainties(benchmark::State& state)
+// One club assessed as orv-calc check asks for it: its findings and the
+// uncertainties of its results, the lean way.
+void BM_CheckAssessment(benchmark::State& state)
 {
     const orv::ClubMeasurements club = orv::AsCalculated(Club());
     const orv::InputUncertainties u = EveryUncertainty();
     for (auto _ : state)
-        benchmark::DoNotOptimize(orv::ComputeWithUncertainties(club, u));
+        benchmark::DoNotOptimize(
+            orv::Assess(club, u, {.wholeComputation = false, .resultUncertainties = true}));
 }
-BENCHMARK(BM_ComputeWithUncertainties);
+BENCHMARK(BM_CheckAssessment);
 
 // What probably went wrong in one club whose Izz lacks its decimal point:
 // every slip tried.

@@ -413,16 +413,4 @@ ResultUncertainties UncertaintiesOf(const ClubMeasurements& club, const InputUnc
     return PropagateAll(asCalculated, u, &base, {.results = true}).results;
 }
 
-EllipsoidWithUncertainties ComputeWithUncertainties(const ClubMeasurements& club,
-                                                    const InputUncertainties& u)
-{
-    inertia::ComputationState state(club);
-    const inertia::StageValues afterAxes = inertia::RunStagesKeepingAxes(state);
-    EllipsoidWithUncertainties both;
-    both.ellipsoid = inertia::EllipsoidOf(club, inertia::ComputedFrom(state), ReportTexts::Skip);
-    const inertia::BaseRun base{&afterAxes, nullptr, both.ellipsoid.Geometry};
-    both.uncertainties = PropagateAll(club, u, &base, {.results = true}).results;
-    return both;
-}
-
 } // namespace orv

@@ -50,15 +50,6 @@ using ResultUncertainties = std::array<double, kResultReals.size()>;
 // The computation as the editor's Calculate runs it (the azimuth at 180).
 [[nodiscard]] ResultUncertainties UncertaintiesOf(const ClubMeasurements& club,
                                                   const InputUncertainties& inputs);
-// ComputeEllipsoidOfInertia(club, ReportTexts::Skip) and the uncertainties
-// of its results, for a club whose azimuth is 180 (AsCalculated): the two
-// share the club's computation.
-struct EllipsoidWithUncertainties {
-    EllipsoidOfInertia ellipsoid;
-    ResultUncertainties uncertainties{};
-};
-[[nodiscard]] EllipsoidWithUncertainties ComputeWithUncertainties(const ClubMeasurements& club,
-                                                                  const InputUncertainties& inputs);
 
 // The standard uncertainty of each of any values computed from the
 // measurements, by the same propagation; infinite where one has no

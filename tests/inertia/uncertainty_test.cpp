@@ -1,6 +1,7 @@
 // The propagated uncertainties against Monte Carlo: the same bodies measured
 // thousands of times with noise of the stated sizes, the spread of each
 // result taken directly.
+#include "inertia/assessment.h"
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/uncertainty.h"
 #include "tests/inertia/rotated_box.h"
@@ -317,8 +318,8 @@ TEST(Uncertainty, ComputedTogetherTheyAreTheSameBitForBit)
     for (const ClubMeasurements& club :
          {WorkedExample(), Turned(), Slipped(), Weightless(), Huge()}) {
         const ResultUncertainties alone = UncertaintiesOf(club, u);
-        const EllipsoidWithUncertainties both = ComputeWithUncertainties(AsCalculated(club), u);
-        EXPECT_EQ(std::memcmp(alone.data(), both.uncertainties.data(), sizeof alone), 0)
+        const Assessment both = Assess(club, u, {.resultUncertainties = true});
+        EXPECT_EQ(std::memcmp(alone.data(), both.resultUncertainties->data(), sizeof alone), 0)
             << club.Mass << " " << club.Volume << " " << club.Izz;
         const EllipsoidOfInertia ellipsoid = ComputeEllipsoidOfInertia(AsCalculated(club),
                                                                        ReportTexts::Skip);

@@ -41,7 +41,6 @@ struct Announcements {
 
 class ClubTableTest : public MainWindowTest {
 protected:
-    ui::SpreadGrid& Grid(const char* name) { return *Control<ui::SpreadGrid>(*window, name); }
     const QAbstractItemModel& Table()
     {
         return *qobject_cast<QSortFilterProxyModel*>(Grid("fpSpread1").model())->sourceModel();

@@ -29,8 +29,6 @@ protected:
         (void)QTest::qWaitForWindowExposed(window.get());
     }
 
-    ui::SpreadGrid& Grid(const char* name) { return *Control<ui::SpreadGrid>(*window, name); }
-
     // Heads named and weighed as given, with their results computed.
     void AddHeads(std::initializer_list<std::pair<const char*, float>> heads)
     {

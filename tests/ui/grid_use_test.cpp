@@ -25,8 +25,6 @@ protected:
         (void)QTest::qWaitForWindowExposed(window.get());
     }
 
-    ui::SpreadGrid& Grid(const char* name) { return *Control<ui::SpreadGrid>(*window, name); }
-
     static std::set<int> SelectedRows(const ui::SpreadGrid& grid)
     {
         std::set<int> rows;

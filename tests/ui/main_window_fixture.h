@@ -31,6 +31,11 @@ protected:
         button->click();
     }
 
+    [[nodiscard]] ui::SpreadGrid& Grid(const char* name) const
+    {
+        return *Control<ui::SpreadGrid>(*window, name);
+    }
+
     void AddClubs(std::initializer_list<const char*> names)
     {
         for (const char* name : names) {
@@ -45,8 +50,8 @@ protected:
     [[nodiscard]] QStringList NameColumn() const
     {
         QStringList names;
-        for (int row = 1; row <= Control<ui::SpreadGrid>(*window, "fpSpread1")->RowCount(); ++row)
-            names << Control<ui::SpreadGrid>(*window, "fpSpread1")->CellText(row, 2);
+        for (int row = 1; row <= Grid("fpSpread1").RowCount(); ++row)
+            names << Grid("fpSpread1").CellText(row, 2);
         return names;
     }
 
