@@ -120,6 +120,40 @@ TEST(HeadOutline, TheThreeViewsLookAlongTheirAxes)
     }
 }
 
+// Each principal section as drawn (an ellipse of the view's plane with its
+// front half about `nearest`) holds the section's points as the view shows
+// them, with the points nearer the viewer than the centre in its front half.
+TEST_P(HeadOutlineTest, SectionsHoldTheirPointsWithTheNearerHalfInFront)
+{
+    const ui::ViewTurn view = GetParam().view();
+    for (const ui::Ellipsoid& ellipsoid :
+         {Turned(0, 0, 0), Turned(30, 20, 10), Turned(-70, 45, 120), Turned(90, 0, 0)}) {
+        for (const auto& [a, b] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 0}}) {
+            const ui::SectionEllipse section = ui::Section(ellipsoid, a, b, view);
+            const Vector3 centre = view.Apply(ellipsoid.centre);
+            for (int k = 0; k < 72; ++k) {
+                const double t = 2 * std::numbers::pi * (k + 0.5) / 72;
+                Vector3 point{};
+                for (int c = 0; c < 3; ++c)
+                    point[c] = ellipsoid.centre[c]
+                               + ellipsoid.semiAxes[a] * std::cos(t) * ellipsoid.axes[a][c]
+                               + ellipsoid.semiAxes[b] * std::sin(t) * ellipsoid.axes[b][c];
+                const Vector3 seen = view.Apply(point);
+                for (int c = 0; c < 2; ++c)
+                    EXPECT_NEAR(seen[c],
+                                section.centre[c] + section.p[c] * std::cos(t)
+                                    + section.q[c] * std::sin(t),
+                                1e-9);
+                const double depth = seen[2] - centre[2];
+                if (std::abs(depth) > 1e-6) {
+                    EXPECT_EQ(depth > 0, section.facing || std::cos(t - section.nearest) > 0)
+                        << GetParam().name << " section " << a << b << " t " << t;
+                }
+            }
+        }
+    }
+}
+
 // The numbers' unit axes point along their nearest frame axis's positive
 // side whichever way the computation found them, so heads compare; the
 // stored angles are shown as they are.

@@ -47,43 +47,79 @@ public:
 
     void Heading(const QString& text)
     {
-        m_html += QStringLiteral("<h3>") + text.toHtmlEscaped() + QStringLiteral("</h3>");
-        m_text += QStringLiteral("\n") + text + QStringLiteral("\n");
+        m_blocks.push_back({NumbersBlock::Kind::Heading, {}, {}, text});
     }
     void Table(const QStringList& header, const std::vector<QStringList>& rows)
     {
-        m_html += QStringLiteral("<table cellspacing=0 cellpadding=2>");
-        if (!header.isEmpty()) {
-            m_html += QStringLiteral("<tr>");
-            for (const QString& cell : header)
-                m_html += QStringLiteral("<th align=right nowrap>") + cell.toHtmlEscaped()
-                          + QStringLiteral("</th>");
-            m_html += QStringLiteral("</tr>");
-            m_text += header.join(u'\t') + u'\n';
-        }
-        for (const QStringList& row : rows) {
-            m_html += QStringLiteral("<tr>");
-            for (int c = 0; c < row.size(); ++c)
-                m_html += (c == 0 ? QStringLiteral("<td nowrap>")
-                                  : QStringLiteral("<td align=right nowrap>"))
-                          + row[c].toHtmlEscaped() + QStringLiteral("</td>");
-            m_html += QStringLiteral("</tr>");
-            m_text += row.join(u'\t') + u'\n';
-        }
-        m_html += QStringLiteral("</table>");
+        m_blocks.push_back({NumbersBlock::Kind::Table, header, rows, {}});
     }
     void Paragraph(const QString& text)
     {
-        m_html += QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-        m_text += text + u'\n';
+        m_blocks.push_back({NumbersBlock::Kind::Paragraph, {}, {}, text});
     }
 
-    QString m_html;
-    QString m_text;
+    std::vector<NumbersBlock> m_blocks;
 
 private:
     const HeadNumbers& m_n;
 };
+
+QString Html(const std::vector<NumbersBlock>& blocks)
+{
+    QString html;
+    for (const NumbersBlock& block : blocks) {
+        switch (block.kind) {
+        case NumbersBlock::Kind::Heading:
+            html += QStringLiteral("<h3>") + block.text.toHtmlEscaped() + QStringLiteral("</h3>");
+            break;
+        case NumbersBlock::Kind::Paragraph:
+            html += QStringLiteral("<p>") + block.text.toHtmlEscaped() + QStringLiteral("</p>");
+            break;
+        case NumbersBlock::Kind::Table:
+            html += QStringLiteral("<table cellspacing=0 cellpadding=2>");
+            if (!block.header.isEmpty()) {
+                html += QStringLiteral("<tr>");
+                for (const QString& cell : block.header)
+                    html += QStringLiteral("<th align=right nowrap>") + cell.toHtmlEscaped()
+                            + QStringLiteral("</th>");
+                html += QStringLiteral("</tr>");
+            }
+            for (const QStringList& row : block.rows) {
+                html += QStringLiteral("<tr>");
+                for (int c = 0; c < row.size(); ++c)
+                    html += (c == 0 ? QStringLiteral("<td nowrap>")
+                                    : QStringLiteral("<td align=right nowrap>"))
+                            + row[c].toHtmlEscaped() + QStringLiteral("</td>");
+                html += QStringLiteral("</tr>");
+            }
+            html += QStringLiteral("</table>");
+            break;
+        }
+    }
+    return html;
+}
+
+QString Text(const std::vector<NumbersBlock>& blocks)
+{
+    QString text;
+    for (const NumbersBlock& block : blocks) {
+        switch (block.kind) {
+        case NumbersBlock::Kind::Heading:
+            text += QStringLiteral("\n") + block.text + QStringLiteral("\n");
+            break;
+        case NumbersBlock::Kind::Paragraph:
+            text += block.text + u'\n';
+            break;
+        case NumbersBlock::Kind::Table:
+            if (!block.header.isEmpty())
+                text += block.header.join(u'\t') + u'\n';
+            for (const QStringList& row : block.rows)
+                text += row.join(u'\t') + u'\n';
+            break;
+        }
+    }
+    return text;
+}
 
 Sheet Build(const HeadNumbers& n)
 {
@@ -244,11 +280,16 @@ QString ComparisonHtml(const HeadNumbers& head, const HeadNumbers& other)
                          sign + Number(b - a, row.decimals)});
     }
     sheet.Table({QString(), title(head), title(other), QStringLiteral("Difference")}, cells);
-    return sheet.m_html;
+    return Html(sheet.m_blocks);
 }
 
-QString NumbersHtml(const HeadNumbers& numbers) { return Build(numbers).m_html; }
+std::vector<NumbersBlock> NumbersBlocks(const HeadNumbers& numbers)
+{
+    return Build(numbers).m_blocks;
+}
 
-QString NumbersText(const HeadNumbers& numbers) { return Build(numbers).m_text.trimmed(); }
+QString NumbersHtml(const HeadNumbers& numbers) { return Html(Build(numbers).m_blocks); }
+
+QString NumbersText(const HeadNumbers& numbers) { return Text(Build(numbers).m_blocks).trimmed(); }
 
 } // namespace orv::ui

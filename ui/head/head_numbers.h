@@ -14,6 +14,7 @@
 #include "inertia/uncertainty.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -38,6 +39,18 @@ struct HeadNumbers {
                                              const InputUncertainties& uncertainties,
                                              const MeasuringFrame& frame = {},
                                              HeadType type = HeadType::Unspecified);
+
+// The numbers as headings, tables and paragraphs, for a painter that lays
+// them out itself (the report). A table's first column is a row's name, the
+// others numbers.
+struct NumbersBlock {
+    enum class Kind { Heading, Table, Paragraph };
+    Kind kind = Kind::Paragraph;
+    QStringList header; // a table's; may be empty
+    std::vector<QStringList> rows;
+    QString text; // a heading's or a paragraph's
+};
+[[nodiscard]] std::vector<NumbersBlock> NumbersBlocks(const HeadNumbers& numbers);
 
 // As an HTML document for a text view, and as plain text for the clipboard.
 [[nodiscard]] QString NumbersHtml(const HeadNumbers& numbers);

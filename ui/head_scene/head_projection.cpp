@@ -78,22 +78,23 @@ Ellipse2 Outline(const Ellipsoid& ellipsoid, const ViewTurn& view)
     return e;
 }
 
-std::vector<SectionPoint> Section(const Ellipsoid& ellipsoid, int first, int second,
-                                  const ViewTurn& view, int points)
+SectionEllipse Section(const Ellipsoid& ellipsoid, int first, int second, const ViewTurn& view)
 {
-    std::vector<SectionPoint> section;
-    section.reserve(static_cast<std::size_t>(points) + 1);
     const Vector3 a = view.Apply(ellipsoid.axes[first]);
     const Vector3 b = view.Apply(ellipsoid.axes[second]);
     const Vector3 c = view.Apply(ellipsoid.centre);
-    for (int k = 0; k <= points; ++k) {
-        const double t = 2 * std::numbers::pi * k / points;
-        const double p = ellipsoid.semiAxes[first] * std::cos(t);
-        const double q = ellipsoid.semiAxes[second] * std::sin(t);
-        section.push_back(
-            {c[0] + p * a[0] + q * b[0], c[1] + p * a[1] + q * b[1], p * a[2] + q * b[2] >= 0});
-    }
-    return section;
+    const double sa = ellipsoid.semiAxes[first];
+    const double sb = ellipsoid.semiAxes[second];
+    // The depth of the point at t is sa a_z cos t + sb b_z sin t, largest
+    // at `nearest`.
+    const double depthA = sa * a[2];
+    const double depthB = sb * b[2];
+    const double reach = std::max(sa, sb);
+    return {{c[0], c[1]},
+            {sa * a[0], sa * a[1]},
+            {sb * b[0], sb * b[1]},
+            std::atan2(depthB, depthA),
+            std::hypot(depthA, depthB) <= 1e-12 * reach};
 }
 
 } // namespace orv::ui

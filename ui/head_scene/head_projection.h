@@ -60,13 +60,17 @@ struct Ellipsoid {
 [[nodiscard]] Ellipse2 Outline(const Ellipsoid& ellipsoid, const ViewTurn& view);
 
 // The ellipse in which the plane through the centre, spanned by two of the
-// ellipsoid's axes, cuts it, as the view shows it: for its principal
-// sections. Points closer to the viewer than the centre are the front half.
-struct SectionPoint {
-    double x, y;
-    bool front;
+// ellipsoid's axes, cuts it, as the view shows it (a principal section):
+// the points centre + p cos t + q sin t of the view's plane. The points
+// closer to the viewer than the centre, its front half, are those with t
+// within a quarter turn of `nearest`; a section that faces the viewer is
+// front all round.
+struct SectionEllipse {
+    std::array<double, 2> centre{}, p{}, q{};
+    double nearest = 0;
+    bool facing = false;
 };
-[[nodiscard]] std::vector<SectionPoint> Section(const Ellipsoid& ellipsoid, int first, int second,
-                                                const ViewTurn& view, int points);
+[[nodiscard]] SectionEllipse Section(const Ellipsoid& ellipsoid, int first, int second,
+                                     const ViewTurn& view);
 
 } // namespace orv::ui

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@
 namespace orv::ui {
 namespace {
 
-constexpr int kOutlinePoints = 120;
 // The larger ellipsoid fills this share of the smaller side at zoom 1.
 constexpr double kFill = 0.36;
 
@@ -23,15 +23,55 @@ const QColor kLieAxis(0xD0, 0x80, 0x10);
 
 QString Moment(double value) { return QString::number(value, 'f', 3); }
 
+// The map of the unit circle onto the ellipse centre + p cos t + q sin t of
+// the view's plane on the device: the ellipse is then drawn as a circle's
+// few curves, not as many short lines.
+QTransform UnitCircleOnto(const SceneMapping& mapping, const std::array<double, 2>& centre,
+                          const std::array<double, 2>& p, const std::array<double, 2>& q)
+{
+    const double s = mapping.PerMillimetre();
+    const QPointF origin = mapping.InPlane(centre[0], centre[1]);
+    // A unit circle's arc at Qt's angle theta is (cos theta, -sin theta):
+    // t = -theta.
+    return {s * p[0], -s * p[1], s * q[0], -s * q[1], origin.x(), origin.y()};
+}
+
+const QRectF kUnitCircle(-1, -1, 2, 2);
+
 QPainterPath OutlinePath(const Ellipse2& e, const SceneMapping& mapping)
 {
-    QPainterPath path;
-    for (int k = 0; k <= kOutlinePoints; ++k) {
-        const auto p = e.At(2 * std::numbers::pi * k / kOutlinePoints);
-        const QPointF q = mapping.InPlane(p[0], p[1]);
-        k == 0 ? path.moveTo(q) : path.lineTo(q);
+    const std::array<double, 2> centre{e.centreX, e.centreY};
+    const auto along = [&](double t) {
+        const auto point = e.At(t);
+        return std::array<double, 2>{point[0] - centre[0], point[1] - centre[1]};
+    };
+    QPainterPath circle;
+    circle.addEllipse(kUnitCircle);
+    return UnitCircleOnto(mapping, centre, along(0), along(std::numbers::pi / 2)).map(circle);
+}
+
+// Adds a principal section's front half to `front` and its back half to
+// `back`.
+void AddSection(QPainterPath& front, QPainterPath& back, const SectionEllipse& section,
+                const SceneMapping& mapping)
+{
+    const QTransform onto = UnitCircleOnto(mapping, section.centre, section.p, section.q);
+    if (section.facing) {
+        QPainterPath whole;
+        whole.addEllipse(kUnitCircle);
+        front.addPath(onto.map(whole));
+        return;
     }
-    return path;
+    constexpr double kDegrees = 180 / std::numbers::pi;
+    // The front half runs from t = nearest - 90 to nearest + 90 degrees.
+    const double frontStart = -(section.nearest * kDegrees - 90);
+    for (const auto& [half, start] :
+         {std::pair{&front, frontStart}, std::pair{&back, frontStart + 180}}) {
+        QPainterPath arc;
+        arc.arcMoveTo(kUnitCircle, start);
+        arc.arcTo(kUnitCircle, start, -180);
+        half->addPath(onto.map(arc));
+    }
 }
 
 Vector3 Scaled(const Vector3& v, double factor)
@@ -217,14 +257,8 @@ void HeadScene::PaintHead(QPainter& painter, const QRectF& target) const
     // Its three principal sections: the front half drawn, the back faint;
     // each half one path, so that a redraw stays quick.
     QPainterPath front, back;
-    for (const auto& [a, b] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 0}}) {
-        const auto section = Section(m_head->ellipsoid, a, b, m_view, 96);
-        for (std::size_t k = 1; k < section.size(); ++k) {
-            QPainterPath& half = section[k].front && section[k - 1].front ? front : back;
-            half.moveTo(mapping.InPlane(section[k - 1].x, section[k - 1].y));
-            half.lineTo(mapping.InPlane(section[k].x, section[k].y));
-        }
-    }
+    for (const auto& [a, b] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 0}})
+        AddSection(front, back, Section(m_head->ellipsoid, a, b, m_view), mapping);
     // Opaque colours: a translucent pen makes a PDF page rasterise the
     // drawing.
     painter.setPen(QPen(QColor(0x9C, 0xA8, 0xBC), 1, Qt::DashLine));

@@ -5,14 +5,13 @@
 #include "ui/head/head_numbers.h"
 #include "ui/head_scene/head_scene.h"
 #include "ui/platform/picture_loader.h"
+#include "ui/report/numbers_layout.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDate>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -428,17 +427,14 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, 
     const double numbersTop = top + 42;
     const double drawingSide = std::min(58.0, page.Width() / 3 - 2);
     const double room = page.Height() - kFooterHeight - drawingSide - 4 - numbersTop;
-    QTextDocument numbers;
-    numbers.documentLayout()->setPaintDevice(page.Painter().device());
-    numbers.setDefaultFont(Font(7.5));
-    numbers.setHtml(NumbersHtml(WithNameCut(n)));
-    numbers.setTextWidth(page.Width() * page.PerMm());
-    const double height = numbers.size().height() / page.PerMm();
+    const NumbersLayout numbers(NumbersBlocks(WithNameCut(n)), page.Painter().device(),
+                                page.Width() * page.PerMm(), 7.5);
+    const double height = numbers.Height() / page.PerMm();
     const double scale = height > room ? room / height : 1;
     page.Painter().save();
     page.Painter().translate(page.Rect(0, numbersTop, 0, 0).topLeft());
     page.Painter().scale(scale, scale);
-    numbers.drawContents(&page.Painter());
+    numbers.Draw(page.Painter());
     page.Painter().restore();
 
     // The ellipsoid along x, y and z.
