@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 
@@ -395,7 +396,8 @@ std::vector<Word> WordsOf(const std::string& pdf, int page, double& width, doubl
 // name ends above the readings, the drawings' titles inside the drawings,
 // every word at least 5 mm from the page's edges; the summary shows "C-2208"
 // whole, a name's first 30 characters and the findings in full in a legend;
-// a 65535-byte name leaves the numbers their room.
+// a 65535-byte name leaves the numbers their room, and the note after its
+// page gives it whole, once.
 TEST_F(ReportTest, LongTextsStayInsideTheirBoxes)
 {
     const std::string longName =
@@ -419,9 +421,12 @@ TEST_F(ReportTest, LongTextsStayInsideTheirBoxes)
     SaveDataFile(Path("long.orv"), list);
     const auto run = Report({Path("long.orv"), Path("long.pdf")});
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(Pages(Path("long.pdf")), 4);
+    // The summary, the three heads' pages and the long name's note after the
+    // last; the 190-character name fits its title and has none.
+    const int pages = Pages(Path("long.pdf"));
+    ASSERT_GT(pages, 5);
     constexpr double kFiveMm = 5 / 25.4 * 72;
-    for (int page = 1; page <= 4; ++page) {
+    for (int page = 1; page <= pages; ++page) {
         double width = 0, height = 0;
         for (const Word& word : WordsOf(Path("long.pdf"), page, width, height)) {
             EXPECT_GE(word.xMin, kFiveMm) << page << ' ' << word.text;
@@ -448,6 +453,12 @@ TEST_F(ReportTest, LongTextsStayInsideTheirBoxes)
     const auto tensor = std::ranges::find(longest, std::string("Inertia"), &Word::text);
     ASSERT_NE(tensor, longest.end());
     EXPECT_GT(tensor->yMax - tensor->yMin, 8.0);
+    EXPECT_EQ(Text(Path("long.pdf"), 2, 2).find("full name is in the note"), std::string::npos);
+    EXPECT_NE(Text(Path("long.pdf"), 4, 4).find("full name is in the note"), std::string::npos);
+    std::string note = Text(Path("long.pdf"), 5, pages);
+    EXPECT_NE(note.find("the full name of head C-3 (1 of"), std::string::npos) << note;
+    note = std::regex_replace(note, std::regex("Row 3 [^\\n]*full name of head C-3[^\\n]*"), "");
+    EXPECT_EQ(std::ranges::count(note, 'w'), 65535);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orv::ui {
 namespace {
@@ -180,8 +182,17 @@ QString FindingsLegend()
 constexpr double kRowHeight = 5;
 constexpr double kHeaderHeight = 24;
 constexpr double kFooterHeight = 8;
-constexpr double kLegendHeight = 4;         // below the summary's rows
-constexpr int kTitleLines = 3;              // of a head page's title
+constexpr double kLegendHeight = 4; // below the summary's rows
+constexpr int kTitleLines = 3;      // of a head page's title
+constexpr double kTitlePoints = 13;
+constexpr double kNotePoints = 8;
+constexpr double kNoteHeading = 10; // mm above a note's lines
+// A title is measured this much narrower than its page when deciding on a
+// note, so that a name the page's own device lays out a little wider still
+// has its note.
+constexpr double kTitleSlack = 0.95;
+// A name this many characters long or shorter fits any page's title.
+constexpr qsizetype kNameThatFits = 60;
 constexpr std::size_t kNameInNumbers = 120; // characters of the name above the numbers
 constexpr double kPictureWidth = 60;        // mm, a head's picture at most
 constexpr double kPictureHeight = 40;
@@ -379,18 +390,53 @@ HeadNumbers WithNameCut(const HeadNumbers& numbers)
     return cut;
 }
 
+QString TitleOf(const ClubMeasurements& club, int row)
+{
+    return QStringLiteral("Row %1 \u2014 Head %2: %3")
+        .arg(row)
+        .arg(QString::fromStdString(club.ClubNo), QString::fromStdString(club.ClubName));
+}
+
+// Where the pages' notes are laid out, the same for counting their pages
+// and for painting them on any device: a page's line breaks then never
+// depend on the printer's resolution.
+constexpr int kMeasuringDpi = 1200;
+const QPaintDevice* MeasuringDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        const int dotsPerMetre = qRound(kMeasuringDpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }();
+    return &device;
+}
+constexpr double kMeasuringPerMm = kMeasuringDpi / 25.4;
+
+// How many lines `text` takes `widthMm` wide in `font`, counting up to
+// `lines` and one more.
+int LinesOf(const QString& text, const QFont& font, double widthMm, int lines)
+{
+    QTextLayout layout(text, font, MeasuringDevice());
+    LayOut(layout, widthMm * kMeasuringPerMm, lines);
+    return layout.lineCount();
+}
+
 void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, Pictures& pictures,
-              const std::function<void(int, const QString&)>& problems)
+              const std::function<void(int, const QString&)>& problems, bool nameInNote)
 {
     const ClubMeasurements& club = clubs.At(row).Measurements;
-    // A long name's first lines, so that the numbers below keep their room.
-    const double top = 2
-                       + page.Paragraph(0, 0, page.Width(),
-                                        QStringLiteral("Row %1 \u2014 Head %2: %3")
-                                            .arg(row)
-                                            .arg(QString::fromStdString(club.ClubNo),
-                                                 QString::fromStdString(club.ClubName)),
-                                        Font(13, true), kTitleLines);
+    // A long name's first lines, so that the numbers below keep their room;
+    // the note after the page has it whole.
+    double top = 2
+                 + page.Paragraph(0, 0, page.Width(), TitleOf(club, row), Font(kTitlePoints, true),
+                                  kTitleLines);
+    if (nameInNote) {
+        page.Text(0, top - 1, page.Width(), 4,
+                  QStringLiteral("The head's full name is in the note after this page."), Font(7));
+        top += 4;
+    }
 
     // The readings on the left, the picture on the right, in proportion.
     // The moments in the right column, the other readings in the left, each
@@ -451,6 +497,30 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, 
     }
 }
 
+// Page `part` of the note that gives a head's full name, `lines` lines a
+// page.
+void NamePage(Page& page, const ClubMeasurements& club, int row, int part, int parts, int lines)
+{
+    page.Text(
+        0, 0, page.Width(), 6,
+        QStringLiteral("Row %1 \u2014 the full name of head %2%3")
+            .arg(row)
+            .arg(QString::fromStdString(club.ClubNo),
+                 parts > 1 ? QStringLiteral(" (%1 of %2)").arg(part + 1).arg(parts) : QString()),
+        Font(10, true));
+    QTextLayout name(QString::fromStdString(club.ClubName), Font(kNotePoints), MeasuringDevice());
+    LayOut(name, page.Width() * kMeasuringPerMm, (part + 1) * lines);
+    const int first = part * lines;
+    const int last = std::min(name.lineCount(), first + lines);
+    QPainter& painter = page.Painter();
+    painter.save();
+    painter.translate(page.Rect(0, kNoteHeading, 0, 0).topLeft());
+    painter.scale(page.PerMm() / kMeasuringPerMm, page.PerMm() / kMeasuringPerMm);
+    for (int i = first; i < last; ++i)
+        name.lineAt(i).draw(&painter, QPointF(0, -name.lineAt(first).y()));
+    painter.restore();
+}
+
 } // namespace
 
 QPageLayout DefaultReportLayout()
@@ -469,6 +539,49 @@ ReportPages::ReportPages(const ClubList& clubs, ReportRequest request, QSizeF pa
           static_cast<int>((pageMm.height() - kHeaderHeight - kFooterHeight - 12) / kRowHeight))))
     , m_pictures(std::make_unique<Pictures>(QSizeF(kPictureWidth, kPictureHeight)))
 {
+    const QFont title = Font(kTitlePoints, true);
+    const QFont note = Font(kNotePoints);
+    m_noteLinesPerPage = std::max(
+        1, static_cast<int>((pageMm.height() - kFooterHeight - kNoteHeading) * kMeasuringPerMm
+                            / QFontMetricsF(note, MeasuringDevice()).lineSpacing()));
+    int before = 0;
+    for (std::size_t head = 0; head < m_request.rows.size(); ++head) {
+        const ClubMeasurements& club = m_clubs.At(m_request.rows[head]).Measurements;
+        const QString name = QString::fromStdString(club.ClubName);
+        if (name.size() <= kNameThatFits)
+            continue;
+        if (LinesOf(TitleOf(club, m_request.rows[head]), title, kTitleSlack * pageMm.width(),
+                    kTitleLines)
+            <= kTitleLines)
+            continue;
+        const int lines = LinesOf(name, note, pageMm.width(), std::numeric_limits<int>::max() - 1);
+        const int pages = (lines + m_noteLinesPerPage - 1) / m_noteLinesPerPage;
+        m_notes.push_back({head, pages, before});
+        before += pages;
+    }
+}
+
+const ReportPages::NameNote* ReportPages::NoteOf(std::size_t head) const
+{
+    const auto found = std::ranges::lower_bound(m_notes, head, {}, &NameNote::head);
+    return found != m_notes.end() && found->head == head ? &*found : nullptr;
+}
+
+ReportPages::HeadPlace ReportPages::Locate(int headPage) const
+{
+    // The last head with a note whose own page comes before `headPage`.
+    const auto after = std::ranges::upper_bound(m_notes, headPage, {}, [](const NameNote& note) {
+        return static_cast<int>(note.head) + note.notePagesBefore;
+    });
+    if (after == m_notes.begin())
+        return {static_cast<std::size_t>(headPage), -1};
+    const NameNote& note = *std::prev(after);
+    const int own = static_cast<int>(note.head) + note.notePagesBefore;
+    if (headPage == own)
+        return {note.head, -1};
+    if (headPage - own <= note.pages)
+        return {note.head, headPage - own - 1};
+    return {static_cast<std::size_t>(headPage - note.notePagesBefore - note.pages), -1};
 }
 
 ReportPages::~ReportPages() = default;
@@ -479,7 +592,11 @@ int ReportPages::SummaryPages() const
     return std::max(1, static_cast<int>((heads + m_rowsPerSummaryPage - 1) / m_rowsPerSummaryPage));
 }
 
-int ReportPages::Count() const { return SummaryPages() + static_cast<int>(m_request.rows.size()); }
+int ReportPages::Count() const
+{
+    const int notes = m_notes.empty() ? 0 : m_notes.back().notePagesBefore + m_notes.back().pages;
+    return SummaryPages() + static_cast<int>(m_request.rows.size()) + notes;
+}
 
 void ReportPages::Paint(QPainter& painter, int index) const
 {
@@ -490,9 +607,15 @@ void ReportPages::Paint(QPainter& painter, int index) const
         SummaryPage(page, m_clubs, m_request, first,
                     std::min(m_request.rows.size(), first + m_rowsPerSummaryPage));
     } else {
-        const int row = m_request.rows[static_cast<std::size_t>(index - summaryPages)];
-        HeadPage(page, m_clubs, row, HeadNumbersOf(m_clubs, m_request, row), *m_pictures,
-                 m_request.pictureProblem);
+        const HeadPlace place = Locate(index - summaryPages);
+        const int row = m_request.rows[place.head];
+        const NameNote* note = NoteOf(place.head);
+        if (place.note < 0)
+            HeadPage(page, m_clubs, row, HeadNumbersOf(m_clubs, m_request, row), *m_pictures,
+                     m_request.pictureProblem, note != nullptr);
+        else
+            NamePage(page, m_clubs.At(row).Measurements, row, place.note, note->pages,
+                     m_noteLinesPerPage);
     }
     Footer(page, m_request, index + 1, Count());
 }

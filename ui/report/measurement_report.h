@@ -60,13 +60,31 @@ public:
     void Paint(QPainter& painter, int index) const;
 
 private:
+    // A head whose name its page cannot show whole: the pages after its own
+    // hold the full name.
+    struct NameNote {
+        std::size_t head;    // its place in the request's rows
+        int pages;           // of the note
+        int notePagesBefore; // of the notes of the heads before it
+    };
+    // Where a page after the summary belongs: a head's own page (note -1)
+    // or a page of its name's note.
+    struct HeadPlace {
+        std::size_t head;
+        int note;
+    };
+
     [[nodiscard]] int SummaryPages() const;
+    [[nodiscard]] HeadPlace Locate(int headPage) const;
+    [[nodiscard]] const NameNote* NoteOf(std::size_t head) const;
 
     const ClubList& m_clubs;
     ReportRequest m_request;
     QSizeF m_pageMm;
     std::size_t m_rowsPerSummaryPage;
     std::unique_ptr<Pictures> m_pictures; // each picture file read once for many pages
+    std::vector<NameNote> m_notes;        // by head, few: most names fit their page
+    int m_noteLinesPerPage;
 };
 
 // Paints the report page by page; `progress`, told of each page painted,

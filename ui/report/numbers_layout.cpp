@@ -63,8 +63,8 @@ void NumbersLayout::Table(const NumbersBlock& block)
     std::vector<double> widths(columns, 0);
     const auto measure = [&](const QStringList& cells, const QFontMetricsF& metrics) {
         for (int c = 0; c < cells.size(); ++c)
-            widths[static_cast<std::size_t>(c)] = std::max(
-                widths[static_cast<std::size_t>(c)], metrics.horizontalAdvance(cells[c]));
+            widths[static_cast<std::size_t>(c)] = std::max(widths[static_cast<std::size_t>(c)],
+                                                           metrics.horizontalAdvance(cells[c]));
     };
     measure(block.header, bold);
     for (const QStringList& row : block.rows)
@@ -77,9 +77,9 @@ void NumbersLayout::Table(const NumbersBlock& block)
             const double w = widths[static_cast<std::size_t>(c)] + 2 * padding;
             const int align = c == 0 && !header ? Qt::AlignLeft : Qt::AlignRight;
             if (!cells[c].isEmpty() && x < m_width)
-                m_runs.push_back({QRectF(x + padding, m_height, std::min(w, m_width - x) - 2 * padding,
-                                         line),
-                                  cells[c], align | Qt::AlignVCenter, header, false});
+                m_runs.push_back(
+                    {QRectF(x + padding, m_height, std::min(w, m_width - x) - 2 * padding, line),
+                     cells[c], align | Qt::AlignVCenter, header, false});
             x += w;
         }
         m_height += line;
