@@ -447,6 +447,9 @@ TEST_F(HeadWindowTest, TheLargestReportPaintsOnlyThePagesShown)
     EXPECT_TRUE(
         WithPreview(*window, &ui::frmMain::mnuReport_Click, [&](ui::frmReportPreview& preview) {
             pages = preview.PageCount();
+            // A busy machine may give the modal dialog its turn before its
+            // window is shown: a repaint before then paints nothing.
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&preview));
             preview.View()->viewport()->repaint();
             paintedAtOnce = preview.View()->PagesPainted();
             for (int i = 0; i < 20; ++i) {
