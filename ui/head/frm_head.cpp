@@ -2,6 +2,7 @@
 
 #include "ui/head/club_names_model.h"
 #include "ui/head/head_view.h"
+#include "ui/head/nominal_page.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/dialogs.h"
@@ -20,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QSvgGenerator>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -49,6 +51,8 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     , cboCompare(new QComboBox(this))
     , txtNumbers(new QTextBrowser(this))
     , cboHeadType(new QComboBox(this))
+    , tabHead(new QTabWidget(this))
+    , m_nominalPage(new NominalPage(tabHead))
 {
     setObjectName(QStringLiteral("frmHead"));
     setWindowTitle(QStringLiteral("Head - ") + kApplicationTitle);
@@ -131,7 +135,18 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     // right.
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(drawingSide);
-    splitter->addWidget(numbersSide);
+    // The numbers, and the head against its CAD nominal beside them.
+    tabHead->setObjectName(QStringLiteral("tabHead"));
+    tabHead->setAccessibleName(QStringLiteral("Numbers and nominal of the head"));
+    tabHead->addTab(numbersSide, QStringLiteral("N&umbers"));
+    tabHead->addTab(m_nominalPage, QStringLiteral("&Nominal"));
+    tabHead->setDocumentMode(true);
+    connect(m_nominalPage, &NominalPage::NominalChosen, this,
+            [this](const std::optional<HeadNominal>& nominal) {
+                if (m_row >= 1 && m_row <= m_clubs.HighestIndex() && !m_pending)
+                    Q_EMIT NominalChosen(m_row, nominal);
+            });
+    splitter->addWidget(tabHead);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({420, 380});
@@ -149,6 +164,7 @@ void frmHead::ShowRow(int row)
         HeadView1->SetHead(std::nullopt);
         txtNumbers->setPlainText(QStringLiteral("No head at this row."));
         ShowHeadType();
+        ShowNominal();
         return;
     }
     Show(m_clubs.At(row).Measurements, false);
@@ -166,6 +182,26 @@ void frmHead::Show(const ClubMeasurements& club, bool pending)
     m_pending = pending;
     HeadView1->SetHead(DrawingOf(*m_numbers, pending));
     ShowNumbers();
+    ShowNominal();
+}
+
+void frmHead::ShowNominal()
+{
+    const auto slot = static_cast<std::size_t>(m_row);
+    const bool stored = m_row >= 1 && m_row <= m_clubs.HighestIndex();
+    static const std::optional<HeadNominal> kNone;
+    const std::optional<HeadNominal>& nominal = stored && m_nominals != nullptr
+                                                        && slot < m_nominals->size()
+                                                    ? (*m_nominals)[slot]
+                                                    : kNone;
+    m_nominalPage->Show(m_numbers ? &*m_numbers : nullptr, nominal, m_uncertainties,
+                        stored && !m_pending);
+}
+
+void frmHead::SetNominals(const std::vector<std::optional<HeadNominal>>& nominals)
+{
+    m_nominals = &nominals;
+    ShowNominal();
 }
 
 void frmHead::ShowNumbers()

@@ -3,6 +3,7 @@
 #include "inertia/driver_rules.h"
 #include "orv_version.h"
 #include "ui/head/head_numbers.h"
+#include "ui/head/nominal_numbers.h"
 #include "ui/head_scene/head_scene.h"
 #include "ui/platform/picture_loader.h"
 
@@ -380,7 +381,17 @@ HeadNumbers WithNameCut(const HeadNumbers& numbers)
     return cut;
 }
 
-void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, Pictures& pictures,
+// The head against its CAD nominal, or nothing for a head without one.
+QString NominalHtmlOf(const ReportRequest& request, int row, const HeadNumbers& numbers)
+{
+    const auto slot = static_cast<std::size_t>(row);
+    if (slot >= request.nominals.size() || !request.nominals[slot])
+        return {};
+    return NominalComparisonHtml(numbers, *request.nominals[slot], request.uncertainties);
+}
+
+void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
+              const QString& nominalHtml, Pictures& pictures,
               const std::function<void(int, const QString&)>& problems)
 {
     const ClubMeasurements& club = clubs.At(row).Measurements;
@@ -431,7 +442,7 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, 
     QTextDocument numbers;
     numbers.documentLayout()->setPaintDevice(page.Painter().device());
     numbers.setDefaultFont(Font(7.5));
-    numbers.setHtml(NumbersHtml(WithNameCut(n)));
+    numbers.setHtml(NumbersHtml(WithNameCut(n)) + nominalHtml);
     numbers.setTextWidth(page.Width() * page.PerMm());
     const double height = numbers.size().height() / page.PerMm();
     const double scale = height > room ? room / height : 1;
@@ -495,7 +506,8 @@ void ReportPages::Paint(QPainter& painter, int index) const
                     std::min(m_request.rows.size(), first + m_rowsPerSummaryPage));
     } else {
         const int row = m_request.rows[static_cast<std::size_t>(index - summaryPages)];
-        HeadPage(page, m_clubs, row, HeadNumbersOf(m_clubs, m_request, row), *m_pictures,
+        const HeadNumbers numbers = HeadNumbersOf(m_clubs, m_request, row);
+        HeadPage(page, m_clubs, row, numbers, NominalHtmlOf(m_request, row, numbers), *m_pictures,
                  m_request.pictureProblem);
     }
     Footer(page, m_request, index + 1, Count());

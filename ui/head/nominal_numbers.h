@@ -1,0 +1,29 @@
+// A head against its CAD nominal as the head window's Nominal tab and the
+// report's head page show it: a row per quantity with the measured value,
+// the nominal, d = measured - nominal, the measured value's standard
+// uncertainty u, the tolerance t and the verdict, and the sign convention of
+// the tensor's elements said above it.
+#pragma once
+
+#include "clubs/head_nominal.h"
+#include "inertia/nominal_comparison.h"
+#include "inertia/uncertainty.h"
+#include "ui/head/head_numbers.h"
+
+#include <QString>
+
+namespace orv::ui {
+
+// `inputs`: the instrument's uncertainties the numbers were computed with.
+[[nodiscard]] NominalComparison CompareNumbers(const HeadNumbers& numbers,
+                                               const HeadNominal& nominal,
+                                               const InputUncertainties& inputs);
+
+// As HTML for a text view or the report's page.
+[[nodiscard]] QString NominalComparisonHtml(const HeadNumbers& numbers, const HeadNominal& nominal,
+                                            const InputUncertainties& inputs);
+
+// "1.5 g", "2 %", or "—" for none: a tolerance as it was entered.
+[[nodiscard]] QString ToleranceText(const std::optional<NominalTolerance>& tolerance);
+
+} // namespace orv::ui
