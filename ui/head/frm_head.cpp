@@ -2,6 +2,7 @@
 
 #include "ui/head/club_names_model.h"
 #include "ui/head/head_view.h"
+#include "ui/head/nominal_numbers.h"
 #include "ui/head/nominal_page.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/desktop_services.h"
@@ -185,22 +186,33 @@ void frmHead::Show(const ClubMeasurements& club, bool pending)
     ShowNominal();
 }
 
-void frmHead::ShowNominal()
+const std::optional<HeadNominal>& frmHead::NominalShown() const
 {
+    static const std::optional<HeadNominal> kNone;
     const auto slot = static_cast<std::size_t>(m_row);
     const bool stored = m_row >= 1 && m_row <= m_clubs.HighestIndex();
-    static const std::optional<HeadNominal> kNone;
-    const std::optional<HeadNominal>& nominal = stored && m_nominals != nullptr
-                                                        && slot < m_nominals->size()
-                                                    ? (*m_nominals)[slot]
-                                                    : kNone;
-    m_nominalPage->Show(m_numbers ? &*m_numbers : nullptr, nominal, m_uncertainties,
+    return stored && m_nominals != nullptr && slot < m_nominals->size() ? (*m_nominals)[slot]
+                                                                        : kNone;
+}
+
+QString frmHead::NominalHtml() const
+{
+    const std::optional<HeadNominal>& nominal = NominalShown();
+    return m_numbers && nominal ? NominalComparisonHtml(*m_numbers, *nominal, m_uncertainties)
+                                : QString();
+}
+
+void frmHead::ShowNominal()
+{
+    const bool stored = m_row >= 1 && m_row <= m_clubs.HighestIndex();
+    m_nominalPage->Show(m_numbers ? &*m_numbers : nullptr, NominalShown(), m_uncertainties,
                         stored && !m_pending);
 }
 
 void frmHead::SetNominals(const std::vector<std::optional<HeadNominal>>& nominals)
 {
     m_nominals = &nominals;
+    ShowNumbers();
     ShowNominal();
 }
 
@@ -210,7 +222,7 @@ void frmHead::ShowNumbers()
         return;
     txtNumbers->setHtml(BannerHtml()
                         + (m_compared ? ComparisonHtml(*m_numbers, *m_compared) : QString())
-                        + NumbersHtml(*m_numbers));
+                        + NominalHtml() + NumbersHtml(*m_numbers));
 }
 
 QString frmHead::BannerHtml() const

@@ -75,13 +75,17 @@ private:
     [[nodiscard]] QString BannerHtml() const;
     void FillCompareChooser();
     void Compare(int index);
-    // The numbers' view: the comparison when a head is chosen, then the
-    // head's own tables.
+    // The numbers' view: the comparison when a head is chosen, the head
+    // against its nominal when it has one, then the head's own tables.
     void ShowNumbers();
     // The type of the stored head shown, or none for the editor's values.
     void ShowHeadType();
     // The Nominal tab for the head shown.
     void ShowNominal();
+    // The stored nominal of the head shown, and the head compared with it
+    // for the numbers' view (empty without one).
+    [[nodiscard]] const std::optional<HeadNominal>& NominalShown() const;
+    [[nodiscard]] QString NominalHtml() const;
 
     const ClubList& m_clubs;
     Dialogs& m_dialogs;

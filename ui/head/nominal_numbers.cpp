@@ -73,10 +73,6 @@ QString NominalComparisonHtml(const HeadNumbers& numbers, const HeadNominal& nom
     const NominalComparison comparison = CompareNumbers(numbers, nominal, inputs);
     const bool known = AnyKnown(inputs);
     QString html = QStringLiteral("<h3>Compared with the CAD nominal</h3>");
-    html += QStringLiteral("<p>The tensor about the centre of gravity in the measuring frame; its "
-                           "off-diagonal elements are \u2212P, P = \u222B xy dm. Verdicts with "
-                           "k = 2: within when |d| + 2u \u2264 t, outside when |d| \u2212 2u &gt; "
-                           "t.</p>");
     html += QStringLiteral("<table cellspacing=0 cellpadding=2><tr>");
     for (const char* header : {"", "Measured", "Nominal", "d", "u", "t", "Verdict"})
         html += QStringLiteral("<th align=right nowrap>") + QString::fromLatin1(header)
@@ -103,7 +99,11 @@ QString NominalComparisonHtml(const HeadNumbers& numbers, const HeadNominal& nom
     const QString overall = comparison.overall == NominalVerdict::NoTolerance
                                 ? QStringLiteral("no tolerance is given, so there is no verdict")
                                 : QString::fromStdString(OverallVerdictText(comparison));
-    html += QStringLiteral("<p>Against the nominal: %1.</p>").arg(overall.toHtmlEscaped());
+    html += QStringLiteral("<p>Against the nominal: %1. The tensor is about the centre of gravity "
+                           "in the measuring frame; its off-diagonal elements are \u2212P, "
+                           "P = \u222B xy dm. Verdicts with k = 2: within when |d| + 2u \u2264 t, "
+                           "outside when |d| \u2212 2u &gt; t.</p>")
+                .arg(overall.toHtmlEscaped());
     return html;
 }
 

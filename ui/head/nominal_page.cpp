@@ -83,13 +83,16 @@ NominalPage::NominalPage(QWidget* parent)
     row(1, QStringLiteral("CG x, y, z (mm):"), 1, 3, txtTolCM, QStringLiteral("\u00B1 mm:"));
     row(2, QStringLiteral("Txx, Tyy, Tzz (kg\u00B7cm\u00B2):"), 4, 3, txtTolT,
         QStringLiteral("\u00B1 kg\u00B7cm\u00B2 or %:"));
-    row(3, QStringLiteral("Txy, Tyz, Tzx (kg\u00B7cm\u00B2):"), 7, 3, nullptr, {});
-    auto* convention = new QLabel(
-        QStringLiteral("The tensor about the centre of gravity in the measuring frame: its "
-                       "off-diagonal elements are \u2212P, P = \u222B xy dm. A % of the mass is "
-                       "of the nominal mass, of the tensor of its largest diagonal element."),
-        this);
-    convention->setWordWrap(true);
+    // The sign convention where the elements are typed: they are the
+    // tensor's, minus the products of inertia.
+    row(3, QStringLiteral("Txy, Tyz, Tzx = \u2212P:"), 7, 3, nullptr, {});
+    grid->setVerticalSpacing(2);
+    txtTolMass->setToolTip(QStringLiteral("Grams, or a percentage of the nominal mass (\"1%\")"));
+    txtTolT->setToolTip(QStringLiteral("kg\u00B7cm\u00B2, or a percentage of the nominal's largest "
+                                       "diagonal element (\"2%\")"));
+    for (std::size_t k = 7; k < kNominalQuantities; ++k)
+        m_values[k]->setToolTip(QStringLiteral("A tensor element in kg\u00B7cm\u00B2: minus the "
+                                               "product of inertia P = \u222B xy dm"));
 
     QPushButton* paste = Button(this, "cmdPasteNominal", QStringLiteral("Pa&ste"));
     QPushButton* apply = Button(this, "cmdApplyNominal", QStringLiteral("&Apply"));
@@ -109,13 +112,11 @@ NominalPage::NominalPage(QWidget* parent)
     lblNominalProblem->setWordWrap(true);
     lblNominalProblem->setStyleSheet(QStringLiteral("color: #b00000"));
     txtComparison->setObjectName(QStringLiteral("txtComparison"));
-    txtComparison->setLineWrapMode(QTextEdit::NoWrap);
     txtComparison->setAccessibleName(QStringLiteral("The head compared with its nominal"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(grid);
-    layout->addWidget(convention);
     layout->addLayout(buttons);
     layout->addWidget(lblNominalProblem);
     layout->addWidget(txtComparison, 1);
@@ -130,7 +131,7 @@ void NominalPage::Show(const HeadNumbers* numbers, const std::optional<HeadNomin
         child->setEnabled(m_editable);
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setEnabled(m_editable);
-    lblNominalProblem->clear();
+    SayProblem({});
     if (nominal) {
         Fill(*nominal);
     } else {
@@ -157,7 +158,11 @@ void NominalPage::Fill(const HeadNominal& nominal)
     txtTolT->setText(ToleranceText(nominal.TolT));
 }
 
-void NominalPage::SayProblem(const QString& problem) { lblNominalProblem->setText(problem); }
+void NominalPage::SayProblem(const QString& problem)
+{
+    lblNominalProblem->setText(problem);
+    lblNominalProblem->setVisible(!problem.isEmpty());
+}
 
 std::optional<HeadNominal> NominalPage::FromFields()
 {
