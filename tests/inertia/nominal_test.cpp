@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace orv {
@@ -224,6 +226,19 @@ TEST(NominalText, ARowOfNumbersIsInGramsMillimetresAndKgCm2)
          {"200\t10\t-20\t5\t2\t3\t3.5\t-0.1\t0.2\t0.05",
           "200, 10, -20, 5, 2, 3, 3.5, -0.1, 0.2, 0.05\n", "2e2;1e1;-20;5;2;3;3.5;-1e-1;0.2;+0.05"})
         ExpectWorkedExample(ParseNominalText(row));
+}
+
+// The fuzzer's seeds: a CAD program's whole report and a row of numbers.
+TEST(NominalText, TheFuzzersSeedsAreNominals)
+{
+    for (const char* name : {"cad_mass_properties.txt", "nominal_row.txt"}) {
+        std::ifstream file(std::string(ORV_NOMINAL_FIXTURES) + "/" + name, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty()) << name;
+        const HeadNominal read = ParseNominalText(text);
+        EXPECT_EQ(read.Mass, 215.4) << name;
+    }
 }
 
 struct BadText {
