@@ -171,6 +171,22 @@ TEST_F(NominalTabTest, WhatCannotBeANominalIsSaidAndChangesNothing)
     }
 }
 
+TEST_F(NominalTabTest, SavingAsAClubDataFileAsksBeforeDroppingTheNominals)
+{
+    QApplication::clipboard()->setText(QStringLiteral("200 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
+    Press("cmdPasteNominal");
+    const std::filesystem::path plain = folder.path() / "plain.orv";
+    dialogs.choices.push_back(
+        {QString::fromStdString(plain.string()), QStringLiteral("plain.orv")});
+    dialogs.answers.push_back(MessageAnswer::No);
+    window->mnuSaveAs_Click();
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{QStringLiteral("The club data file keeps the heads' readings and results "
+                                         "only; the nominals are not saved in it. Save as a club "
+                                         "data file anyway?")});
+    EXPECT_FALSE(std::filesystem::exists(plain));
+}
+
 // The editor's values, not yet stored, are compared but cannot be given a
 // nominal; no row, no nominal.
 TEST_F(NominalTabTest, OnlyAStoredHeadTakesANominal)
