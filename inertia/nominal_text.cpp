@@ -214,9 +214,8 @@ std::array<double, 6> ReadTensor(const Report& report)
     return tensor;
 }
 
-HeadNominal ReadReport(std::string_view text)
+HeadNominal ReadReport(const Report& report)
 {
-    const Report report(text);
     HeadNominal nominal;
     nominal.Mass = ReadMass(report);
     nominal.CM = ReadCentre(report);
@@ -261,8 +260,8 @@ bool HasLetters(std::string_view text)
 
 HeadNominal ParseNominalText(std::string_view text)
 {
-    if (Report(text).Find({"Mass", "="}))
-        return ReadReport(text);
+    if (const Report report(text); report.Find({"Mass", "="}))
+        return ReadReport(report);
     if (HasLetters(text))
         Fail("the text is neither a CAD program's mass properties report (\"Mass = ... grams\" "
              "...) nor a row of ten numbers");
