@@ -67,44 +67,60 @@ QString ToleranceText(const std::optional<NominalTolerance>& tolerance)
            + (tolerance->percent ? QStringLiteral("%") : QString());
 }
 
-QString NominalComparisonHtml(const HeadNumbers& numbers, const HeadNominal& nominal,
-                              const InputUncertainties& inputs)
+NominalTable NominalComparisonTable(const HeadNumbers& numbers, const HeadNominal& nominal,
+                                    const InputUncertainties& inputs)
 {
     const NominalComparison comparison = CompareNumbers(numbers, nominal, inputs);
     const bool known = AnyKnown(inputs);
-    QString html = QStringLiteral("<h3>Compared with the CAD nominal</h3>");
-    html += QStringLiteral("<table cellspacing=0 cellpadding=2><tr>");
-    for (const char* header : {"", "Measured", "Nominal", "d", "u", "t", "Verdict"})
-        html += QStringLiteral("<th align=right nowrap>") + QString::fromLatin1(header)
-                + QStringLiteral("</th>");
-    html += QStringLiteral("</tr>");
+    NominalTable table;
+    table.heading = QStringLiteral("Compared with the CAD nominal");
+    table.header = {QString(),
+                    QStringLiteral("Measured"),
+                    QStringLiteral("Nominal"),
+                    QStringLiteral("d"),
+                    QStringLiteral("u"),
+                    QStringLiteral("t"),
+                    QStringLiteral("Verdict")};
     for (const QuantityComparison& q : comparison.quantities) {
         const QuantityLabel& label = kLabels[static_cast<std::size_t>(q.quantity)];
-        const QStringList cells = {
-            QStringLiteral("%1 (%2)").arg(QString::fromLatin1(label.name),
-                                          QString::fromUtf8(label.unit)),
-            Number(q.measured, label.decimals),
-            Number(q.nominal, label.decimals),
-            Signed(q.difference, label.decimals),
-            known ? QString::number(q.uncertainty, 'g', 3).replace(QStringLiteral("inf"), kDash)
-                  : kDash,
-            q.tolerance ? Number(*q.tolerance, label.decimals) : kDash,
-            VerdictText(q.verdict)};
-        html += QStringLiteral("<tr>");
-        for (int c = 0; c < cells.size(); ++c)
-            html += Cell(cells[c], c == 0);
-        html += QStringLiteral("</tr>");
+        table.rows.push_back(
+            {QStringLiteral("%1 (%2)").arg(QString::fromLatin1(label.name),
+                                           QString::fromUtf8(label.unit)),
+             Number(q.measured, label.decimals), Number(q.nominal, label.decimals),
+             Signed(q.difference, label.decimals),
+             known ? QString::number(q.uncertainty, 'g', 3).replace(QStringLiteral("inf"), kDash)
+                   : kDash,
+             q.tolerance ? Number(*q.tolerance, label.decimals) : kDash, VerdictText(q.verdict)});
     }
-    html += QStringLiteral("</table>");
     const QString overall = comparison.overall == NominalVerdict::NoTolerance
                                 ? QStringLiteral("no tolerance is given, so there is no verdict")
                                 : QString::fromStdString(OverallVerdictText(comparison));
-    html += QStringLiteral("<p>Against the nominal: %1. The tensor is about the centre of gravity "
-                           "in the measuring frame; its off-diagonal elements are \u2212P, "
-                           "P = \u222B xy dm. Verdicts with k = 2: within when |d| + 2u \u2264 t, "
-                           "outside when |d| \u2212 2u &gt; t.</p>")
-                .arg(overall.toHtmlEscaped());
-    return html;
+    table.summary = QStringLiteral("Against the nominal: %1. The tensor is about the centre of "
+                                   "gravity in the measuring frame; its off-diagonal elements are "
+                                   "\u2212P, P = \u222B xy dm. Verdicts with k = 2: within when "
+                                   "|d| + 2u \u2264 t, outside when |d| \u2212 2u > t.")
+                        .arg(overall);
+    return table;
+}
+
+QString NominalComparisonHtml(const HeadNumbers& numbers, const HeadNominal& nominal,
+                              const InputUncertainties& inputs)
+{
+    const NominalTable table = NominalComparisonTable(numbers, nominal, inputs);
+    QString html = QStringLiteral("<h3>") + table.heading.toHtmlEscaped()
+                   + QStringLiteral("</h3><table cellspacing=0 cellpadding=2><tr>");
+    for (const QString& header : table.header)
+        html += QStringLiteral("<th align=right nowrap>") + header.toHtmlEscaped()
+                + QStringLiteral("</th>");
+    html += QStringLiteral("</tr>");
+    for (const QStringList& row : table.rows) {
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < row.size(); ++c)
+            html += Cell(row[c], c == 0);
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table><p>") + table.summary.toHtmlEscaped()
+           + QStringLiteral("</p>");
 }
 
 } // namespace orv::ui

@@ -11,6 +11,9 @@
 #include "ui/head/head_numbers.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace orv::ui {
 
@@ -19,7 +22,20 @@ namespace orv::ui {
                                                const HeadNominal& nominal,
                                                const InputUncertainties& inputs);
 
-// As HTML for a text view or the report's page.
+// The comparison as a heading, a table (a row per quantity, its name
+// first) and a paragraph with the overall verdict and the conventions, for
+// a page that lays out its own text.
+struct NominalTable {
+    QString heading;
+    QStringList header;
+    std::vector<QStringList> rows;
+    QString summary;
+};
+[[nodiscard]] NominalTable NominalComparisonTable(const HeadNumbers& numbers,
+                                                  const HeadNominal& nominal,
+                                                  const InputUncertainties& inputs);
+
+// The same as HTML for a text view or the report's page.
 [[nodiscard]] QString NominalComparisonHtml(const HeadNumbers& numbers, const HeadNominal& nominal,
                                             const InputUncertainties& inputs);
 
