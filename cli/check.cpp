@@ -2,6 +2,7 @@
 
 #include "cli/csv.h"
 #include "inertia/assessment.h"
+#include "inertia/nominal_comparison.h"
 #include "numeric/three_digits.h"
 
 #include <charconv>
@@ -96,7 +97,24 @@ std::vector<std::string> HeaderRow(const CheckRequest& request)
         for (const char* axis : {"Axis1", "Axis2", "Axis3"})
             for (const char* component : {"x", "y", "z"})
                 row.push_back(std::string(axis) + component);
+    if (request.withNominal) {
+        for (std::size_t k = 0; k < kNominalQuantities; ++k) {
+            const std::string column = "d(" + std::string(kNominalQuantityNames[k]) + ")";
+            row.push_back(k >= static_cast<std::size_t>(NominalQuantity::Txx)
+                              ? NameInUnit(column, request.unit)
+                              : column);
+        }
+        row.emplace_back("Nominal");
+    }
     return row;
+}
+
+// The head's nominal, when asked for and stated.
+const HeadNominal* NominalOf(const CheckRequest& request, std::size_t row)
+{
+    if (!request.withNominal || row >= request.nominals.size() || !request.nominals[row])
+        return nullptr;
+    return &*request.nominals[row];
 }
 
 } // namespace
@@ -111,16 +129,18 @@ std::string CheckHeader(const CheckRequest& request)
 bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& entered,
                     const CheckRequest& request)
 {
+    const HeadNominal* nominal = NominalOf(request, row);
     // The computation reads no texts: a copy without them allocates nothing.
-    const Assessment assessment = Assess(ReadingsAsCalculated(entered), request.uncertainties,
-                                         {.wholeComputation = false,
-                                          .hints = request.withHints,
-                                          .rules = request.withRules,
-                                          .resultUncertainties = request.withUncertainties,
-                                          .frame = request.judgedIn,
-                                          .headType = row < request.headTypes.size()
-                                                          ? request.headTypes[row]
-                                                          : HeadType::Unspecified});
+    const Assessment assessment = Assess(
+        ReadingsAsCalculated(entered), request.uncertainties,
+        {.wholeComputation = false,
+         .hints = request.withHints,
+         .rules = request.withRules,
+         .resultUncertainties = request.withUncertainties,
+         .geometryUncertainties = request.withUncertainties && nominal != nullptr,
+         .frame = request.judgedIn,
+         .headType = row < request.headTypes.size() ? request.headTypes[row]
+                                                    : HeadType::Unspecified});
     const EllipsoidOfInertia& outcome = assessment.ellipsoid;
     const double per = PerKgCm2(request.unit);
     std::string findings;
@@ -157,6 +177,18 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
             for (double component : axis.direction)
                 fields.Add(found ? Fixed(component, std::chars_format::general, kAxisDigits)
                                  : std::string());
+    }
+    if (request.withNominal && nominal == nullptr)
+        for (std::size_t k = 0; k <= kNominalQuantities; ++k)
+            fields.Add({});
+    if (nominal != nullptr) {
+        const NominalComparison comparison = CompareWithNominal(assessment.club, outcome.Geometry,
+                                                                assessment.geometryUncertainties,
+                                                                request.uncertainties, *nominal);
+        for (const QuantityComparison& q : comparison.quantities)
+            fields.Add(Fixed(q.difference * (q.quantity >= NominalQuantity::Txx ? per : 1),
+                             std::chars_format::general, 6));
+        fields.Add(OverallVerdictText(comparison));
     }
     fields.End();
     return !findings.empty();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_nominal.h"
 #include "clubs/head_type.h"
 #include "inertia/driver_rules.h"
 #include "inertia/measuring_frame.h"
@@ -31,6 +32,9 @@ struct CheckRequest {
     MeasuringFrame judgedIn;
     // The document's head types by slot; a slot beyond them is unspecified.
     std::vector<HeadType> headTypes;
+    // --nominal: each head against its CAD nominal, the document's by slot.
+    bool withNominal = false;
+    std::vector<std::optional<HeadNominal>> nominals;
 };
 
 // check's CSV: the header row, then one row per club in list order (the
@@ -43,7 +47,12 @@ struct CheckRequest {
 // when uncertainties are asked for, and u(IzcAt60) with both; last, with
 // the axes, Axis1x .. Axis3z: the principal axes' unit vectors, largest
 // moment first, each along its nearest frame axis's positive side (empty
-// without axes). Uncertainties
+// without axes); last, with the nominal, d(Mass), d(CMx) .. d(Tzx): each
+// quantity less its nominal (the tensor's elements, minus the products of
+// inertia, in the moments' unit), and Nominal: "within", "undecided",
+// "outside" and the first quantity outside ("outside CMy"), or nothing when
+// no quantity has a tolerance; every field empty for a head without a
+// nominal. Uncertainties
 // have three significant digits; one that does not exist reads "inf".
 [[nodiscard]] std::string CheckHeader(const CheckRequest& request);
 // Appends the row of the club at `row` of the document, as entered; true

@@ -28,6 +28,7 @@ struct Options {
     bool withHints = false;
     bool withRules = false;
     bool withAxes = false;
+    bool withNominal = false;
     MomentUnit unit = MomentUnit::KgCm2;
     int only = 0;
     std::optional<MeasuringFrame> frame;
@@ -139,6 +140,7 @@ constexpr Option kOptions[] = {
     {"--hints", kCheck, false, Set<&Options::withHints>},
     {"--rules", kCheck, false, Set<&Options::withRules>},
     {"--axes", kCheck, false, Set<&Options::withAxes>},
+    {"--nominal", kCheck, false, Set<&Options::withNominal>},
     {"--units", kCheck, true, ReadUnit},
     {"--only", kReport, true, ReadRow},
     {"--frame", kCheck | kReport, true, ReadFrame},
@@ -216,6 +218,7 @@ CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
     request.withHints = read.options.withHints;
     request.withRules = read.options.withRules;
     request.withAxes = read.options.withAxes;
+    request.withNominal = read.options.withNominal;
     request.unit = read.options.unit;
     request.frame = read.options.frame;
     return {request, {}};

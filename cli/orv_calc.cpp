@@ -3,6 +3,7 @@
 #include "cli/check.h"
 #include "cli/club_csv.h"
 #include "cli/command_options.h"
+#include "cli/nominal_csv.h"
 #include "cli/parallel.h"
 #include "cli/read_and_compute.h"
 #include "cli/report_program.h"
@@ -13,6 +14,7 @@
 
 #include "clubs/input_file.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -38,7 +40,7 @@ constexpr const char* kUsage =
     "  import IN.csv OUT.orv       make a document from a CSV of measurements\n"
     "  check IN.orv [OUT.csv] [--u-mass G] [--u-cm MM] [--u-moment V | --u-moment P%]\n"
     "        [--u-volume CC] [--u-lie DEG] [--hints] [--rules]\n"
-    "        [--frame lie-0|entered-lie|fixed-lie=DEG] [--axes] [--units UNIT]\n"
+    "        [--frame lie-0|entered-lie|fixed-lie=DEG] [--axes] [--units UNIT] [--nominal]\n"
     "                              the findings on every club's readings, with the\n"
     "                              uncertainty of each result when any --u option is\n"
     "                              given (exit status 3 when a club has a finding);\n"
@@ -47,12 +49,17 @@ constexpr const char* kUsage =
     "                              judged in the --frame given, else the document's,\n"
     "                              else lie-0; --axes: the principal axes, largest\n"
     "                              moment first, each along its nearest frame axis\n"
+    "                              --nominal: each head less its CAD nominal and the\n"
+    "                              verdict on its tolerances\n"
     "  report IN.orv OUT.pdf [--u-...] [--only ROW] [--frame ...]\n"
     "                              the measurement report as PDF: a summary of every\n"
     "                              head, then a page per head\n"
     "  convert IN OUT              a club data file as a workbook or back, by OUT's\n"
     "                              name (.orvw: workbook); what a club data file\n"
     "                              cannot keep is named on standard error\n"
+    "  nominal IN.orv NOMINAL.csv OUT.orvw\n"
+    "                              the heads' CAD nominals and tolerances from a CSV,\n"
+    "                              a row per ClubNo, kept in the workbook OUT.orvw\n"
     "\n"
     "Every IN.orv may be a club data file or an ORV workbook (.orvw), told apart by\n"
     "content; OUT.orv of recompute and import is a workbook when it ends in .orvw.\n"
@@ -283,6 +290,8 @@ bool Check(const CheckRequest& request, std::ostream& out)
         },
         out,
         [&](const WorkbookExtras& extras) {
+            if (request.withNominal)
+                judged.nominals = extras.Nominals;
             // Only the rules read the frame and the types.
             if (!request.withRules)
                 return;
@@ -419,6 +428,38 @@ void Import(std::span<const std::string> args, std::ostream& err)
     }
 }
 
+// The whole CSV's bytes; it is a few rows per head.
+std::string ReadSmallFile(const std::string& path)
+{
+    InputFile file(path);
+    std::string text;
+    std::array<std::byte, 64 * 1024> buffer{};
+    while (const std::size_t read = file.Read(buffer))
+        text.append(reinterpret_cast<const char*>(buffer.data()), read);
+    return text;
+}
+
+// The CSV's nominals set on the document's heads, written as a workbook: a
+// club data file has no place for them. Nothing is written when a row is
+// wrong.
+void Nominal(std::span<const std::string> args, std::ostream& err)
+{
+    if (FormatForName(args[2]) != DocumentFormat::Workbook)
+        throw CommandFailure(args[2]
+                             + " is not a workbook (.orvw): a club data file has no place"
+                               " for the heads' nominals");
+    RefuseSameFile(args[1], args[2]);
+    Document document = ReadWholeDocument(args[0]);
+    try {
+        ReadNominalsCsv(ReadSmallFile(args[1]), document.Slots, document.Extras.Nominals);
+    } catch (const InputFileError& error) {
+        throw CommandFailure(error.what());
+    } catch (const ImportError& error) {
+        throw CommandFailure(args[1] + ", " + error.what());
+    }
+    WriteDocumentAs(args[2], document, err);
+}
+
 // Its arguments read here, as every command's are; the painting is
 // orv-calc-report's.
 ExitStatus Report(std::span<const std::string> args, std::ostream& err)
@@ -465,7 +506,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
                                                                       : std::nullopt;
     const bool fits = exported.has_value()
                       || ((command == "recompute" || command == "import") && rest.size() == 2)
-                      || (command == "convert" && rest.size() == 2) || check.has_value();
+                      || (command == "convert" && rest.size() == 2)
+                      || (command == "nominal" && rest.size() == 3) || check.has_value();
     if (!fits) {
         if (!checkArguments.problem.empty())
             err << "orv-calc: " << checkArguments.problem << "\n\n";
@@ -488,6 +530,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
             Recompute(files, err);
         else if (command == "convert")
             Convert(files, err);
+        else if (command == "nominal")
+            Nominal(files, err);
         else
             Import(files, err);
     } catch (const CommandFailure& failure) {

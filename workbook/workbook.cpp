@@ -23,6 +23,7 @@
 #include <array>
 #include <bit>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -48,7 +49,7 @@ struct Migration {
     const char* sql;
 };
 
-constexpr std::array<Migration, 2> kMigrations = {{
+constexpr std::array<Migration, 3> kMigrations = {{
     {1, R"sql(
 CREATE TABLE document (
   id INTEGER PRIMARY KEY CHECK (id = 1),
@@ -104,6 +105,27 @@ CREATE TABLE heads (
 CREATE TABLE head_types (
   slot INTEGER PRIMARY KEY,
   type TEXT NOT NULL CHECK (type IN ('wood', 'hybrid', 'iron', 'wedge', 'putter', 'other'))
+);
+)sql"},
+    {3, R"sql(
+CREATE TABLE nominals (
+  slot INTEGER PRIMARY KEY,
+  mass REAL NOT NULL,
+  cm_x REAL NOT NULL,
+  cm_y REAL NOT NULL,
+  cm_z REAL NOT NULL,
+  txx REAL NOT NULL,
+  tyy REAL NOT NULL,
+  tzz REAL NOT NULL,
+  txy REAL NOT NULL,
+  tyz REAL NOT NULL,
+  tzx REAL NOT NULL,
+  tol_mass REAL,
+  tol_mass_percent INTEGER NOT NULL CHECK (tol_mass_percent IN (0, 1)),
+  tol_cm REAL,
+  tol_cm_percent INTEGER NOT NULL CHECK (tol_cm_percent IN (0, 1)),
+  tol_t REAL,
+  tol_t_percent INTEGER NOT NULL CHECK (tol_t_percent IN (0, 1))
 );
 )sql"},
 }};
@@ -435,12 +457,17 @@ std::string ReadHeads(sqlite3* database, const std::string& name)
     return clubData;
 }
 
+std::int64_t HeadCount(sqlite3* database, const std::string& name)
+{
+    Rows count(database, "SELECT count(*) FROM heads", name);
+    return count.Next() ? IntegerAt(count.get(), 0, {name, -1, "heads"}) : 0;
+}
+
 // The stated types (a row per head whose type is not unspecified), from a
 // workbook of version 2 or later.
 std::vector<HeadType> ReadHeadTypes(sqlite3* database, const std::string& name)
 {
-    Rows count(database, "SELECT count(*) FROM heads", name);
-    const std::int64_t heads = count.Next() ? IntegerAt(count.get(), 0, {name, -1, "heads"}) : 0;
+    const std::int64_t heads = HeadCount(database, name);
     std::vector<HeadType> types;
     Rows rows(database, "SELECT slot, type FROM head_types ORDER BY slot", name);
     while (rows.Next()) {
@@ -455,6 +482,63 @@ std::vector<HeadType> ReadHeadTypes(sqlite3* database, const std::string& name)
         types[static_cast<std::size_t>(slot)] = *type;
     }
     return types;
+}
+
+// The nominals' columns: the ten quantities, then each tolerance's amount
+// (NULL: none) and whether it is a percentage.
+constexpr const char* kNominalColumns =
+    "slot, mass, cm_x, cm_y, cm_z, txx, tyy, tzz, txy, tyz, tzx,"
+    " tol_mass, tol_mass_percent, tol_cm, tol_cm_percent,"
+    " tol_t, tol_t_percent";
+
+double FiniteAt(sqlite3_stmt* row, int column, const Place& place)
+{
+    sqlite3_value* value = sqlite3_column_value(row, column);
+    const int type = sqlite3_value_type(value);
+    const double number = sqlite3_value_double(value);
+    if ((type != SQLITE_FLOAT && type != SQLITE_INTEGER) || !std::isfinite(number))
+        FailDamaged(place.name, place.Text() + " is not a finite number");
+    return number;
+}
+
+std::optional<NominalTolerance> ToleranceAt(sqlite3_stmt* row, int column, const Place& place)
+{
+    const bool percent = IntegerAt(row, column + 1, place) != 0;
+    if (sqlite3_column_type(row, column) == SQLITE_NULL)
+        return std::nullopt;
+    const double amount = FiniteAt(row, column, place);
+    if (amount < 0)
+        FailDamaged(place.name, place.Text() + " is a tolerance below 0");
+    return NominalTolerance{amount, percent};
+}
+
+// The stated nominals by slot, from a workbook of version 3 or later.
+std::vector<std::optional<HeadNominal>> ReadNominals(sqlite3* database, const std::string& name)
+{
+    const std::int64_t heads = HeadCount(database, name);
+    std::vector<std::optional<HeadNominal>> nominals;
+    Rows rows(database, std::string("SELECT ") + kNominalColumns + " FROM nominals ORDER BY slot",
+              name);
+    while (rows.Next()) {
+        sqlite3_stmt* row = rows.get();
+        const std::int64_t slot = IntegerAt(row, 0, {name, -1, "a nominal's slot"});
+        if (slot < 1 || slot >= heads)
+            FailDamaged(name,
+                        "holds a nominal for slot " + std::to_string(slot) + ", which is no head");
+        const Place place{name, slot, "nominal"};
+        HeadNominal nominal;
+        nominal.Mass = FiniteAt(row, 1, place);
+        for (std::size_t i = 0; i < nominal.CM.size(); ++i)
+            nominal.CM[i] = FiniteAt(row, static_cast<int>(2 + i), place);
+        for (std::size_t i = 0; i < nominal.Tensor.size(); ++i)
+            nominal.Tensor[i] = FiniteAt(row, static_cast<int>(5 + i), place);
+        nominal.TolMass = ToleranceAt(row, 11, place);
+        nominal.TolCM = ToleranceAt(row, 13, place);
+        nominal.TolT = ToleranceAt(row, 15, place);
+        nominals.resize(static_cast<std::size_t>(slot) + 1);
+        nominals[static_cast<std::size_t>(slot)] = nominal;
+    }
+    return nominals;
 }
 
 WorkbookExtras ReadExtras(sqlite3* database, const std::string& name)
@@ -508,6 +592,8 @@ WorkbookAsClubData ReadWhole(const std::filesystem::path& path)
         // A table of a later version than the file's is absent.
         if (version >= 2)
             read.extras.HeadTypes = ReadHeadTypes(database.get(), name);
+        if (version >= 3)
+            read.extras.Nominals = ReadNominals(database.get(), name);
         return read;
     } catch (const WorkbookError&) {
         throw;
@@ -579,6 +665,37 @@ void WriteHeads(sqlite3* database, std::span<const ClubRecord> slots)
     }
 }
 
+void BindTolerance(sqlite3_stmt* insert, int column,
+                   const std::optional<NominalTolerance>& tolerance)
+{
+    if (tolerance)
+        sqlite3_bind_double(insert, column, tolerance->amount);
+    else
+        sqlite3_bind_null(insert, column);
+    sqlite3_bind_int(insert, column + 1, tolerance && tolerance->percent ? 1 : 0);
+}
+
+void WriteNominals(sqlite3* database, const std::vector<std::optional<HeadNominal>>& nominals)
+{
+    const Statement insert = Prepare(database, std::string("INSERT INTO nominals (")
+                                                   + kNominalColumns
+                                                   + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                                     " ?, ?, ?, ?, ?, ?, ?)");
+    for (std::size_t slot = 1; slot < nominals.size(); ++slot) {
+        if (!nominals[slot])
+            continue;
+        const HeadNominal& nominal = *nominals[slot];
+        sqlite3_bind_int64(insert.get(), 1, static_cast<sqlite3_int64>(slot));
+        int column = 2;
+        for (double value : nominal.Values())
+            sqlite3_bind_double(insert.get(), column++, value);
+        BindTolerance(insert.get(), 12, nominal.TolMass);
+        BindTolerance(insert.get(), 14, nominal.TolCM);
+        BindTolerance(insert.get(), 16, nominal.TolT);
+        StepToEnd(database, insert.get());
+    }
+}
+
 void WriteExtras(sqlite3* database, const WorkbookExtras& extras)
 {
     if (!extras.Frame.empty() || !extras.Notes.empty()) {
@@ -599,6 +716,7 @@ void WriteExtras(sqlite3* database, const WorkbookExtras& extras)
         sqlite3_bind_text(type.get(), 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
         StepToEnd(database, type.get());
     }
+    WriteNominals(database, extras.Nominals);
     if (extras.Uncertainties) {
         const InstrumentUncertainties& u = *extras.Uncertainties;
         const Statement insert = Prepare(database, "INSERT INTO instrument_uncertainties"
@@ -668,7 +786,17 @@ std::vector<KindCount> WorkbookOnlyData(const WorkbookExtras& extras)
         extras.HeadTypes, [](HeadType type) { return type != HeadType::Unspecified; }));
     if (stated > 0)
         kinds.push_back({"head types", stated});
+    const auto nominals = static_cast<std::size_t>(std::ranges::count_if(
+        extras.Nominals, [](const auto& nominal) { return nominal.has_value(); }));
+    if (nominals > 0)
+        kinds.push_back({"nominals", nominals});
     return kinds;
+}
+
+const std::optional<HeadNominal>& NominalAt(const WorkbookExtras& extras, std::size_t slot)
+{
+    static const std::optional<HeadNominal> kNone;
+    return slot < extras.Nominals.size() ? extras.Nominals[slot] : kNone;
 }
 
 HeadType HeadTypeAt(const WorkbookExtras& extras, std::size_t slot)

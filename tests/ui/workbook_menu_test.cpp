@@ -327,15 +327,16 @@ TEST_F(WorkbookMenuTest, ABadWorkbookIsNamedAndTheOpenDocumentStays)
     SaveWorkbook(folder.path() / "newer.orvw", Heads(), {});
     {
         std::string bytes = Bytes("newer.orvw");
-        bytes[63] = 3; // user_version 3
+        bytes[63] = static_cast<char>(kWorkbookSchemaVersion + 1); // user_version, big-endian
         std::ofstream(folder.path() / "newer.orvw", std::ios::binary) << bytes;
     }
     const std::string newer = Bytes("newer.orvw");
     const struct {
         const char* name;
-        const char* says;
+        std::string says;
     } cases[] = {{"bad.orvw", "not an ORV workbook: the file is not an SQLite database"},
-                 {"newer.orvw", "written by a newer ORV (workbook version 3"}};
+                 {"newer.orvw", "written by a newer ORV (workbook version "
+                                    + std::to_string(kWorkbookSchemaVersion + 1)}};
     for (const auto& c : cases) {
         dialogs.messages.clear();
         dialogs.choices.push_back(Choice(c.name));
@@ -344,7 +345,7 @@ TEST_F(WorkbookMenuTest, ABadWorkbookIsNamedAndTheOpenDocumentStays)
         const QString text = dialogs.Texts().front();
         EXPECT_TRUE(text.startsWith(QStringLiteral("File Type not Supported\n\n"))) << c.name;
         EXPECT_TRUE(text.contains(Path(c.name))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromStdString(c.says))) << text.toStdString();
         EXPECT_EQ(NameColumn(), (QStringList{"A", "B"}));
         EXPECT_EQ(window->CurrentFilePath(), Path("good.orvw"));
     }

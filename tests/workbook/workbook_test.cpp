@@ -143,13 +143,13 @@ TEST(Workbook, KeepsItsExtrasAndIsMarkedAsOrvs)
     ASSERT_GE(bytes.size(), 100u);
     EXPECT_EQ(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
     EXPECT_EQ(bytes.substr(68, 4), "ORVW");
-    EXPECT_EQ(bytes.substr(60, 4), std::string("\0\0\0\2", 4)); // user_version 2
+    EXPECT_EQ(bytes.substr(60, 4), std::string("\0\0\0", 3) + char{kWorkbookSchemaVersion});
 }
 
 void ChangeWithSqlite(const std::filesystem::path& path, const std::string& sql);
 
 // A workbook of version 1, from before head types, still opens: every head
-// is unspecified. Saved again it is of version 2.
+// is unspecified. Saved again it is of the present version.
 TEST(Workbook, AVersionOneWorkbookOpensWithUnspecifiedHeads)
 {
     TemporaryFolder folder;
@@ -168,7 +168,8 @@ TEST(Workbook, AVersionOneWorkbookOpensWithUnspecifiedHeads)
     read.Extras.HeadTypes = {HeadType::Unspecified, HeadType::Unspecified, HeadType::Iron};
     SaveWorkbook(path, read.Slots, read.Extras);
     EXPECT_EQ(ReadWorkbook(path).Extras.HeadTypes, read.Extras.HeadTypes);
-    EXPECT_EQ(ReadWholeFile(path).substr(60, 4), std::string("\0\0\0\2", 4));
+    EXPECT_EQ(ReadWholeFile(path).substr(60, 4),
+              std::string("\0\0\0", 3) + char{kWorkbookSchemaVersion});
 }
 
 TEST(Workbook, HeadTypesHaveTheirStableNames)
@@ -253,9 +254,9 @@ std::uint32_t RootPageOfHeads(const std::filesystem::path& path)
 struct BadWorkbook {
     const char* name;
     std::function<void(const std::filesystem::path&)> spoil;
-    const char* sql;
+    std::string sql;
     WorkbookError::Kind kind;
-    const char* says;
+    std::string says;
 };
 
 // Failures name the case, not its bytes.
@@ -283,7 +284,7 @@ TEST_P(BadWorkbooks, AreRefusedByNameAndLeftAsTheyWere)
     SaveWorkbook(path, Heads(400), SomeExtras());
     if (bad.spoil)
         bad.spoil(path);
-    if (*bad.sql != '\0')
+    if (!bad.sql.empty())
         ChangeWithSqlite(path, bad.sql);
     const std::string before = ReadWholeFile(path);
     struct stat statBefore { };
@@ -391,9 +392,10 @@ std::vector<BadWorkbook> BadWorkbookCases()
         {"NoVersion", {}, "PRAGMA user_version = 0", Kind::Damaged, "has no workbook version"},
         {"NewerSchema",
          {},
-         "PRAGMA user_version = 3; CREATE TABLE readings (slot INTEGER)",
+         "PRAGMA user_version = " + std::to_string(kWorkbookSchemaVersion + 1)
+             + "; CREATE TABLE later (slot INTEGER)",
          Kind::Newer,
-         "written by a newer ORV (workbook version 3"},
+         "written by a newer ORV (workbook version " + std::to_string(kWorkbookSchemaVersion + 1)},
         {"HeadTypeOfNoHead",
          {},
          "INSERT INTO head_types VALUES (401, 'iron')",
@@ -404,6 +406,30 @@ std::vector<BadWorkbook> BadWorkbookCases()
          "INSERT INTO head_types VALUES (0, 'wedge')",
          Kind::Damaged,
          "for slot 0, which is no head"},
+        {"NominalOfNoHead",
+         {},
+         "INSERT INTO nominals VALUES (401, 200, 0, 0, 0, 2, 3, 3.5, 0, 0, 0, NULL, 0, NULL, 0,"
+         " NULL, 0)",
+         Kind::Damaged,
+         "holds a nominal for slot 401, which is no head"},
+        {"NominalOfTheSpareSlot",
+         {},
+         "INSERT INTO nominals VALUES (0, 200, 0, 0, 0, 2, 3, 3.5, 0, 0, 0, NULL, 0, NULL, 0,"
+         " NULL, 0)",
+         Kind::Damaged,
+         "holds a nominal for slot 0, which is no head"},
+        {"NominalThatIsNoNumber",
+         {},
+         "INSERT INTO nominals VALUES (7, 200, 0, 0, 0, 2, 'three', 3.5, 0, 0, 0, NULL, 0, NULL,"
+         " 0, NULL, 0)",
+         Kind::Damaged,
+         "head slot 7, nominal, is not a finite number"},
+        {"NominalToleranceBelowZero",
+         {},
+         "INSERT INTO nominals VALUES (7, 200, 0, 0, 0, 2, 3, 3.5, 0, 0, 0, -0.5, 0, NULL, 0,"
+         " NULL, 0)",
+         Kind::Damaged,
+         "head slot 7, nominal, is a tolerance below 0"},
     };
 }
 
@@ -522,6 +548,63 @@ TEST(Workbook, ASaveKilledOnTheWayLeavesTheOldWorkbook)
         const Workbook read = ReadWorkbook(path);
         EXPECT_EQ(read.Slots, oldSlots);
     }
+}
+
+std::vector<std::optional<HeadNominal>> SomeNominals()
+{
+    HeadNominal exact;
+    exact.Mass = 198.25;
+    exact.CM = {11.5, -24.125, 3.0625};
+    exact.Tensor = {2.1, 3.2, 4.3, -0.15, 0.0, 1.0 / 3};
+    HeadNominal toleranced = exact;
+    toleranced.Tensor = {1e-300, 1e300, 3, 0.1, -0.2, 0.3};
+    toleranced.TolMass = NominalTolerance{1.5, true};
+    toleranced.TolCM = NominalTolerance{0.25, false};
+    toleranced.TolT = NominalTolerance{0.02, false};
+    std::vector<std::optional<HeadNominal>> nominals(5);
+    nominals[2] = exact;
+    nominals[4] = toleranced;
+    return nominals;
+}
+
+TEST(Workbook, KeepsTheHeadsNominalsAndTheirTolerances)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "heads.orvw";
+    WorkbookExtras extras = SomeExtras();
+    extras.Nominals = SomeNominals();
+    SaveWorkbook(path, Heads(6), extras);
+    const Workbook read = ReadWorkbook(path);
+    ASSERT_EQ(read.Extras.Nominals.size(), 5u);
+    for (std::size_t slot = 0; slot < 7; ++slot) {
+        const std::optional<HeadNominal>& nominal = NominalAt(read.Extras, slot);
+        ASSERT_EQ(nominal.has_value(), slot == 2 || slot == 4) << slot;
+        if (!nominal)
+            continue;
+        EXPECT_EQ(*nominal, *extras.Nominals[slot]);
+    }
+    EXPECT_EQ(CountsText(WorkbookOnlyData(read.Extras)),
+              "1 frame, 1 instrument uncertainties, 1 notes, 2 head types, 2 nominals");
+}
+
+// A workbook from before nominals opens with none, and takes them when it
+// is saved again.
+TEST(Workbook, AWorkbookOfTheVersionBeforeNominalsHasNone)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "old.orvw";
+    WorkbookExtras extras = SomeExtras();
+    SaveWorkbook(path, Heads(6), extras);
+    ChangeWithSqlite(path, "DROP TABLE nominals; PRAGMA user_version = "
+                               + std::to_string(kWorkbookSchemaVersion - 1));
+    Workbook read = ReadWorkbook(path);
+    EXPECT_EQ(read.Extras.HeadTypes, extras.HeadTypes);
+    EXPECT_EQ(read.Extras.Notes, extras.Notes);
+    EXPECT_TRUE(read.Extras.Nominals.empty());
+    EXPECT_FALSE(NominalAt(read.Extras, 2));
+    read.Extras.Nominals = SomeNominals();
+    SaveWorkbook(path, read.Slots, read.Extras);
+    EXPECT_EQ(ReadWorkbook(path).Extras.Nominals, read.Extras.Nominals);
 }
 
 } // namespace

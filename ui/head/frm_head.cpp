@@ -2,6 +2,8 @@
 
 #include "ui/head/club_names_model.h"
 #include "ui/head/head_view.h"
+#include "ui/head/nominal_numbers.h"
+#include "ui/head/nominal_page.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/dialogs.h"
@@ -20,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QSvgGenerator>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -49,6 +52,8 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     , cboCompare(new QComboBox(this))
     , txtNumbers(new QTextBrowser(this))
     , cboHeadType(new QComboBox(this))
+    , tabHead(new QTabWidget(this))
+    , m_nominalPage(new NominalPage(tabHead))
 {
     setObjectName(QStringLiteral("frmHead"));
     setWindowTitle(QStringLiteral("Head - ") + kApplicationTitle);
@@ -131,7 +136,18 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     // right.
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(drawingSide);
-    splitter->addWidget(numbersSide);
+    // The numbers, and the head against its CAD nominal beside them.
+    tabHead->setObjectName(QStringLiteral("tabHead"));
+    tabHead->setAccessibleName(QStringLiteral("Numbers and nominal of the head"));
+    tabHead->addTab(numbersSide, QStringLiteral("N&umbers"));
+    tabHead->addTab(m_nominalPage, QStringLiteral("&Nominal"));
+    tabHead->setDocumentMode(true);
+    connect(m_nominalPage, &NominalPage::NominalChosen, this,
+            [this](const std::optional<HeadNominal>& nominal) {
+                if (m_row >= 1 && m_row <= m_clubs.HighestIndex() && !m_pending)
+                    Q_EMIT NominalChosen(m_row, nominal);
+            });
+    splitter->addWidget(tabHead);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({420, 380});
@@ -149,6 +165,7 @@ void frmHead::ShowRow(int row)
         HeadView1->SetHead(std::nullopt);
         txtNumbers->setPlainText(QStringLiteral("No head at this row."));
         ShowHeadType();
+        ShowNominal();
         return;
     }
     Show(m_clubs.At(row).Measurements, false);
@@ -166,6 +183,37 @@ void frmHead::Show(const ClubMeasurements& club, bool pending)
     m_pending = pending;
     HeadView1->SetHead(DrawingOf(*m_numbers, pending));
     ShowNumbers();
+    ShowNominal();
+}
+
+const std::optional<HeadNominal>& frmHead::NominalShown() const
+{
+    static const std::optional<HeadNominal> kNone;
+    const auto slot = static_cast<std::size_t>(m_row);
+    const bool stored = m_row >= 1 && m_row <= m_clubs.HighestIndex();
+    return stored && m_nominals != nullptr && slot < m_nominals->size() ? (*m_nominals)[slot]
+                                                                        : kNone;
+}
+
+QString frmHead::NominalHtml() const
+{
+    const std::optional<HeadNominal>& nominal = NominalShown();
+    return m_numbers && nominal ? NominalComparisonHtml(*m_numbers, *nominal, m_uncertainties)
+                                : QString();
+}
+
+void frmHead::ShowNominal()
+{
+    const bool stored = m_row >= 1 && m_row <= m_clubs.HighestIndex();
+    m_nominalPage->Show(m_numbers ? &*m_numbers : nullptr, NominalShown(), m_uncertainties,
+                        stored && !m_pending);
+}
+
+void frmHead::SetNominals(const std::vector<std::optional<HeadNominal>>& nominals)
+{
+    m_nominals = &nominals;
+    ShowNumbers();
+    ShowNominal();
 }
 
 void frmHead::ShowNumbers()
@@ -174,7 +222,7 @@ void frmHead::ShowNumbers()
         return;
     txtNumbers->setHtml(BannerHtml()
                         + (m_compared ? ComparisonHtml(*m_numbers, *m_compared) : QString())
-                        + NumbersHtml(*m_numbers));
+                        + NominalHtml() + NumbersHtml(*m_numbers));
 }
 
 QString frmHead::BannerHtml() const

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_nominal.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -19,6 +20,7 @@
 
 class QComboBox;
 class QPushButton;
+class QTabWidget;
 class QTextBrowser;
 
 namespace orv::ui {
@@ -27,6 +29,7 @@ class ClubNamesModel;
 class Dialogs;
 class DesktopServices;
 class HeadView;
+class NominalPage;
 
 class frmHead : public QWidget {
     Q_OBJECT
@@ -44,6 +47,10 @@ public:
     // The frame the verdicts are judged in and the heads' types by slot
     // (kept by the caller while the window lives); the head shown again.
     void SetJudging(const MeasuringFrame& frame, const std::vector<HeadType>& types);
+    // The heads' CAD nominals by slot (kept by the caller while the window
+    // lives); the head shown again.
+    void SetNominals(const std::vector<std::optional<HeadNominal>>& nominals);
+    [[nodiscard]] NominalPage& Nominal() const { return *m_nominalPage; }
 
     [[nodiscard]] int Row() const { return m_row; }
     [[nodiscard]] const std::optional<HeadNumbers>& Shown() const { return m_numbers; }
@@ -54,6 +61,8 @@ public:
 Q_SIGNALS:
     // The user chose a type for the head stored at `row`.
     void HeadTypeChosen(int row, HeadType type);
+    // The user set (or cleared) the nominal of the head stored at `row`.
+    void NominalChosen(int row, const std::optional<HeadNominal>& nominal);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -66,11 +75,17 @@ private:
     [[nodiscard]] QString BannerHtml() const;
     void FillCompareChooser();
     void Compare(int index);
-    // The numbers' view: the comparison when a head is chosen, then the
-    // head's own tables.
+    // The numbers' view: the comparison when a head is chosen, the head
+    // against its nominal when it has one, then the head's own tables.
     void ShowNumbers();
     // The type of the stored head shown, or none for the editor's values.
     void ShowHeadType();
+    // The Nominal tab for the head shown.
+    void ShowNominal();
+    // The stored nominal of the head shown, and the head compared with it
+    // for the numbers' view (empty without one).
+    [[nodiscard]] const std::optional<HeadNominal>& NominalShown() const;
+    [[nodiscard]] QString NominalHtml() const;
 
     const ClubList& m_clubs;
     Dialogs& m_dialogs;
@@ -78,6 +93,7 @@ private:
     InputUncertainties m_uncertainties;
     MeasuringFrame m_frame;
     const std::vector<HeadType>* m_types = nullptr;
+    const std::vector<std::optional<HeadNominal>>* m_nominals = nullptr;
     int m_row = 0;
     bool m_pending = false; // m_numbers are the editor's, not stored
     std::optional<HeadNumbers> m_numbers;
@@ -87,6 +103,8 @@ private:
     QComboBox* cboCompare;
     QTextBrowser* txtNumbers;
     QComboBox* cboHeadType;
+    QTabWidget* tabHead;
+    NominalPage* m_nominalPage;
 };
 
 } // namespace orv::ui

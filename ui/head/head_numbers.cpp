@@ -64,41 +64,6 @@ private:
     const HeadNumbers& m_n;
 };
 
-QString Html(const std::vector<NumbersBlock>& blocks)
-{
-    QString html;
-    for (const NumbersBlock& block : blocks) {
-        switch (block.kind) {
-        case NumbersBlock::Kind::Heading:
-            html += QStringLiteral("<h3>") + block.text.toHtmlEscaped() + QStringLiteral("</h3>");
-            break;
-        case NumbersBlock::Kind::Paragraph:
-            html += QStringLiteral("<p>") + block.text.toHtmlEscaped() + QStringLiteral("</p>");
-            break;
-        case NumbersBlock::Kind::Table:
-            html += QStringLiteral("<table cellspacing=0 cellpadding=2>");
-            if (!block.header.isEmpty()) {
-                html += QStringLiteral("<tr>");
-                for (const QString& cell : block.header)
-                    html += QStringLiteral("<th align=right nowrap>") + cell.toHtmlEscaped()
-                            + QStringLiteral("</th>");
-                html += QStringLiteral("</tr>");
-            }
-            for (const QStringList& row : block.rows) {
-                html += QStringLiteral("<tr>");
-                for (int c = 0; c < row.size(); ++c)
-                    html += (c == 0 ? QStringLiteral("<td nowrap>")
-                                    : QStringLiteral("<td align=right nowrap>"))
-                            + row[c].toHtmlEscaped() + QStringLiteral("</td>");
-                html += QStringLiteral("</tr>");
-            }
-            html += QStringLiteral("</table>");
-            break;
-        }
-    }
-    return html;
-}
-
 QString Text(const std::vector<NumbersBlock>& blocks)
 {
     QString text;
@@ -280,7 +245,42 @@ QString ComparisonHtml(const HeadNumbers& head, const HeadNumbers& other)
                          sign + Number(b - a, row.decimals)});
     }
     sheet.Table({QString(), title(head), title(other), QStringLiteral("Difference")}, cells);
-    return Html(sheet.m_blocks);
+    return BlocksHtml(sheet.m_blocks);
+}
+
+QString BlocksHtml(const std::vector<NumbersBlock>& blocks)
+{
+    QString html;
+    for (const NumbersBlock& block : blocks) {
+        switch (block.kind) {
+        case NumbersBlock::Kind::Heading:
+            html += QStringLiteral("<h3>") + block.text.toHtmlEscaped() + QStringLiteral("</h3>");
+            break;
+        case NumbersBlock::Kind::Paragraph:
+            html += QStringLiteral("<p>") + block.text.toHtmlEscaped() + QStringLiteral("</p>");
+            break;
+        case NumbersBlock::Kind::Table:
+            html += QStringLiteral("<table cellspacing=0 cellpadding=2>");
+            if (!block.header.isEmpty()) {
+                html += QStringLiteral("<tr>");
+                for (const QString& cell : block.header)
+                    html += QStringLiteral("<th align=right nowrap>") + cell.toHtmlEscaped()
+                            + QStringLiteral("</th>");
+                html += QStringLiteral("</tr>");
+            }
+            for (const QStringList& row : block.rows) {
+                html += QStringLiteral("<tr>");
+                for (int c = 0; c < row.size(); ++c)
+                    html += (c == 0 ? QStringLiteral("<td nowrap>")
+                                    : QStringLiteral("<td align=right nowrap>"))
+                            + row[c].toHtmlEscaped() + QStringLiteral("</td>");
+                html += QStringLiteral("</tr>");
+            }
+            html += QStringLiteral("</table>");
+            break;
+        }
+    }
+    return html;
 }
 
 std::vector<NumbersBlock> NumbersBlocks(const HeadNumbers& numbers)
@@ -288,7 +288,7 @@ std::vector<NumbersBlock> NumbersBlocks(const HeadNumbers& numbers)
     return Build(numbers).m_blocks;
 }
 
-QString NumbersHtml(const HeadNumbers& numbers) { return Html(Build(numbers).m_blocks); }
+QString NumbersHtml(const HeadNumbers& numbers) { return BlocksHtml(Build(numbers).m_blocks); }
 
 QString NumbersText(const HeadNumbers& numbers) { return Text(Build(numbers).m_blocks).trimmed(); }
 

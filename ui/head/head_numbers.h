@@ -51,6 +51,8 @@ struct NumbersBlock {
     QString text; // a heading's or a paragraph's
 };
 [[nodiscard]] std::vector<NumbersBlock> NumbersBlocks(const HeadNumbers& numbers);
+// Blocks as HTML for a text view.
+[[nodiscard]] QString BlocksHtml(const std::vector<NumbersBlock>& blocks);
 
 // As an HTML document for a text view, and as plain text for the clipboard.
 [[nodiscard]] QString NumbersHtml(const HeadNumbers& numbers);

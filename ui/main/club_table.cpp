@@ -237,10 +237,12 @@ void ClubTable::Remove(int slot)
     beginRemoveRows({}, slot - 1, slot - 1);
     m_clubs.Remove(slot);
     EraseTypes(slot, 1);
+    EraseNominals(slot, 1);
     endRemoveRows();
 }
 
-void ClubTable::Insert(int slot, ClubRecord record, HeadType type)
+void ClubTable::Insert(int slot, ClubRecord record, HeadType type,
+                       std::optional<HeadNominal> nominal)
 {
     if (slot < 1 || slot > m_clubs.HighestIndex() + 1)
         throw std::out_of_range("No row to insert a club at");
@@ -249,6 +251,7 @@ void ClubTable::Insert(int slot, ClubRecord record, HeadType type)
     beginInsertRows({}, slot - 1, slot - 1);
     m_clubs.Insert(slot, std::move(record));
     InsertType(slot, type);
+    InsertNominal(slot, std::move(nominal));
     endInsertRows();
 }
 
@@ -277,6 +280,24 @@ void ClubTable::InsertType(int slot, HeadType type)
     }
 }
 
+void ClubTable::EraseNominals(int slot, std::size_t count)
+{
+    const auto first = std::min(static_cast<std::size_t>(slot), m_nominals.size());
+    const auto last = std::min(first + count, m_nominals.size());
+    m_nominals.erase(m_nominals.begin() + static_cast<std::ptrdiff_t>(first),
+                     m_nominals.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+void ClubTable::InsertNominal(int slot, std::optional<HeadNominal> nominal)
+{
+    // Kept only as far as a club has one, as the types are.
+    const auto at = static_cast<std::size_t>(slot);
+    if (at < m_nominals.size() || nominal) {
+        m_nominals.resize(std::max(m_nominals.size(), at));
+        m_nominals.insert(m_nominals.begin() + slot, std::move(nominal));
+    }
+}
+
 void ClubTable::RemoveSlots(const std::vector<int>& slots)
 {
     for (const int slot : slots) {
@@ -293,6 +314,7 @@ void ClubTable::RemoveSlots(const std::vector<int>& slots)
             beginRemoveRows({}, run->first - 1, run->first + run->second - 2);
         m_clubs.RemoveRange(run->first, run->second);
         EraseTypes(run->first, run->second);
+        EraseNominals(run->first, run->second);
         if (announceRuns)
             endRemoveRows();
     }
@@ -301,9 +323,11 @@ void ClubTable::RemoveSlots(const std::vector<int>& slots)
 }
 
 void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records,
-                            const std::vector<HeadType>& types)
+                            const std::vector<HeadType>& types,
+                            const std::vector<std::optional<HeadNominal>>& nominals)
 {
-    if (slots.size() != records.size() || (!types.empty() && types.size() != records.size()))
+    if (slots.size() != records.size() || (!types.empty() && types.size() != records.size())
+        || (!nominals.empty() && nominals.size() != records.size()))
         throw std::invalid_argument("A slot for every club to insert");
     if (records.size() > static_cast<std::size_t>(kMaxClubs - m_clubs.HighestIndex()))
         throw ClubListFull();
@@ -320,6 +344,8 @@ void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecor
         for (int i = 0; i < count; ++i)
             InsertType(first + i, types.empty() ? HeadType::Unspecified
                                                 : types[firstRecord + static_cast<std::size_t>(i)]);
+        for (int i = 0; i < count && !nominals.empty(); ++i)
+            InsertNominal(first + i, nominals[firstRecord + static_cast<std::size_t>(i)]);
         endInsertRows();
     }
 }
@@ -346,6 +372,7 @@ void ClubTable::ResetList()
 {
     const int rows = m_clubs.HighestIndex();
     m_types.clear();
+    m_nominals.clear();
     if (rows == 0) {
         m_clubs.Reset();
         return;
@@ -387,6 +414,29 @@ HeadType ClubTable::TypeAt(int slot) const
     return slot >= 0 && static_cast<std::size_t>(slot) < m_types.size()
                ? m_types[static_cast<std::size_t>(slot)]
                : HeadType::Unspecified;
+}
+
+void ClubTable::SetNominals(std::vector<std::optional<HeadNominal>> nominals)
+{
+    m_nominals = std::move(nominals);
+}
+
+const std::optional<HeadNominal>& ClubTable::NominalAt(int slot) const
+{
+    static const std::optional<HeadNominal> kNone;
+    return slot >= 0 && static_cast<std::size_t>(slot) < m_nominals.size()
+               ? m_nominals[static_cast<std::size_t>(slot)]
+               : kNone;
+}
+
+void ClubTable::SetNominal(int slot, std::optional<HeadNominal> nominal)
+{
+    if (slot < 1 || slot > m_clubs.HighestIndex())
+        throw std::out_of_range("No club to set the nominal of at this row");
+    const auto at = static_cast<std::size_t>(slot);
+    m_nominals.resize(std::max(m_nominals.size(), at + 1));
+    m_nominals[at] = std::move(nominal);
+    Q_EMIT NominalChanged(slot);
 }
 
 void ClubTable::SetUncertainties(const InputUncertainties& uncertainties)

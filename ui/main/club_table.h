@@ -12,6 +12,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_nominal.h"
 #include "inertia/uncertainty.h"
 #include "ui/main/findings_memo.h"
 
@@ -19,6 +20,7 @@
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace orv::ui {
@@ -56,7 +58,8 @@ public:
     // announced as what it changes.
     void AppendEmpty();
     void Remove(int slot);
-    void Insert(int slot, ClubRecord record, HeadType type = HeadType::Unspecified);
+    void Insert(int slot, ClubRecord record, HeadType type = HeadType::Unspecified,
+                std::optional<HeadNominal> nominal = std::nullopt);
     void Store(int slot, const ClubRecord& record);
     // Several clubs at once: `slots` ascending. Removing them announces each
     // run of neighbouring rows, or a full reset where the runs are many;
@@ -64,7 +67,8 @@ public:
     // with its type (none given: unspecified).
     void RemoveSlots(const std::vector<int>& slots);
     void InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records,
-                     const std::vector<HeadType>& types = {});
+                     const std::vector<HeadType>& types = {},
+                     const std::vector<std::optional<HeadNominal>>& nominals = {});
     // Slot 0, which no row shows.
     void StoreSpare(const ClubRecord& record);
     // One empty slot 0 and no clubs.
@@ -90,6 +94,19 @@ public:
     [[nodiscard]] HeadType TypeAt(int slot) const;
     // Sets the type of the club in `slot`; its note is worked out again.
     void SetType(int slot, HeadType type);
+    // The heads' CAD nominals by slot, which follow the rows as the types
+    // do; a slot beyond them has none.
+    void SetNominals(std::vector<std::optional<HeadNominal>> nominals);
+    [[nodiscard]] const std::vector<std::optional<HeadNominal>>& Nominals() const
+    {
+        return m_nominals;
+    }
+    [[nodiscard]] const std::optional<HeadNominal>& NominalAt(int slot) const;
+    void SetNominal(int slot, std::optional<HeadNominal> nominal);
+
+Q_SIGNALS:
+    // The nominal of the club in `slot` was set or cleared.
+    void NominalChanged(int slot);
 
 private:
     [[nodiscard]] QString Text(int row, int column) const;
@@ -98,9 +115,12 @@ private:
     // `slot` with its type.
     void EraseTypes(int slot, std::size_t count);
     void InsertType(int slot, HeadType type);
+    void EraseNominals(int slot, std::size_t count);
+    void InsertNominal(int slot, std::optional<HeadNominal> nominal);
 
     ClubList& m_clubs;
-    std::vector<HeadType> m_types; // by slot; beyond them unspecified
+    std::vector<HeadType> m_types;                      // by slot; beyond them unspecified
+    std::vector<std::optional<HeadNominal>> m_nominals; // by slot; beyond them none
     MeasuringFrame m_frame;
     mutable FindingsMemo m_notes;
 };

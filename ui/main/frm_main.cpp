@@ -591,6 +591,15 @@ void frmMain::mnuHeadWindow_Click()
             setWindowModified(true);
             m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
         });
+        m_head->SetNominals(m_table->Nominals());
+        // Hidden or not, the Nominal tab never shows a nominal that changed.
+        connect(m_table, &ClubTable::NominalChanged, m_head,
+                [this] { m_head->SetNominals(m_table->Nominals()); });
+        connect(m_head, &frmHead::NominalChosen, this,
+                [this](int row, const std::optional<HeadNominal>& nominal) {
+                    if (nominal != m_table->NominalAt(row))
+                        m_undo->push(new SetNominal(*this, row, nominal));
+                });
     }
     m_headDock->show();
     m_headDock->raise();
@@ -631,6 +640,7 @@ void frmMain::PreviewReport(std::vector<int> rows)
     request.rows = std::move(rows);
     request.frame = m_table->Frame();
     request.headTypes = m_table->HeadTypes();
+    request.nominals = m_table->Nominals();
     frmReportPreview preview(m_data.ClubList, std::move(request), this);
     preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);
     preview.resize(900, 800);

@@ -219,6 +219,7 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
     // A frame that names no preset is kept as it is; the verdicts take lie-0.
     m_table->SetJudging(ParseFrameName(m_workbookExtras.Frame).value_or(MeasuringFrame{}),
                         std::exchange(m_workbookExtras.HeadTypes, {}));
+    m_table->SetNominals(std::exchange(m_workbookExtras.Nominals, {}));
     if (m_head != nullptr)
         m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
     // A document opens at its first club.
@@ -302,6 +303,7 @@ bool frmMain::WriteFile(const QString& path, DocumentFormat format)
 {
     // The types as the rows stand now.
     m_workbookExtras.HeadTypes = m_table->HeadTypes();
+    m_workbookExtras.Nominals = m_table->Nominals();
     if (format == DocumentFormat::ClubData && !MayDropWorkbookData())
         return false;
     try {

@@ -44,6 +44,7 @@ DeleteClubs::DeleteClubs(ListEditTarget& target, std::vector<int> slots)
     for (const int slot : m_slots) {
         m_clubs.push_back(target.Table().Clubs().At(slot));
         m_types.push_back(target.Table().TypeAt(slot));
+        m_nominals.push_back(target.Table().NominalAt(slot));
     }
 }
 
@@ -64,8 +65,29 @@ void DeleteClubs::undo()
     ClubTable& table = m_target.Table();
     if (m_every)
         table.StoreSpare(m_spare);
-    table.InsertSlots(m_slots, m_clubs, m_types);
+    table.InsertSlots(m_slots, m_clubs, m_types, m_nominals);
     m_target.ShowListAt(m_slots.front(), true);
+}
+
+SetNominal::SetNominal(ListEditTarget& target, int row, std::optional<HeadNominal> after)
+    : QUndoCommand(after ? QStringLiteral("Nominal") : QStringLiteral("Clear Nominal"))
+    , m_target(target)
+    , m_row(row)
+    , m_before(target.Table().NominalAt(row))
+    , m_after(std::move(after))
+{
+}
+
+void SetNominal::redo()
+{
+    m_target.Table().SetNominal(m_row, m_after);
+    m_target.ShowListAt(m_row, true);
+}
+
+void SetNominal::undo()
+{
+    m_target.Table().SetNominal(m_row, m_before);
+    m_target.ShowListAt(m_row, true);
 }
 
 AppendClubs::AppendClubs(ListEditTarget& target, std::vector<ClubRecord> clubs)

@@ -10,6 +10,7 @@
 
 #include <QUndoCommand>
 
+#include <optional>
 #include <vector>
 
 namespace orv::ui {
@@ -45,8 +46,23 @@ private:
     std::vector<int> m_slots;
     std::vector<ClubRecord> m_clubs;
     std::vector<HeadType> m_types; // the clubs' types, which come back with them
-    ClubRecord m_spare;            // slot 0, which deleting every club resets
+    std::vector<std::optional<HeadNominal>> m_nominals; // and their nominals
+    ClubRecord m_spare;                                 // slot 0, which deleting every club resets
     bool m_every = false;
+};
+
+// The CAD nominal of one club set, replaced or cleared.
+class SetNominal : public QUndoCommand {
+public:
+    SetNominal(ListEditTarget& target, int row, std::optional<HeadNominal> after);
+    void redo() override;
+    void undo() override;
+
+private:
+    ListEditTarget& m_target;
+    int m_row;
+    std::optional<HeadNominal> m_before;
+    std::optional<HeadNominal> m_after;
 };
 
 // Clubs added after the last, as Paste adds them.

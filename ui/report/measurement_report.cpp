@@ -3,6 +3,7 @@
 #include "inertia/driver_rules.h"
 #include "orv_version.h"
 #include "ui/head/head_numbers.h"
+#include "ui/head/nominal_numbers.h"
 #include "ui/head_scene/head_scene.h"
 #include "ui/platform/picture_loader.h"
 #include "ui/report/numbers_layout.h"
@@ -423,7 +424,18 @@ int LinesOf(const QString& text, const QFont& font, double widthMm, int lines)
     return layout.lineCount();
 }
 
-void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, Pictures& pictures,
+// The head against its CAD nominal, or nothing for a head without one.
+std::vector<NumbersBlock> NominalBlocksOf(const ReportRequest& request, int row,
+                                          const HeadNumbers& numbers)
+{
+    const auto slot = static_cast<std::size_t>(row);
+    if (slot >= request.nominals.size() || !request.nominals[slot])
+        return {};
+    return NominalComparisonBlocks(numbers, *request.nominals[slot], request.uncertainties);
+}
+
+void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
+              std::vector<NumbersBlock> nominalBlocks, Pictures& pictures,
               const std::function<void(int, const QString&)>& problems, bool nameInNote)
 {
     const ClubMeasurements& club = clubs.At(row).Measurements;
@@ -473,8 +485,10 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, 
     const double numbersTop = top + 42;
     const double drawingSide = std::min(58.0, page.Width() / 3 - 2);
     const double room = page.Height() - kFooterHeight - drawingSide - 4 - numbersTop;
-    const NumbersLayout numbers(NumbersBlocks(WithNameCut(n)), page.Painter().device(),
-                                page.Width() * page.PerMm(), 7.5);
+    std::vector<NumbersBlock> blocks = NumbersBlocks(WithNameCut(n));
+    blocks.insert(blocks.end(), std::make_move_iterator(nominalBlocks.begin()),
+                  std::make_move_iterator(nominalBlocks.end()));
+    const NumbersLayout numbers(blocks, page.Painter().device(), page.Width() * page.PerMm(), 7.5);
     const double height = numbers.Height() / page.PerMm();
     const double scale = height > room ? room / height : 1;
     page.Painter().save();
@@ -610,12 +624,14 @@ void ReportPages::Paint(QPainter& painter, int index) const
         const HeadPlace place = Locate(index - summaryPages);
         const int row = m_request.rows[place.head];
         const NameNote* note = NoteOf(place.head);
-        if (place.note < 0)
-            HeadPage(page, m_clubs, row, HeadNumbersOf(m_clubs, m_request, row), *m_pictures,
-                     m_request.pictureProblem, note != nullptr);
-        else
+        if (place.note < 0) {
+            const HeadNumbers numbers = HeadNumbersOf(m_clubs, m_request, row);
+            HeadPage(page, m_clubs, row, numbers, NominalBlocksOf(m_request, row, numbers),
+                     *m_pictures, m_request.pictureProblem, note != nullptr);
+        } else {
             NamePage(page, m_clubs.At(row).Measurements, row, place.note, note->pages,
                      m_noteLinesPerPage);
+        }
     }
     Footer(page, m_request, index + 1, Count());
 }

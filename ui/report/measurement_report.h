@@ -6,6 +6,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_nominal.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -30,6 +32,9 @@ struct ReportRequest {
     MeasuringFrame frame;  // the driver rules'
     // The heads' types by row of the list; a row beyond them is unspecified.
     std::vector<HeadType> headTypes;
+    // The heads' CAD nominals by row of the list; a head with one gets the
+    // comparison on its page.
+    std::vector<std::optional<HeadNominal>> nominals;
     // Told of a head whose picture cannot be read, with the reason; the
     // page says so in the picture's place.
     std::function<void(int row, const QString& why)> pictureProblem;

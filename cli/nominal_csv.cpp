@@ -1,0 +1,215 @@
+// A nominal CSV is a few rows per document, read whole; every row is read
+// before any nominal is set, so a bad row changes nothing.
+#include "cli/nominal_csv.h"
+
+#include "cli/club_csv.h"
+#include "cli/csv.h"
+#include "numeric/moment_units.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace orv::cli {
+namespace {
+
+// g-mm^2 in one kg-cm^2: a unit CAD programs write that ORV shows nowhere.
+constexpr double kGMm2PerKgCm2 = 1e5;
+
+[[noreturn]] void Fail(int line, std::string_view column, const std::string& problem)
+{
+    throw ImportError("line " + std::to_string(line) + ", column " + std::string(column) + ": "
+                      + problem);
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+double ReadDouble(std::string_view field, int line, std::string_view column)
+{
+    std::string_view text = Trimmed(field);
+    if (text.starts_with('+') && !text.substr(1).starts_with('-'))
+        text.remove_prefix(1);
+    double value = 0;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || read.ec != std::errc{} || read.ptr != text.data() + text.size()
+        || !std::isfinite(value))
+        Fail(line, column, "\"" + std::string(field) + "\" is not a number");
+    return value;
+}
+
+struct Columns {
+    std::size_t clubNo = 0;
+    std::array<std::size_t, kNominalQuantities> quantities{};
+    std::optional<std::size_t> convention, units, tolMass, tolCM, tolT;
+};
+
+Columns FindColumns(const CsvRow& header)
+{
+    std::map<std::string, std::size_t, std::less<>> named;
+    for (std::size_t i = 0; i < header.fields.size(); ++i)
+        named.emplace(header.fields[i], i);
+    const auto find = [&named](std::string_view name) -> std::optional<std::size_t> {
+        const auto found = named.find(name);
+        return found == named.end() ? std::nullopt : std::optional(found->second);
+    };
+    const auto need = [&find](std::string_view name) {
+        const std::optional<std::size_t> found = find(name);
+        if (!found)
+            Fail(1, name, "the column is missing");
+        return *found;
+    };
+    Columns columns;
+    columns.clubNo = need("ClubNo");
+    for (std::size_t i = 0; i < kNominalQuantities; ++i)
+        columns.quantities[i] = need(kNominalQuantityNames[i]);
+    columns.convention = find("Convention");
+    columns.units = find("Units");
+    columns.tolMass = find("TolMass");
+    columns.tolCM = find("TolCM");
+    columns.tolT = find("TolT");
+    return columns;
+}
+
+// How many of the row's moment unit one kg-cm^2 is.
+double PerKgCm2Of(std::string_view field, int line)
+{
+    const std::string_view name = Trimmed(field);
+    if (name.empty())
+        return 1;
+    if (name == "g-mm2")
+        return kGMm2PerKgCm2;
+    if (const std::optional<MomentUnit> unit = ParseMomentUnit(name))
+        return PerKgCm2(*unit);
+    Fail(line, "Units",
+         "\"" + std::string(field)
+             + "\" is not a unit: kg-cm2, g-cm2, kg-m2, g-mm2, oz-in2 or lb-in2");
+}
+
+// Whether the row's off-diagonal columns are products of inertia.
+bool InProducts(std::string_view field, int line)
+{
+    const std::string_view name = Trimmed(field);
+    if (name.empty() || name == "tensor")
+        return false;
+    if (name == "products")
+        return true;
+    Fail(line, "Convention",
+         "\"" + std::string(field) + "\" is not a convention: tensor or products");
+}
+
+std::optional<NominalTolerance> ReadTolerance(std::string_view field, int line,
+                                              std::string_view column, bool mayBePercent,
+                                              double perUnit)
+{
+    std::string_view text = Trimmed(field);
+    if (text.empty())
+        return std::nullopt;
+    const bool percent = text.ends_with('%');
+    if (percent && !mayBePercent)
+        Fail(line, column,
+             "\"" + std::string(field) + "\" is a percentage, which only TolMass and TolT take");
+    if (percent)
+        text.remove_suffix(1);
+    const double amount = ReadDouble(text, line, column);
+    if (amount < 0)
+        Fail(line, column, "\"" + std::string(field) + "\" is below 0");
+    return NominalTolerance{percent ? amount : amount / perUnit, percent};
+}
+
+struct NominalRow {
+    int line = 0;
+    std::string clubNo;
+    HeadNominal nominal;
+};
+
+NominalRow ReadRow(const CsvRow& row, const Columns& columns)
+{
+    const auto field = [&row](std::size_t at, std::string_view name) -> std::string_view {
+        if (at >= row.fields.size())
+            Fail(row.line, name, "the row ends before this column");
+        return row.fields[at];
+    };
+    const auto optional = [&row](const std::optional<std::size_t>& at) -> std::string_view {
+        return at && *at < row.fields.size() ? std::string_view(row.fields[*at])
+                                             : std::string_view();
+    };
+    NominalRow read{row.line, std::string(field(columns.clubNo, "ClubNo")), {}};
+    const double per = PerKgCm2Of(optional(columns.units), row.line);
+    const bool products = InProducts(optional(columns.convention), row.line);
+    std::array<double, kNominalQuantities> values{};
+    for (std::size_t i = 0; i < kNominalQuantities; ++i)
+        values[i] = ReadDouble(field(columns.quantities[i], kNominalQuantityNames[i]), row.line,
+                               kNominalQuantityNames[i]);
+    if (!(values[0] > 0))
+        Fail(row.line, "Mass", "the mass is not above 0");
+    HeadNominal& nominal = read.nominal;
+    nominal.Mass = values[0];
+    std::copy_n(values.begin() + 1, 3, nominal.CM.begin());
+    for (std::size_t i = 0; i < 6; ++i) {
+        const double element = values[4 + i] / per;
+        // Products of inertia are minus the tensor's elements; 0 - p keeps a zero +0.
+        nominal.Tensor[i] = products && i >= 3 ? 0.0 - element : element;
+    }
+    nominal.TolMass = ReadTolerance(optional(columns.tolMass), row.line, "TolMass", true, 1);
+    nominal.TolCM = ReadTolerance(optional(columns.tolCM), row.line, "TolCM", false, 1);
+    nominal.TolT = ReadTolerance(optional(columns.tolT), row.line, "TolT", true, per);
+    return read;
+}
+
+std::vector<NominalRow> ReadRows(std::string_view csv)
+{
+    std::vector<CsvRow> rows;
+    try {
+        rows = ParseCsv(csv);
+    } catch (const CsvSyntaxError& error) {
+        throw ImportError("line " + std::to_string(error.line()) + ": " + error.what());
+    }
+    if (rows.empty())
+        throw ImportError("line 1: the header row is missing");
+    const Columns columns = FindColumns(rows.front());
+    std::vector<NominalRow> read;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        // A row with nothing in it, as spreadsheets leave at the end, is no head.
+        if (std::ranges::all_of(rows[r].fields, [](const std::string& f) { return f.empty(); }))
+            continue;
+        read.push_back(ReadRow(rows[r], columns));
+    }
+    return read;
+}
+
+} // namespace
+
+void ReadNominalsCsv(std::string_view csv, std::span<const ClubRecord> slots,
+                     std::vector<std::optional<HeadNominal>>& nominals)
+{
+    std::unordered_map<std::string, std::vector<std::size_t>> slotsOf;
+    for (std::size_t slot = 1; slot < slots.size(); ++slot)
+        slotsOf[slots[slot].Measurements.ClubNo].push_back(slot);
+    const std::vector<NominalRow> rows = ReadRows(csv);
+    std::unordered_map<std::string, int> lineOf;
+    for (const NominalRow& row : rows) {
+        if (!slotsOf.contains(row.clubNo))
+            Fail(row.line, "ClubNo", "no head has the number \"" + row.clubNo + "\"");
+        const auto [given, first] = lineOf.emplace(row.clubNo, row.line);
+        if (!first)
+            Fail(row.line, "ClubNo",
+                 "\"" + row.clubNo + "\" was given on line " + std::to_string(given->second));
+    }
+    nominals.resize(std::max(nominals.size(), slots.size()));
+    // Heads that share a number are the same design: each gets the row.
+    for (const NominalRow& row : rows)
+        for (std::size_t slot : slotsOf[row.clubNo])
+            nominals[slot] = row.nominal;
+}
+
+} // namespace orv::cli

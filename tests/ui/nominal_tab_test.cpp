@@ -1,0 +1,207 @@
+// The head window's Nominal tab: a pasted CAD text or typed values become
+// the head's nominal as an edit Undo takes back, the nominal follows its
+// head through Delete and its Undo and into the saved workbook, and what
+// cannot be a nominal is said on the page and changes nothing.
+#include "tests/inertia/worked_example.h"
+#include "tests/support/test_files.h"
+#include "tests/ui/main_window_fixture.h"
+#include "ui/head/frm_head.h"
+#include "ui/head/nominal_page.h"
+#include "ui/main/club_table.h"
+#include "workbook/document_file.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBrowser>
+
+namespace orv::testing {
+namespace {
+
+using ui::MessageAnswer;
+
+// The worked example's tensor [[2, -0.1, 0.05], [-0.1, 3, 0.2], [0.05, 0.2,
+// 3.5]] kg-cm^2 as a CAD program reports it, in g-mm^2.
+const char* const kCadText = "Mass = 200.00 grams\n"
+                             "Center of mass: ( millimeters )\n"
+                             "\tX = 10.00\n\tY = -20.00\n\tZ = 5.00\n"
+                             "Moments of inertia: ( grams *  square millimeters )\n"
+                             "Taken at the center of mass and aligned with the output coordinate "
+                             "system.\n"
+                             "\tLxx = 200000.00\tLxy = -10000.00\tLxz = 5000.00\n"
+                             "\tLyx = -10000.00\tLyy = 300000.00\tLyz = 20000.00\n"
+                             "\tLzx = 5000.00\tLzy = 20000.00\tLzz = 350000.00\n";
+
+class NominalTabTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        std::vector<ClubRecord> heads(4);
+        for (int i = 1; i <= 3; ++i) {
+            heads[static_cast<std::size_t>(i)].Measurements = WorkedExample();
+            heads[static_cast<std::size_t>(i)].Measurements.ClubNo = std::to_string(i);
+        }
+        SaveWorkbook(Path(), heads, {});
+        dialogs.choices.push_back(
+            {QString::fromStdString(Path().string()), QStringLiteral("heads.orvw")});
+        window->mnuOpen_Click();
+        ASSERT_TRUE(dialogs.messages.empty());
+        window->mnuHeadWindow_Click();
+        head = window->HeadWindow();
+        head->ShowRow(2);
+    }
+
+    [[nodiscard]] std::filesystem::path Path() const { return folder.path() / "heads.orvw"; }
+    [[nodiscard]] ui::NominalPage& Page() const { return head->Nominal(); }
+    [[nodiscard]] QLineEdit* Field(const char* name) const
+    {
+        return Control<QLineEdit>(Page(), name);
+    }
+    void Press(const char* name) const { Control<QPushButton>(Page(), name)->click(); }
+    [[nodiscard]] QString Comparison() const
+    {
+        return Control<QTextBrowser>(Page(), "txtComparison")->toPlainText();
+    }
+    [[nodiscard]] QString Problem() const
+    {
+        return Control<QLabel>(Page(), "lblNominalProblem")->text();
+    }
+    [[nodiscard]] const ui::ClubTable& Table() const
+    {
+        return *window->findChild<ui::ClubTable*>();
+    }
+
+    TemporaryFolder folder;
+    ui::frmHead* head = nullptr;
+};
+
+TEST_F(NominalTabTest, APastedCadTextIsTheHeadsNominalAndUndoTakesItBack)
+{
+    QApplication::clipboard()->setText(QString::fromLatin1(kCadText));
+    Press("cmdPasteNominal");
+    EXPECT_EQ(Problem(), QString());
+    ASSERT_TRUE(Table().NominalAt(2));
+    EXPECT_FALSE(Table().NominalAt(1));
+    const HeadNominal& pasted = *Table().NominalAt(2);
+    EXPECT_EQ(pasted.Mass, 200);
+    EXPECT_DOUBLE_EQ(pasted.Tensor[3], -0.1);
+    EXPECT_EQ(Field("txtNominalTxy")->text(), "-0.1");
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_TRUE(Comparison().contains(QStringLiteral("no tolerance is given")));
+
+    Field("txtTolMass")->setText(QStringLiteral("0.5"));
+    Field("txtTolCM")->setText(QStringLiteral("0.25"));
+    Field("txtTolT")->setText(QStringLiteral("1%"));
+    Press("cmdApplyNominal");
+    EXPECT_EQ(Table().NominalAt(2)->TolT, (NominalTolerance{1, true}));
+    EXPECT_TRUE(Comparison().contains(QStringLiteral("Against the nominal: within.")))
+        << Comparison().toStdString();
+    Field("txtNominalCMz")->setText(QStringLiteral("6"));
+    Press("cmdApplyNominal");
+    EXPECT_TRUE(Comparison().contains(QStringLiteral("Against the nominal: outside CMz.")));
+
+    window->mnuUndo_Click();
+    EXPECT_EQ(Table().NominalAt(2)->CM[2], 5);
+    EXPECT_EQ(Field("txtNominalCMz")->text(), "5");
+    window->mnuUndo_Click();
+    EXPECT_FALSE(Table().NominalAt(2)->TolT);
+    window->mnuUndo_Click();
+    EXPECT_FALSE(Table().NominalAt(2));
+    EXPECT_EQ(Field("txtNominalMass")->text(), QString());
+    EXPECT_FALSE(window->isWindowModified());
+}
+
+TEST_F(NominalTabTest, TheNominalFollowsItsHeadThroughDeleteAndIntoTheWorkbook)
+{
+    QApplication::clipboard()->setText(QStringLiteral("199 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
+    Press("cmdPasteNominal");
+    ASSERT_TRUE(Table().NominalAt(2));
+    Grid("fpSpread1").SelectBlock(0, 1, ui::kGridColumns, 1);
+    dialogs.answers.push_back(MessageAnswer::Yes);
+    window->Command3_Click();
+    ASSERT_EQ(data.ClubList.HighestIndex(), 2);
+    EXPECT_EQ(Table().NominalAt(1)->Mass, 199);
+    EXPECT_FALSE(Table().NominalAt(2));
+    window->mnuUndo_Click();
+    EXPECT_FALSE(Table().NominalAt(1));
+    EXPECT_EQ(Table().NominalAt(2)->Mass, 199);
+
+    dialogs.answers.push_back(MessageAnswer::Yes);
+    window->mnuSave_Click();
+    const Workbook saved = ReadWorkbook(Path());
+    EXPECT_EQ(NominalAt(saved.Extras, 2), Table().NominalAt(2));
+    EXPECT_FALSE(NominalAt(saved.Extras, 1));
+
+    head->ShowRow(2);
+    Press("cmdClearNominal");
+    EXPECT_FALSE(Table().NominalAt(2));
+    EXPECT_TRUE(window->isWindowModified());
+}
+
+TEST_F(NominalTabTest, WhatCannotBeANominalIsSaidAndChangesNothing)
+{
+    QApplication::clipboard()->setText(QStringLiteral("Mass of the head: about 200 g"));
+    Press("cmdPasteNominal");
+    EXPECT_TRUE(Problem().startsWith(QStringLiteral("The clipboard holds no nominal: ")));
+    EXPECT_FALSE(Table().NominalAt(2));
+
+    const struct {
+        const char* field;
+        const char* text;
+        const char* says;
+    } cases[] = {{"txtNominalTyz", "0,2", "The nominal Tyz \"0,2\" is not a number."},
+                 {"txtNominalMass", "0", "The nominal mass is not above 0."},
+                 {"txtTolCM", "5%", "The tolerance \"5%\" is not an amount of 0 or more in mm."},
+                 {"txtTolT", "-1",
+                  "The tolerance \"-1\" is not an amount of 0 or more or a "
+                  "percentage."}};
+    for (const auto& c : cases) {
+        QApplication::clipboard()->setText(QStringLiteral("200 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
+        Press("cmdPasteNominal");
+        const std::optional<HeadNominal> before = Table().NominalAt(2);
+        ASSERT_TRUE(before);
+        Field(c.field)->setText(QString::fromLatin1(c.text));
+        Press("cmdApplyNominal");
+        EXPECT_EQ(Problem(), QString::fromLatin1(c.says)) << c.field;
+        EXPECT_EQ(Table().NominalAt(2), before) << c.field;
+        Press("cmdClearNominal");
+    }
+}
+
+TEST_F(NominalTabTest, SavingAsAClubDataFileAsksBeforeDroppingTheNominals)
+{
+    QApplication::clipboard()->setText(QStringLiteral("200 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
+    Press("cmdPasteNominal");
+    const std::filesystem::path plain = folder.path() / "plain.orv";
+    dialogs.choices.push_back(
+        {QString::fromStdString(plain.string()), QStringLiteral("plain.orv")});
+    dialogs.answers.push_back(MessageAnswer::No);
+    window->mnuSaveAs_Click();
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{QStringLiteral("The club data file keeps the heads' readings and results "
+                                         "only; the nominals are not saved in it. Save as a club "
+                                         "data file anyway?")});
+    EXPECT_FALSE(std::filesystem::exists(plain));
+}
+
+// The editor's values, not yet stored, are compared but cannot be given a
+// nominal; no row, no nominal.
+TEST_F(NominalTabTest, OnlyAStoredHeadTakesANominal)
+{
+    QApplication::clipboard()->setText(QStringLiteral("200 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
+    Press("cmdPasteNominal");
+    ClubMeasurements pending = WorkedExample();
+    pending.Mass = 201;
+    head->ShowPending(pending);
+    EXPECT_FALSE(Field("txtNominalMass")->isEnabled());
+    EXPECT_TRUE(Comparison().contains(QStringLiteral("+1.00"))) << Comparison().toStdString();
+    head->ShowRow(0);
+    EXPECT_FALSE(Control<QPushButton>(Page(), "cmdPasteNominal")->isEnabled());
+    EXPECT_EQ(Comparison(), QStringLiteral("No stored head is shown."));
+}
+
+} // namespace
+} // namespace orv::testing

@@ -1,0 +1,57 @@
+// The head window's Nominal tab: the CAD nominal of the head shown and its
+// tolerances, entered by hand or pasted (a CAD program's mass properties
+// text or a row of numbers), and the head compared with it. The page only
+// proposes a nominal; the main window stores it, as an edit Undo takes
+// back, and shows the page the head again.
+#pragma once
+
+#include "clubs/head_nominal.h"
+#include "inertia/uncertainty.h"
+#include "ui/head/head_numbers.h"
+
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QTextBrowser;
+
+namespace orv::ui {
+
+class NominalPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit NominalPage(QWidget* parent);
+
+    // The head shown and its nominal; `editable` for a stored head, not for
+    // the editor's values or no head at all (`numbers` null).
+    void Show(const HeadNumbers* numbers, const std::optional<HeadNominal>& nominal,
+              const InputUncertainties& inputs, bool editable);
+
+    void cmdApplyNominal_Click();
+    void cmdPasteNominal_Click();
+    void cmdClearNominal_Click();
+
+Q_SIGNALS:
+    // The user set the nominal (none: cleared) of the head shown.
+    void NominalChosen(const std::optional<HeadNominal>& nominal);
+
+private:
+    // The nominal the fields hold, or nothing with the problem shown.
+    [[nodiscard]] std::optional<HeadNominal> FromFields();
+    void Fill(const HeadNominal& nominal);
+    void SayProblem(const QString& problem);
+
+    std::array<QLineEdit*, kNominalQuantities> m_values{};
+    QLineEdit* txtTolMass;
+    QLineEdit* txtTolCM;
+    QLineEdit* txtTolT;
+    QLabel* lblNominalProblem;
+    QTextBrowser* txtComparison;
+    bool m_editable = false;
+};
+
+} // namespace orv::ui
