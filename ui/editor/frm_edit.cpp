@@ -214,8 +214,9 @@ void frmEdit::BuildControls()
     std::vector<QWidget*> order = {txtClubNo, txtClubName};
     for (const NumberBox& number : inLayoutOrder)
         order.push_back(number.box);
-    order.insert(order.end(), {Text4, Text1, Text2, Text3, cboHeadType, txtPictureName, Command5,
-                               Command1, Command4, Command2, Command6});
+    // The type last, so that the boxes and buttons keep their order.
+    order.insert(order.end(), {Text4, Text1, Text2, Text3, txtPictureName, Command5, Command1,
+                               Command4, Command2, Command6, cboHeadType});
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
