@@ -21,6 +21,9 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
+
 namespace orv::testing {
 namespace {
 
@@ -103,37 +106,43 @@ TEST(DisplayUnits, LengthsAndMassesInInchesAndOunces)
 }
 
 // The principal moments come largest first, each beside the stored result
-// it is (its Ths and Phs), whichever order the computation found them in.
+// it is (its Ths and Phs), whichever order the computation gives them in
+// (each of the six orders of one head's axes).
 TEST(DisplayUnits, PrincipalMomentsComeLargestFirstWithTheirOwnAngles)
 {
-    for (const auto& [xx, yy, zz] : {std::tuple{2.0f, 3.0f, 4.0f}, std::tuple{4.0f, 2.0f, 3.0f},
-                                     std::tuple{3.0f, 4.0f, 2.0f}, std::tuple{2.5f, 4.5f, 3.5f}}) {
-        const ui::HeadNumbers numbers = ui::ComputeHeadNumbers(DiagonalTensor(xx, yy, zz), {});
-        const EllipsoidGeometry& g = numbers.outcome.Geometry;
+    const ui::HeadNumbers computed = ui::ComputeHeadNumbers(DiagonalTensor(2.5f, 4.5f, 3.5f), {});
+    std::array<std::size_t, 3> from = {0, 1, 2};
+    do {
+        ui::HeadNumbers numbers = computed;
+        EllipsoidGeometry& g = numbers.outcome.Geometry;
+        const EllipsoidGeometry& c = computed.outcome.Geometry;
+        for (std::size_t i = 0; i < 3; ++i) {
+            g.principalMoments[i] = c.principalMoments[from[i]];
+            g.principalAxes[i] = c.principalAxes[from[i]];
+            g.ths[i] = c.ths[from[i]];
+            g.phs[i] = c.phs[from[i]];
+            g.radiiOfGyration[i] = c.radiiOfGyration[from[i]];
+        }
         for (const MomentUnit unit : {MomentUnit::KgCm2, MomentUnit::LbIn2}) {
             const QString text = ui::NumbersText(numbers, {.moment = unit});
             const QString axes = text.mid(text.indexOf(QStringLiteral("Principal axes")));
-            std::vector<double> moments;
-            for (const char* name : {"X\t", "Y\t", "Z\t"}) {
-                const QStringList row = Line(axes, QString::fromLatin1(name));
+            std::vector<double> shown;
+            for (const QString& line : axes.split(u'\n').mid(2, 3)) {
+                const QStringList row = line.split(u'\t');
                 ASSERT_EQ(row.size(), 6) << axes.toStdString();
-                const std::size_t i = static_cast<std::size_t>(name[0] - 'X');
+                const auto i = static_cast<std::size_t>(row[0].at(0).unicode() - u'X');
+                ASSERT_LT(i, 3u) << axes.toStdString();
                 // Each row's moment and angles are its own stored result's.
                 EXPECT_NEAR(Leading(row[1]), g.principalMoments[i] * PerKgCm2(unit), 1e-3);
                 EXPECT_EQ(row[3], QString::number(g.ths[i], 'f', 2));
                 EXPECT_EQ(row[4], QString::number(g.phs[i], 'f', 2));
+                shown.push_back(Leading(row[1]));
             }
-            QStringList order;
-            for (const QString& line : axes.split(u'\n').mid(2, 3))
-                order << line.section(u'\t', 0, 0);
-            QStringList largestFirst;
-            for (const ComparableAxis& axis : ComparableAxes(g))
-                largestFirst << QString(QChar(u'X' + static_cast<int>(axis.index)));
-            EXPECT_EQ(order, largestFirst) << axes.toStdString();
-            for (std::size_t k = 1; k < 3; ++k)
-                EXPECT_GE(ComparableAxes(g)[k - 1].moment, ComparableAxes(g)[k].moment);
+            ASSERT_EQ(shown.size(), 3u);
+            EXPECT_GT(shown[0], shown[1]) << axes.toStdString();
+            EXPECT_GT(shown[1], shown[2]) << axes.toStdString();
         }
-    }
+    } while (std::ranges::next_permutation(from).found);
 }
 
 // The drawing labels I1, I2, I3 largest first, each on its own axis, in
