@@ -17,6 +17,16 @@ constexpr std::string_view kMomentColumns[] = {"Ixx",  "Iyy",    "Izz",      "Ix
                                                "Izx",  "EigenX", "EigenY",   "EigenZ", "IxxC",
                                                "IyyC", "IzzC",   "IzcPrime", "IzcAt60"};
 
+template <typename Unit, std::size_t N>
+std::optional<Unit> UnitNamed(std::string_view name, const std::array<Unit, N>& units,
+                              std::string_view (*nameOf)(Unit))
+{
+    for (const Unit unit : units)
+        if (name == nameOf(unit))
+            return unit;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string_view MomentUnitName(MomentUnit unit)
@@ -38,10 +48,7 @@ std::string_view MomentUnitName(MomentUnit unit)
 
 std::optional<MomentUnit> ParseMomentUnit(std::string_view name)
 {
-    for (const MomentUnit unit : kMomentUnits)
-        if (name == MomentUnitName(unit))
-            return unit;
-    return std::nullopt;
+    return UnitNamed(name, kMomentUnits, MomentUnitName);
 }
 
 double PerKgCm2(MomentUnit unit)
@@ -109,20 +116,14 @@ std::string_view LengthUnitName(LengthUnit unit) { return unit == LengthUnit::In
 
 std::optional<LengthUnit> ParseLengthUnit(std::string_view name)
 {
-    for (const LengthUnit unit : kLengthUnits)
-        if (name == LengthUnitName(unit))
-            return unit;
-    return std::nullopt;
+    return UnitNamed(name, kLengthUnits, LengthUnitName);
 }
 
 std::string_view MassUnitName(MassUnit unit) { return unit == MassUnit::Oz ? "oz" : "g"; }
 
 std::optional<MassUnit> ParseMassUnit(std::string_view name)
 {
-    for (const MassUnit unit : kMassUnits)
-        if (name == MassUnitName(unit))
-            return unit;
-    return std::nullopt;
+    return UnitNamed(name, kMassUnits, MassUnitName);
 }
 
 double PerMm(LengthUnit unit) { return unit == LengthUnit::In ? 1 / kMmPerInch : 1; }
