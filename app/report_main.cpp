@@ -5,7 +5,7 @@
 // offscreen, page by page straight into the new file, which replaces the
 // output whole or not at all. The output is opened before Qt starts, so
 // that a descriptor it names is the one handed over, not one of Qt's.
-//   orv-calc-report IN.orv OUT.pdf [--u-...] [--only ROW]
+//   orv-calc-report IN.orv OUT.pdf [--u-...] [--only ROW] [--units UNIT]
 #include "cli/command_options.h"
 #include "cli/report_program.h"
 #include "clubs/club_file.h"
@@ -179,6 +179,7 @@ int main(int argc, char** argv)
     report.frame = frame;
     report.headTypes = std::move(headTypes);
     report.nominals = std::move(nominals);
+    report.units.moment = request.unit;
     for (int row = 1; row <= clubs.HighestIndex(); ++row)
         if (only == 0 || row == only)
             report.rows.push_back(row);

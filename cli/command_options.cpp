@@ -141,7 +141,7 @@ constexpr Option kOptions[] = {
     {"--rules", kCheck, false, Set<&Options::withRules>},
     {"--axes", kCheck, false, Set<&Options::withAxes>},
     {"--nominal", kCheck, false, Set<&Options::withNominal>},
-    {"--units", kCheck, true, ReadUnit},
+    {"--units", kCheck | kReport, true, ReadUnit},
     {"--only", kReport, true, ReadRow},
     {"--frame", kCheck | kReport, true, ReadFrame},
 };
@@ -232,7 +232,7 @@ ReportArguments ReadReportArguments(std::span<const std::string> arguments)
     if (read.files.size() != 2)
         return {};
     return {ReportCommand{read.files[0], OutputPath(read.files[1]), read.options.uncertainties,
-                          read.options.only, read.options.frame},
+                          read.options.only, read.options.frame, read.options.unit},
             {}};
 }
 

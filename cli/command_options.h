@@ -6,6 +6,7 @@
 #include "cli/check.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
+#include "numeric/moment_units.h"
 
 #include <optional>
 #include <span>
@@ -21,6 +22,7 @@ struct ReportCommand {
     InputUncertainties uncertainties;
     int only = 0;                        // the one row to give, or 0 for every row
     std::optional<MeasuringFrame> frame; // --frame; else the document's
+    MomentUnit unit = MomentUnit::KgCm2; // --units, the moments'
 };
 
 // A command's request from its arguments (after the command's word), or
@@ -52,6 +54,7 @@ FrameToJudgeIn(const std::optional<MeasuringFrame>& given, const std::string& do
 inline constexpr const char* kReportUsage =
     "Usage: orv-calc report IN.orv OUT.pdf [--u-mass G] [--u-cm MM]\n"
     "       [--u-moment V | --u-moment P%] [--u-volume CC] [--u-lie DEG]\n"
-    "       [--only ROW] [--frame lie-0|entered-lie|fixed-lie=DEG]\n";
+    "       [--only ROW] [--frame lie-0|entered-lie|fixed-lie=DEG]\n"
+    "       [--units g-cm2|kg-cm2|kg-m2|oz-in2|lb-in2]\n";
 
 } // namespace orv::cli

@@ -75,7 +75,7 @@ std::array<ComparableAxis, 3> ComparableAxes(const EllipsoidGeometry& geometry)
 {
     std::array<ComparableAxis, 3> axes{};
     for (std::size_t i = 0; i < 3; ++i)
-        axes[i] = {geometry.principalMoments[i], ComparableDirection(geometry.principalAxes[i])};
+        axes[i] = {geometry.principalMoments[i], ComparableDirection(geometry.principalAxes[i]), i};
     // Stable, so that equal moments keep the computation's order.
     std::stable_sort(
         axes.begin(), axes.end(),

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace orv {
 
@@ -71,6 +72,9 @@ struct EllipsoidGeometry {
 struct ComparableAxis {
     double moment = 0; // kg-cm^2
     Vector3 direction{};
+    // The computation's axis it is (0 X, 1 Y, 2 Z): whose Ths, Phs and
+    // uncertainties belong to it.
+    std::size_t index = 0;
 };
 [[nodiscard]] std::array<ComparableAxis, 3> ComparableAxes(const EllipsoidGeometry& geometry);
 // One axis's direction so turned.

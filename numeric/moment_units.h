@@ -1,5 +1,7 @@
 // The units a moment of inertia is given in, beside the kg-cm^2 that ORV
-// reads and stores: g-cm^2 (the rules' unit), kg-m^2, oz-in^2 and lb-in^2.
+// reads and stores: g-cm^2 (the rules' unit), kg-m^2, oz-in^2 and lb-in^2;
+// and the lengths (mm or in) and masses (g or oz) a person may read the
+// numbers in, beside the mm and g the club data holds.
 #pragma once
 
 #include <array>
@@ -33,5 +35,34 @@ inline constexpr std::array<MomentUnit, 5> kMomentUnits = {
 // Whether a column of the club data holds a moment of inertia (Ixx..Izx,
 // EigenX..EigenZ, IxxC..IzzC, IzcPrime, IzcAt60).
 [[nodiscard]] bool IsMomentColumn(std::string_view column);
+
+// The moment's unit as a reader writes it ("kg\u00B7cm\u00B2"), in UTF-8.
+[[nodiscard]] std::string_view MomentUnitSymbol(MomentUnit unit);
+
+enum class LengthUnit { Mm, In };
+enum class MassUnit { G, Oz };
+
+inline constexpr std::array<LengthUnit, 2> kLengthUnits = {LengthUnit::Mm, LengthUnit::In};
+inline constexpr std::array<MassUnit, 2> kMassUnits = {MassUnit::G, MassUnit::Oz};
+
+// "mm", "in"; "g", "oz".
+[[nodiscard]] std::string_view LengthUnitName(LengthUnit unit);
+[[nodiscard]] std::optional<LengthUnit> ParseLengthUnit(std::string_view name);
+[[nodiscard]] std::string_view MassUnitName(MassUnit unit);
+[[nodiscard]] std::optional<MassUnit> ParseMassUnit(std::string_view name);
+
+// How many of the unit one mm is (1 in = 25.4 mm), and one g (1 oz =
+// 28.349523125 g).
+[[nodiscard]] double PerMm(LengthUnit unit);
+[[nodiscard]] double PerGram(MassUnit unit);
+
+// The units numbers are shown in to a person; the stored ones by default.
+struct DisplayUnits {
+    MomentUnit moment = MomentUnit::KgCm2;
+    LengthUnit length = LengthUnit::Mm;
+    MassUnit mass = MassUnit::G;
+
+    friend bool operator==(const DisplayUnits&, const DisplayUnits&) = default;
+};
 
 } // namespace orv

@@ -147,6 +147,36 @@ TEST_F(ReportTest, SaysTheFrameAndWhatIsNotSubject)
               std::string::npos);
 }
 
+// --units gives every moment in that unit, named in the headers; the
+// driver rule's margin stays in g-cm^2.
+TEST_F(ReportTest, MomentsInTheUnitAsked)
+{
+    WriteTwoHeads("heads.orv");
+    const auto stored = Report({Path("heads.orv"), Path("kg.pdf"), "--only", "1"});
+    ASSERT_EQ(stored.status, 0) << stored.err;
+    const std::string inKgCm2 = Text(Path("kg.pdf"));
+    const auto run = Report(
+        {Path("heads.orv"), Path("oz.pdf"), "--only", "1", "--units", "oz-in2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = Text(Path("oz.pdf"));
+    for (const char* expected :
+         {"Moments in oz\u00B7in\u00B2, volume in cc, mass in g.",
+          "Inertia tensor about the centre of gravity (oz\u00B7in\u00B2)",
+          "Izc' at a 60\u00B0 lie (oz\u00B7in\u00B2)",
+          // The worked example's I_zz about the centre of gravity, 3.5 kg-cm^2.
+          "19.1359", "24.6033 oz\u00B7in\u00B2"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    EXPECT_EQ(text.find("kg\u00B7cm\u00B2"), std::string::npos) << text;
+    // The same margin in g-cm^2 in both.
+    const std::regex margin("(-?[0-9]+) g\u00B7cm\u00B2");
+    std::smatch inKg;
+    std::smatch inOz;
+    ASSERT_TRUE(std::regex_search(inKgCm2, inKg, margin)) << inKgCm2;
+    ASSERT_TRUE(std::regex_search(text, inOz, margin)) << text;
+    EXPECT_EQ(inKg[1], inOz[1]);
+}
+
 TEST_F(ReportTest, OnlyOneHeadOnRequest)
 {
     WriteTwoHeads("heads.orv");
@@ -236,6 +266,9 @@ TEST_F(ReportTest, FailuresSayWhyAndWriteNothing)
         {{Path("heads.orv"), Path("out.pdf"), "--only", "1", "--only", "2"},
          2,
          "orv-calc: --only: it is given more than once\n\nUsage: orv-calc report"},
+        {{Path("heads.orv"), Path("out.pdf"), "--units", "g-cm^2"},
+         2,
+         "orv-calc: --units: \"g-cm^2\" is not a unit: g-cm2, kg-cm2, kg-m2, oz-in2 or lb-in2"},
     };
     for (const auto& c : cases) {
         const auto run = Report(c.words);

@@ -124,6 +124,9 @@ TEST(EllipsoidGeometry, ComparableAxesHaveOneSignAndOneOrder)
     EXPECT_EQ(expected[0].direction, (Vector3{0, 0, 1}));
     EXPECT_EQ(expected[1].direction, (Vector3{-s, c, 0}));
     EXPECT_EQ(expected[2].direction, (Vector3{c, s, 0}));
+    EXPECT_EQ(expected[0].index, 1u);
+    EXPECT_EQ(expected[1].index, 2u);
+    EXPECT_EQ(expected[2].index, 0u);
     for (int flips = 1; flips < 8; ++flips) {
         EllipsoidGeometry flipped = geometry;
         for (int i = 0; i < 3; ++i)

@@ -1,12 +1,15 @@
-// Every moment unit's factor against the trade's definitions, its name,
-// and texts in any unit that read back as the same single.
+// Every moment, length and mass unit's factor against the trade's
+// definitions, its name, and texts in any unit that read back as the same
+// single.
 #include "numeric/moment_units.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
 
 namespace orv {
@@ -39,6 +42,51 @@ TEST(MomentUnits, EveryFactorIsTheTradesDefinition)
     EXPECT_TRUE(IsMomentColumn("Izx"));
     EXPECT_FALSE(IsMomentColumn("ThsX"));
     EXPECT_FALSE(IsMomentColumn("Mass"));
+}
+
+TEST(MomentUnits, LengthAndMassFactorsAreTheTradesDefinitions)
+{
+    const struct {
+        LengthUnit unit;
+        const char* name;
+        double mmPerUnit;
+    } lengths[] = {{LengthUnit::Mm, "mm", 1}, {LengthUnit::In, "in", 25.4}};
+    for (const auto& l : lengths) {
+        EXPECT_EQ(LengthUnitName(l.unit), l.name);
+        EXPECT_EQ(ParseLengthUnit(l.name), l.unit);
+        EXPECT_NEAR(PerMm(l.unit) * l.mmPerUnit, 1, 1e-15) << l.name;
+    }
+    const struct {
+        MassUnit unit;
+        const char* name;
+        double gramsPerUnit;
+    } masses[] = {{MassUnit::G, "g", 1}, {MassUnit::Oz, "oz", 28.349523125}};
+    for (const auto& m : masses) {
+        EXPECT_EQ(MassUnitName(m.unit), m.name);
+        EXPECT_EQ(ParseMassUnit(m.name), m.unit);
+        EXPECT_NEAR(PerGram(m.unit) * m.gramsPerUnit, 1, 1e-15) << m.name;
+    }
+    // A 200 g head with its centre of gravity 12.7 mm out.
+    EXPECT_NEAR(200 * PerGram(MassUnit::Oz), 7.0548, 1e-4);
+    EXPECT_NEAR(12.7 * PerMm(LengthUnit::In), 0.5, 1e-15);
+    EXPECT_FALSE(ParseLengthUnit("inch"));
+    EXPECT_FALSE(ParseMassUnit("G"));
+    // 1 lb = 16 oz: the trade's moment factors, given to seven digits, agree
+    // with the mass and length ones to better than 2 parts in 100000.
+    EXPECT_NEAR(PerKgCm2(MomentUnit::OzIn2) / PerKgCm2(MomentUnit::LbIn2), 16, 16 * 2e-5);
+    EXPECT_NEAR(PerKgCm2(MomentUnit::OzIn2),
+                1000 * PerGram(MassUnit::Oz) * std::pow(10 * PerMm(LengthUnit::In), 2),
+                5.4674 * 2e-5);
+}
+
+TEST(MomentUnits, EveryUnitHasItsOwnSymbol)
+{
+    std::set<std::string_view> symbols;
+    for (const MomentUnit unit : kMomentUnits)
+        symbols.insert(MomentUnitSymbol(unit));
+    EXPECT_EQ(symbols.size(), kMomentUnits.size());
+    EXPECT_EQ(MomentUnitSymbol(MomentUnit::OzIn2), "oz\u00B7in\u00B2");
+    EXPECT_EQ(DisplayUnits{}, (DisplayUnits{MomentUnit::KgCm2, LengthUnit::Mm, MassUnit::G}));
 }
 
 TEST(MomentUnits, TextsReadBackAsTheSameSingle)

@@ -4,6 +4,7 @@
 #include "tests/ui/editor_fixture.h"
 #include "ui/head/frm_head.h"
 #include "ui/head/head_view.h"
+#include "ui/platform/display_units_dialog.h"
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/measuring_frame_dialog.h"
 
@@ -70,6 +71,7 @@ TEST_F(ControlNamesTest, MainWindow)
                              {"mnuHeadWindow", kItem},
                              {"mnuUncertainties", kItem},
                              {"mnuFrame", kItem},
+                             {"mnuUnits", kItem},
                              {"mnuReport", kItem},
                              {"mnuReportHead", kItem},
                              {"mnuHelp", kMenu},
@@ -115,7 +117,9 @@ TEST_F(ControlNamesTest, Editor)
                        {"Command4", kButton},
                        {"Command2", kButton},
                        {"Command6", kButton},
-                       {"lblFindings", kLabel}});
+                       {"lblFindings", kLabel},
+                       {"lblHeadType", kLabel},
+                       {"cboHeadType", &QComboBox::staticMetaObject}});
 }
 
 TEST_F(ControlNamesTest, HeadWindowAndUncertainties)
@@ -137,6 +141,11 @@ TEST_F(ControlNamesTest, HeadWindowAndUncertainties)
     EXPECT_EQ(uncertainties.objectName(), "frmUncertainties");
     ui::frmFrame frame(nullptr);
     EXPECT_EQ(frame.objectName(), "frmFrame");
+    ui::frmUnits units(nullptr);
+    EXPECT_EQ(units.objectName(), "frmUnits");
+    ExpectControls(units, {{"cboMomentUnit", &QComboBox::staticMetaObject},
+                           {"cboLengthUnit", &QComboBox::staticMetaObject},
+                           {"cboMassUnit", &QComboBox::staticMetaObject}});
     ExpectControls(uncertainties, {{"txtUMass", &QDoubleSpinBox::staticMetaObject},
                                    {"txtUCentre", &QDoubleSpinBox::staticMetaObject},
                                    {"txtUReading", &QDoubleSpinBox::staticMetaObject},

@@ -19,14 +19,22 @@ public:
     [[nodiscard]] virtual int ActiveRow() const = 0;
     // Rewrites both grids from the club list.
     virtual void FlushData() = 0;
-    // Calculate computed these values, not stored yet.
-    virtual void Calculated(const ClubMeasurements& club) = 0;
+    // Calculate computed these values, not stored yet, for a head of this
+    // type.
+    virtual void Calculated(const ClubMeasurements& club, HeadType type) = 0;
     // The editor closed, by any way: what it calculated and did not store is
     // gone.
     virtual void EditingEnded() = 0;
     // Update: stores the values in the row and shows the list again.
     virtual void StoreClub(int row, const ClubMeasurements& measurements,
                            const ClubResults& results) = 0;
+    // Update with the type the editor gives the head: the values and the
+    // type as one edit.
+    virtual void StoreClubOfType(int row, const ClubMeasurements& measurements,
+                                 const ClubResults& results, [[maybe_unused]] HeadType type)
+    {
+        StoreClub(row, measurements, results);
+    }
     // Opens the manual at a section.
     virtual void Help(const QString& section) = 0;
     // The instrument's uncertainties, for the report boxes' tips.

@@ -7,6 +7,7 @@
 #include "ui/editor/internal/picture_types.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/fonts.h"
+#include "ui/platform/head_type_chooser.h"
 #include "ui/platform/native_paths.h"
 #include "ui/platform/picture_loader.h"
 #include "ui/platform/remembered_folders.h"
@@ -190,6 +191,16 @@ void frmEdit::BuildControls()
     Command4 = button("Command4", QStringLiteral("Update"), {1710, 6525, 1275, 465});
     Command2 = button("Command2", QStringLiteral("Discard"), {3105, 6525, 1275, 465});
     Command6 = button("Command6", QStringLiteral("Club Head"), {4560, 6525, 1230, 465});
+    // Above the picture, beside its caption: the room the design left free.
+    label(this, QStringLiteral("Head type:"), 5985, 2310, 900, 240)
+        ->setObjectName(QStringLiteral("lblHeadType"));
+    cboHeadType = new QComboBox(this);
+    cboHeadType->setObjectName(QStringLiteral("cboHeadType"));
+    cboHeadType->setGeometry(TwipsRect(6900, 2250, 2070, 345, *this));
+    cboHeadType->setAccessibleName(QStringLiteral("Head type"));
+    cboHeadType->setToolTip(QStringLiteral("The driver rules judge woods and heads of no stated "
+                                           "type; Update stores the type with the values"));
+    FillHeadTypes(*cboHeadType);
     // Beside the buttons, only while the calculated readings have findings.
     lblFindings = label(this, QString(), 5880, 6480, 3150, 560);
     lblFindings->setObjectName(QStringLiteral("lblFindings"));
@@ -203,8 +214,9 @@ void frmEdit::BuildControls()
     std::vector<QWidget*> order = {txtClubNo, txtClubName};
     for (const NumberBox& number : inLayoutOrder)
         order.push_back(number.box);
+    // The type last, so that the boxes and buttons keep their order.
     order.insert(order.end(), {Text4, Text1, Text2, Text3, txtPictureName, Command5, Command1,
-                               Command4, Command2, Command6});
+                               Command4, Command2, Command6, cboHeadType});
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -239,7 +251,8 @@ void frmEdit::Form_Load()
 
 QStringList frmEdit::BoxTexts() const
 {
-    QStringList texts = {txtClubNo->text(), txtClubName->text(), txtPictureName->text()};
+    QStringList texts = {txtClubNo->text(), txtClubName->text(), txtPictureName->text(),
+                         cboHeadType->currentText()};
     for (const NumberBox& number : m_numberBoxes)
         texts << number.box->text();
     return texts;
@@ -251,6 +264,7 @@ void frmEdit::ReEdit(int I)
     // A row the list does not hold leaves the boxes empty instead of failing.
     if (m_data.ClubList.HighestIndex() > 0 && I >= 0 && I <= m_data.ClubList.HighestIndex()) {
         m_loadedClub = m_data.ClubList.Fetch(I);
+        ShowHeadType(*cboHeadType, m_host.HeadTypeAt(I));
         DataInput();
     }
 }
@@ -306,6 +320,8 @@ bool frmEdit::RawData()
     return true;
 }
 
+HeadType frmEdit::ChosenHeadType() const { return ui::ChosenHeadType(*cboHeadType); }
+
 void frmEdit::Reset()
 {
     for (const NumberBox& number : m_numberBoxes)
@@ -325,7 +341,7 @@ void frmEdit::UpdateORV()
                                           .rules = true,
                                           .resultUncertainties = AnyKnown(inputs),
                                           .frame = m_host.JudgingFrame(),
-                                          .headType = m_host.HeadTypeAt(m_host.ActiveRow())});
+                                          .headType = ChosenHeadType()});
     const EllipsoidOfInertia& outcome = assessment.ellipsoid;
     m_data.CurrentResults = outcome.Results;
     Text1->setPlainText(ReportText(outcome.Report.Text1));
@@ -444,7 +460,7 @@ void frmEdit::Command1_Click()
     if (!RawData())
         return;
     UpdateORV();
-    m_host.Calculated(m_data.CurrentClub);
+    m_host.Calculated(m_data.CurrentClub, ChosenHeadType());
 }
 
 // The first character of the text that a club data file cannot hold, or
@@ -483,7 +499,7 @@ void frmEdit::Command4_Click()
     }
     // The stored results always belong to the stored measurements.
     UpdateORV();
-    m_host.StoreClub(row, m_data.CurrentClub, m_data.CurrentResults);
+    m_host.StoreClubOfType(row, m_data.CurrentClub, m_data.CurrentResults, ChosenHeadType());
     accept();
 }
 

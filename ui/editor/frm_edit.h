@@ -12,6 +12,7 @@
 #include "ui/editor/stretched_image.h"
 #include "ui/platform/dialogs.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -47,6 +48,8 @@ public:
     void UpdateORV();
 
     [[nodiscard]] const ClubMeasurements& LoadedClub() const { return m_loadedClub; }
+    // The type chosen for the head, which Calculate judges by.
+    [[nodiscard]] HeadType ChosenHeadType() const;
     // Null until Browse or RawData needs the preview window.
     [[nodiscard]] frmPreview* Preview() const { return m_preview.get(); }
 
@@ -94,6 +97,7 @@ private:
     QGroupBox* Frame1;
     StretchedImage* Image1;
     QPushButton *Command1, *Command4, *Command2, *Command5, *Command6;
+    QComboBox* cboHeadType; // the head's type, stored by Update
     ProgramData& m_data;
     EditorHost& m_host;
     Dialogs& m_dialogs;

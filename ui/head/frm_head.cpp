@@ -7,6 +7,7 @@
 #include "ui/platform/app_info.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/dialogs.h"
+#include "ui/platform/head_type_chooser.h"
 #include "ui/platform/native_paths.h"
 
 #include <QApplication>
@@ -116,9 +117,7 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     QPushButton* copy = Button(this, "cmdCopy", QStringLiteral("&Copy"));
     connect(copy, &QPushButton::clicked, this, &frmHead::cmdCopy_Click);
     cboHeadType->setObjectName(QStringLiteral("cboHeadType"));
-    for (const HeadType type : kHeadTypes)
-        cboHeadType->addItem(QString::fromLatin1(HeadTypeName(type).data(),
-                                                 static_cast<int>(HeadTypeName(type).size())));
+    FillHeadTypes(*cboHeadType);
     connect(cboHeadType, &QComboBox::activated, this, [this](int index) {
         if (m_row >= 1 && m_row <= m_clubs.HighestIndex() && !m_pending)
             Q_EMIT HeadTypeChosen(m_row, kHeadTypes[static_cast<std::size_t>(index)]);
@@ -171,17 +170,26 @@ void frmHead::ShowRow(int row)
     Show(m_clubs.At(row).Measurements, false);
 }
 
-void frmHead::ShowPending(const ClubMeasurements& club) { Show(club, true); }
+void frmHead::ShowPending(const ClubMeasurements& club, HeadType type)
+{
+    m_pendingType = type;
+    Show(club, true);
+}
+
+HeadType frmHead::TypeShown() const
+{
+    if (m_pending)
+        return m_pendingType;
+    const auto slot = static_cast<std::size_t>(m_row);
+    return m_types != nullptr && slot < m_types->size() ? (*m_types)[slot] : HeadType::Unspecified;
+}
 
 void frmHead::Show(const ClubMeasurements& club, bool pending)
 {
-    const auto slot = static_cast<std::size_t>(m_row);
-    const HeadType type = m_types != nullptr && slot < m_types->size() ? (*m_types)[slot]
-                                                                       : HeadType::Unspecified;
-    m_numbers = ComputeHeadNumbers(club, m_uncertainties, m_frame, type);
-    ShowHeadType();
     m_pending = pending;
-    HeadView1->SetHead(DrawingOf(*m_numbers, pending));
+    m_numbers = ComputeHeadNumbers(club, m_uncertainties, m_frame, TypeShown());
+    ShowHeadType();
+    HeadView1->SetHead(DrawingOf(*m_numbers, pending, m_units));
     ShowNumbers();
     ShowNominal();
 }
@@ -220,9 +228,9 @@ void frmHead::ShowNumbers()
 {
     if (!m_numbers)
         return;
-    txtNumbers->setHtml(BannerHtml()
-                        + (m_compared ? ComparisonHtml(*m_numbers, *m_compared) : QString())
-                        + NominalHtml() + NumbersHtml(*m_numbers));
+    txtNumbers->setHtml(
+        BannerHtml() + (m_compared ? ComparisonHtml(*m_numbers, *m_compared, m_units) : QString())
+        + NominalHtml() + NumbersHtml(*m_numbers, m_units));
 }
 
 QString frmHead::BannerHtml() const
@@ -250,6 +258,14 @@ void frmHead::SetUncertainties(const InputUncertainties& uncertainties)
         Show(m_numbers->club, m_pending);
 }
 
+void frmHead::SetUnits(const DisplayUnits& units)
+{
+    m_units = units;
+    if (m_numbers)
+        Show(m_numbers->club, m_pending);
+    Compare(cboCompare->currentIndex());
+}
+
 void frmHead::SetJudging(const MeasuringFrame& frame, const std::vector<HeadType>& types)
 {
     m_frame = frame;
@@ -260,12 +276,9 @@ void frmHead::SetJudging(const MeasuringFrame& frame, const std::vector<HeadType
 
 void frmHead::ShowHeadType()
 {
-    const auto slot = static_cast<std::size_t>(m_row);
-    const HeadType type = m_types != nullptr && slot < m_types->size() ? (*m_types)[slot]
-                                                                       : HeadType::Unspecified;
+    const HeadType type = TypeShown();
     const QSignalBlocker quiet(cboHeadType);
-    cboHeadType->setCurrentIndex(
-        static_cast<int>(std::ranges::find(kHeadTypes, type) - kHeadTypes.begin()));
+    ui::ShowHeadType(*cboHeadType, type);
     cboHeadType->setEnabled(!m_pending && m_row >= 1 && m_row <= m_clubs.HighestIndex());
 }
 
@@ -289,14 +302,14 @@ void frmHead::Compare(int index)
         return;
     }
     m_compared = ComputeHeadNumbers(m_clubs.At(index).Measurements, {});
-    HeadView1->SetCompared(DrawingOf(*m_compared, false));
+    HeadView1->SetCompared(DrawingOf(*m_compared, false, m_units));
     ShowNumbers();
 }
 
 void frmHead::cmdCopy_Click()
 {
     if (m_numbers)
-        QApplication::clipboard()->setText(Banner() + NumbersText(*m_numbers));
+        QApplication::clipboard()->setText(Banner() + NumbersText(*m_numbers, m_units));
 }
 
 void frmHead::cmdSavePicture_Click()

@@ -39,11 +39,14 @@ public:
 
     // The head at this row of the list (1 .. HighestIndex), as stored.
     void ShowRow(int row);
-    // The editor's values, computed but not stored yet.
-    void ShowPending(const ClubMeasurements& club);
+    // The editor's values, computed but not stored yet, with the type the
+    // editor gives the head.
+    void ShowPending(const ClubMeasurements& club, HeadType type = HeadType::Unspecified);
     // The list changed: the row shown and the heads to compare with.
     void ListChanged(int activeRow);
     void SetUncertainties(const InputUncertainties& uncertainties);
+    // The units the numbers and their copy are given in.
+    void SetUnits(const DisplayUnits& units);
     // The frame the verdicts are judged in and the heads' types by slot
     // (kept by the caller while the window lives); the head shown again.
     void SetJudging(const MeasuringFrame& frame, const std::vector<HeadType>& types);
@@ -69,6 +72,8 @@ protected:
 
 private:
     void Show(const ClubMeasurements& club, bool pending);
+    // The stored type of the head shown, or the editor's for its values.
+    [[nodiscard]] HeadType TypeShown() const;
     // What the numbers' text and their copy begin with: the mark of values
     // not yet stored, or nothing.
     [[nodiscard]] QString Banner() const;
@@ -96,6 +101,8 @@ private:
     const std::vector<std::optional<HeadNominal>>* m_nominals = nullptr;
     int m_row = 0;
     bool m_pending = false; // m_numbers are the editor's, not stored
+    HeadType m_pendingType = HeadType::Unspecified;
+    DisplayUnits m_units;
     std::optional<HeadNumbers> m_numbers;
     std::optional<HeadNumbers> m_compared; // the head chosen to compare with
     HeadView* HeadView1;

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv::ui {
@@ -25,6 +26,13 @@ QString PlusMinus(const std::optional<double>& u)
     if (!std::isfinite(*u))
         return QStringLiteral(" \u00B1 \u2014");
     return QStringLiteral(" \u00B1 ") + QString::number(*u, 'g', 3);
+}
+
+// The decimals that keep, in a unit `per` times the stored one, what
+// `decimals` keep in the stored unit.
+int DecimalsFor(int decimals, double per)
+{
+    return std::max(0, decimals - static_cast<int>(std::floor(std::log10(per))));
 }
 
 class Sheet {
@@ -86,47 +94,58 @@ QString Text(const std::vector<NumbersBlock>& blocks)
     return text;
 }
 
-Sheet Build(const HeadNumbers& n)
+Sheet Build(const HeadNumbers& n, const DisplayUnits& units)
 {
     Sheet sheet(n);
     const EllipsoidGeometry& g = n.outcome.Geometry;
-    const QString kgcm2 = QStringLiteral("kg\u00B7cm\u00B2");
+    const ShownUnit moment = MomentShown(units, 4);
+    const ShownUnit mm = MmShown(units, 2);
+    const ShownUnit cm = CmShown(units, 3);
+    const auto inUnit = [](const ShownUnit& unit, double value) {
+        return Number(value * unit.per, unit.decimals);
+    };
+    const auto uInUnit = [](const ShownUnit& unit, const std::optional<double>& u) {
+        return PlusMinus(u ? std::optional<double>(*u * unit.per) : std::nullopt);
+    };
     const char* names[3] = {"x", "y", "z"};
 
     sheet.Heading(
         QStringLiteral("Head %1: %2")
             .arg(QString::fromStdString(n.club.ClubNo), QString::fromStdString(n.club.ClubName)));
 
-    sheet.Heading(QStringLiteral("Inertia tensor about the centre of gravity (%1)").arg(kgcm2));
+    sheet.Heading(
+        QStringLiteral("Inertia tensor about the centre of gravity (%1)").arg(moment.name));
     std::vector<QStringList> rows;
     for (int i = 0; i < 3; ++i) {
         QStringList row{QString::fromLatin1(names[i])};
         for (int j = 0; j < 3; ++j)
-            row << Number(g.tensor[i][j], 4)
-                       + PlusMinus(sheet.GeometryU(kGeometryTensor + 3 * i + j));
+            row << inUnit(moment, g.tensor[i][j])
+                       + uInUnit(moment, sheet.GeometryU(kGeometryTensor + 3 * i + j));
         rows.push_back(row);
     }
     sheet.Table({QString(), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}, rows);
     const Vector3 p = ProductsOfInertia(g);
-    sheet.Paragraph(QStringLiteral("Products of inertia, P = \u222B xy dm = \u2212T: Pxy %1, "
-                                   "Pyz %2, Pzx %3 %4.")
-                        .arg(Number(p[0], 4), Number(p[1], 4), Number(p[2], 4), kgcm2));
+    sheet.Paragraph(
+        QStringLiteral("Products of inertia, P = \u222B xy dm = \u2212T: Pxy %1, "
+                       "Pyz %2, Pzx %3 %4.")
+            .arg(inUnit(moment, p[0]), inUnit(moment, p[1]), inUnit(moment, p[2]), moment.name));
 
-    sheet.Heading(
-        QStringLiteral("Principal axes (moments in %1, radii of gyration in cm)").arg(kgcm2));
+    sheet.Heading(QStringLiteral("Principal axes (moments in %1, radii of gyration in %2)")
+                      .arg(moment.name, cm.name));
     rows.clear();
     const char* results[3] = {"X", "Y", "Z"};
-    for (int i = 0; i < 3; ++i) {
-        // Signed alike for every head, so that heads compare; Ths and Phs
-        // stay as stored.
-        const Vector3 a = ComparableDirection(g.principalAxes[i]);
+    // Ordered and signed alike for every head, so that heads compare; Ths
+    // and Phs stay as stored, named by the stored result they belong to.
+    for (const ComparableAxis& axis : ComparableAxes(g)) {
+        const std::size_t i = axis.index;
+        const Vector3& a = axis.direction;
         rows.push_back(
             {QString::fromLatin1(results[i]),
-             Number(g.principalMoments[i], 4) + PlusMinus(sheet.ResultU(i)),
+             inUnit(moment, axis.moment) + uInUnit(moment, sheet.ResultU(static_cast<int>(i))),
              QStringLiteral("(%1, %2, %3)").arg(Number(a[0], 3), Number(a[1], 3), Number(a[2], 3)),
-             Number(g.ths[i], 2) + PlusMinus(sheet.ResultU(3 + i)),
-             Number(g.phs[i], 2) + PlusMinus(sheet.ResultU(6 + i)),
-             Number(g.radiiOfGyration[i], 3) + PlusMinus(sheet.GeometryU(kGeometryRadii + i))});
+             Number(g.ths[i], 2) + PlusMinus(sheet.ResultU(3 + static_cast<int>(i))),
+             Number(g.phs[i], 2) + PlusMinus(sheet.ResultU(6 + static_cast<int>(i))),
+             inUnit(cm, g.radiiOfGyration[i]) + uInUnit(cm, sheet.GeometryU(kGeometryRadii + i))});
     }
     sheet.Table({QString(), QStringLiteral("Moment"), QStringLiteral("Unit axis (x, y, z)"),
                  QStringLiteral("Ths (\u00B0)"), QStringLiteral("Phs (\u00B0)"),
@@ -135,21 +154,21 @@ Sheet Build(const HeadNumbers& n)
 
     sheet.Heading(QStringLiteral("Equivalent ellipsoid"));
     rows.clear();
-    rows.push_back({QStringLiteral("Semi-axes (mm)"),
-                    Number(g.semiAxes[0], 2) + PlusMinus(sheet.GeometryU(kGeometrySemiAxes)),
-                    Number(g.semiAxes[1], 2) + PlusMinus(sheet.GeometryU(kGeometrySemiAxes + 1)),
-                    Number(g.semiAxes[2], 2) + PlusMinus(sheet.GeometryU(kGeometrySemiAxes + 2))});
-    rows.push_back(
-        {QStringLiteral("Report's a, b, c (cm)"),
-         Number(g.reportSemiAxes[0], 3) + PlusMinus(sheet.GeometryU(kGeometryReportAxes)),
-         Number(g.reportSemiAxes[1], 3) + PlusMinus(sheet.GeometryU(kGeometryReportAxes + 1)),
-         Number(g.reportSemiAxes[2], 3) + PlusMinus(sheet.GeometryU(kGeometryReportAxes + 2))});
+    QStringList semiAxes{QStringLiteral("Semi-axes (%1)").arg(mm.name)};
+    QStringList reportAxes{QStringLiteral("Report's a, b, c (%1)").arg(cm.name)};
+    for (std::size_t k = 0; k < 3; ++k) {
+        semiAxes << inUnit(mm, g.semiAxes[k]) + uInUnit(mm, sheet.GeometryU(kGeometrySemiAxes + k));
+        reportAxes << inUnit(cm, g.reportSemiAxes[k])
+                          + uInUnit(cm, sheet.GeometryU(kGeometryReportAxes + k));
+    }
+    rows.push_back(semiAxes);
+    rows.push_back(reportAxes);
     sheet.Table({}, rows);
     sheet.Paragraph(QStringLiteral("Volume %1 cc%2. Izc' %3 %4%5 at the lie angle of %6\u00B0.")
                         .arg(Number(g.equivalentVolume, 2),
-                             PlusMinus(sheet.GeometryU(kGeometryVolume)), Number(g.izcPrime, 4),
-                             kgcm2, PlusMinus(sheet.ResultU(12)),
-                             QString::number(n.club.LieAngle)));
+                             PlusMinus(sheet.GeometryU(kGeometryVolume)),
+                             inUnit(moment, g.izcPrime), moment.name,
+                             uInUnit(moment, sheet.ResultU(12)), QString::number(n.club.LieAngle)));
 
     sheet.Heading(QStringLiteral("Driver rules (woods only), frame %1")
                       .arg(QString::fromStdString(FrameName(n.rules.frame))));
@@ -158,10 +177,12 @@ Sheet Build(const HeadNumbers& n)
     const auto u = [&](double value) {
         return n.resultUncertainties ? PlusMinus(value) : QString();
     };
+    // The margin stays in g-cm^2, the rule's own unit.
     sheet.Table({QString(), QStringLiteral("Value"), QStringLiteral("Limit"),
                  QStringLiteral("Margin"), QStringLiteral("Verdict")},
-                {{QStringLiteral("Izc' at a 60\u00B0 lie (%1)").arg(kgcm2),
-                  Number(m.value, 4) + u(m.uncertainty), Number(m.limit, 1),
+                {{QStringLiteral("Izc' at a 60\u00B0 lie (%1)").arg(moment.name),
+                  inUnit(moment, m.value) + u(m.uncertainty * moment.per),
+                  inUnit(MomentShown(units, 1), m.limit),
                   QStringLiteral("%1 g\u00B7cm\u00B2").arg(Number(n.rules.MarginAt60(), 0)),
                   QString::fromLatin1(VerdictWords(m.verdict))},
                  {QStringLiteral("Volume (cc)"), Number(v.value, 1) + u(v.uncertainty),
@@ -203,7 +224,7 @@ HeadNumbers ComputeHeadNumbers(const ClubMeasurements& entered,
             std::move(assessment.geometryUncertainties)};
 }
 
-QString ComparisonHtml(const HeadNumbers& head, const HeadNumbers& other)
+QString ComparisonHtml(const HeadNumbers& head, const HeadNumbers& other, const DisplayUnits& units)
 {
     Sheet sheet(head);
     const auto title = [](const HeadNumbers& n) {
@@ -215,34 +236,38 @@ QString ComparisonHtml(const HeadNumbers& head, const HeadNumbers& other)
     struct Row {
         QString name;
         double (*value)(const HeadNumbers&);
-        int decimals;
+        ShownUnit unit;
     };
-    const QString kgcm2 = QStringLiteral(" (kg\u00B7cm\u00B2)");
+    const ShownUnit moment = MomentShown(units, 4);
+    const ShownUnit mm = MmShown(units, 2);
+    const auto in = [](const ShownUnit& unit) { return QStringLiteral(" (%1)").arg(unit.name); };
     const Row rows[] = {
-        {QStringLiteral("I1") + kgcm2,
-         [](const HeadNumbers& n) { return n.outcome.Geometry.principalMoments[0]; }, 4},
-        {QStringLiteral("I2") + kgcm2,
-         [](const HeadNumbers& n) { return n.outcome.Geometry.principalMoments[1]; }, 4},
-        {QStringLiteral("I3") + kgcm2,
-         [](const HeadNumbers& n) { return n.outcome.Geometry.principalMoments[2]; }, 4},
-        {QStringLiteral("Izc' at a 60\u00B0 lie") + kgcm2,
-         [](const HeadNumbers& n) { return n.rules.moment.value; }, 4},
-        {QStringLiteral("Mass (g)"),
-         [](const HeadNumbers& n) { return static_cast<double>(n.club.Mass); }, 2},
-        {QStringLiteral("CM_x (mm)"),
-         [](const HeadNumbers& n) { return static_cast<double>(n.club.CMx); }, 2},
-        {QStringLiteral("CM_y (mm)"),
-         [](const HeadNumbers& n) { return static_cast<double>(n.club.CMy); }, 2},
-        {QStringLiteral("CM_z (mm)"),
-         [](const HeadNumbers& n) { return static_cast<double>(n.club.CMz); }, 2},
+        {QStringLiteral("I1") + in(moment),
+         [](const HeadNumbers& n) { return ComparableAxes(n.outcome.Geometry)[0].moment; }, moment},
+        {QStringLiteral("I2") + in(moment),
+         [](const HeadNumbers& n) { return ComparableAxes(n.outcome.Geometry)[1].moment; }, moment},
+        {QStringLiteral("I3") + in(moment),
+         [](const HeadNumbers& n) { return ComparableAxes(n.outcome.Geometry)[2].moment; }, moment},
+        {QStringLiteral("Izc' at a 60\u00B0 lie") + in(moment),
+         [](const HeadNumbers& n) { return n.rules.moment.value; }, moment},
+        {QStringLiteral("Mass") + in(MassShown(units, 2)),
+         [](const HeadNumbers& n) { return static_cast<double>(n.club.Mass); },
+         MassShown(units, 2)},
+        {QStringLiteral("CM_x") + in(mm),
+         [](const HeadNumbers& n) { return static_cast<double>(n.club.CMx); }, mm},
+        {QStringLiteral("CM_y") + in(mm),
+         [](const HeadNumbers& n) { return static_cast<double>(n.club.CMy); }, mm},
+        {QStringLiteral("CM_z") + in(mm),
+         [](const HeadNumbers& n) { return static_cast<double>(n.club.CMz); }, mm},
     };
     std::vector<QStringList> cells;
     for (const Row& row : rows) {
-        const double a = row.value(head);
-        const double b = row.value(other);
+        const double a = row.value(head) * row.unit.per;
+        const double b = row.value(other) * row.unit.per;
+        const int decimals = row.unit.decimals;
         const QString sign = b - a > 0 ? QStringLiteral("+") : QString();
-        cells.push_back({row.name, Number(a, row.decimals), Number(b, row.decimals),
-                         sign + Number(b - a, row.decimals)});
+        cells.push_back(
+            {row.name, Number(a, decimals), Number(b, decimals), sign + Number(b - a, decimals)});
     }
     sheet.Table({QString(), title(head), title(other), QStringLiteral("Difference")}, cells);
     return BlocksHtml(sheet.m_blocks);
@@ -283,13 +308,45 @@ QString BlocksHtml(const std::vector<NumbersBlock>& blocks)
     return html;
 }
 
-std::vector<NumbersBlock> NumbersBlocks(const HeadNumbers& numbers)
+std::vector<NumbersBlock> NumbersBlocks(const HeadNumbers& numbers, const DisplayUnits& units)
 {
-    return Build(numbers).m_blocks;
+    return Build(numbers, units).m_blocks;
 }
 
-QString NumbersHtml(const HeadNumbers& numbers) { return BlocksHtml(Build(numbers).m_blocks); }
+QString NumbersHtml(const HeadNumbers& numbers, const DisplayUnits& units)
+{
+    return BlocksHtml(Build(numbers, units).m_blocks);
+}
 
-QString NumbersText(const HeadNumbers& numbers) { return Text(Build(numbers).m_blocks).trimmed(); }
+QString NumbersText(const HeadNumbers& numbers, const DisplayUnits& units)
+{
+    return Text(Build(numbers, units).m_blocks).trimmed();
+}
+
+ShownUnit MomentShown(const DisplayUnits& units, int decimals)
+{
+    const double per = PerKgCm2(units.moment);
+    return {per, QString::fromUtf8(MomentUnitSymbol(units.moment)), DecimalsFor(decimals, per)};
+}
+
+ShownUnit MmShown(const DisplayUnits& units, int decimals)
+{
+    const double per = PerMm(units.length);
+    return {per, QString::fromLatin1(LengthUnitName(units.length)), DecimalsFor(decimals, per)};
+}
+
+ShownUnit CmShown(const DisplayUnits& units, int decimals)
+{
+    if (units.length == LengthUnit::Mm)
+        return {1, QStringLiteral("cm"), decimals};
+    const double per = 10 * PerMm(units.length);
+    return {per, QString::fromLatin1(LengthUnitName(units.length)), DecimalsFor(decimals, per)};
+}
+
+ShownUnit MassShown(const DisplayUnits& units, int decimals)
+{
+    const double per = PerGram(units.mass);
+    return {per, QString::fromLatin1(MassUnitName(units.mass)), DecimalsFor(decimals, per)};
+}
 
 } // namespace orv::ui

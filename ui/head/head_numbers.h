@@ -4,7 +4,7 @@
 // radii of gyration, the equivalent ellipsoid, Izc', the driver rules'
 // verdicts, the findings and hints in words; beside each number its
 // standard uncertainty when the instrument's are known ("—" where it has
-// none).
+// none), in the units the user reads them in, each header naming its unit.
 #pragma once
 
 #include "clubs/club_record.h"
@@ -12,6 +12,7 @@
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/repair_hints.h"
 #include "inertia/uncertainty.h"
+#include "numeric/moment_units.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,15 +51,33 @@ struct NumbersBlock {
     std::vector<QStringList> rows;
     QString text; // a heading's or a paragraph's
 };
-[[nodiscard]] std::vector<NumbersBlock> NumbersBlocks(const HeadNumbers& numbers);
+[[nodiscard]] std::vector<NumbersBlock> NumbersBlocks(const HeadNumbers& numbers,
+                                                      const DisplayUnits& units = {});
 // Blocks as HTML for a text view.
 [[nodiscard]] QString BlocksHtml(const std::vector<NumbersBlock>& blocks);
 
 // As an HTML document for a text view, and as plain text for the clipboard.
-[[nodiscard]] QString NumbersHtml(const HeadNumbers& numbers);
-[[nodiscard]] QString NumbersText(const HeadNumbers& numbers);
+// The principal axes come largest moment first, each signed as
+// ComparableAxes signs it.
+[[nodiscard]] QString NumbersHtml(const HeadNumbers& numbers, const DisplayUnits& units = {});
+[[nodiscard]] QString NumbersText(const HeadNumbers& numbers, const DisplayUnits& units = {});
 // Two heads side by side, with the second's difference from the first:
-// principal moments, Izc' at a 60 degree lie, mass and centre of gravity.
-[[nodiscard]] QString ComparisonHtml(const HeadNumbers& head, const HeadNumbers& other);
+// principal moments (largest first), Izc' at a 60 degree lie, mass and
+// centre of gravity.
+[[nodiscard]] QString ComparisonHtml(const HeadNumbers& head, const HeadNumbers& other,
+                                     const DisplayUnits& units = {});
+
+// A quantity's factor from the stored unit and the unit's name, for a
+// header: moments from kg-cm^2, lengths from mm or from cm (shown in cm
+// unless inches are chosen), masses from g.
+struct ShownUnit {
+    double per = 1;
+    QString name;
+    int decimals = 0; // as many as the stored unit's `decimals` carry
+};
+[[nodiscard]] ShownUnit MomentShown(const DisplayUnits& units, int decimals);
+[[nodiscard]] ShownUnit MmShown(const DisplayUnits& units, int decimals);
+[[nodiscard]] ShownUnit CmShown(const DisplayUnits& units, int decimals);
+[[nodiscard]] ShownUnit MassShown(const DisplayUnits& units, int decimals);
 
 } // namespace orv::ui

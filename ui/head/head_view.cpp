@@ -13,9 +13,13 @@ constexpr double kRadiansPerPixel = 0.01;
 
 } // namespace
 
-HeadDrawing DrawingOf(const HeadNumbers& numbers, bool pending)
+HeadDrawing DrawingOf(const HeadNumbers& numbers, bool pending, const DisplayUnits& units)
 {
-    return DrawingOf(numbers.club, numbers.outcome.Geometry, pending);
+    HeadDrawing drawing = DrawingOf(numbers.club, numbers.outcome.Geometry, pending);
+    const ShownUnit moment = MomentShown(units, drawing.momentDecimals);
+    drawing.momentPer = moment.per;
+    drawing.momentDecimals = moment.decimals;
+    return drawing;
 }
 
 HeadView::HeadView(QWidget* parent)

@@ -15,7 +15,8 @@ namespace orv::ui {
 
 // What the drawing shows of a head's numbers; `pending` marks values the
 // editor calculated but did not store.
-[[nodiscard]] HeadDrawing DrawingOf(const HeadNumbers& numbers, bool pending);
+[[nodiscard]] HeadDrawing DrawingOf(const HeadNumbers& numbers, bool pending,
+                                    const DisplayUnits& units = {});
 
 class HeadView : public QWidget {
     Q_OBJECT

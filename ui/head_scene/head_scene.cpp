@@ -21,8 +21,6 @@ const QColor kAxisColours[3] = {QColor(0xC0, 0x30, 0x30), QColor(0x20, 0x90, 0x4
 const QColor kFrameAxis(0x70, 0x70, 0x70);
 const QColor kLieAxis(0xD0, 0x80, 0x10);
 
-QString Moment(double value) { return QString::number(value, 'f', 3); }
-
 // The map of the unit circle onto the ellipse centre + p cos t + q sin t of
 // the view's plane on the device: the ellipse is then drawn as a circle's
 // few curves, not as many short lines.
@@ -162,7 +160,14 @@ HeadDrawing DrawingOf(const ClubMeasurements& club, const EllipsoidGeometry& geo
 {
     HeadDrawing drawing;
     drawing.ellipsoid = EquivalentEllipsoid(geometry);
-    drawing.principalMoments = geometry.principalMoments;
+    // I1, I2, I3 largest moment first, as the numbers list them.
+    const Ellipsoid computed = drawing.ellipsoid;
+    const std::array<ComparableAxis, 3> order = ComparableAxes(geometry);
+    for (std::size_t k = 0; k < 3; ++k) {
+        drawing.ellipsoid.semiAxes[k] = computed.semiAxes[order[k].index];
+        drawing.ellipsoid.axes[k] = computed.axes[order[k].index];
+        drawing.principalMoments[k] = order[k].moment;
+    }
     // The lie-angle axis as the computation takes it: the z axis tilted by
     // the lie angle towards -x (azimuth 180).
     const double lie = club.LieAngle * 3.14159 / 180;
@@ -272,8 +277,10 @@ void HeadScene::PaintHead(QPainter& painter, const QRectF& target) const
         const Vector3 tip = Scaled(m_head->ellipsoid.axes[i], reach);
         painter.setPen(QPen(kAxisColours[i], 2));
         painter.drawLine(screen(Scaled(tip, -1)), screen(tip));
-        DrawLabel(painter, target, centre, screen(tip),
-                  QStringLiteral("I%1 %2").arg(i + 1).arg(Moment(m_head->principalMoments[i])));
+        DrawLabel(
+            painter, target, centre, screen(tip),
+            QStringLiteral("I%1 %2").arg(i + 1).arg(QString::number(
+                m_head->principalMoments[i] * m_head->momentPer, 'f', m_head->momentDecimals)));
     }
 
     // The lie-angle axis.

@@ -29,6 +29,10 @@ struct HeadDrawing {
     Vector3 principalMoments{}; // kg-cm^2, of ellipsoid.axes[i]
     Vector3 lieAxis{0, 0, 1};   // unit direction of the lie-angle axis
     QString title;              // "Head 7: Driver"
+    // The labels' moments in the unit the reader chose: this many of it
+    // per kg-cm^2, with these decimals.
+    double momentPer = 1;
+    int momentDecimals = 3;
 };
 
 // Where a label of `size` stands for a point `at` of an axis from `centre`:

@@ -147,6 +147,48 @@ const QStringList& ClubTable::Headers()
     return headers;
 }
 
+QString ClubTable::StoredUnitTip(int column)
+{
+    static const QString kMoment = QStringLiteral("kg\u00B7cm\u00B2");
+    static const QString kDegrees = QStringLiteral("degrees");
+    // By column: the measurements' (after No. and Name), then the results'.
+    static const QString kUnits[kTableColumns] = {
+        {},
+        {},
+        QStringLiteral("g"),
+        QStringLiteral("cc"),
+        QStringLiteral("mm"),
+        QStringLiteral("mm"),
+        QStringLiteral("mm"),
+        kMoment,
+        kMoment,
+        kMoment,
+        kMoment,
+        kMoment,
+        kMoment,
+        kDegrees,
+        kMoment,
+        kMoment,
+        kMoment,
+        kDegrees,
+        kDegrees,
+        kDegrees,
+        kDegrees,
+        kDegrees,
+        kDegrees,
+        kMoment,
+        kMoment,
+        kMoment,
+        kMoment,
+        QStringLiteral("cc"),
+    };
+    if (column < 0 || column >= kTableColumns || kUnits[column].isEmpty())
+        return {};
+    return QStringLiteral("%1 in %2, as stored; the head window and the report use the units "
+                          "chosen in Head, Units")
+        .arg(Headers()[column], kUnits[column]);
+}
+
 int ClubTable::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_clubs.HighestIndex();
@@ -208,6 +250,8 @@ QVariant ClubTable::headerData(int section, Qt::Orientation orientation, int rol
             return {};
         return role == Qt::BackgroundRole ? kWarningTint : kWarningText;
     }
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole)
+        return StoredUnitTip(section);
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)

@@ -53,6 +53,9 @@ public:
 
     // The column headers, the measurement columns' then the result columns'.
     [[nodiscard]] static const QStringList& Headers();
+    // A column header's tip: the unit its numbers are stored and shown in,
+    // whatever units the head window and the report use; none for texts.
+    [[nodiscard]] static QString StoredUnitTip(int column);
 
     // The club list's edits (slots as the list counts them, 1..N), each
     // announced as what it changes.

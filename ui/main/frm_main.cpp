@@ -4,10 +4,12 @@
 #include "ui/editor/frm_edit.h"
 #include "ui/head/frm_head.h"
 #include "ui/main/clipboard_text.h"
+#include "ui/main/head_type_edit.h"
 #include "ui/main/pasted_clubs.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/dialogs.h"
+#include "ui/platform/display_units_dialog.h"
 #include "ui/platform/fonts.h"
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/measuring_frame_dialog.h"
@@ -102,6 +104,11 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     m_table = new ClubTable(m_data.ClubList, this);
     m_instrument = new InstrumentUncertainties(this);
     connect(m_instrument, &InstrumentUncertainties::Changed, this, &frmMain::UncertaintiesChanged);
+    m_units = new ChosenUnits(this);
+    connect(m_units, &ChosenUnits::Changed, this, [this](const DisplayUnits& units) {
+        if (m_head != nullptr)
+            m_head->SetUnits(units);
+    });
     connect(m_undo, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
     BuildMenus();
@@ -182,6 +189,7 @@ void frmMain::BuildMenus()
     addItem(head, "mnuUncertainties", QStringLiteral("Instrument &Uncertainties..."),
             &frmMain::mnuUncertainties_Click);
     addItem(head, "mnuFrame", QStringLiteral("Measuring &Frame..."), &frmMain::mnuFrame_Click);
+    addItem(head, "mnuUnits", QStringLiteral("U&nits..."), &frmMain::mnuUnits_Click);
     head->addSeparator();
     addItem(head, "mnuReport", QStringLiteral("&Report..."), &frmMain::mnuReport_Click);
     addItem(head, "mnuReportHead", QStringLiteral("Report of This &Head..."),
@@ -359,6 +367,19 @@ void frmMain::StoreClub(int row, const ClubMeasurements& measurements, const Clu
     m_undo->push(new UpdateClub(*this, row, ClubRecord{measurements, results}));
 }
 
+void frmMain::StoreClubOfType(int row, const ClubMeasurements& measurements,
+                              const ClubResults& results, HeadType type)
+{
+    if (type == m_table->TypeAt(row)) {
+        StoreClub(row, measurements, results);
+        return;
+    }
+    m_undo->beginMacro(QStringLiteral("Update"));
+    StoreClub(row, measurements, results);
+    m_undo->push(new SetHeadType(*this, row, type));
+    m_undo->endMacro();
+}
+
 void frmMain::ShowListAt(int row, bool activate)
 {
     HeadListChanged();
@@ -522,6 +543,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     else if (qobject_cast<frmUncertainties*>(dialog) != nullptr
              || dialog->objectName() == QStringLiteral("frmReportPreview"))
         section = QStringLiteral("head-window");
+    else if (qobject_cast<frmUnits*>(dialog) != nullptr)
+        section = QStringLiteral("units");
     m_desktop.OpenHelp(dialog, HelpFilePath(ProgramFolder()), section);
     return true;
 }
@@ -555,10 +578,10 @@ void frmMain::HeadFollows()
         m_head->ShowRow(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
 }
 
-void frmMain::Calculated(const ClubMeasurements& club)
+void frmMain::Calculated(const ClubMeasurements& club, HeadType type)
 {
     if (m_head != nullptr && m_head->isVisible())
-        m_head->ShowPending(club);
+        m_head->ShowPending(club, type);
 }
 
 void frmMain::EditingEnded() { HeadFollows(); }
@@ -572,6 +595,7 @@ void frmMain::mnuHeadWindow_Click()
         m_headDock->setObjectName(QStringLiteral("dckHead"));
         m_head = new frmHead(m_data.ClubList, m_dialogs, m_desktop, m_headDock);
         m_head->SetUncertainties(m_instrument->Values());
+        m_head->SetUnits(m_units->Values());
         m_headDock->setWindowTitle(m_head->windowTitle());
         m_headDock->setWidget(m_head);
         m_headDock->setAllowedAreas(Qt::AllDockWidgetAreas);
@@ -587,8 +611,8 @@ void frmMain::mnuHeadWindow_Click()
         connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
             if (type == m_table->TypeAt(row))
                 return;
-            m_table->SetType(row, type);
-            setWindowModified(true);
+            m_undo->push(new SetHeadType(*this, row, type));
+            // Shown at once, whether or not the dock is in view.
             m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
         });
         m_head->SetNominals(m_table->Nominals());
@@ -641,6 +665,7 @@ void frmMain::PreviewReport(std::vector<int> rows)
     request.frame = m_table->Frame();
     request.headTypes = m_table->HeadTypes();
     request.nominals = m_table->Nominals();
+    request.units = m_units->Values();
     frmReportPreview preview(m_data.ClubList, std::move(request), this);
     preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);
     preview.resize(900, 800);
@@ -665,6 +690,14 @@ void frmMain::mnuFrame_Click()
     RememberFrame(frame);
     SetFrame(frame);
     setWindowModified(true);
+}
+
+void frmMain::mnuUnits_Click()
+{
+    frmUnits dialog(this);
+    dialog.Show(m_units->Values());
+    if (dialog.exec() == QDialog::Accepted)
+        m_units->Set(dialog.Entered());
 }
 
 void frmMain::SetFrame(const MeasuringFrame& frame)

@@ -35,6 +35,7 @@ class Dialogs;
 class DesktopServices;
 class frmHead;
 class InstrumentUncertainties;
+class ChosenUnits;
 
 class frmMain : public QMainWindow, public EditorHost, private ListEditTarget {
     Q_OBJECT
@@ -53,12 +54,14 @@ public:
     {
         return fpSpread1->SlotAt(fpSpread1->ActiveRow());
     }
-    void Calculated(const ClubMeasurements& club) override;
+    void Calculated(const ClubMeasurements& club, HeadType type) override;
     void EditingEnded() override;
     // Update: the row's club becomes these values, as one edit Undo takes
     // back.
     void StoreClub(int row, const ClubMeasurements& measurements,
                    const ClubResults& results) override;
+    void StoreClubOfType(int row, const ClubMeasurements& measurements, const ClubResults& results,
+                         HeadType type) override;
     void Help(const QString& section) override;
     [[nodiscard]] InputUncertainties Uncertainties() const override;
     [[nodiscard]] MeasuringFrame JudgingFrame() const override { return m_table->Frame(); }
@@ -104,6 +107,8 @@ public:
     void mnuUncertainties_Click();
     // The document's measuring frame, remembered for new documents.
     void mnuFrame_Click();
+    // The units of the head window and the report, kept in the settings.
+    void mnuUnits_Click();
     void mnuReport_Click();
     void mnuReportHead_Click();
     void mnuReportSelection_Click();
@@ -201,6 +206,7 @@ private:
     DocumentFormat m_documentFormat = DocumentFormat::ClubData;
     QUndoStack* m_undo;
     InstrumentUncertainties* m_instrument; // read from the settings once
+    ChosenUnits* m_units;                  // read from the settings once
     QWidget* m_client = nullptr;
     QPushButton* m_buttons[4] = {};
     frmHead* m_head = nullptr;         // made by the first Head Window

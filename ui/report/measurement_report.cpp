@@ -3,6 +3,7 @@
 #include "inertia/driver_rules.h"
 #include "orv_version.h"
 #include "ui/head/head_numbers.h"
+#include "ui/head/head_view.h"
 #include "ui/head/nominal_numbers.h"
 #include "ui/head_scene/head_scene.h"
 #include "ui/platform/picture_loader.h"
@@ -235,10 +236,11 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
         QStringLiteral("Instrument uncertainties: %1").arg(Uncertainties(request.uncertainties)),
         Font(8));
     page.Text(0, 18, page.Width(), 5,
-              QStringLiteral("Moments in kg\u00B7cm\u00B2, volume in cc, mass in g. "
-                             "Verdicts judged in frame %1. "
+              QStringLiteral("Moments in %1, volume in cc, mass in %2. "
+                             "Verdicts judged in frame %3. "
                              "Rows marked \u25B6 have findings: see the head's page.")
-                  .arg(QString::fromStdString(FrameName(request.frame))),
+                  .arg(MomentShown(request.units, 3).name, MassShown(request.units, 2).name,
+                       QString::fromStdString(FrameName(request.frame))),
               Font(7));
     double y = kHeaderHeight;
     double x = 0;
@@ -255,6 +257,11 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
         const int row = request.rows[i];
         const HeadNumbers n = HeadNumbersOf(clubs, request, row);
         const ClubResults r = n.outcome.Results;
+        const ShownUnit moment = MomentShown(request.units, 3);
+        const ShownUnit mass = MassShown(request.units, 2);
+        const auto inUnit = [](const ShownUnit& unit, double value) {
+            return Number(value * unit.per, unit.decimals);
+        };
         QStringList findings;
         for (const Finding& finding : n.outcome.Findings)
             findings << QString::number(FindingNumber(finding.code));
@@ -262,13 +269,13 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
                                      + QString::number(row),
                                  QString::fromStdString(clubs.At(row).Measurements.ClubNo),
                                  QString::fromStdString(clubs.At(row).Measurements.ClubName),
-                                 Number(n.club.Mass, 2),
+                                 inUnit(mass, n.club.Mass),
                                  Number(n.club.Volume, 1),
-                                 Number(r.EigenX, 3),
-                                 Number(r.EigenY, 3),
-                                 Number(r.EigenZ, 3),
-                                 Number(r.IzcPrime, 3),
-                                 Number(n.rules.moment.value, 3),
+                                 inUnit(moment, r.EigenX),
+                                 inUnit(moment, r.EigenY),
+                                 inUnit(moment, r.EigenZ),
+                                 inUnit(moment, r.IzcPrime),
+                                 inUnit(moment, n.rules.moment.value),
                                  QString::fromLatin1(VerdictWords(n.rules.moment.verdict)),
                                  findings.join(u' ')};
         x = 0;
@@ -434,10 +441,25 @@ std::vector<NumbersBlock> NominalBlocksOf(const ReportRequest& request, int row,
     return NominalComparisonBlocks(numbers, *request.nominals[slot], request.uncertainties);
 }
 
+// A reading's unit as the report shows it: the chosen one for masses,
+// lengths and moments, the stored one for the volume and the lie angle.
+ShownUnit ReadingUnit(const MeasuredReal& field, const DisplayUnits& units)
+{
+    const std::string_view name = field.name;
+    if (field.member == &ClubMeasurements::Mass)
+        return MassShown(units, 0);
+    if (name.starts_with("CM"))
+        return MmShown(units, 0);
+    if (name.starts_with("I"))
+        return MomentShown(units, 0);
+    return {1, QString::fromUtf8(FieldUnit(field)), 0};
+}
+
 void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
               std::vector<NumbersBlock> nominalBlocks, Pictures& pictures,
-              const std::function<void(int, const QString&)>& problems, bool nameInNote)
+              const ReportRequest& request, bool nameInNote)
 {
+    const std::function<void(int, const QString&)>& problems = request.pictureProblem;
     const ClubMeasurements& club = clubs.At(row).Measurements;
     // A long name's first lines, so that the numbers below keep their room;
     // the note after the page has it whole.
@@ -460,9 +482,10 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
         const double x = moment ? 58 : 0;
         const double y = top + (moment ? right++ : left++) * 5.5;
         page.Text(x, y, 18, 5, QString::fromStdString(FieldLabel(field)), Font(8.5, true));
+        const ShownUnit unit = ReadingUnit(field, request.units);
         page.Text(x + 18, y, 38, 5,
-                  QString::number(static_cast<double>(club.*field.member)) + u' '
-                      + QString::fromUtf8(FieldUnit(field)),
+                  QString::number(static_cast<double>(club.*field.member) * unit.per) + u' '
+                      + unit.name,
                   Font(8.5));
     }
     const QRectF pictureBox(page.Width() - kPictureWidth, top, kPictureWidth, kPictureHeight);
@@ -485,7 +508,7 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
     const double numbersTop = top + 42;
     const double drawingSide = std::min(58.0, page.Width() / 3 - 2);
     const double room = page.Height() - kFooterHeight - drawingSide - 4 - numbersTop;
-    std::vector<NumbersBlock> blocks = NumbersBlocks(WithNameCut(n));
+    std::vector<NumbersBlock> blocks = NumbersBlocks(WithNameCut(n), request.units);
     blocks.insert(blocks.end(), std::make_move_iterator(nominalBlocks.begin()),
                   std::make_move_iterator(nominalBlocks.end()));
     const NumbersLayout numbers(blocks, page.Painter().device(), page.Width() * page.PerMm(), 7.5);
@@ -498,7 +521,7 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
     page.Painter().restore();
 
     // The ellipsoid along x, y and z.
-    const HeadDrawing drawing = DrawingOf(n.club, n.outcome.Geometry, false);
+    const HeadDrawing drawing = DrawingOf(n, false, request.units);
     const ViewTurn views[] = {ViewTurn::AlongX(), ViewTurn::AlongY(), ViewTurn::AlongZ()};
     const QString captions[] = {QStringLiteral("along x"), QStringLiteral("along y"),
                                 QStringLiteral("along z")};
@@ -627,7 +650,7 @@ void ReportPages::Paint(QPainter& painter, int index) const
         if (place.note < 0) {
             const HeadNumbers numbers = HeadNumbersOf(m_clubs, m_request, row);
             HeadPage(page, m_clubs, row, numbers, NominalBlocksOf(m_request, row, numbers),
-                     *m_pictures, m_request.pictureProblem, note != nullptr);
+                     *m_pictures, m_request, note != nullptr);
         } else {
             NamePage(page, m_clubs.At(row).Measurements, row, place.note, note->pages,
                      m_noteLinesPerPage);

@@ -10,6 +10,7 @@
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
+#include "numeric/moment_units.h"
 
 #include <QPageLayout>
 #include <QSizeF>
@@ -38,6 +39,7 @@ struct ReportRequest {
     // Told of a head whose picture cannot be read, with the reason; the
     // page says so in the picture's place.
     std::function<void(int row, const QString& why)> pictureProblem;
+    DisplayUnits units; // the numbers', named in every header
 };
 
 // A4, or Letter where the locale measures in inches, with margins any office

@@ -50,6 +50,8 @@ public:
     frmReportPreview(const ClubList& clubs, ReportRequest request, QWidget* parent);
 
     [[nodiscard]] int PageCount() const { return m_pages.Count(); }
+    // What it reports: the heads, their frame and types, the units.
+    [[nodiscard]] const ReportRequest& Request() const { return m_request; }
     [[nodiscard]] ReportPageView* View() const { return m_view; }
 
 private:
