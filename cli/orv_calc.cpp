@@ -50,6 +50,11 @@ constexpr const char* kUsage =
     "  report IN.orv OUT.pdf [--u-...] [--only ROW] [--frame ...]\n"
     "                              the measurement report as PDF: a summary of every\n"
     "                              head, then a page per head\n"
+    "  plot IN.orv OUT.svg|OUT.png|OUT.pdf --x QUANTITY --y QUANTITY [--u-...]\n"
+    "       [--units UNIT] [--frame ...]\n"
+    "                              every head a point at two quantities (any numeric\n"
+    "                              column of export or check), with bars of twice\n"
+    "                              its uncertainty and the driver rule's limit\n"
     "  convert IN OUT              a club data file as a workbook or back, by OUT's\n"
     "                              name (.orvw: workbook); what a club data file\n"
     "                              cannot keep is named on standard error\n"
@@ -442,6 +447,26 @@ ExitStatus Report(std::span<const std::string> args, std::ostream& err)
     }
 }
 
+// Its arguments read here too, so that a wrong quantity needs no Qt; the
+// painting is orv-calc-plot's.
+ExitStatus Plot(std::span<const std::string> args, std::ostream& err)
+{
+    const PlotArguments arguments = ReadPlotArguments(args);
+    if (!arguments.request) {
+        if (!arguments.problem.empty())
+            err << "orv-calc: " << arguments.problem << "\n\n";
+        err << kPlotUsage;
+        return ExitStatus::WrongUsage;
+    }
+    try {
+        RefuseSameFile(arguments.request->input, arguments.request->output);
+        return RunPlotProgram(args, err);
+    } catch (const std::exception& error) {
+        err << "orv-calc: " << error.what() << '\n';
+        return ExitStatus::BadData;
+    }
+}
+
 } // namespace
 
 ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out, std::ostream& err)
@@ -458,6 +483,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     const std::span<const std::string> rest = arguments.empty() ? arguments : arguments.subspan(1);
     if (command == "report")
         return Report(rest, err);
+    if (command == "plot")
+        return Plot(rest, err);
     const CheckArguments checkArguments = command == "check" ? ReadCheckArguments(rest)
                                                              : CheckArguments{};
     const std::optional<CheckRequest>& check = checkArguments.request;

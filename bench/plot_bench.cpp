@@ -1,0 +1,101 @@
+// The plot window over the largest document, 32767 heads: opening it (every
+// head assessed, the points placed and painted once), with and without the
+// instrument's uncertainties (with them each head's results are propagated
+// a dozen times); and following the grids' selection, as the main window
+// passes it on: the grid's row chosen, the plot's mark moved and painted.
+#include "tests/inertia/worked_example.h"
+#include "ui/main/frm_main.h"
+#include "ui/main/spread_grid.h"
+#include "ui/platform/desktop_services.h"
+#include "ui/platform/qt_dialogs.h"
+#include "ui/plot/frm_plot.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The main window with 32767 realistic heads, their masses and moments
+// spread as a batch's are.
+class LargestDocument {
+public:
+    LargestDocument()
+        : m_window(m_data, m_dialogs, m_desktop)
+    {
+        m_window.Load();
+        m_window.show();
+        for (int i = 0; i < orv::kMaxClubs; ++i) {
+            m_data.ClubList.AppendEmpty();
+            orv::ClubMeasurements club = orv::testing::WorkedExample(460);
+            club.ClubNo = std::to_string(i + 1);
+            club.ClubName = "Driver head " + std::to_string(i % 100);
+            club.Mass = 190 + static_cast<float>(i % 200) * 0.1f;
+            club.Izz *= 1 + static_cast<float>(i % 97) * 0.002f;
+            m_data.ClubList.Store(i + 1, club, orv::ComputeResults(club));
+        }
+        m_window.FlushData();
+        QCoreApplication::processEvents();
+    }
+
+    orv::ui::frmMain& Window() { return m_window; }
+    orv::ClubList& List() { return m_data.ClubList; }
+
+private:
+    orv::ProgramData m_data;
+    orv::ui::QtDialogs m_dialogs;
+    orv::ui::QtDesktopServices m_desktop;
+    orv::ui::frmMain m_window;
+};
+
+LargestDocument& Document()
+{
+    static LargestDocument document;
+    return document;
+}
+
+void OpenPlot(benchmark::State& state, const orv::InputUncertainties& inputs)
+{
+    LargestDocument& document = Document();
+    orv::ui::ClubTable table(document.List(), nullptr);
+    orv::ui::QtDialogs dialogs;
+    for (auto _ : state) {
+        orv::ui::frmPlot plot(document.List(), table,
+                              [&inputs] { return orv::ui::PlotJudging{{}, {}, inputs}; }, dialogs,
+                              nullptr);
+        plot.resize(1000, 700);
+        plot.show();
+        plot.View().repaint();
+        benchmark::DoNotOptimize(plot.View().Scene().Points().data());
+    }
+}
+
+void BM_PlotOpens(benchmark::State& state) { OpenPlot(state, {}); }
+BENCHMARK(BM_PlotOpens)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PlotOpensWithUncertainties(benchmark::State& state)
+{
+    OpenPlot(state, {.mass = 0.1, .centre = 0.05, .reading = 0.5, .readingInPercent = true,
+                     .volume = 1, .lieAngle = 0.2});
+}
+BENCHMARK(BM_PlotOpensWithUncertainties)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PlotFollowsTheGridsSelection(benchmark::State& state)
+{
+    orv::ui::frmMain& window = Document().Window();
+    window.mnuPlot_Click();
+    orv::ui::frmPlot& plot = *window.PlotWindow();
+    plot.resize(1000, 700);
+    QCoreApplication::processEvents();
+    auto& grid = *window.findChild<orv::ui::SpreadGrid*>(QStringLiteral("fpSpread1"));
+    int row = 1;
+    for (auto _ : state) {
+        row = row % orv::kMaxClubs + 1;
+        grid.SelectBlock(0, row, orv::ui::kGridColumns, row);
+        Q_EMIT grid.CellEvent(1, row);
+        plot.View().repaint();
+    }
+}
+BENCHMARK(BM_PlotFollowsTheGridsSelection)->Unit(benchmark::kMillisecond);
+
+} // namespace
