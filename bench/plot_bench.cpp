@@ -1,8 +1,9 @@
 // The plot window over the largest document, 32767 heads: opening it (every
 // head assessed, the points placed and painted once), with and without the
-// instrument's uncertainties (with them each head's results are propagated
-// a dozen times); and following the grids' selection, as the main window
-// passes it on: the grid's row chosen, the plot's mark moved and painted.
+// instrument's uncertainties, and until every bar is there (each head's
+// results propagated through a dozen computations); and following the
+// grids' selection, as the main window passes it on: the grid's row chosen,
+// the plot's mark moved and painted.
 #include "tests/inertia/worked_example.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/spread_grid.h"
@@ -54,18 +55,26 @@ LargestDocument& Document()
     return document;
 }
 
-void OpenPlot(benchmark::State& state, const orv::InputUncertainties& inputs)
+// Opens the plot and paints it; with `bars`, until every bar is there too.
+void OpenPlot(benchmark::State& state, const orv::InputUncertainties& inputs, bool bars = false)
 {
     LargestDocument& document = Document();
     orv::ui::ClubTable table(document.List(), nullptr);
     orv::ui::QtDialogs dialogs;
     for (auto _ : state) {
-        orv::ui::frmPlot plot(document.List(), table,
-                              [&inputs] { return orv::ui::PlotJudging{{}, {}, inputs}; }, dialogs,
-                              nullptr);
+        orv::ui::frmPlot plot(
+            document.List(), table,
+            [&inputs] {
+                return orv::ui::PlotJudging{{}, {}, inputs};
+            },
+            dialogs, nullptr);
         plot.resize(1000, 700);
         plot.show();
         plot.View().repaint();
+        if (bars) {
+            plot.WorkOutUncertainties();
+            plot.View().repaint();
+        }
         benchmark::DoNotOptimize(plot.View().Scene().Points().data());
     }
 }
@@ -73,12 +82,19 @@ void OpenPlot(benchmark::State& state, const orv::InputUncertainties& inputs)
 void BM_PlotOpens(benchmark::State& state) { OpenPlot(state, {}); }
 BENCHMARK(BM_PlotOpens)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PlotOpensWithUncertainties(benchmark::State& state)
-{
-    OpenPlot(state, {.mass = 0.1, .centre = 0.05, .reading = 0.5, .readingInPercent = true,
-                     .volume = 1, .lieAngle = 0.2});
-}
+const orv::InputUncertainties kInstrument{.mass = 0.1,
+                                          .centre = 0.05,
+                                          .reading = 0.5,
+                                          .readingInPercent = true,
+                                          .volume = 1,
+                                          .lieAngle = 0.2};
+
+// The points stand at once; their bars follow in slices.
+void BM_PlotOpensWithUncertainties(benchmark::State& state) { OpenPlot(state, kInstrument); }
 BENCHMARK(BM_PlotOpensWithUncertainties)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PlotWithEveryBar(benchmark::State& state) { OpenPlot(state, kInstrument, true); }
+BENCHMARK(BM_PlotWithEveryBar)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PlotFollowsTheGridsSelection(benchmark::State& state)
 {

@@ -127,9 +127,9 @@ constexpr std::array<HeadQuantity, 2> kRules = {{
     {"MarginAt60", QuantityKind::MarginGCm2, RuleMargin},
 }};
 
-constexpr auto kQuantities =
-    Joined(kReadings, ResultRows(std::make_index_sequence<kResultReals.size()>()), kRules,
-           AxisRows<0>(), AxisRows<1>(), AxisRows<2>());
+constexpr auto kQuantities = Joined(kReadings,
+                                    ResultRows(std::make_index_sequence<kResultReals.size()>()),
+                                    kRules, AxisRows<0>(), AxisRows<1>(), AxisRows<2>());
 
 } // namespace
 
@@ -157,13 +157,12 @@ void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& 
 {
     const auto slot = static_cast<std::size_t>(row);
     const HeadType type = slot < judging.types.size() ? judging.types[slot] : HeadType::Unspecified;
-    const Assessment assessment =
-        Assess(ReadingsAsCalculated(record.Measurements), judging.inputs,
-               {.wholeComputation = false,
-                .rules = true,
-                .resultUncertainties = AnyKnown(judging.inputs),
-                .frame = judging.frame,
-                .headType = type});
+    const Assessment assessment = Assess(ReadingsAsCalculated(record.Measurements), judging.inputs,
+                                         {.wholeComputation = false,
+                                          .rules = true,
+                                          .resultUncertainties = AnyKnown(judging.inputs),
+                                          .frame = judging.frame,
+                                          .headType = type});
     const QuantitySource source{row, record, assessment, judging.inputs};
     for (std::size_t k = 0; k < kQuantities.size() && k < values.size(); ++k)
         values[k] = kQuantities[k].of(source);

@@ -47,9 +47,10 @@ std::vector<double> HorizontalLines(const std::string& svg)
 {
     std::vector<double> heights;
     const std::regex line(R"(points="([-0-9.e]+),([-0-9.e]+) ([-0-9.e]+),([-0-9.e]+) ?")");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line);
-         it != std::sregex_iterator(); ++it)
-        if (std::stod((*it)[2]) == std::stod((*it)[4]) && std::stod((*it)[1]) != std::stod((*it)[3]))
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator();
+         ++it)
+        if (std::stod((*it)[2]) == std::stod((*it)[4])
+            && std::stod((*it)[1]) != std::stod((*it)[3]))
             heights.push_back(std::stod((*it)[2]));
     return heights;
 }
@@ -97,7 +98,8 @@ protected:
 
 // The scale of a marker's place along one axis: from the first head to the
 // last, as far apart as the SVG's six digits allow.
-double Scale(const std::vector<Marker>& markers, double Marker::*at, const std::vector<double>& values)
+double Scale(const std::vector<Marker>& markers, double Marker::*at,
+             const std::vector<double>& values)
 {
     return (markers.back().*at - markers.front().*at) / (values.back() - values.front());
 }
@@ -122,8 +124,8 @@ void ExpectLinear(const std::vector<Marker>& markers, const std::vector<double>&
 TEST_F(PlotTest, OneMarkerPerHeadAtItsValuesAndTheLimitLine)
 {
     const std::vector<ClubMeasurements> clubs = WriteHeads("heads.orv", 12);
-    const testing::ProgramRun run =
-        Plot({Path("heads.orv"), Path("plot.svg"), "--x", "Mass", "--y", "IzcAt60"});
+    const testing::ProgramRun run = Plot(
+        {Path("heads.orv"), Path("plot.svg"), "--x", "Mass", "--y", "IzcAt60"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string svg = ReadWholeFile(Path("plot.svg"));
@@ -146,9 +148,10 @@ TEST_F(PlotTest, OneMarkerPerHeadAtItsValuesAndTheLimitLine)
 TEST_F(PlotTest, NoLimitLineWithoutTheRulesMoment)
 {
     const std::vector<ClubMeasurements> clubs = WriteHeads("heads.orv", 5);
-    ASSERT_EQ(Plot({Path("heads.orv"), Path("with.svg"), "--x", "Mass", "--y", "IzcAt60"}).status, 0);
-    ASSERT_EQ(Plot({Path("heads.orv"), Path("without.svg"), "--x", "Mass", "--y", "IzcPrime"}).status,
+    ASSERT_EQ(Plot({Path("heads.orv"), Path("with.svg"), "--x", "Mass", "--y", "IzcAt60"}).status,
               0);
+    ASSERT_EQ(
+        Plot({Path("heads.orv"), Path("without.svg"), "--x", "Mass", "--y", "IzcPrime"}).status, 0);
     // The limit is drawn in its own colour.
     EXPECT_NE(ReadWholeFile(Path("with.svg")).find("#c01010"), std::string::npos);
     EXPECT_EQ(ReadWholeFile(Path("without.svg")).find("#c01010"), std::string::npos);
@@ -196,7 +199,8 @@ TEST_F(PlotTest, WrongRequestsFailAndWriteNothing)
         {{in, out, "--x", "Mass", "--y", "u(EigenX)"}, 2, "\"u(EigenX)\" is no quantity"},
         {{in, out, "--x", "Mass"}, 2, "--x and --y name the quantities to plot"},
         {{in, Path("plot.txt"), "--x", "Mass", "--y", "CMy"}, 2, "the picture's format"},
-        {{in, out, "--x", "Mass", "--y", "CMy", "--only", "1"}, 2,
+        {{in, out, "--x", "Mass", "--y", "CMy", "--only", "1"},
+         2,
          "--only: an option of report, not of plot"},
         {{in, out, "--x", "Mass", "--y", "CMy", "--x", "CMz"}, 2, "given more than once"},
         {{in, "--x", "Mass", "--y", "CMy"}, 2, "Usage: orv-calc plot"},
@@ -217,9 +221,9 @@ TEST(PlotQuantities, EveryNumericColumnOfExportAndCheck)
 {
     CheckRequest request;
     request.withRules = request.withUncertainties = request.withAxes = request.withHints = true;
-    const std::set<std::string> texts = {"ClubNo", "ClubName", "PictureName", "HeadType",
-                                         "Findings", "Hints",    "MOIRule",     "VolumeRule",
-                                         "Frame"};
+    const std::set<std::string> texts = {"ClubNo",   "ClubName",   "PictureName",
+                                         "HeadType", "Findings",   "Hints",
+                                         "MOIRule",  "VolumeRule", "Frame"};
     const std::string header = ClubsCsvHeader(true) + CheckHeader(request);
     const std::regex column(R"([^,\r\n]+)");
     int numeric = 0;

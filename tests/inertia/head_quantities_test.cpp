@@ -50,8 +50,7 @@ TEST(HeadQuantities, ReadingsAndResultsAreTheRecordsOwn)
     const ClubRecord record = WorkedRecord();
     const std::vector<QuantityValue> values = ValuesOf(record, {});
     for (const MeasuredReal& field : kMeasuredRealsInFileOrder)
-        EXPECT_EQ(Named(values, field.name).value, record.Measurements.*field.member)
-            << field.name;
+        EXPECT_EQ(Named(values, field.name).value, record.Measurements.*field.member) << field.name;
     for (const ResultReal& field : kResultReals)
         EXPECT_EQ(Named(values, field.name).value, record.Results.*field.member) << field.name;
     EXPECT_EQ(Named(values, "Row").value, 1);
@@ -63,18 +62,18 @@ TEST(HeadQuantities, ReadingsAndResultsAreTheRecordsOwn)
 TEST(HeadQuantities, UncertaintiesAreTheInstrumentsAndThePropagated)
 {
     const ClubRecord record = WorkedRecord();
-    InputUncertainties inputs{.mass = 0.1, .centre = 0.05, .reading = 2, .readingInPercent = true,
-                              .volume = 1, .lieAngle = 0.2};
+    InputUncertainties inputs{.mass = 0.1,
+                              .centre = 0.05,
+                              .reading = 2,
+                              .readingInPercent = true,
+                              .volume = 1,
+                              .lieAngle = 0.2};
     const std::vector<QuantityValue> values = ValuesOf(record, {.inputs = inputs});
     const struct {
         std::string_view name;
         double expected;
-    } readings[] = {{"Mass", 0.1},
-                    {"CMy", 0.05},
-                    {"Volume", 1},
-                    {"LieAngle", 0.2},
-                    {"Izz", 0.02 * 4.5},
-                    {"Azimuth", 0}};
+    } readings[] = {{"Mass", 0.1},     {"CMy", 0.05},       {"Volume", 1},
+                    {"LieAngle", 0.2}, {"Izz", 0.02 * 4.5}, {"Azimuth", 0}};
     for (const auto& [name, expected] : readings)
         EXPECT_NEAR(Named(values, name).uncertainty, expected, 1e-9) << name;
     const ResultUncertainties results = UncertaintiesOf(record.Measurements, inputs);
@@ -108,8 +107,8 @@ TEST(HeadQuantities, AxesAreCheckAxesLargestFirst)
 {
     const ClubRecord record = WorkedRecord();
     const auto values = ValuesOf(record, {});
-    const Assessment assessment =
-        Assess(ReadingsAsCalculated(record.Measurements), {}, {.wholeComputation = false});
+    const Assessment assessment = Assess(ReadingsAsCalculated(record.Measurements), {},
+                                         {.wholeComputation = false});
     const auto axes = ComparableAxes(assessment.ellipsoid.Geometry);
     const char* names[3][3] = {{"Axis1x", "Axis1y", "Axis1z"},
                                {"Axis2x", "Axis2y", "Axis2z"},

@@ -126,7 +126,8 @@ TEST(PlotScene, ZoomKeepsThePlaceUnderThePointerAndPanFollowsTheDrag)
 
 int Count(const QByteArray& svg, const QString& element)
 {
-    return static_cast<int>(QString::fromUtf8(svg).count(QStringLiteral("<") + element + QLatin1Char(' ')));
+    return static_cast<int>(
+        QString::fromUtf8(svg).count(QStringLiteral("<") + element + QLatin1Char(' ')));
 }
 
 TEST(PlotPicture, HasOneMarkerPerHeadAndTwoMoreForEachMark)

@@ -8,15 +8,16 @@
 #include "tests/support/test_files.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/head/frm_head.h"
+#include "ui/platform/instrument_uncertainties.h"
 #include "ui/plot/frm_plot.h"
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QPushButton>
-#include <QWheelEvent>
 #include <QHelpEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -98,8 +99,33 @@ TEST_F(PlotWindowTest, AClickOnAPointChoosesItsHeadAndTheHeadWindowFollows)
     EXPECT_EQ(window->HeadWindow()->Shown()->club.ClubName, "Hybrid");
     EXPECT_EQ(View().Scene().Marked(), std::vector<int>{3});
     // A click beside every point chooses nothing.
-    QTest::mouseClick(&View(), Qt::LeftButton, {}, View().PlotArea().topLeft().toPoint() + QPoint(2, 2));
+    QTest::mouseClick(&View(), Qt::LeftButton, {},
+                      View().PlotArea().topLeft().toPoint() + QPoint(2, 2));
     EXPECT_EQ(window->ActiveRow(), 3);
+}
+
+// The points stand at once; the bars of twice each value's uncertainty
+// follow in slices, and are the assessment's.
+TEST_F(PlotWindowTest, BarsFollowTheInstrumentsUncertainties)
+{
+    const InputUncertainties inputs{.mass = 0.5, .reading = 1, .readingInPercent = true};
+    window->findChild<ui::InstrumentUncertainties*>()->Set(inputs);
+    Plot().Refresh();
+    EXPECT_TRUE(Plot().UncertaintiesPending());
+    EXPECT_EQ(View().Scene().Points().size(), 3u);
+    EXPECT_EQ(View().Scene().Points()[0].ux, 0);
+    Plot().WorkOutUncertainties();
+    EXPECT_FALSE(Plot().UncertaintiesPending());
+    const ui::PlotPoint& point = View().Scene().Points()[1];
+    EXPECT_EQ(point.ux, 0.5);
+    const DriverRules rules = CheckDriverRules(data.ClubList.At(2).Measurements, inputs);
+    EXPECT_GT(point.uy, 0);
+    EXPECT_DOUBLE_EQ(point.uy, rules.moment.uncertainty);
+    // Without them, no bars again, at once.
+    window->findChild<ui::InstrumentUncertainties*>()->Set({});
+    Plot().Refresh();
+    EXPECT_FALSE(Plot().UncertaintiesPending());
+    EXPECT_EQ(View().Scene().Points()[1].uy, 0);
 }
 
 TEST_F(PlotWindowTest, TheGridsSelectionIsMarked)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,9 @@ namespace {
 
 const QString kPlotFilter = QStringLiteral(
     "PNG picture (*.png)|*.png|SVG drawing (*.svg)|*.svg|PDF document (*.pdf)|*.pdf");
+
+// How long one slice of the bars' work holds the window.
+constexpr std::chrono::milliseconds kBarSlice{20};
 
 // The axes a new plot window starts with: where the heads stand against the
 // driver rule.
@@ -54,6 +58,7 @@ frmPlot::frmPlot(const ClubList& clubs, QAbstractItemModel& table,
     , m_judging(std::move(judging))
     , m_dialogs(dialogs)
     , m_refresh(new QTimer(this))
+    , m_bars(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmPlot"));
     setWindowTitle(QStringLiteral("Plot - ") + kApplicationTitle);
@@ -61,6 +66,9 @@ frmPlot::frmPlot(const ClubList& clubs, QAbstractItemModel& table,
     m_refresh->setSingleShot(true);
     m_refresh->setInterval(0);
     connect(m_refresh, &QTimer::timeout, this, &frmPlot::Refresh);
+    // The bars' slices leave the window answering between them.
+    m_bars->setInterval(0);
+    connect(m_bars, &QTimer::timeout, this, [this] { WorkOutUncertainties(kBarSlice); });
     connect(&m_table, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { RowsInserted(first, last); });
     connect(&m_table, &QAbstractItemModel::rowsRemoved, this,
@@ -134,7 +142,7 @@ void frmPlot::RowsInserted(int first, int last)
     const auto rows = static_cast<std::size_t>(last - first + 1);
     m_values.insert(m_values.begin() + at * static_cast<std::ptrdiff_t>(count), rows * count,
                     QuantityValue{});
-    m_current.insert(m_current.begin() + at, rows, 0);
+    m_current.insert(m_current.begin() + at, rows, kStale);
     ScheduleRefresh();
 }
 
@@ -150,7 +158,7 @@ void frmPlot::RowsChanged(int first, int last)
 {
     for (int row = std::max(first, 0); row <= last && row < static_cast<int>(m_current.size());
          ++row)
-        m_current[static_cast<std::size_t>(row)] = 0;
+        m_current[static_cast<std::size_t>(row)] = kStale;
     ScheduleRefresh();
 }
 
@@ -158,7 +166,7 @@ void frmPlot::TableReset()
 {
     const auto rows = static_cast<std::size_t>(m_table.rowCount());
     m_values.assign(rows * HeadQuantities().size(), QuantityValue{});
-    m_current.assign(rows, 0);
+    m_current.assign(rows, kStale);
     ScheduleRefresh();
 }
 
@@ -186,32 +194,69 @@ void frmPlot::keyPressEvent(QKeyEvent* event)
 void frmPlot::Refresh()
 {
     m_refresh->stop();
-    const std::size_t count = HeadQuantities().size();
     const PlotJudging judging = m_judging ? m_judging() : PlotJudging{};
-    const QuantityJudging judged{judging.frame, judging.types, judging.inputs};
-    const int rows = static_cast<int>(m_current.size());
-    for (int row = 0; row < rows; ++row) {
-        const auto at = static_cast<std::size_t>(row);
-        if (m_current[at] != 0 || row + 1 > m_clubs.HighestIndex())
+    // The values first, without the propagation that their uncertainties
+    // take a dozen computations for: the points stand at once, their bars
+    // follow.
+    const bool known = AnyKnown(judging.inputs);
+    const QuantityJudging quick{judging.frame, judging.types, {}};
+    for (std::size_t row = 0; row < m_current.size(); ++row)
+        if (m_current[row] == kStale)
+            WorkOut(row, quick, known ? kValues : kWithUncertainties);
+    ShowPoints(judging);
+    if (known && std::ranges::find(m_current, kValues) != m_current.end())
+        m_bars->start();
+}
+
+void frmPlot::WorkOut(std::size_t row, const QuantityJudging& judging, char reached)
+{
+    const int slot = static_cast<int>(row) + 1;
+    if (slot > m_clubs.HighestIndex())
+        return;
+    const std::size_t count = HeadQuantities().size();
+    QuantitiesOfHead(slot, m_clubs.At(slot), judging,
+                     std::span(m_values).subspan(row * count, count));
+    m_current[row] = reached;
+}
+
+void frmPlot::WorkOutUncertainties(std::chrono::milliseconds budget)
+{
+    const PlotJudging judging = m_judging ? m_judging() : PlotJudging{};
+    const QuantityJudging whole{judging.frame, judging.types, judging.inputs};
+    QElapsedTimer clock;
+    clock.start();
+    for (std::size_t row = 0; row < m_current.size(); ++row) {
+        if (m_current[row] != kValues)
             continue;
-        QuantitiesOfHead(row + 1, m_clubs.At(row + 1), judged,
-                         std::span(m_values).subspan(at * count, count));
-        m_current[at] = 1;
+        WorkOut(row, whole, kWithUncertainties);
+        if (budget.count() > 0 && clock.elapsed() >= budget.count())
+            return;
     }
+    m_bars->stop();
+    ShowPoints(judging);
+}
+
+bool frmPlot::UncertaintiesPending() const
+{
+    return std::ranges::find(m_current, kValues) != m_current.end();
+}
+
+void frmPlot::ShowPoints(const PlotJudging& judging)
+{
+    const std::size_t count = HeadQuantities().size();
     const PlotChoice choice = Choice();
     std::vector<PlotPoint> points;
     points.reserve(m_current.size());
-    for (int row = 0; row < rows; ++row) {
-        const auto at = static_cast<std::size_t>(row);
-        const HeadType type = at + 1 < judging.types.size() ? judging.types[at + 1]
-                                                            : HeadType::Unspecified;
-        points.push_back(PointOf(row + 1, type,
-                                 std::span(m_values).subspan(at * count, count), choice));
+    for (std::size_t row = 0; row < m_current.size(); ++row) {
+        const HeadType type = row + 1 < judging.types.size() ? judging.types[row + 1]
+                                                             : HeadType::Unspecified;
+        points.push_back(PointOf(static_cast<int>(row) + 1, type,
+                                 std::span(m_values).subspan(row * count, count), choice));
     }
     PlotScene& scene = picPlot->Scene();
     const PlotAxis x = scene.XAxis();
     const PlotAxis y = scene.YAxis();
-    SetPlot(scene, std::move(points), rows, choice);
+    SetPlot(scene, std::move(points), static_cast<int>(m_current.size()), choice);
     // The user's zoom stays while the heads change.
     if (picPlot->Moved()) {
         PlotAxis keptX = scene.XAxis();
@@ -222,6 +267,10 @@ void frmPlot::Refresh()
         keptY.high = y.high;
         scene.SetAxes(keptX, keptY);
     }
+    if (UncertaintiesPending())
+        scene.SetCaption(
+            PlotCaption(static_cast<int>(m_current.size()), static_cast<int>(scene.Points().size()))
+            + QStringLiteral("; the bars follow"));
     picPlot->SceneChanged();
 }
 
@@ -273,8 +322,7 @@ void frmPlot::cmdSave_Click()
     const FileChoice choice = m_dialogs.ShowFileDialog(this, request);
     if (choice.path.isEmpty())
         return;
-    const QByteArray bytes =
-        PlotFileBytes(picPlot->Scene(), FormatOf(choice.path), windowTitle());
+    const QByteArray bytes = PlotFileBytes(picPlot->Scene(), FormatOf(choice.path), windowTitle());
     // Written whole or not at all.
     QSaveFile file(choice.path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()

@@ -13,6 +13,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -39,16 +40,20 @@ public:
     // `table` is the club table over `clubs` (row r is slot r + 1), whose
     // signals say what changed; `judging` gives the frame, types and
     // uncertainties as they are when the values are worked out.
-    frmPlot(const ClubList& clubs, QAbstractItemModel& table,
-            std::function<PlotJudging()> judging, Dialogs& dialogs, QWidget* parent);
+    frmPlot(const ClubList& clubs, QAbstractItemModel& table, std::function<PlotJudging()> judging,
+            Dialogs& dialogs, QWidget* parent);
 
     // The heads selected in the grids, marked in the plot.
     void ShowSelection(std::vector<int> slots);
     // The unit moments are shown in.
     void SetMomentUnit(MomentUnit unit);
-    // Brings the plot up to date with the table now rather than at the
-    // next turn of the event loop.
+    // Brings the plot's points up to date with the table now rather than at
+    // the next turn of the event loop; their bars follow in slices.
     void Refresh();
+    // Works out the bars still missing, for up to `budget` (0: all of them
+    // now), and shows them once all are there.
+    void WorkOutUncertainties(std::chrono::milliseconds budget = {});
+    [[nodiscard]] bool UncertaintiesPending() const;
 
     [[nodiscard]] PlotView& View() const { return *picPlot; }
 
@@ -73,6 +78,9 @@ private:
     void RowsChanged(int first, int last);
     void TableReset();
     void ScheduleRefresh();
+    // The row's values as far as `reached`.
+    void WorkOut(std::size_t row, const QuantityJudging& judging, char reached);
+    void ShowPoints(const PlotJudging& judging);
     void QuantityChosen();
     [[nodiscard]] PlotChoice Choice() const;
     [[nodiscard]] QString Label(int slot) const;
@@ -82,11 +90,15 @@ private:
     std::function<PlotJudging()> m_judging;
     Dialogs& m_dialogs;
     MomentUnit m_unit = MomentUnit::KgCm2;
-    // Every quantity's value per row, row after row, and whether a row's
+    // Every quantity's value per row, row after row, and how far each row's
     // are current.
+    static constexpr char kStale = 0;
+    static constexpr char kValues = 1; // without their uncertainties
+    static constexpr char kWithUncertainties = 2;
     std::vector<QuantityValue> m_values;
     std::vector<char> m_current;
     QTimer* m_refresh;
+    QTimer* m_bars; // the next slice of the uncertainties' work
     QComboBox* cboX;
     QComboBox* cboY;
     QPushButton* cmdFit;

@@ -47,9 +47,9 @@ QByteArray PdfBytes(const PlotScene& scene, const QString& title)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&buffer);
-        pdf.setPageLayout(QPageLayout(
-            QPageSize(QSizeF(kPlotWidthInches, kPlotHeightInches), QPageSize::Inch),
-            QPageLayout::Portrait, QMarginsF()));
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(kPlotWidthInches, kPlotHeightInches), QPageSize::Inch),
+                        QPageLayout::Portrait, QMarginsF()));
         pdf.setResolution(300);
         pdf.setCreator(QStringLiteral("ORV"));
         pdf.setTitle(title);

@@ -22,18 +22,24 @@ PlotPoint PointOf(int slot, HeadType type, std::span<const QuantityValue> values
     const double yScale = ScaleOf(quantities[choice.y].kind, choice.unit);
     const QuantityValue& x = values[choice.x];
     const QuantityValue& y = values[choice.y];
-    return {x.value * xScale, y.value * yScale, x.uncertainty * xScale, y.uncertainty * yScale,
-            type, slot};
+    return {x.value * xScale,
+            y.value * yScale,
+            x.uncertainty * xScale,
+            y.uncertainty * yScale,
+            type,
+            slot};
 }
 
 QString PlotCaption(int heads, int shown)
 {
-    QString caption = heads == 1 ? QStringLiteral("1 head") : QString::number(heads) + QStringLiteral(" heads");
+    QString caption = heads == 1 ? QStringLiteral("1 head")
+                                 : QString::number(heads) + QStringLiteral(" heads");
     const int missing = heads - shown;
     if (missing == 1)
         caption += QStringLiteral("; 1 without values is not shown");
     else if (missing > 1)
-        caption += QStringLiteral("; ") + QString::number(missing) + QStringLiteral(" without values are not shown");
+        caption += QStringLiteral("; ") + QString::number(missing)
+                   + QStringLiteral(" without values are not shown");
     return caption;
 }
 

@@ -230,8 +230,9 @@ void PlotScene::PaintBase(QPainter& painter, const QRectF& picture) const
     PaintLegend(painter, picture, area);
     if (!m_caption.isEmpty()) {
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(area.left(), picture.top(), area.width(), area.top() - picture.top()),
-                         Qt::AlignLeft | Qt::AlignVCenter, m_caption);
+        painter.drawText(
+            QRectF(area.left(), picture.top(), area.width(), area.top() - picture.top()),
+            Qt::AlignLeft | Qt::AlignVCenter, m_caption);
     }
     painter.restore();
 }
@@ -268,9 +269,9 @@ void PlotScene::PaintAxes(QPainter& painter, const QRectF& picture, const QRectF
     for (const double y : yTicks) {
         const double at = ToPicture(m_x.low, y, area).y();
         painter.drawLine(QPointF(area.left() - tick, at), QPointF(area.left(), at));
-        painter.drawText(QRectF(area.left() - tick - line * 20, at - line / 2, line * 20 - tick / 2,
-                                line),
-                         Qt::AlignRight | Qt::AlignVCenter, TickText(y, yStep));
+        painter.drawText(
+            QRectF(area.left() - tick - line * 20, at - line / 2, line * 20 - tick / 2, line),
+            Qt::AlignRight | Qt::AlignVCenter, TickText(y, yStep));
     }
     painter.drawText(QRectF(area.left(), area.bottom() + tick + line, area.width(), line * 1.5),
                      Qt::AlignHCenter | Qt::AlignVCenter, m_x.title);
