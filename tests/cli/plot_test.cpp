@@ -42,18 +42,27 @@ std::vector<Marker> Markers(const std::string& svg)
     return markers;
 }
 
-// The horizontal lines of the SVG (polylines of two points at one height).
-std::vector<double> HorizontalLines(const std::string& svg)
+// The horizontal lines of the SVG (polylines of two points at one height)
+// drawn in a colour: those in the groups whose stroke is that colour.
+std::vector<double> HorizontalLines(const std::string& svg, const std::string& colour)
 {
     std::vector<double> heights;
     const std::regex line(R"(points="([-0-9.e]+),([-0-9.e]+) ([-0-9.e]+),([-0-9.e]+) ?")");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator();
-         ++it)
-        if (std::stod((*it)[2]) == std::stod((*it)[4])
-            && std::stod((*it)[1]) != std::stod((*it)[3]))
-            heights.push_back(std::stod((*it)[2]));
+    const std::string opening = "stroke=\"" + colour + "\"";
+    for (std::size_t at = svg.find(opening); at != std::string::npos;
+         at = svg.find(opening, at + 1)) {
+        const std::string group = svg.substr(at, svg.find("</g>", at) - at);
+        for (auto it = std::sregex_iterator(group.begin(), group.end(), line);
+             it != std::sregex_iterator(); ++it)
+            if (std::stod((*it)[2]) == std::stod((*it)[4])
+                && std::stod((*it)[1]) != std::stod((*it)[3]))
+                heights.push_back(std::stod((*it)[2]));
+    }
     return heights;
 }
+
+// The limit's own colour.
+const std::string kLimitColour = "#c01010";
 
 class PlotTest : public ::testing::Test {
 protected:
@@ -140,7 +149,7 @@ TEST_F(PlotTest, OneMarkerPerHeadAtItsValuesAndTheLimitLine)
     // The limit, 6 kg-cm^2, is a line across at its height.
     const double by = Scale(markers, &Marker::cy, moments);
     const double limitAt = markers[0].cy + by * (kMomentLimitAt60 - moments[0]);
-    const std::vector<double> lines = HorizontalLines(svg);
+    const std::vector<double> lines = HorizontalLines(svg, kLimitColour);
     EXPECT_TRUE(std::ranges::any_of(lines, [&](double y) { return std::fabs(y - limitAt) < 0.01; }))
         << "no line at " << limitAt;
 }
@@ -153,8 +162,8 @@ TEST_F(PlotTest, NoLimitLineWithoutTheRulesMoment)
     ASSERT_EQ(
         Plot({Path("heads.orv"), Path("without.svg"), "--x", "Mass", "--y", "IzcPrime"}).status, 0);
     // The limit is drawn in its own colour.
-    EXPECT_NE(ReadWholeFile(Path("with.svg")).find("#c01010"), std::string::npos);
-    EXPECT_EQ(ReadWholeFile(Path("without.svg")).find("#c01010"), std::string::npos);
+    EXPECT_FALSE(HorizontalLines(ReadWholeFile(Path("with.svg")), kLimitColour).empty());
+    EXPECT_EQ(ReadWholeFile(Path("without.svg")).find(kLimitColour), std::string::npos);
 }
 
 TEST_F(PlotTest, MomentsInTheUnitAskedForAndResultsAsStored)
