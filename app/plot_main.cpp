@@ -7,12 +7,11 @@
 // over, not one of Qt's.
 //   orv-calc-plot IN.orv OUT.(svg|png|pdf) --x QUANTITY --y QUANTITY [--u-...]
 #include "cli/command_options.h"
-#include "clubs/club_file.h"
+#include "cli/judged_document.h"
 #include "clubs/whole_file.h"
 #include "inertia/head_quantities.h"
 #include "ui/plot_scene/plot_files.h"
 #include "ui/plot_scene/plot_points.h"
-#include "workbook/document_file.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -71,24 +70,10 @@ int main(int argc, char** argv)
         return Usage(arguments.problem);
     const orv::cli::PlotCommand& request = *arguments.request;
 
-    orv::ClubList clubs;
-    orv::MeasuringFrame frame;
-    std::vector<orv::HeadType> headTypes;
-    try {
-        orv::Document document = orv::ReadDocument(request.input);
-        const auto judgedIn = orv::cli::FrameToJudgeIn(request.frame, document.Extras.Frame);
-        if (const auto* problem = std::get_if<std::string>(&judgedIn))
-            return Fail(request.input + ": " + *problem);
-        frame = std::get<orv::MeasuringFrame>(judgedIn);
-        headTypes = std::move(document.Extras.HeadTypes);
-        clubs.ReplaceAll(std::move(document.Slots));
-    } catch (const orv::ClubFileError& error) {
-        return Fail(request.input + ": " + error.what());
-    } catch (const orv::WorkbookError& error) {
-        return Fail(error.what());
-    } catch (const std::bad_alloc&) {
-        return Fail("not enough memory for " + request.input);
-    }
+    auto read = orv::cli::ReadJudgedDocument(request.input, request.frame);
+    if (const auto* problem = std::get_if<std::string>(&read))
+        return Fail(*problem);
+    auto& [clubs, frame, headTypes] = std::get<orv::cli::JudgedDocument>(read);
 
     orv::RemoveNewFilesOnSignals();
     std::optional<orv::WholeFileWriter> file;

@@ -7,11 +7,10 @@
 // that a descriptor it names is the one handed over, not one of Qt's.
 //   orv-calc-report IN.orv OUT.pdf [--u-...] [--only ROW]
 #include "cli/command_options.h"
+#include "cli/judged_document.h"
 #include "cli/report_program.h"
-#include "clubs/club_file.h"
 #include "clubs/whole_file.h"
 #include "ui/report/measurement_report.h"
-#include "workbook/document_file.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -138,24 +137,10 @@ int main(int argc, char** argv)
     const orv::cli::ReportCommand& request = *arguments.request;
     const int only = request.only;
 
-    orv::ClubList clubs;
-    orv::MeasuringFrame frame;
-    std::vector<orv::HeadType> headTypes;
-    try {
-        orv::Document document = orv::ReadDocument(request.input);
-        const auto judgedIn = orv::cli::FrameToJudgeIn(request.frame, document.Extras.Frame);
-        if (const auto* problem = std::get_if<std::string>(&judgedIn))
-            return Fail(request.input + ": " + *problem);
-        frame = std::get<orv::MeasuringFrame>(judgedIn);
-        headTypes = std::move(document.Extras.HeadTypes);
-        clubs.ReplaceAll(std::move(document.Slots));
-    } catch (const orv::ClubFileError& error) {
-        return Fail(request.input + ": " + error.what());
-    } catch (const orv::WorkbookError& error) {
-        return Fail(error.what());
-    } catch (const std::bad_alloc&) {
-        return Fail("not enough memory for " + request.input);
-    }
+    auto read = orv::cli::ReadJudgedDocument(request.input, request.frame);
+    if (const auto* problem = std::get_if<std::string>(&read))
+        return Fail(*problem);
+    auto& [clubs, frame, headTypes] = std::get<orv::cli::JudgedDocument>(read);
     if (only > clubs.HighestIndex())
         return Fail("--only " + std::to_string(only) + ": " + request.input + " holds "
                     + std::to_string(clubs.HighestIndex()) + " heads");

@@ -424,47 +424,34 @@ void Import(std::span<const std::string> args, std::ostream& err)
     }
 }
 
-// Its arguments read here, as every command's are; the painting is
-// orv-calc-report's.
-ExitStatus Report(std::span<const std::string> args, std::ostream& err)
+// A command that paints, in a program of its own: its arguments are read
+// here, as every command's are, so that a wrong one needs no Qt.
+template <typename Request>
+ExitStatus Painting(std::span<const std::string> args, std::ostream& err,
+                    CommandArguments<Request> (*read)(std::span<const std::string>),
+                    const char* usage,
+                    ExitStatus (*run)(std::span<const std::string>, std::ostream&))
 {
-    const ReportArguments arguments = ReadReportArguments(args);
+    const CommandArguments<Request> arguments = read(args);
     if (!arguments.request) {
         if (!arguments.problem.empty())
             err << "orv-calc: " << arguments.problem << "\n\n";
-        err << kReportUsage;
+        err << usage;
         return ExitStatus::WrongUsage;
     }
     try {
         RefuseSameFile(arguments.request->input, arguments.request->output);
-        return RunReportProgram(args, err);
-    } catch (const CommandFailure& failure) {
-        err << "orv-calc: " << failure.what() << '\n';
-        return ExitStatus::BadData;
+        return run(args, err);
     } catch (const std::exception& error) {
         err << "orv-calc: " << error.what() << '\n';
         return ExitStatus::BadData;
     }
 }
 
-// Its arguments read here too, so that a wrong quantity needs no Qt; the
-// painting is orv-calc-plot's.
-ExitStatus Plot(std::span<const std::string> args, std::ostream& err)
+// The painting is orv-calc-report's.
+ExitStatus Report(std::span<const std::string> args, std::ostream& err)
 {
-    const PlotArguments arguments = ReadPlotArguments(args);
-    if (!arguments.request) {
-        if (!arguments.problem.empty())
-            err << "orv-calc: " << arguments.problem << "\n\n";
-        err << kPlotUsage;
-        return ExitStatus::WrongUsage;
-    }
-    try {
-        RefuseSameFile(arguments.request->input, arguments.request->output);
-        return RunPlotProgram(args, err);
-    } catch (const std::exception& error) {
-        err << "orv-calc: " << error.what() << '\n';
-        return ExitStatus::BadData;
-    }
+    return Painting(args, err, ReadReportArguments, kReportUsage, RunReportProgram);
 }
 
 } // namespace
@@ -484,7 +471,7 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     if (command == "report")
         return Report(rest, err);
     if (command == "plot")
-        return Plot(rest, err);
+        return Painting(rest, err, ReadPlotArguments, kPlotUsage, RunPlotProgram);
     const CheckArguments checkArguments = command == "check" ? ReadCheckArguments(rest)
                                                              : CheckArguments{};
     const std::optional<CheckRequest>& check = checkArguments.request;
