@@ -248,6 +248,8 @@ void frmPlot::ShowPoints(const PlotJudging& judging)
     std::vector<PlotPoint> points;
     points.reserve(m_current.size());
     for (std::size_t row = 0; row < m_current.size(); ++row) {
+        if (m_current[row] == kStale)
+            continue;
         const HeadType type = row + 1 < judging.types.size() ? judging.types[row + 1]
                                                              : HeadType::Unspecified;
         points.push_back(PointOf(static_cast<int>(row) + 1, type,
