@@ -12,6 +12,7 @@
 #include "tests/inertia/worked_example.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
+#include "workbook/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,41 @@ TEST_F(PlotTest, MomentsInTheUnitAskedForAndResultsAsStored)
         eigen.push_back(ComputeEllipsoidOfInertia(club).Results.EigenZ * 1000.0);
     }
     ExpectLinear(Markers(svg), rows, eigen);
+}
+
+// A workbook's head types colour the points and take irons out of the
+// rule's margin; its frame, or the one --frame gives, places the rule's
+// moment.
+TEST_F(PlotTest, TheWorkbooksTypesAndFrame)
+{
+    std::vector<ClubRecord> heads(4);
+    for (std::size_t slot = 1; slot < heads.size(); ++slot) {
+        heads[slot].Measurements = orv::testing::WorkedExample(450, 56);
+        heads[slot].Measurements.Mass = 195.0f + 5.0f * static_cast<float>(slot);
+    }
+    WorkbookExtras extras;
+    extras.Frame = "entered-lie";
+    extras.HeadTypes = {HeadType::Unspecified, HeadType::Wood, HeadType::Iron, HeadType::Wood};
+    SaveWorkbook(Path("typed.orvw"), heads, extras);
+    const auto plot = [this](std::vector<std::string> more) {
+        std::vector<std::string> words = {Path("typed.orvw"), Path("p.svg"), "--x", "Mass", "--y"};
+        words.insert(words.end(), more.begin(), more.end());
+        const testing::ProgramRun run = Plot(words);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return ReadWholeFile(Path("p.svg"));
+    };
+    const std::string margins = plot({"MarginAt60"});
+    EXPECT_EQ(Markers(margins).size(), 2u); // the iron has no margin
+    EXPECT_NE(margins.find("3 heads; 1 without values is not shown"), std::string::npos);
+    EXPECT_NE(margins.find(">Wood<"), std::string::npos);
+    EXPECT_EQ(margins.find(">Iron<"), std::string::npos);
+
+    const std::string moments = plot({"IzcAt60"});
+    EXPECT_NE(moments.find(">Iron<"), std::string::npos);
+    // In the document's frame the moment is the one at the head's own lie,
+    // as a fixture at 56 degrees gives it, and not lie-0's.
+    EXPECT_EQ(plot({"IzcAt60", "--frame", "fixed-lie=56"}), moments);
+    EXPECT_NE(plot({"IzcAt60", "--frame", "lie-0"}), moments);
 }
 
 TEST_F(PlotTest, PngAndPdfByTheOutputsName)
