@@ -1,53 +1,19 @@
-// The plot window over the largest document, 32767 heads: opening it (every
-// head assessed, the points placed and painted once), with and without the
+// The plot window over the largest document, 32767 heads (every tenth with
+// its centre of gravity typed wrong): opening it (every head assessed, the
+// points placed and painted once), with and without the
 // instrument's uncertainties, and until every bar is there (each head's
 // results propagated through a dozen computations); and following the
 // grids' selection, as the main window passes it on: the grid's row chosen,
 // the plot's mark moved and painted.
-#include "tests/inertia/worked_example.h"
-#include "ui/main/frm_main.h"
+#include "largest_window.h"
 #include "ui/main/spread_grid.h"
-#include "ui/platform/desktop_services.h"
-#include "ui/platform/qt_dialogs.h"
 #include "ui/plot/frm_plot.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// The main window with 32767 realistic heads, their masses and moments
-// spread as a batch's are.
-class LargestDocument {
-public:
-    LargestDocument()
-        : m_window(m_data, m_dialogs, m_desktop)
-    {
-        m_window.Load();
-        m_window.show();
-        for (int i = 0; i < orv::kMaxClubs; ++i) {
-            m_data.ClubList.AppendEmpty();
-            orv::ClubMeasurements club = orv::testing::WorkedExample(460);
-            club.ClubNo = std::to_string(i + 1);
-            club.ClubName = "Driver head " + std::to_string(i % 100);
-            club.Mass = 190 + static_cast<float>(i % 200) * 0.1f;
-            club.Izz *= 1 + static_cast<float>(i % 97) * 0.002f;
-            m_data.ClubList.Store(i + 1, club, orv::ComputeResults(club));
-        }
-        m_window.FlushData();
-        QCoreApplication::processEvents();
-    }
-
-    orv::ui::frmMain& Window() { return m_window; }
-    orv::ClubList& List() { return m_data.ClubList; }
-
-private:
-    orv::ProgramData m_data;
-    orv::ui::QtDialogs m_dialogs;
-    orv::ui::QtDesktopServices m_desktop;
-    orv::ui::frmMain m_window;
-};
+using orv::bench::LargestDocument;
 
 LargestDocument& Document()
 {
@@ -58,12 +24,13 @@ LargestDocument& Document()
 // Opens the plot and paints it; with `bars`, until every bar is there too.
 void OpenPlot(benchmark::State& state, const orv::InputUncertainties& inputs, bool bars = false)
 {
-    LargestDocument& document = Document();
-    orv::ui::ClubTable table(document.List(), nullptr);
+    // A table of its own over a copy of the list, as the main window's is.
+    orv::ClubList clubs = Document().List();
+    orv::ui::ClubTable table(clubs, nullptr);
     orv::ui::QtDialogs dialogs;
     for (auto _ : state) {
         orv::ui::frmPlot plot(
-            document.List(), table,
+            clubs, table,
             [&inputs] {
                 return orv::ui::PlotJudging{{}, {}, inputs};
             },
@@ -98,6 +65,7 @@ BENCHMARK(BM_PlotWithEveryBar)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PlotFollowsTheGridsSelection(benchmark::State& state)
 {
+    Document().Flush();
     orv::ui::frmMain& window = Document().Window();
     window.mnuPlot_Click();
     orv::ui::frmPlot& plot = *window.PlotWindow();
