@@ -173,6 +173,17 @@ TEST_F(PlotWindowTest, AnotherQuantityRefitsTheAxis)
     EXPECT_EQ(View().Scene().Points()[0].y, -20);
 }
 
+TEST_F(PlotWindowTest, MomentsInTheUnitChosen)
+{
+    const double kgCm2 = View().Scene().Points()[0].y;
+    Plot().SetMomentUnit(MomentUnit::GCm2);
+    EXPECT_EQ(View().Scene().YAxis().title, "IzcAt60 (g\u00B7cm\u00B2)");
+    EXPECT_EQ(View().Scene().YAxis().limit, 6000.0);
+    EXPECT_DOUBLE_EQ(View().Scene().Points()[0].y, 1000 * kgCm2);
+    EXPECT_EQ(View().Scene().Points()[0].x, 200.0); // the mass is no moment
+    EXPECT_GT(View().Scene().YAxis().high, 6000);
+}
+
 TEST_F(PlotWindowTest, ZoomAndFit)
 {
     const ui::PlotAxis fitted = View().Scene().XAxis();
