@@ -239,12 +239,17 @@ void PlotScene::PaintBase(QPainter& painter, const QRectF& picture) const
 
 void PlotScene::PaintAxes(QPainter& painter, const QRectF& picture, const QRectF& area) const
 {
-    const QFontMetricsF metrics(painter.font(), painter.device());
-    const double line = metrics.height();
-    const double tick = line * 0.3;
-    painter.setPen(QPen(QColor(0xe4, 0xe4, 0xe4), line * kThinShare));
     const std::vector<double> xTicks = TickValues(m_x.low, m_x.high, kWantedTicks);
     const std::vector<double> yTicks = TickValues(m_y.low, m_y.high, kWantedTicks);
+    PaintGrid(painter, area, xTicks, yTicks);
+    PaintTicks(painter, area, xTicks, yTicks);
+    PaintTitles(painter, picture, area);
+}
+
+void PlotScene::PaintGrid(QPainter& painter, const QRectF& area, const std::vector<double>& xTicks,
+                          const std::vector<double>& yTicks) const
+{
+    painter.setPen(QPen(QColor(0xe4, 0xe4, 0xe4), Line(painter) * kThinShare));
     for (const double x : xTicks) {
         const double at = ToPicture(x, m_y.low, area).x();
         painter.drawLine(QPointF(at, area.top()), QPointF(at, area.bottom()));
@@ -253,6 +258,14 @@ void PlotScene::PaintAxes(QPainter& painter, const QRectF& picture, const QRectF
         const double at = ToPicture(m_x.low, y, area).y();
         painter.drawLine(QPointF(area.left(), at), QPointF(area.right(), at));
     }
+}
+
+void PlotScene::PaintTicks(QPainter& painter, const QRectF& area, const std::vector<double>& xTicks,
+                           const std::vector<double>& yTicks) const
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double line = metrics.height();
+    const double tick = line * 0.3;
     painter.setPen(QPen(Qt::black, line * kThinShare));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(area);
@@ -273,8 +286,16 @@ void PlotScene::PaintAxes(QPainter& painter, const QRectF& picture, const QRectF
             QRectF(area.left() - tick - line * 20, at - line / 2, line * 20 - tick / 2, line),
             Qt::AlignRight | Qt::AlignVCenter, TickText(y, yStep));
     }
-    painter.drawText(QRectF(area.left(), area.bottom() + tick + line, area.width(), line * 1.5),
+}
+
+void PlotScene::PaintTitles(QPainter& painter, const QRectF& picture, const QRectF& area) const
+{
+    const double line = Line(painter);
+    const double below = area.bottom() + line * 1.3;
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(area.left(), below, area.width(), line * 1.5),
                      Qt::AlignHCenter | Qt::AlignVCenter, m_x.title);
+    // The y axis's title reads upwards along the left edge.
     painter.save();
     painter.translate(QPointF(picture.left() + line * 0.2, area.center().y()));
     painter.rotate(-90);

@@ -98,6 +98,11 @@ public:
 
 private:
     void PaintAxes(QPainter& painter, const QRectF& picture, const QRectF& area) const;
+    void PaintGrid(QPainter& painter, const QRectF& area, const std::vector<double>& xTicks,
+                   const std::vector<double>& yTicks) const;
+    void PaintTicks(QPainter& painter, const QRectF& area, const std::vector<double>& xTicks,
+                    const std::vector<double>& yTicks) const;
+    void PaintTitles(QPainter& painter, const QRectF& picture, const QRectF& area) const;
     void PaintLimits(QPainter& painter, const QRectF& area) const;
     void PaintPoints(QPainter& painter, const QRectF& area) const;
     void PaintLegend(QPainter& painter, const QRectF& picture, const QRectF& area) const;
