@@ -7,11 +7,10 @@
 // that a descriptor it names is the one handed over, not one of Qt's.
 //   orv-calc-report IN.orv OUT.pdf [--u-...] [--only ROW] [--units UNIT]
 #include "cli/command_options.h"
+#include "cli/judged_document.h"
 #include "cli/report_program.h"
-#include "clubs/club_file.h"
 #include "clubs/whole_file.h"
 #include "ui/report/measurement_report.h"
-#include "workbook/document_file.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -138,26 +137,11 @@ int main(int argc, char** argv)
     const orv::cli::ReportCommand& request = *arguments.request;
     const int only = request.only;
 
-    orv::ClubList clubs;
-    orv::MeasuringFrame frame;
-    std::vector<orv::HeadType> headTypes;
-    std::vector<std::optional<orv::HeadNominal>> nominals;
-    try {
-        orv::Document document = orv::ReadDocument(request.input);
-        const auto judgedIn = orv::cli::FrameToJudgeIn(request.frame, document.Extras.Frame);
-        if (const auto* problem = std::get_if<std::string>(&judgedIn))
-            return Fail(request.input + ": " + *problem);
-        frame = std::get<orv::MeasuringFrame>(judgedIn);
-        headTypes = std::move(document.Extras.HeadTypes);
-        nominals = std::move(document.Extras.Nominals);
-        clubs.ReplaceAll(std::move(document.Slots));
-    } catch (const orv::ClubFileError& error) {
-        return Fail(request.input + ": " + error.what());
-    } catch (const orv::WorkbookError& error) {
-        return Fail(error.what());
-    } catch (const std::bad_alloc&) {
-        return Fail("not enough memory for " + request.input);
-    }
+    auto read = orv::cli::ReadJudgedDocument(request.input, request.frame);
+    if (const auto* problem = std::get_if<std::string>(&read))
+        return Fail(*problem);
+    orv::cli::JudgedDocument& document = std::get<orv::cli::JudgedDocument>(read);
+    const orv::ClubList& clubs = document.clubs;
     if (only > clubs.HighestIndex())
         return Fail("--only " + std::to_string(only) + ": " + request.input + " holds "
                     + std::to_string(clubs.HighestIndex()) + " heads");
@@ -176,9 +160,9 @@ int main(int argc, char** argv)
     orv::ui::ReportRequest report;
     report.documentName = QFileInfo(QString::fromStdString(request.input)).fileName();
     report.uncertainties = request.uncertainties;
-    report.frame = frame;
-    report.headTypes = std::move(headTypes);
-    report.nominals = std::move(nominals);
+    report.frame = document.frame;
+    report.headTypes = std::move(document.headTypes);
+    report.nominals = std::move(document.nominals);
     report.units.moment = request.unit;
     for (int row = 1; row <= clubs.HighestIndex(); ++row)
         if (only == 0 || row == only)

@@ -2,16 +2,9 @@
 // clubs, every cell, and the findings of the rows shown in the display
 // refresh that follows; once with the readings the grids already show (the
 // findings come from the grid's memo), once with every club's readings new.
-#include "tests/inertia/worked_example.h"
-#include "ui/head/frm_head.h"
-#include "ui/main/frm_main.h"
+#include "largest_window.h"
 #include "ui/main/spread_grid.h"
-#include "ui/platform/desktop_services.h"
-#include "ui/platform/qt_dialogs.h"
 
-#include "clubs/club_file.h"
-
-#include <QCoreApplication>
 #include <QHeaderView>
 
 #include <benchmark/benchmark.h>
@@ -20,75 +13,7 @@
 
 namespace {
 
-// The main window with the largest document: realistic readings, every
-// tenth head (every `wrongCentreEvery`-th, none for 0) with its centre of
-// gravity typed wrong, so that its row carries findings.
-class LargestDocument {
-public:
-    explicit LargestDocument(int wrongCentreEvery = 10)
-        : m_window(m_data, m_dialogs, m_desktop)
-    {
-        m_window.Load();
-        m_window.show();
-        for (int i = 0; i < orv::kMaxClubs; ++i) {
-            m_data.ClubList.AppendEmpty();
-            orv::ClubMeasurements club = orv::testing::WorkedExample(460);
-            club.ClubNo = std::to_string(i + 1);
-            club.ClubName = "Driver head " + std::to_string(i % 100);
-            // Every head weighed differently, as real heads are.
-            club.Mass = 190 + static_cast<float>(i) * 0.001f;
-            if (wrongCentreEvery > 0 && i % wrongCentreEvery == 0)
-                club.CMx = 100;
-            orv::ClubResults results;
-            results.EigenX = 3.57028f + static_cast<float>(i % 7) * 0.01f;
-            results.ThsX = 160.7531f;
-            results.PhsZ = -173.8342f;
-            m_data.ClubList.Store(i + 1, club, results);
-        }
-    }
-
-    void Flush()
-    {
-        m_window.FlushData();
-        QCoreApplication::processEvents();
-    }
-
-    orv::ui::frmMain& Window() { return m_window; }
-    const orv::ClubList& List() const { return m_data.ClubList; }
-
-    // Opens the head window, as Head, Head Window does.
-    orv::ui::frmHead& OpenHeadWindow()
-    {
-        m_window.mnuHeadWindow_Click();
-        QCoreApplication::processEvents();
-        return *m_window.HeadWindow();
-    }
-
-    // Gives every club other readings, as opening another document does.
-    void ChangeEveryClub(float massStep)
-    {
-        for (int i = 1; i <= orv::kMaxClubs; ++i) {
-            orv::ClubRecord club = m_data.ClubList.At(i);
-            club.Measurements.Mass += massStep;
-            m_data.ClubList.Store(i, club.Measurements, club.Results);
-        }
-    }
-    // The same, back and forth from one call to the next, so that repeated
-    // runs keep the readings near those of the heads.
-    void ChangeEveryClubAgain()
-    {
-        ChangeEveryClub(m_nextStep);
-        m_nextStep = -m_nextStep;
-    }
-
-private:
-    orv::ProgramData m_data;
-    // Never asked: rewriting the grids shows no dialog.
-    orv::ui::QtDialogs m_dialogs;
-    orv::ui::QtDesktopServices m_desktop;
-    orv::ui::frmMain m_window;
-    float m_nextStep = 1;
-};
+using orv::bench::LargestDocument;
 
 // After an Update, Add or Delete: the readings of nearly every club are
 // those the grids already show.

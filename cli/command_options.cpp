@@ -1,6 +1,9 @@
 #include "cli/command_options.h"
 
+#include "inertia/head_quantities.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <charconv>
 #include <string_view>
@@ -18,8 +21,9 @@ constexpr double kLargestAmount = FLT_MAX;
 // The commands, as bits of the set that takes an option.
 constexpr unsigned kCheck = 1;
 constexpr unsigned kReport = 2;
-constexpr std::pair<unsigned, std::string_view> kCommandNames[] = {{kCheck, "check"},
-                                                                   {kReport, "report"}};
+constexpr unsigned kPlot = 4;
+constexpr std::pair<unsigned, std::string_view> kCommandNames[] = {
+    {kCheck, "check"}, {kReport, "report"}, {kPlot, "plot"}};
 
 // What any option of either command asks for.
 struct Options {
@@ -32,6 +36,8 @@ struct Options {
     MomentUnit unit = MomentUnit::KgCm2;
     int only = 0;
     std::optional<MeasuringFrame> frame;
+    std::string xQuantity;
+    std::string yQuantity;
 };
 
 // Sets what an option asks for in `options`, from its value where it takes
@@ -122,6 +128,17 @@ std::string ReadFrame(const std::string& option, const std::string& text, Option
     return {};
 }
 
+// A quantity of the plot's, by a numeric column's name of export or check.
+template <std::string Options::*quantity>
+std::string ReadQuantity(const std::string& option, const std::string& text, Options& options)
+{
+    if (!FindHeadQuantity(text))
+        return option + ": \"" + text + "\" is no quantity: any numeric column of export or check"
+               + " (Mass, CMy, IzcPrime, IzcAt60, EigenX, ...)";
+    options.*quantity = text;
+    return {};
+}
+
 std::string ReadUnit(const std::string& option, const std::string& text, Options& options)
 {
     const std::optional<MomentUnit> unit = ParseMomentUnit(text);
@@ -132,21 +149,23 @@ std::string ReadUnit(const std::string& option, const std::string& text, Options
 }
 
 constexpr Option kOptions[] = {
-    {"--u-mass", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::mass>},
-    {"--u-cm", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::centre>},
-    {"--u-moment", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::reading>},
-    {"--u-volume", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::volume>},
-    {"--u-lie", kCheck | kReport, true, ReadUncertainty<&InputUncertainties::lieAngle>},
+    {"--u-mass", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::mass>},
+    {"--u-cm", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::centre>},
+    {"--u-moment", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::reading>},
+    {"--u-volume", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::volume>},
+    {"--u-lie", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::lieAngle>},
     {"--hints", kCheck, false, Set<&Options::withHints>},
     {"--rules", kCheck, false, Set<&Options::withRules>},
     {"--axes", kCheck, false, Set<&Options::withAxes>},
     {"--nominal", kCheck, false, Set<&Options::withNominal>},
-    {"--units", kCheck | kReport, true, ReadUnit},
+    {"--units", kCheck | kReport | kPlot, true, ReadUnit},
     {"--only", kReport, true, ReadRow},
-    {"--frame", kCheck | kReport, true, ReadFrame},
+    {"--frame", kCheck | kReport | kPlot, true, ReadFrame},
+    {"--x", kPlot, true, ReadQuantity<&Options::xQuantity>},
+    {"--y", kPlot, true, ReadQuantity<&Options::yQuantity>},
 };
 
-// "check", "report", or both joined by " and ".
+// "check", "report", "plot", or several joined by " and ".
 std::string NamesOf(unsigned commands)
 {
     std::string names;
@@ -234,6 +253,44 @@ ReportArguments ReadReportArguments(std::span<const std::string> arguments)
     return {ReportCommand{read.files[0], OutputPath(read.files[1]), read.options.uncertainties,
                           read.options.only, read.options.frame, read.options.unit},
             {}};
+}
+
+PlotArguments ReadPlotArguments(std::span<const std::string> arguments)
+{
+    const Arguments read = ReadArguments(kPlot, arguments);
+    if (!read.problem.empty())
+        return {std::nullopt, read.problem};
+    if (read.files.size() != 2)
+        return {};
+    if (read.options.xQuantity.empty() || read.options.yQuantity.empty())
+        return {std::nullopt, "--x and --y name the quantities to plot"};
+    const std::string& output = read.files[1];
+    const std::optional<PictureFormat> format = PictureFormatOf(output);
+    if (!format)
+        return {std::nullopt,
+                output + ": the picture's format is told by its name: .svg, .png or .pdf"};
+    return {PlotCommand{read.files[0], OutputPath(output), *format, read.options.xQuantity,
+                        read.options.yQuantity, read.options.uncertainties, read.options.unit,
+                        read.options.frame},
+            {}};
+}
+
+std::optional<PictureFormat> PictureFormatOf(const std::string& name)
+{
+    const auto endsWith = [&name](std::string_view end) {
+        if (name.size() < end.size())
+            return false;
+        return std::ranges::equal(
+            std::string_view(name).substr(name.size() - end.size()), end,
+            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    };
+    if (endsWith(".svg"))
+        return PictureFormat::Svg;
+    if (endsWith(".png"))
+        return PictureFormat::Png;
+    if (endsWith(".pdf"))
+        return PictureFormat::Pdf;
+    return std::nullopt;
 }
 
 std::variant<MeasuringFrame, std::string> FrameToJudgeIn(const std::optional<MeasuringFrame>& given,

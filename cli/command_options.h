@@ -1,6 +1,6 @@
-// The options of orv-calc's check and report commands, read from one table:
-// the --u-... uncertainties both take and the options each has of its own,
-// so that both name a wrong option or value in the same words.
+// The options of orv-calc's check, report and plot commands, read from one
+// table: the --u-... uncertainties they take and the options each has of
+// its own, so that all name a wrong option or value in the same words.
 #pragma once
 
 #include "cli/check.h"
@@ -25,6 +25,21 @@ struct ReportCommand {
     MomentUnit unit = MomentUnit::KgCm2; // --units, the moments'
 };
 
+// The picture formats orv-calc plot writes, told by the output's name.
+enum class PictureFormat { Svg, Png, Pdf };
+
+// What `plot` is asked for.
+struct PlotCommand {
+    std::string input;
+    std::string output;
+    PictureFormat format = PictureFormat::Svg;
+    std::string xQuantity; // a name of HeadQuantities()
+    std::string yQuantity;
+    InputUncertainties uncertainties;
+    MomentUnit unit = MomentUnit::KgCm2;
+    std::optional<MeasuringFrame> frame; // --frame; else the document's
+};
+
 // A command's request from its arguments (after the command's word), or
 // nothing when they are not of its form; then `problem` names, where it
 // can, the option or value that is wrong ("--u-mass: "abc" is not a
@@ -36,6 +51,7 @@ template <typename Request> struct CommandArguments {
 };
 using CheckArguments = CommandArguments<CheckRequest>;
 using ReportArguments = CommandArguments<ReportCommand>;
+using PlotArguments = CommandArguments<PlotCommand>;
 
 // An output file as named on the command line: "-" is standard output, as
 // for every shell tool, written to as /dev/stdout is.
@@ -43,6 +59,11 @@ using ReportArguments = CommandArguments<ReportCommand>;
 
 [[nodiscard]] CheckArguments ReadCheckArguments(std::span<const std::string> arguments);
 [[nodiscard]] ReportArguments ReadReportArguments(std::span<const std::string> arguments);
+// An unknown quantity is named ("--x: "Foo" is no quantity: ...").
+[[nodiscard]] PlotArguments ReadPlotArguments(std::span<const std::string> arguments);
+// The format a picture's file name ends in (".svg", ".PNG"); nothing for
+// any other name.
+[[nodiscard]] std::optional<PictureFormat> PictureFormatOf(const std::string& name);
 
 // The frame a document is judged in: the one --frame gives, else the
 // document's own (a workbook's frame), else lie-0; what is wrong when the
@@ -56,5 +77,13 @@ inline constexpr const char* kReportUsage =
     "       [--u-moment V | --u-moment P%] [--u-volume CC] [--u-lie DEG]\n"
     "       [--only ROW] [--frame lie-0|entered-lie|fixed-lie=DEG]\n"
     "       [--units g-cm2|kg-cm2|kg-m2|oz-in2|lb-in2]\n";
+
+// plot's usage.
+inline constexpr const char* kPlotUsage =
+    "Usage: orv-calc plot IN.orv OUT.svg|OUT.png|OUT.pdf --x QUANTITY --y QUANTITY\n"
+    "       [--u-mass G] [--u-cm MM] [--u-moment V | --u-moment P%] [--u-volume CC]\n"
+    "       [--u-lie DEG] [--units UNIT] [--frame lie-0|entered-lie|fixed-lie=DEG]\n"
+    "QUANTITY is any numeric column of export or check: Mass, CMy, IzcPrime,\n"
+    "IzcAt60, MarginAt60, EigenX, Axis1x, ...\n";
 
 } // namespace orv::cli

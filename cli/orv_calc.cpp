@@ -54,6 +54,11 @@ constexpr const char* kUsage =
     "  report IN.orv OUT.pdf [--u-...] [--only ROW] [--frame ...] [--units UNIT]\n"
     "                              the measurement report as PDF: a summary of every\n"
     "                              head, then a page per head, moments in UNIT\n"
+    "  plot IN.orv OUT.svg|OUT.png|OUT.pdf --x QUANTITY --y QUANTITY [--u-...]\n"
+    "       [--units UNIT] [--frame ...]\n"
+    "                              every head a point at two quantities (any numeric\n"
+    "                              column of export or check), with bars of twice\n"
+    "                              its uncertainty and the driver rule's limit\n"
     "  convert IN OUT              a club data file as a workbook or back, by OUT's\n"
     "                              name (.orvw: workbook); what a club data file\n"
     "                              cannot keep is named on standard error\n"
@@ -460,27 +465,34 @@ void Nominal(std::span<const std::string> args, std::ostream& err)
     WriteDocumentAs(args[2], document, err);
 }
 
-// Its arguments read here, as every command's are; the painting is
-// orv-calc-report's.
-ExitStatus Report(std::span<const std::string> args, std::ostream& err)
+// A command that paints, in a program of its own: its arguments are read
+// here, as every command's are, so that a wrong one needs no Qt.
+template <typename Request>
+ExitStatus Painting(std::span<const std::string> args, std::ostream& err,
+                    CommandArguments<Request> (*read)(std::span<const std::string>),
+                    const char* usage,
+                    ExitStatus (*run)(std::span<const std::string>, std::ostream&))
 {
-    const ReportArguments arguments = ReadReportArguments(args);
+    const CommandArguments<Request> arguments = read(args);
     if (!arguments.request) {
         if (!arguments.problem.empty())
             err << "orv-calc: " << arguments.problem << "\n\n";
-        err << kReportUsage;
+        err << usage;
         return ExitStatus::WrongUsage;
     }
     try {
         RefuseSameFile(arguments.request->input, arguments.request->output);
-        return RunReportProgram(args, err);
-    } catch (const CommandFailure& failure) {
-        err << "orv-calc: " << failure.what() << '\n';
-        return ExitStatus::BadData;
+        return run(args, err);
     } catch (const std::exception& error) {
         err << "orv-calc: " << error.what() << '\n';
         return ExitStatus::BadData;
     }
+}
+
+// The painting is orv-calc-report's.
+ExitStatus Report(std::span<const std::string> args, std::ostream& err)
+{
+    return Painting(args, err, ReadReportArguments, kReportUsage, RunReportProgram);
 }
 
 } // namespace
@@ -499,6 +511,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     const std::span<const std::string> rest = arguments.empty() ? arguments : arguments.subspan(1);
     if (command == "report")
         return Report(rest, err);
+    if (command == "plot")
+        return Painting(rest, err, ReadPlotArguments, kPlotUsage, RunPlotProgram);
     const CheckArguments checkArguments = command == "check" ? ReadCheckArguments(rest)
                                                              : CheckArguments{};
     const std::optional<CheckRequest>& check = checkArguments.request;

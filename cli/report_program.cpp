@@ -17,15 +17,15 @@ extern char** environ;
 namespace orv::cli {
 namespace {
 
-// orv-calc-report beside the running program (the build tree), or in the
-// program's folder under libexec (an installed system).
-std::filesystem::path ReportProgram()
+// A program of orv-calc's beside the running program (the build tree), or
+// in the program's folder under libexec (an installed system).
+std::filesystem::path ProgramOfOrvCalc(const std::string& name)
 {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     const std::filesystem::path folder = self.parent_path();
     for (const std::filesystem::path& candidate :
-         {folder / "orv-calc-report", folder / ".." / "libexec" / "orv" / "orv-calc-report"}) {
+         {folder / name, folder / ".." / "libexec" / "orv" / name}) {
         if (::access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
@@ -92,13 +92,13 @@ private:
 
 // Starts the program with its standard error into a pipe and the signal
 // mask orv-calc had; the pipe's end to read from, or -1 with `errno` set.
-int Start(const std::filesystem::path& program, std::span<const std::string> arguments,
-          const sigset_t& mask, pid_t& child)
+int Start(const std::filesystem::path& program, const std::string& command,
+          std::span<const std::string> arguments, const sigset_t& mask, pid_t& child)
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return -1;
-    std::vector<std::string> words = {"orv-calc report"};
+    std::vector<std::string> words = {"orv-calc " + command};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -147,18 +147,20 @@ void PassOn(int from, std::ostream& err)
     err.flush();
 }
 
-} // namespace
-
-ExitStatus RunReportProgram(std::span<const std::string> arguments, std::ostream& err)
+// Runs orv-calc-COMMAND as RunReportProgram says.
+ExitStatus RunCommandProgram(const std::string& command, std::span<const std::string> arguments,
+                             std::ostream& err)
 {
-    const std::filesystem::path program = ReportProgram();
+    const std::string name = "orv-calc-" + command;
+    const std::filesystem::path program = ProgramOfOrvCalc(name);
     if (program.empty()) {
-        err << "orv-calc: the report command needs orv-calc-report, which is not installed\n";
+        err << "orv-calc: the " << command << " command needs " << name
+            << ", which is not installed\n";
         return ExitStatus::BadData;
     }
     SignalsPassedOn signals;
     pid_t child = -1;
-    const int errors = Start(program, arguments, signals.MaskBefore(), child);
+    const int errors = Start(program, command, arguments, signals.MaskBefore(), child);
     if (errors >= 0)
         signals.PassTo(child);
     if (errors < 0) {
@@ -188,6 +190,18 @@ ExitStatus RunReportProgram(std::span<const std::string> arguments, std::ostream
     default:
         return ExitStatus::BadData;
     }
+}
+
+} // namespace
+
+ExitStatus RunReportProgram(std::span<const std::string> arguments, std::ostream& err)
+{
+    return RunCommandProgram("report", arguments, err);
+}
+
+ExitStatus RunPlotProgram(std::span<const std::string> arguments, std::ostream& err)
+{
+    return RunCommandProgram("plot", arguments, err);
 }
 
 } // namespace orv::cli

@@ -1,5 +1,6 @@
-// orv-calc's report command paints with Qt, so it runs in a program of its
-// own, orv-calc-report: orv-calc's other commands never load Qt.
+// orv-calc's report and plot commands paint with Qt, so each runs in a
+// program of its own, orv-calc-report and orv-calc-plot: orv-calc's other
+// commands never load Qt.
 #pragma once
 
 #include "cli/orv_calc.h"
@@ -20,5 +21,7 @@ inline constexpr const char* kProgressVariable = "ORV_CALC_REPORT_PROGRESS";
 // `err` with status 1.
 [[nodiscard]] ExitStatus RunReportProgram(std::span<const std::string> arguments,
                                           std::ostream& err);
+// Runs orv-calc-plot with plot's arguments likewise.
+[[nodiscard]] ExitStatus RunPlotProgram(std::span<const std::string> arguments, std::ostream& err);
 
 } // namespace orv::cli

@@ -7,8 +7,9 @@
 # dialog lists copies in other letter cases), and the grids compared with
 # those before. Last, a
 # document of 120 realistic heads made with orv-calc is opened and shown at
-# its top and at its end; last, the head window at 96 and 120 dpi, and the
-# main window with the head window docked at 1920 x 1080 and 1366 x 768.
+# its top and at its end; last, the head window at 96 and 120 dpi, the
+# main window with the head window docked at 1920 x 1080 and 1366 x 768, and
+# the plot window with 1, 12 and 32767 heads at 96 and 120 dpi.
 #   scripts/screenshots.sh [OUTPUT_FOLDER]   (default build/screenshots)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -294,6 +295,67 @@ shot head-compare-docked
 kill "$pid" 2>/dev/null || true
 DOCK
 }
+# The plot window (Head, Plot) over a workbook of 1, 12 or 32767 heads of
+# mixed types, with the instrument's uncertainties set, at 96 and 120 dpi;
+# with 12 heads the third row is selected in the grids and ringed.
+plot_heads() {   # COUNT FILE
+  awk -v count="$1" 'BEGIN {
+    srand(11);
+    split("wood,wood,wood,hybrid,iron,wood", types, ",");
+    print "ClubNo,ClubName,Mass,Volume,CMx,CMy,CMz,Ixx,Iyy,Izz,Ixy,Iyz,Izx,LieAngle,HeadType";
+    for (i = 1; i <= count; i++) {
+      type = types[(i - 1) % 6 + 1];
+      m = (type == "iron" ? 255 : type == "hybrid" ? 225 : 195) + 12 * rand();
+      cx = 20 + 15 * rand(); cy = -25 + 10 * rand(); cz = 10 * rand() - 5;
+      # Drivers about the limit of the rules, the others well below it.
+      big = type == "wood" ? 1 : 0.6;
+      txx = big * (4.4 + 1.2 * rand()); tyy = big * (3.0 + 0.6 * rand());
+      tzz = (txx + tyy) * (0.8 + 0.15 * rand());
+      k = m / 1000; x = cx / 10; y = cy / 10; z = cz / 10; r2 = x * x + y * y + z * z;
+      jxx = txx + k * (r2 - x * x); jyy = tyy + k * (r2 - y * y); jzz = tzz + k * (r2 - z * z);
+      jxy = -k * x * y; jyz = -k * y * z; jzx = -k * z * x;
+      printf "%d,%s %05d,%.2f,%.1f,%.3f,%.3f,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.1f,%s\n",
+        i, type == "wood" ? "Driver" : type == "hybrid" ? "Hybrid" : "Iron", i, m, 440 + 20 * rand(),
+        cx, cy, cz, jxx, jyy, jzz, (jxx + jyy) / 2 + jxy, (jyy + jzz) / 2 + jyz,
+        (jzz + jxx) / 2 + jzx, 55 + 7 * rand(), type;
+    }
+  }' > "$2"
+}
+plot_session() {   # DPI COUNT
+  local csv; csv="$(mktemp -d)/heads.csv"
+  plot_heads "$2" "$csv"
+  xvfb-run -a -s "-screen 0 1400x1000x24 -dpi $1" bash -s "$program" "$out" "$calc" "$csv" "$1" "$2" <<'PLOT'
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; csv="$4"; dpi="$5"; count="$6"
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$(mktemp -d)"
+export XDG_CONFIG_HOME="$PWD/config"
+mkdir -p config/orv
+printf '[uncertainties]\nmass=0.5\ncentre=0.05\nreading=0.5\nreadingInPercent=true\nvolume=1\nlieAngle=0.2\n' > config/orv/orv.ini
+[[ "$dpi" == 120 ]] && export QT_FONT_DPI=120
+"$calc" import "$csv" heads.orvw
+"$program" heads.orvw &
+pid=$!
+sleep 3; xdotool key Escape; sleep 1.5
+main=$(xdotool search --onlyvisible --name "^ORV Calculation" | head -1)
+xdotool windowmove "$main" 0 0; sleep 0.3
+if [[ "$count" == 12 ]]; then
+  xdotool windowfocus "$main"; sleep 0.2; xdotool key Tab; sleep 0.2; xdotool key Down Down; sleep 0.5
+fi
+xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key p; sleep 3
+plot=$(xdotool search --onlyvisible --name "^Plot - " | head -1)
+xdotool windowmove "$plot" 100 60; sleep 0.3
+if [[ "$dpi" == 120 ]]; then xdotool windowsize "$plot" 1150 750; else xdotool windowsize "$plot" 920 600; fi
+sleep 4
+# (xwininfo, as xdotool reports a framed window's position shifted.)
+info=$(xwininfo -id "$plot")
+X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info"); Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+WIDTH=$(awk '/Width:/ {print $2}' <<<"$info"); HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$out/plot-$count-$dpi.png"; echo "saved $out/plot-$count-$dpi.png"
+kill "$pid" 2>/dev/null || true
+PLOT
+}
 dock_session 96 1920 1080
 dock_session 120 1920 1080
 dock_session 96 1366 768
@@ -302,6 +364,10 @@ day_session 96
 day_session 120
 head_session 96
 head_session 120
+for heads in 1 12 32767; do
+  plot_session 96 "$heads"
+  plot_session 120 "$heads"
+done
 
 # The grids of the reopened document, pixel for pixel those before quitting.
 # The status bar names the file only after the reopening: the designed

@@ -17,6 +17,7 @@
 #include "ui/platform/twips.h"
 #include "ui/platform/user_settings.h"
 #include "ui/platform/window_placement.h"
+#include "ui/plot/frm_plot.h"
 #include "ui/report/measurement_report.h"
 #include "ui/report/report_preview.h"
 
@@ -196,6 +197,7 @@ void frmMain::BuildMenus()
             &frmMain::mnuReportHead_Click);
     addItem(head, "mnuReportSelection", QStringLiteral("Report of the &Selected Heads..."),
             &frmMain::mnuReportSelection_Click);
+    addItem(head, "mnuPlot", QStringLiteral("&Plot"), &frmMain::mnuPlot_Click);
     QMenu* help = addMenu("mnuHelp", QStringLiteral("&Help"));
     addItem(help, "mnuContent", QStringLiteral("&Content"), &frmMain::mnuContent_Click);
     addItem(help, "mnuAbout", QStringLiteral("&About"), &frmMain::mnuAbout_Click);
@@ -576,6 +578,8 @@ void frmMain::HeadFollows()
 {
     if (m_head != nullptr && m_head->isVisible())
         m_head->ShowRow(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
+    if (m_plot != nullptr && m_plot->isVisible())
+        m_plot->ShowSelection(SelectedSlots());
 }
 
 void frmMain::Calculated(const ClubMeasurements& club, HeadType type)
@@ -648,6 +652,25 @@ void frmMain::mnuReportSelection_Click()
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (!rows.empty())
         PreviewReport(std::move(rows));
+}
+
+void frmMain::mnuPlot_Click()
+{
+    if (m_plot == nullptr) {
+        m_plot = new frmPlot(
+            m_data.ClubList, *m_table,
+            [this] {
+                return PlotJudging{m_table->Frame(), m_table->HeadTypes(), m_instrument->Values()};
+            },
+            m_dialogs, this);
+        connect(m_plot, &frmPlot::HeadChosen, this, &frmMain::ActivateRow);
+        connect(m_plot, &frmPlot::HelpAsked, this, [this] { Help(QStringLiteral("plot")); });
+        m_plot->resize(TwipsSize(12000, 8000, *this));
+    }
+    m_plot->show();
+    m_plot->raise();
+    m_plot->activateWindow();
+    m_plot->ShowSelection(SelectedSlots());
 }
 
 void frmMain::mnuReportHead_Click()

@@ -34,6 +34,7 @@ namespace orv::ui {
 class Dialogs;
 class DesktopServices;
 class frmHead;
+class frmPlot;
 class InstrumentUncertainties;
 class ChosenUnits;
 
@@ -82,6 +83,8 @@ public:
     [[nodiscard]] const QString& CurrentFilePath() const { return m_currentFilePath; }
     // The head window, once Head Window has opened it.
     [[nodiscard]] frmHead* HeadWindow() const { return m_head; }
+    // The plot window, once Plot has opened it.
+    [[nodiscard]] frmPlot* PlotWindow() const { return m_plot; }
 
     void Command4_Click(); // Add
     void Command3_Click(); // Delete
@@ -112,6 +115,8 @@ public:
     void mnuReport_Click();
     void mnuReportHead_Click();
     void mnuReportSelection_Click();
+    // Every head of the document in one picture.
+    void mnuPlot_Click();
     void mnuContent_Click();
     void mnuAbout_Click();
 
@@ -211,6 +216,7 @@ private:
     QPushButton* m_buttons[4] = {};
     frmHead* m_head = nullptr;         // made by the first Head Window
     QDockWidget* m_headDock = nullptr; // holds m_head
+    frmPlot* m_plot = nullptr;         // made by the first Plot
     ClubColumnRange* m_ranges[2] = {};
     // The table column the grids are sorted by (-1: the list's order).
     int m_sortColumn = -1;

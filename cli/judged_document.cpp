@@ -1,0 +1,34 @@
+#include "cli/judged_document.h"
+
+#include "cli/command_options.h"
+#include "clubs/club_file.h"
+#include "workbook/document_file.h"
+
+#include <new>
+
+namespace orv::cli {
+
+std::variant<JudgedDocument, std::string>
+ReadJudgedDocument(const std::string& input, const std::optional<MeasuringFrame>& frame)
+{
+    try {
+        Document document = ReadDocument(input);
+        const auto judgedIn = FrameToJudgeIn(frame, document.Extras.Frame);
+        if (const auto* problem = std::get_if<std::string>(&judgedIn))
+            return input + ": " + *problem;
+        JudgedDocument judged;
+        judged.frame = std::get<MeasuringFrame>(judgedIn);
+        judged.headTypes = std::move(document.Extras.HeadTypes);
+        judged.nominals = std::move(document.Extras.Nominals);
+        judged.clubs.ReplaceAll(std::move(document.Slots));
+        return judged;
+    } catch (const ClubFileError& error) {
+        return input + ": " + error.what();
+    } catch (const WorkbookError& error) {
+        return std::string(error.what());
+    } catch (const std::bad_alloc&) {
+        return "not enough memory for " + input;
+    }
+}
+
+} // namespace orv::cli

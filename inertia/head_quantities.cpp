@@ -1,0 +1,209 @@
+#include "inertia/head_quantities.h"
+
+#include "inertia/assessment.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace orv {
+namespace {
+
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+// A reading's uncertainty is the instrument's for its kind of reading.
+template <float ClubMeasurements::*member>
+double ReadingUncertainty(const InputUncertainties& u, double value)
+{
+    if constexpr (member == &ClubMeasurements::Mass)
+        return u.mass;
+    else if constexpr (member == &ClubMeasurements::Volume)
+        return u.volume;
+    else if constexpr (member == &ClubMeasurements::LieAngle)
+        return u.lieAngle;
+    else if constexpr (member == &ClubMeasurements::Azimuth)
+        return 0;
+    else if constexpr (member == &ClubMeasurements::CMx || member == &ClubMeasurements::CMy
+                       || member == &ClubMeasurements::CMz)
+        return u.centre;
+    else
+        return u.readingInPercent ? u.reading / 100 * std::fabs(value) : u.reading;
+}
+
+template <float ClubMeasurements::*member> QuantityValue Reading(const QuantitySource& source)
+{
+    const double value = source.record.Measurements.*member;
+    return {value, ReadingUncertainty<member>(source.inputs, value)};
+}
+
+template <std::size_t index> QuantityValue Result(const QuantitySource& source)
+{
+    const auto& uncertainties = source.assessment.resultUncertainties;
+    return {source.record.Results.*kResultReals[index].member,
+            uncertainties ? (*uncertainties)[index] : 0.0};
+}
+
+QuantityValue Row(const QuantitySource& source) { return {static_cast<double>(source.row), 0}; }
+
+QuantityValue RuleMoment(const QuantitySource& source)
+{
+    const RuleCheck& moment = source.assessment.rules->moment;
+    return {moment.value, moment.uncertainty};
+}
+
+// The margin is in g-cm^2 below the limit, so its uncertainty is the
+// moment's in g-cm^2.
+QuantityValue RuleMargin(const QuantitySource& source)
+{
+    const DriverRules& rules = *source.assessment.rules;
+    return {rules.MarginAt60(), rules.moment.uncertainty * 1000};
+}
+
+template <std::size_t axis, std::size_t component>
+QuantityValue AxisComponent(const QuantitySource& source)
+{
+    const EllipsoidGeometry& geometry = source.assessment.ellipsoid.Geometry;
+    if (!geometry.principalAxesFound)
+        return {kNone, 0};
+    return {ComparableAxes(geometry)[axis].direction[component], 0};
+}
+
+constexpr QuantityKind kResultKinds[kResultReals.size()] = {
+    QuantityKind::Moment, QuantityKind::Moment, QuantityKind::Moment, QuantityKind::Angle,
+    QuantityKind::Angle,  QuantityKind::Angle,  QuantityKind::Angle,  QuantityKind::Angle,
+    QuantityKind::Angle,  QuantityKind::Moment, QuantityKind::Moment, QuantityKind::Moment,
+    QuantityKind::Moment, QuantityKind::Volume};
+
+template <std::size_t index> constexpr HeadQuantity ResultRow()
+{
+    return {kResultReals[index].name, kResultKinds[index], Result<index>};
+}
+
+template <std::size_t... index>
+constexpr std::array<HeadQuantity, sizeof...(index)> ResultRows(std::index_sequence<index...>)
+{
+    return {ResultRow<index>()...};
+}
+
+template <std::size_t axis> constexpr std::array<HeadQuantity, 3> AxisRows()
+{
+    constexpr std::string_view kNames[3][3] = {{"Axis1x", "Axis1y", "Axis1z"},
+                                               {"Axis2x", "Axis2y", "Axis2z"},
+                                               {"Axis3x", "Axis3y", "Axis3z"}};
+    return {{{kNames[axis][0], QuantityKind::Number, AxisComponent<axis, 0>},
+             {kNames[axis][1], QuantityKind::Number, AxisComponent<axis, 1>},
+             {kNames[axis][2], QuantityKind::Number, AxisComponent<axis, 2>}}};
+}
+
+template <std::size_t... sizes>
+constexpr auto Joined(const std::array<HeadQuantity, sizes>&... parts)
+{
+    std::array<HeadQuantity, (sizes + ...)> joined{};
+    std::size_t next = 0;
+    ((std::copy(parts.begin(), parts.end(), joined.begin() + next), next += sizes), ...);
+    return joined;
+}
+
+using M = ClubMeasurements;
+constexpr std::array<HeadQuantity, 14> kReadings = {{
+    {"Row", QuantityKind::Number, Row},
+    {"Mass", QuantityKind::Mass, Reading<&M::Mass>},
+    {"Volume", QuantityKind::Volume, Reading<&M::Volume>},
+    {"CMx", QuantityKind::Length, Reading<&M::CMx>},
+    {"CMy", QuantityKind::Length, Reading<&M::CMy>},
+    {"CMz", QuantityKind::Length, Reading<&M::CMz>},
+    {"Ixx", QuantityKind::Moment, Reading<&M::Ixx>},
+    {"Iyy", QuantityKind::Moment, Reading<&M::Iyy>},
+    {"Izz", QuantityKind::Moment, Reading<&M::Izz>},
+    {"Ixy", QuantityKind::Moment, Reading<&M::Ixy>},
+    {"Iyz", QuantityKind::Moment, Reading<&M::Iyz>},
+    {"Izx", QuantityKind::Moment, Reading<&M::Izx>},
+    {"LieAngle", QuantityKind::Angle, Reading<&M::LieAngle>},
+    {"Azimuth", QuantityKind::Angle, Reading<&M::Azimuth>},
+}};
+
+constexpr std::array<HeadQuantity, 2> kRules = {{
+    {"IzcAt60", QuantityKind::Moment, RuleMoment},
+    {"MarginAt60", QuantityKind::MarginGCm2, RuleMargin},
+}};
+
+constexpr auto kQuantities = Joined(kReadings,
+                                    ResultRows(std::make_index_sequence<kResultReals.size()>()),
+                                    kRules, AxisRows<0>(), AxisRows<1>(), AxisRows<2>());
+
+} // namespace
+
+std::span<const HeadQuantity> HeadQuantities() { return kQuantities; }
+
+std::optional<std::size_t> FindHeadQuantity(std::string_view name)
+{
+    for (std::size_t k = 0; k < kQuantities.size(); ++k)
+        if (kQuantities[k].name == name)
+            return k;
+    return std::nullopt;
+}
+
+std::optional<double> RuleLimitOf(const HeadQuantity& quantity)
+{
+    if (quantity.of == RuleMoment)
+        return kMomentLimitAt60;
+    if (quantity.of == RuleMargin)
+        return 0.0;
+    return std::nullopt;
+}
+
+void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
+                      std::span<QuantityValue> values)
+{
+    const auto slot = static_cast<std::size_t>(row);
+    const HeadType type = slot < judging.types.size() ? judging.types[slot] : HeadType::Unspecified;
+    const Assessment assessment = Assess(ReadingsAsCalculated(record.Measurements), judging.inputs,
+                                         {.wholeComputation = false,
+                                          .rules = true,
+                                          .resultUncertainties = AnyKnown(judging.inputs),
+                                          .frame = judging.frame,
+                                          .headType = type});
+    const QuantitySource source{row, record, assessment, judging.inputs};
+    for (std::size_t k = 0; k < kQuantities.size() && k < values.size(); ++k)
+        values[k] = kQuantities[k].of(source);
+}
+
+double ScaleOf(QuantityKind kind, MomentUnit unit)
+{
+    return kind == QuantityKind::Moment ? PerKgCm2(unit) : 1.0;
+}
+
+std::string UnitText(QuantityKind kind, MomentUnit unit)
+{
+    switch (kind) {
+    case QuantityKind::Number:
+        return {};
+    case QuantityKind::Mass:
+        return "g";
+    case QuantityKind::Length:
+        return "mm";
+    case QuantityKind::Volume:
+        return "cc";
+    case QuantityKind::Angle:
+        return "\u00B0";
+    case QuantityKind::MarginGCm2:
+        return "g\u00B7cm\u00B2";
+    case QuantityKind::Moment:
+        break;
+    }
+    switch (unit) {
+    case MomentUnit::KgCm2:
+        return "kg\u00B7cm\u00B2";
+    case MomentUnit::GCm2:
+        return "g\u00B7cm\u00B2";
+    case MomentUnit::KgM2:
+        return "kg\u00B7m\u00B2";
+    case MomentUnit::OzIn2:
+        return "oz\u00B7in\u00B2";
+    case MomentUnit::LbIn2:
+        return "lb\u00B7in\u00B2";
+    }
+    return {};
+}
+
+} // namespace orv

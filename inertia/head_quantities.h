@@ -1,0 +1,77 @@
+// The numbers of a head that can be set against each other, by the names
+// export and check give their columns ("CMy", "IzcPrime", "IzcAt60"): one
+// table, so that the plot window, orv-calc plot and any later kind of data
+// (a row more each) read every head alike. Each number comes with its
+// standard uncertainty where one is known.
+#pragma once
+
+#include "clubs/club_record.h"
+#include "clubs/head_type.h"
+#include "inertia/measuring_frame.h"
+#include "inertia/uncertainty.h"
+#include "numeric/moment_units.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+struct Assessment;
+
+// What a quantity's numbers measure, which gives its unit.
+enum class QuantityKind { Number, Mass, Length, Volume, Moment, Angle, MarginGCm2 };
+
+// A head's value of one quantity, in its stored unit (moments in kg-cm^2),
+// NaN where the head has none; `uncertainty` is 0 where none is known and
+// infinite where the value has no derivative.
+struct QuantityValue {
+    double value = 0;
+    double uncertainty = 0;
+};
+
+// Everything a quantity is read from for one head.
+struct QuantitySource {
+    int row = 0; // the head's row in the document, from 1
+    const ClubRecord& record;
+    const Assessment& assessment;
+    const InputUncertainties& inputs;
+};
+
+struct HeadQuantity {
+    std::string_view name; // the column's name in export's or check's CSV
+    QuantityKind kind;
+    QuantityValue (*of)(const QuantitySource&);
+};
+
+// Every quantity, in the order the plot window offers them.
+[[nodiscard]] std::span<const HeadQuantity> HeadQuantities();
+// The index of the quantity of that name in HeadQuantities(); nothing for
+// any other name.
+[[nodiscard]] std::optional<std::size_t> FindHeadQuantity(std::string_view name);
+// Whether the quantity is the driver rule's moment or its margin, which the
+// rule's limit is drawn for; the limit in the quantity's stored unit.
+[[nodiscard]] std::optional<double> RuleLimitOf(const HeadQuantity& quantity);
+
+// How to judge the heads: the frame, the heads' types by slot (beyond them
+// unspecified) and the instrument's uncertainties.
+struct QuantityJudging {
+    MeasuringFrame frame{};
+    std::span<const HeadType> types{};
+    InputUncertainties inputs{};
+};
+
+// Every quantity's value of the head at `row` (from 1), in the order of
+// HeadQuantities(); one assessment gives them all.
+void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
+                      std::span<QuantityValue> values);
+
+// How many of the shown unit one stored unit of the kind is (moments in
+// `unit`), and the unit's text in UTF-8 ("g", "mm", "kg·cm²", "°"; empty
+// for a plain number).
+[[nodiscard]] double ScaleOf(QuantityKind kind, MomentUnit unit);
+[[nodiscard]] std::string UnitText(QuantityKind kind, MomentUnit unit);
+
+} // namespace orv

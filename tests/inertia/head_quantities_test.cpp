@@ -1,0 +1,140 @@
+// The quantities a plot sets against each other: each head's value and
+// uncertainty come from the same readings, results and rules as the grids'
+// and check's.
+#include "inertia/assessment.h"
+#include "inertia/head_quantities.h"
+#include "tests/inertia/worked_example.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace orv {
+namespace {
+
+ClubRecord WorkedRecord()
+{
+    ClubRecord record{testing::WorkedExample(), {}};
+    record.Results = ComputeResults(record.Measurements);
+    return record;
+}
+
+std::vector<QuantityValue> ValuesOf(const ClubRecord& record, const QuantityJudging& judging,
+                                    int row = 1)
+{
+    std::vector<QuantityValue> values(HeadQuantities().size());
+    QuantitiesOfHead(row, record, judging, values);
+    return values;
+}
+
+QuantityValue Named(const std::vector<QuantityValue>& values, std::string_view name)
+{
+    const std::optional<std::size_t> index = FindHeadQuantity(name);
+    EXPECT_TRUE(index.has_value()) << name;
+    return index ? values[*index] : QuantityValue{};
+}
+
+TEST(HeadQuantities, NamesAreUnique)
+{
+    std::set<std::string_view> names;
+    for (const HeadQuantity& quantity : HeadQuantities())
+        EXPECT_TRUE(names.insert(quantity.name).second) << quantity.name;
+    EXPECT_FALSE(FindHeadQuantity("Nothing").has_value());
+    EXPECT_FALSE(FindHeadQuantity("mass").has_value());
+}
+
+TEST(HeadQuantities, ReadingsAndResultsAreTheRecordsOwn)
+{
+    const ClubRecord record = WorkedRecord();
+    const std::vector<QuantityValue> values = ValuesOf(record, {});
+    for (const MeasuredReal& field : kMeasuredRealsInFileOrder)
+        EXPECT_EQ(Named(values, field.name).value, record.Measurements.*field.member) << field.name;
+    for (const ResultReal& field : kResultReals)
+        EXPECT_EQ(Named(values, field.name).value, record.Results.*field.member) << field.name;
+    EXPECT_EQ(Named(values, "Row").value, 1);
+    EXPECT_EQ(ValuesOf(record, {}, 17)[*FindHeadQuantity("Row")].value, 17);
+    for (const QuantityValue& value : values)
+        EXPECT_EQ(value.uncertainty, 0);
+}
+
+TEST(HeadQuantities, UncertaintiesAreTheInstrumentsAndThePropagated)
+{
+    const ClubRecord record = WorkedRecord();
+    InputUncertainties inputs{.mass = 0.1,
+                              .centre = 0.05,
+                              .reading = 2,
+                              .readingInPercent = true,
+                              .volume = 1,
+                              .lieAngle = 0.2};
+    const std::vector<QuantityValue> values = ValuesOf(record, {.inputs = inputs});
+    const struct {
+        std::string_view name;
+        double expected;
+    } readings[] = {{"Mass", 0.1},     {"CMy", 0.05},       {"Volume", 1},
+                    {"LieAngle", 0.2}, {"Izz", 0.02 * 4.5}, {"Azimuth", 0}};
+    for (const auto& [name, expected] : readings)
+        EXPECT_NEAR(Named(values, name).uncertainty, expected, 1e-9) << name;
+    const ResultUncertainties results = UncertaintiesOf(record.Measurements, inputs);
+    for (std::size_t k = 0; k < kResultReals.size(); ++k)
+        if (std::isfinite(results[k])) {
+            EXPECT_DOUBLE_EQ(Named(values, kResultReals[k].name).uncertainty, results[k])
+                << kResultReals[k].name;
+        }
+    const DriverRules rules = CheckDriverRules(record.Measurements, inputs);
+    EXPECT_DOUBLE_EQ(Named(values, "IzcAt60").value, rules.moment.value);
+    EXPECT_DOUBLE_EQ(Named(values, "IzcAt60").uncertainty, rules.moment.uncertainty);
+    EXPECT_GT(rules.moment.uncertainty, 0);
+    EXPECT_DOUBLE_EQ(Named(values, "MarginAt60").value, rules.MarginAt60());
+    EXPECT_DOUBLE_EQ(Named(values, "MarginAt60").uncertainty, 1000 * rules.moment.uncertainty);
+}
+
+TEST(HeadQuantities, TheRulesFollowTheFrameAndTheHeadsType)
+{
+    const ClubRecord record = WorkedRecord();
+    const MeasuringFrame upright = *ParseFrameName("fixed-lie=60");
+    const std::vector<HeadType> types = {HeadType::Unspecified, HeadType::Wood, HeadType::Iron};
+    const auto wood = ValuesOf(record, {.frame = upright, .types = types}, 1);
+    EXPECT_DOUBLE_EQ(Named(wood, "IzcAt60").value, RuleMomentAt60(record.Measurements, upright));
+    EXPECT_NE(Named(wood, "IzcAt60").value, Named(ValuesOf(record, {}), "IzcAt60").value);
+    const auto iron = ValuesOf(record, {.frame = upright, .types = types}, 2);
+    EXPECT_TRUE(std::isnan(Named(iron, "MarginAt60").value));
+    EXPECT_FALSE(std::isnan(Named(wood, "MarginAt60").value));
+}
+
+TEST(HeadQuantities, AxesAreCheckAxesLargestFirst)
+{
+    const ClubRecord record = WorkedRecord();
+    const auto values = ValuesOf(record, {});
+    const Assessment assessment = Assess(ReadingsAsCalculated(record.Measurements), {},
+                                         {.wholeComputation = false});
+    const auto axes = ComparableAxes(assessment.ellipsoid.Geometry);
+    const char* names[3][3] = {{"Axis1x", "Axis1y", "Axis1z"},
+                               {"Axis2x", "Axis2y", "Axis2z"},
+                               {"Axis3x", "Axis3y", "Axis3z"}};
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        for (std::size_t component = 0; component < 3; ++component)
+            EXPECT_EQ(Named(values, names[axis][component]).value, axes[axis].direction[component])
+                << names[axis][component];
+    EXPECT_GT(axes[0].moment, axes[2].moment);
+}
+
+TEST(HeadQuantities, LimitsAndUnits)
+{
+    const auto quantity = [](std::string_view name) {
+        return HeadQuantities()[*FindHeadQuantity(name)];
+    };
+    EXPECT_EQ(RuleLimitOf(quantity("IzcAt60")), kMomentLimitAt60);
+    EXPECT_EQ(RuleLimitOf(quantity("MarginAt60")), 0.0);
+    EXPECT_FALSE(RuleLimitOf(quantity("IzcPrime")).has_value());
+    EXPECT_EQ(UnitText(quantity("IzcPrime").kind, MomentUnit::GCm2), "g\u00B7cm\u00B2");
+    EXPECT_EQ(ScaleOf(quantity("IzcPrime").kind, MomentUnit::GCm2), 1000);
+    EXPECT_EQ(ScaleOf(quantity("Mass").kind, MomentUnit::GCm2), 1);
+    EXPECT_EQ(UnitText(quantity("CMy").kind, MomentUnit::KgCm2), "mm");
+    EXPECT_EQ(UnitText(quantity("ThsX").kind, MomentUnit::KgCm2), "\u00B0");
+    EXPECT_EQ(UnitText(quantity("EllipsoidVolume").kind, MomentUnit::KgCm2), "cc");
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,190 @@
+// The plot's scene: its ranges hold every value with its bars and the
+// limit, its mapping is linear and goes back, a click finds the nearest
+// head, zoom and pan keep what they promise, and a picture has one marker
+// per head.
+#include "ui/plot_scene/plot_files.h"
+#include "ui/plot_scene/plot_points.h"
+#include "ui/plot_scene/plot_scene.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace orv::ui {
+namespace {
+
+const QRectF kArea(100, 50, 400, 300);
+
+PlotScene SceneOf(std::vector<PlotPoint> points, std::optional<double> yLimit = std::nullopt)
+{
+    PlotScene scene;
+    scene.SetPoints(std::move(points));
+    PlotAxis y{QStringLiteral("IzcAt60 (kg\u00B7cm\u00B2)")};
+    y.limit = yLimit;
+    scene.SetAxes({QStringLiteral("Mass (g)")}, y);
+    scene.Fit();
+    return scene;
+}
+
+TEST(PlotTicks, AreRoundStepsWithinTheRange)
+{
+    const struct {
+        double low, high;
+        std::vector<double> expected;
+    } cases[] = {
+        {0, 1, {0, 0.2, 0.4, 0.6, 0.8, 1}},
+        {-3, 7, {-2, 0, 2, 4, 6}},
+        {195.3, 209.9, {196, 198, 200, 202, 204, 206, 208}},
+        {5, 5, {}},
+        {1, 0, {}},
+    };
+    for (const auto& [low, high, expected] : cases) {
+        const std::vector<double> ticks = TickValues(low, high, 6);
+        ASSERT_EQ(ticks.size(), expected.size()) << low << " .. " << high;
+        for (std::size_t k = 0; k < ticks.size(); ++k)
+            EXPECT_NEAR(ticks[k], expected[k], 1e-9);
+    }
+}
+
+TEST(PlotRange, HoldsValuesBarsAndTheLimit)
+{
+    const std::vector<PlotPoint> points = {{200, 5, 1, 0.1}, {210, 5.5, 0, 0}};
+    const AxisRange x = FittedRange(points, true, std::nullopt);
+    EXPECT_LT(x.low, 198);
+    EXPECT_GT(x.high, 210);
+    EXPECT_NEAR(x.high - x.low, 12 * 1.1, 1e-9);
+    const AxisRange y = FittedRange(points, false, 6.0);
+    EXPECT_GT(y.high, 6);
+    EXPECT_LT(y.low, 4.8);
+    // An infinite uncertainty (no derivative) draws no bar and is no part
+    // of the range.
+    const AxisRange unbounded = FittedRange({{1, 1, INFINITY, 0}}, true, std::nullopt);
+    EXPECT_TRUE(std::isfinite(unbounded.low) && std::isfinite(unbounded.high));
+    const AxisRange none = FittedRange({}, true, std::nullopt);
+    EXPECT_EQ(none.low, 0);
+    EXPECT_EQ(none.high, 1);
+    const AxisRange one = FittedRange({{7, 7}}, true, std::nullopt);
+    EXPECT_LT(one.low, 7);
+    EXPECT_GT(one.high, 7);
+}
+
+TEST(PlotMapping, IsLinearAndGoesBack)
+{
+    const PlotScene scene = SceneOf({{200, 5}, {210, 6}});
+    const QPointF a = scene.ToPicture(200, 5, kArea);
+    const QPointF b = scene.ToPicture(205, 5.5, kArea);
+    const QPointF c = scene.ToPicture(210, 6, kArea);
+    EXPECT_NEAR(b.x() - a.x(), c.x() - b.x(), 1e-9);
+    EXPECT_NEAR(b.y() - a.y(), c.y() - b.y(), 1e-9);
+    EXPECT_LT(c.y(), a.y()); // up is larger
+    const QPointF back = scene.FromPicture(b, kArea);
+    EXPECT_NEAR(back.x(), 205, 1e-9);
+    EXPECT_NEAR(back.y(), 5.5, 1e-9);
+    EXPECT_TRUE(kArea.contains(a) && kArea.contains(c));
+}
+
+TEST(PlotScene, DropsHeadsWithoutBothValues)
+{
+    const PlotScene scene = SceneOf({{1, NAN, 0, 0, HeadType::Wood, 1},
+                                     {2, 3, 0, 0, HeadType::Wood, 2},
+                                     {INFINITY, 3, 0, 0, HeadType::Wood, 3}});
+    ASSERT_EQ(scene.Points().size(), 1u);
+    EXPECT_EQ(scene.Points()[0].slot, 2);
+}
+
+TEST(PlotScene, AClickFindsTheNearestHeadWithinReach)
+{
+    const PlotScene scene = SceneOf({{200, 5, 0, 0, HeadType::Wood, 4},
+                                     {201, 5, 0, 0, HeadType::Iron, 9},
+                                     {210, 6, 0, 0, HeadType::Wood, 12}});
+    const QPointF nine = scene.ToPicture(201, 5, kArea);
+    EXPECT_EQ(scene.SlotAt(nine + QPointF(1, 1), kArea, 5), 9);
+    EXPECT_EQ(scene.SlotAt(scene.ToPicture(210, 6, kArea), kArea, 5), 12);
+    EXPECT_EQ(scene.SlotAt(scene.ToPicture(205, 5.5, kArea), kArea, 5), 0);
+}
+
+TEST(PlotScene, ZoomKeepsThePlaceUnderThePointerAndPanFollowsTheDrag)
+{
+    PlotScene scene = SceneOf({{200, 5}, {210, 6}});
+    const QPointF at = scene.ToPicture(203, 5.2, kArea);
+    const double width = scene.XAxis().high - scene.XAxis().low;
+    scene.ZoomAt(at, kArea, 2);
+    EXPECT_NEAR(scene.XAxis().high - scene.XAxis().low, width / 2, 1e-9);
+    const QPointF still = scene.FromPicture(at, kArea);
+    EXPECT_NEAR(still.x(), 203, 1e-9);
+    EXPECT_NEAR(still.y(), 5.2, 1e-9);
+    const QPointF before = scene.ToPicture(204, 5.3, kArea);
+    scene.PanBy(QPointF(30, -20), kArea);
+    const QPointF after = scene.ToPicture(204, 5.3, kArea);
+    EXPECT_NEAR(after.x() - before.x(), 30, 1e-9);
+    EXPECT_NEAR(after.y() - before.y(), -20, 1e-9);
+}
+
+int Count(const QByteArray& svg, const QString& element)
+{
+    return static_cast<int>(
+        QString::fromUtf8(svg).count(QStringLiteral("<") + element + QLatin1Char(' ')));
+}
+
+TEST(PlotPicture, HasOneMarkerPerHeadAndTwoMoreForEachMark)
+{
+    std::vector<PlotPoint> points;
+    for (int slot = 1; slot <= 12; ++slot)
+        points.push_back({195.0 + slot, 4.5 + slot * 0.1, 0.1, 0.02,
+                          slot % 3 == 0 ? HeadType::Iron : HeadType::Wood, slot});
+    PlotScene scene = SceneOf(points, 6.0);
+    EXPECT_EQ(Count(PlotFileBytes(scene, PlotFileFormat::Svg, {}), QStringLiteral("circle")), 12);
+    scene.SetMarked({3, 5});
+    EXPECT_EQ(Count(PlotFileBytes(scene, PlotFileFormat::Svg, {}), QStringLiteral("circle")), 16);
+    // The legend names each type shown once.
+    const QString svg = QString::fromUtf8(PlotFileBytes(scene, PlotFileFormat::Svg, {}));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">Wood<")));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">Iron<")));
+    EXPECT_FALSE(svg.contains(QStringLiteral(">Putter<")));
+}
+
+TEST(PlotPicture, EveryFormatIsWritten)
+{
+    const PlotScene scene = SceneOf({{200, 5}, {210, 6}});
+    EXPECT_TRUE(PlotFileBytes(scene, PlotFileFormat::Pdf, {}).startsWith("%PDF"));
+    const QImage image = QImage::fromData(PlotFileBytes(scene, PlotFileFormat::Png, {}), "PNG");
+    EXPECT_EQ(image.width(), kPlotWidthInches * kPlotPngDpi);
+    EXPECT_EQ(image.height(), kPlotHeightInches * kPlotPngDpi);
+}
+
+TEST(PlotPoints, AxesNameTheirUnitAndScaleMoments)
+{
+    const std::size_t mass = *FindHeadQuantity("Mass");
+    const std::size_t rule = *FindHeadQuantity("IzcAt60");
+    EXPECT_EQ(AxisOf(mass, MomentUnit::GCm2).title, QStringLiteral("Mass (g)"));
+    EXPECT_FALSE(AxisOf(mass, MomentUnit::GCm2).limit.has_value());
+    const PlotAxis moment = AxisOf(rule, MomentUnit::GCm2);
+    EXPECT_EQ(moment.title, QStringLiteral("IzcAt60 (g\u00B7cm\u00B2)"));
+    EXPECT_EQ(moment.limit, 6000);
+    EXPECT_EQ(AxisOf(*FindHeadQuantity("Row"), MomentUnit::KgCm2).title, QStringLiteral("Row"));
+    std::vector<QuantityValue> values(HeadQuantities().size());
+    values[mass] = {200, 0.1};
+    values[rule] = {5.5, 0.01};
+    const PlotPoint point = PointOf(7, HeadType::Wood, values, {mass, rule, MomentUnit::GCm2});
+    EXPECT_EQ(point.x, 200);
+    EXPECT_EQ(point.ux, 0.1);
+    EXPECT_EQ(point.y, 5500);
+    EXPECT_EQ(point.uy, 10);
+    EXPECT_EQ(point.slot, 7);
+    EXPECT_EQ(point.type, HeadType::Wood);
+}
+
+TEST(PlotPoints, CaptionCountsHeadsNotShown)
+{
+    EXPECT_EQ(PlotCaption(1, 1), QStringLiteral("1 head"));
+    EXPECT_EQ(PlotCaption(12, 12), QStringLiteral("12 heads"));
+    EXPECT_EQ(PlotCaption(12, 11), QStringLiteral("12 heads; 1 without values is not shown"));
+    EXPECT_EQ(PlotCaption(12, 9), QStringLiteral("12 heads; 3 without values are not shown"));
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,341 @@
+#include "ui/plot/frm_plot.h"
+
+#include "ui/platform/app_info.h"
+#include "ui/platform/dialogs.h"
+#include "ui/platform/native_paths.h"
+#include "ui/plot_scene/plot_files.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace orv::ui {
+namespace {
+
+const QString kPlotFilter = QStringLiteral(
+    "PNG picture (*.png)|*.png|SVG drawing (*.svg)|*.svg|PDF document (*.pdf)|*.pdf");
+
+// How long one slice of the bars' work holds the window.
+constexpr std::chrono::milliseconds kBarSlice{20};
+
+// The axes a new plot window starts with: where the heads stand against the
+// driver rule.
+constexpr std::string_view kFirstX = "Mass";
+constexpr std::string_view kFirstY = "IzcAt60";
+
+QString NameOf(const HeadQuantity& quantity)
+{
+    return QString::fromLatin1(quantity.name.data(), static_cast<qsizetype>(quantity.name.size()));
+}
+
+PlotFileFormat FormatOf(const QString& path)
+{
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        return PlotFileFormat::Svg;
+    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return PlotFileFormat::Pdf;
+    return PlotFileFormat::Png;
+}
+
+} // namespace
+
+frmPlot::frmPlot(const ClubList& clubs, QAbstractItemModel& table,
+                 std::function<PlotJudging()> judging, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_clubs(clubs)
+    , m_table(table)
+    , m_judging(std::move(judging))
+    , m_dialogs(dialogs)
+    , m_refresh(new QTimer(this))
+    , m_bars(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frmPlot"));
+    setWindowTitle(QStringLiteral("Plot - ") + kApplicationTitle);
+    BuildControls();
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(0);
+    connect(m_refresh, &QTimer::timeout, this, &frmPlot::Refresh);
+    // The bars' slices leave the window answering between them.
+    m_bars->setInterval(0);
+    connect(m_bars, &QTimer::timeout, this, [this] { WorkOutUncertainties(kBarSlice); });
+    connect(&m_table, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { RowsInserted(first, last); });
+    connect(&m_table, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) { RowsRemoved(first, last); });
+    connect(&m_table, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                RowsChanged(from.row(), to.row());
+            });
+    connect(&m_table, &QAbstractItemModel::modelReset, this, &frmPlot::TableReset);
+    connect(&m_table, &QAbstractItemModel::layoutChanged, this, &frmPlot::TableReset);
+    TableReset();
+}
+
+void frmPlot::BuildControls()
+{
+    const auto button = [this](const char* name, const QString& caption,
+                               void (frmPlot::*handler)()) {
+        auto* made = new QPushButton(caption, this);
+        made->setObjectName(QLatin1String(name));
+        connect(made, &QPushButton::clicked, this, handler);
+        return made;
+    };
+    const auto chooser = [this](const char* name, std::string_view first) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QLatin1String(name));
+        for (const HeadQuantity& quantity : HeadQuantities())
+            box->addItem(NameOf(quantity));
+        box->setCurrentIndex(static_cast<int>(*FindHeadQuantity(first)));
+        box->setMaxVisibleItems(20);
+        connect(box, &QComboBox::currentIndexChanged, this, &frmPlot::QuantityChosen);
+        return box;
+    };
+    cboX = chooser("cboX", kFirstX);
+    cboY = chooser("cboY", kFirstY);
+    cmdFit = button("cmdFit", QStringLiteral("&Fit"), &frmPlot::cmdFit_Click);
+    cmdSave = button("cmdSave", QStringLiteral("&Save Picture..."), &frmPlot::cmdSave_Click);
+    cmdCopy = button("cmdCopy", QStringLiteral("&Copy"), &frmPlot::cmdCopy_Click);
+    picPlot = new PlotView(this);
+    picPlot->SetLabel([this](int slot) { return Label(slot); });
+    connect(picPlot, &PlotView::HeadChosen, this, &frmPlot::HeadChosen);
+
+    auto* xLabel = new QLabel(QStringLiteral("&X axis:"), this);
+    xLabel->setBuddy(cboX);
+    auto* yLabel = new QLabel(QStringLiteral("&Y axis:"), this);
+    yLabel->setBuddy(cboY);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(xLabel);
+    controls->addWidget(cboX);
+    controls->addSpacing(12);
+    controls->addWidget(yLabel);
+    controls->addWidget(cboY);
+    controls->addStretch();
+    controls->addWidget(cmdFit);
+    controls->addWidget(cmdSave);
+    controls->addWidget(cmdCopy);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
+    layout->addWidget(picPlot, 1);
+}
+
+PlotChoice frmPlot::Choice() const
+{
+    return {static_cast<std::size_t>(cboX->currentIndex()),
+            static_cast<std::size_t>(cboY->currentIndex()), m_unit};
+}
+
+void frmPlot::RowsInserted(int first, int last)
+{
+    const std::size_t count = HeadQuantities().size();
+    const auto at = static_cast<std::ptrdiff_t>(first);
+    const auto rows = static_cast<std::size_t>(last - first + 1);
+    m_values.insert(m_values.begin() + at * static_cast<std::ptrdiff_t>(count), rows * count,
+                    QuantityValue{});
+    m_current.insert(m_current.begin() + at, rows, kStale);
+    ScheduleRefresh();
+}
+
+void frmPlot::RowsRemoved(int first, int last)
+{
+    const auto count = static_cast<std::ptrdiff_t>(HeadQuantities().size());
+    m_values.erase(m_values.begin() + first * count, m_values.begin() + (last + 1) * count);
+    m_current.erase(m_current.begin() + first, m_current.begin() + last + 1);
+    ScheduleRefresh();
+}
+
+void frmPlot::RowsChanged(int first, int last)
+{
+    for (int row = std::max(first, 0); row <= last && row < static_cast<int>(m_current.size());
+         ++row)
+        m_current[static_cast<std::size_t>(row)] = kStale;
+    ScheduleRefresh();
+}
+
+void frmPlot::TableReset()
+{
+    const auto rows = static_cast<std::size_t>(m_table.rowCount());
+    m_values.assign(rows * HeadQuantities().size(), QuantityValue{});
+    m_current.assign(rows, kStale);
+    ScheduleRefresh();
+}
+
+void frmPlot::ScheduleRefresh()
+{
+    if (isVisible())
+        m_refresh->start();
+}
+
+void frmPlot::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Refresh();
+}
+
+void frmPlot::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        Q_EMIT HelpAsked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmPlot::Refresh()
+{
+    m_refresh->stop();
+    const PlotJudging judging = m_judging ? m_judging() : PlotJudging{};
+    // The values first, without the propagation that their uncertainties
+    // take a dozen computations for: the points stand at once, their bars
+    // follow.
+    const bool known = AnyKnown(judging.inputs);
+    const QuantityJudging quick{judging.frame, judging.types, {}};
+    for (std::size_t row = 0; row < m_current.size(); ++row)
+        if (m_current[row] == kStale)
+            WorkOut(row, quick, known ? kValues : kWithUncertainties);
+    ShowPoints(judging);
+    if (known && std::ranges::find(m_current, kValues) != m_current.end())
+        m_bars->start();
+}
+
+void frmPlot::WorkOut(std::size_t row, const QuantityJudging& judging, char reached)
+{
+    const int slot = static_cast<int>(row) + 1;
+    if (slot > m_clubs.HighestIndex())
+        return;
+    const std::size_t count = HeadQuantities().size();
+    QuantitiesOfHead(slot, m_clubs.At(slot), judging,
+                     std::span(m_values).subspan(row * count, count));
+    m_current[row] = reached;
+}
+
+void frmPlot::WorkOutUncertainties(std::chrono::milliseconds budget)
+{
+    const PlotJudging judging = m_judging ? m_judging() : PlotJudging{};
+    const QuantityJudging whole{judging.frame, judging.types, judging.inputs};
+    QElapsedTimer clock;
+    clock.start();
+    for (std::size_t row = 0; row < m_current.size(); ++row) {
+        if (m_current[row] != kValues)
+            continue;
+        WorkOut(row, whole, kWithUncertainties);
+        if (budget.count() > 0 && clock.elapsed() >= budget.count())
+            return;
+    }
+    m_bars->stop();
+    ShowPoints(judging);
+}
+
+bool frmPlot::UncertaintiesPending() const
+{
+    return std::ranges::find(m_current, kValues) != m_current.end();
+}
+
+void frmPlot::ShowPoints(const PlotJudging& judging)
+{
+    const std::size_t count = HeadQuantities().size();
+    const PlotChoice choice = Choice();
+    std::vector<PlotPoint> points;
+    points.reserve(m_current.size());
+    for (std::size_t row = 0; row < m_current.size(); ++row) {
+        if (m_current[row] == kStale)
+            continue;
+        const HeadType type = row + 1 < judging.types.size() ? judging.types[row + 1]
+                                                             : HeadType::Unspecified;
+        points.push_back(PointOf(static_cast<int>(row) + 1, type,
+                                 std::span(m_values).subspan(row * count, count), choice));
+    }
+    PlotScene& scene = picPlot->Scene();
+    const PlotAxis x = scene.XAxis();
+    const PlotAxis y = scene.YAxis();
+    SetPlot(scene, std::move(points), static_cast<int>(m_current.size()), choice);
+    // The user's zoom stays while the heads change.
+    if (picPlot->Moved()) {
+        PlotAxis keptX = scene.XAxis();
+        PlotAxis keptY = scene.YAxis();
+        keptX.low = x.low;
+        keptX.high = x.high;
+        keptY.low = y.low;
+        keptY.high = y.high;
+        scene.SetAxes(keptX, keptY);
+    }
+    if (UncertaintiesPending())
+        scene.SetCaption(
+            PlotCaption(static_cast<int>(m_current.size()), static_cast<int>(scene.Points().size()))
+            + QStringLiteral("; the bars follow"));
+    picPlot->SceneChanged();
+}
+
+void frmPlot::QuantityChosen()
+{
+    picPlot->Fitted();
+    Refresh();
+}
+
+void frmPlot::SetMomentUnit(MomentUnit unit)
+{
+    m_unit = unit;
+    picPlot->Fitted();
+    Refresh();
+}
+
+void frmPlot::ShowSelection(std::vector<int> slots) { picPlot->SetMarked(std::move(slots)); }
+
+void frmPlot::cmdFit_Click()
+{
+    picPlot->Scene().Fit();
+    picPlot->Fitted();
+    picPlot->SceneChanged();
+}
+
+QString frmPlot::Label(int slot) const
+{
+    if (slot < 1 || slot > m_clubs.HighestIndex())
+        return {};
+    const ClubMeasurements& club = m_clubs.At(slot).Measurements;
+    QString label = QString::fromStdString(club.ClubNo) + QStringLiteral("  ")
+                    + QString::fromStdString(club.ClubName);
+    const auto found = std::ranges::lower_bound(picPlot->Scene().Points(), slot, {},
+                                                &PlotPoint::slot);
+    if (found != picPlot->Scene().Points().end() && found->slot == slot)
+        label += QStringLiteral("\n") + picPlot->Scene().XAxis().title + QStringLiteral(": ")
+                 + QString::number(found->x, 'g', 6) + QStringLiteral("\n")
+                 + picPlot->Scene().YAxis().title + QStringLiteral(": ")
+                 + QString::number(found->y, 'g', 6);
+    return label;
+}
+
+void frmPlot::cmdSave_Click()
+{
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Save;
+    request.filter = kPlotFilter;
+    request.defaultExtension = QStringLiteral("png");
+    const FileChoice choice = m_dialogs.ShowFileDialog(this, request);
+    if (choice.path.isEmpty())
+        return;
+    const QByteArray bytes = PlotFileBytes(picPlot->Scene(), FormatOf(choice.path), windowTitle());
+    // Written whole or not at all.
+    QSaveFile file(choice.path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
+                         && file.commit();
+    if (!written)
+        m_dialogs.ShowMessage(this,
+                              QStringLiteral("The picture could not be saved as %1: %2")
+                                  .arg(DisplayPath(choice.path), file.errorString()),
+                              MessageButtons::Ok);
+}
+
+void frmPlot::cmdCopy_Click() { QApplication::clipboard()->setImage(PlotImage(picPlot->Scene())); }
+
+} // namespace orv::ui

@@ -1,0 +1,110 @@
+// The plot window: every head of the open document as a point at two
+// quantities chosen from one list, one more view of the club table. It
+// keeps every head's values (one assessment per head) and follows the
+// table's signals, so that an edit works out again only the rows it
+// changed; a click on a point chooses that head in the grids, and the
+// grids' selection is marked in the plot.
+#pragma once
+
+#include "clubs/club_list.h"
+#include "inertia/head_quantities.h"
+#include "ui/plot/plot_view.h"
+#include "ui/plot_scene/plot_points.h"
+
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+class QAbstractItemModel;
+class QComboBox;
+class QPushButton;
+class QTimer;
+
+namespace orv::ui {
+
+class Dialogs;
+
+// How the open document's heads are judged, as the main window holds it.
+struct PlotJudging {
+    MeasuringFrame frame{};
+    std::vector<HeadType> types{}; // by slot; beyond them unspecified
+    InputUncertainties inputs{};
+};
+
+class frmPlot : public QWidget {
+    Q_OBJECT
+
+public:
+    // `table` is the club table over `clubs` (row r is slot r + 1), whose
+    // signals say what changed; `judging` gives the frame, types and
+    // uncertainties as they are when the values are worked out.
+    frmPlot(const ClubList& clubs, QAbstractItemModel& table, std::function<PlotJudging()> judging,
+            Dialogs& dialogs, QWidget* parent);
+
+    // The heads selected in the grids, marked in the plot.
+    void ShowSelection(std::vector<int> slots);
+    // The unit moments are shown in.
+    void SetMomentUnit(MomentUnit unit);
+    // Brings the plot's points up to date with the table now rather than at
+    // the next turn of the event loop; their bars follow in slices.
+    void Refresh();
+    // Works out the bars still missing, for up to `budget` (0: all of them
+    // now), and shows them once all are there.
+    void WorkOutUncertainties(std::chrono::milliseconds budget = {});
+    [[nodiscard]] bool UncertaintiesPending() const;
+
+    [[nodiscard]] PlotView& View() const { return *picPlot; }
+
+    void cmdFit_Click();
+    void cmdSave_Click();
+    void cmdCopy_Click();
+
+Q_SIGNALS:
+    // A click on the point of the head in `slot`.
+    void HeadChosen(int slot);
+    // F1: the manual's section on the plot.
+    void HelpAsked();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildControls();
+    void RowsInserted(int first, int last);
+    void RowsRemoved(int first, int last);
+    void RowsChanged(int first, int last);
+    void TableReset();
+    void ScheduleRefresh();
+    // The row's values as far as `reached`.
+    void WorkOut(std::size_t row, const QuantityJudging& judging, char reached);
+    void ShowPoints(const PlotJudging& judging);
+    void QuantityChosen();
+    [[nodiscard]] PlotChoice Choice() const;
+    [[nodiscard]] QString Label(int slot) const;
+
+    const ClubList& m_clubs;
+    QAbstractItemModel& m_table;
+    std::function<PlotJudging()> m_judging;
+    Dialogs& m_dialogs;
+    MomentUnit m_unit = MomentUnit::KgCm2;
+    // Every quantity's value per row, row after row, and how far each row's
+    // are current.
+    static constexpr char kStale = 0;
+    static constexpr char kValues = 1; // without their uncertainties
+    static constexpr char kWithUncertainties = 2;
+    std::vector<QuantityValue> m_values;
+    std::vector<char> m_current;
+    QTimer* m_refresh;
+    QTimer* m_bars; // the next slice of the uncertainties' work
+    QComboBox* cboX;
+    QComboBox* cboY;
+    QPushButton* cmdFit;
+    QPushButton* cmdSave;
+    QPushButton* cmdCopy;
+    PlotView* picPlot;
+};
+
+} // namespace orv::ui

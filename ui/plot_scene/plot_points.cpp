@@ -1,0 +1,71 @@
+#include "ui/plot_scene/plot_points.h"
+
+namespace orv::ui {
+
+PlotAxis AxisOf(std::size_t quantity, MomentUnit unit)
+{
+    const HeadQuantity& of = HeadQuantities()[quantity];
+    PlotAxis axis;
+    axis.title = QString::fromLatin1(of.name.data(), static_cast<qsizetype>(of.name.size()));
+    if (const std::string text = UnitText(of.kind, unit); !text.empty())
+        axis.title += QStringLiteral(" (") + QString::fromStdString(text) + QLatin1Char(')');
+    if (const std::optional<double> limit = RuleLimitOf(of))
+        axis.limit = *limit * ScaleOf(of.kind, unit);
+    return axis;
+}
+
+PlotPoint PointOf(int slot, HeadType type, std::span<const QuantityValue> values,
+                  const PlotChoice& choice)
+{
+    const std::span<const HeadQuantity> quantities = HeadQuantities();
+    const double xScale = ScaleOf(quantities[choice.x].kind, choice.unit);
+    const double yScale = ScaleOf(quantities[choice.y].kind, choice.unit);
+    const QuantityValue& x = values[choice.x];
+    const QuantityValue& y = values[choice.y];
+    return {x.value * xScale,
+            y.value * yScale,
+            x.uncertainty * xScale,
+            y.uncertainty * yScale,
+            type,
+            slot};
+}
+
+QString PlotCaption(int heads, int shown)
+{
+    QString caption = heads == 1 ? QStringLiteral("1 head")
+                                 : QString::number(heads) + QStringLiteral(" heads");
+    const int missing = heads - shown;
+    if (missing == 1)
+        caption += QStringLiteral("; 1 without values is not shown");
+    else if (missing > 1)
+        caption += QStringLiteral("; ") + QString::number(missing)
+                   + QStringLiteral(" without values are not shown");
+    return caption;
+}
+
+void SetPlot(PlotScene& scene, std::vector<PlotPoint> points, int heads, const PlotChoice& choice)
+{
+    scene.SetPoints(std::move(points));
+    scene.SetAxes(AxisOf(choice.x, choice.unit), AxisOf(choice.y, choice.unit));
+    scene.Fit();
+    scene.SetCaption(PlotCaption(heads, static_cast<int>(scene.Points().size())));
+}
+
+PlotScene SceneOfDocument(const ClubList& clubs, const QuantityJudging& judging,
+                          const PlotChoice& choice)
+{
+    std::vector<QuantityValue> values(HeadQuantities().size());
+    std::vector<PlotPoint> points;
+    points.reserve(static_cast<std::size_t>(clubs.HighestIndex()));
+    for (int slot = 1; slot <= clubs.HighestIndex(); ++slot) {
+        QuantitiesOfHead(slot, clubs.At(slot), judging, values);
+        const auto at = static_cast<std::size_t>(slot);
+        const HeadType type = at < judging.types.size() ? judging.types[at] : HeadType::Unspecified;
+        points.push_back(PointOf(slot, type, values, choice));
+    }
+    PlotScene scene;
+    SetPlot(scene, std::move(points), clubs.HighestIndex(), choice);
+    return scene;
+}
+
+} // namespace orv::ui
