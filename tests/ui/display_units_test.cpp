@@ -10,6 +10,7 @@
 #include "ui/head/head_view.h"
 #include "ui/main/club_table.h"
 #include "ui/platform/display_units_dialog.h"
+#include "ui/plot/frm_plot.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,21 @@ TEST_F(UnitsMenuTest, TheHeadWindowAndItsCopyTakeTheUnitsTheGridsKeepTheirs)
     ChooseUnits("kg\u00B7cm\u00B2", "mm", "g");
     EXPECT_TRUE(HeadText().contains(QStringLiteral("(kg\u00B7cm\u00B2)")));
     EXPECT_TRUE(HeadText().contains(QStringLiteral("Semi-axes (mm)")));
+}
+
+// The plot's moments follow the unit chosen, whether the plot is opened
+// after the choice or is open when the unit changes.
+TEST_F(UnitsMenuTest, ThePlotTakesTheMomentUnit)
+{
+    ChooseUnits("g\u00B7cm\u00B2", "mm", "g");
+    window->mnuPlot_Click();
+    window->PlotWindow()->Refresh();
+    EXPECT_EQ(window->PlotWindow()->View().Scene().YAxis().title,
+              QStringLiteral("IzcAt60 (g\u00B7cm\u00B2)"));
+    ChooseUnits("lb\u00B7in\u00B2", "mm", "g");
+    window->PlotWindow()->Refresh();
+    EXPECT_EQ(window->PlotWindow()->View().Scene().YAxis().title,
+              QStringLiteral("IzcAt60 (lb\u00B7in\u00B2)"));
 }
 
 } // namespace

@@ -109,6 +109,8 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     connect(m_units, &ChosenUnits::Changed, this, [this](const DisplayUnits& units) {
         if (m_head != nullptr)
             m_head->SetUnits(units);
+        if (m_plot != nullptr)
+            m_plot->SetMomentUnit(units.moment);
     });
     connect(m_undo, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
@@ -666,6 +668,7 @@ void frmMain::mnuPlot_Click()
         connect(m_plot, &frmPlot::HeadChosen, this, &frmMain::ActivateRow);
         connect(m_plot, &frmPlot::HelpAsked, this, [this] { Help(QStringLiteral("plot")); });
         m_plot->resize(TwipsSize(12000, 8000, *this));
+        m_plot->SetMomentUnit(m_units->Values().moment);
     }
     m_plot->show();
     m_plot->raise();
