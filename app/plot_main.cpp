@@ -88,10 +88,12 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const orv::ui::PlotChoice choice{*orv::FindHeadQuantity(request.xQuantity),
                                      *orv::FindHeadQuantity(request.yQuantity), request.unit};
-    const orv::ui::PlotScene scene = orv::ui::SceneOfDocument(
-        document.clubs,
-        {.frame = document.frame, .types = document.headTypes, .inputs = request.uncertainties},
-        choice);
+    const orv::ui::PlotScene scene = orv::ui::SceneOfDocument(document.clubs,
+                                                              {.frame = document.frame,
+                                                               .types = document.headTypes,
+                                                               .inputs = request.uncertainties,
+                                                               .nominals = document.nominals},
+                                                              choice);
     const QString title = QFileInfo(QString::fromStdString(request.input)).fileName();
     const QByteArray bytes = orv::ui::PlotFileBytes(scene, FileFormat(request.format), title);
     try {

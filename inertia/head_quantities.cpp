@@ -1,6 +1,7 @@
 #include "inertia/head_quantities.h"
 
 #include "inertia/assessment.h"
+#include "inertia/nominal_comparison.h"
 
 #include <array>
 #include <cmath>
@@ -68,6 +69,16 @@ QuantityValue AxisComponent(const QuantitySource& source)
     return {ComparableAxes(geometry)[axis].direction[component], 0};
 }
 
+// A head's difference from its CAD nominal, measured - nominal, with the
+// measured value's uncertainty; none for a head without a nominal.
+template <std::size_t quantity> QuantityValue NominalDifference(const QuantitySource& source)
+{
+    if (source.nominal == nullptr)
+        return {kNone, 0};
+    const QuantityComparison& compared = source.nominal->quantities[quantity];
+    return {compared.difference, compared.uncertainty};
+}
+
 constexpr QuantityKind kResultKinds[kResultReals.size()] = {
     QuantityKind::Moment, QuantityKind::Moment, QuantityKind::Moment, QuantityKind::Angle,
     QuantityKind::Angle,  QuantityKind::Angle,  QuantityKind::Angle,  QuantityKind::Angle,
@@ -127,9 +138,23 @@ constexpr std::array<HeadQuantity, 2> kRules = {{
     {"MarginAt60", QuantityKind::MarginGCm2, RuleMargin},
 }};
 
-constexpr auto kQuantities = Joined(kReadings,
-                                    ResultRows(std::make_index_sequence<kResultReals.size()>()),
-                                    kRules, AxisRows<0>(), AxisRows<1>(), AxisRows<2>());
+// As check --nominal names them.
+constexpr std::array<HeadQuantity, kNominalQuantities> kNominalDifferences = {{
+    {"d(Mass)", QuantityKind::Mass, NominalDifference<0>},
+    {"d(CMx)", QuantityKind::Length, NominalDifference<1>},
+    {"d(CMy)", QuantityKind::Length, NominalDifference<2>},
+    {"d(CMz)", QuantityKind::Length, NominalDifference<3>},
+    {"d(Txx)", QuantityKind::Moment, NominalDifference<4>},
+    {"d(Tyy)", QuantityKind::Moment, NominalDifference<5>},
+    {"d(Tzz)", QuantityKind::Moment, NominalDifference<6>},
+    {"d(Txy)", QuantityKind::Moment, NominalDifference<7>},
+    {"d(Tyz)", QuantityKind::Moment, NominalDifference<8>},
+    {"d(Tzx)", QuantityKind::Moment, NominalDifference<9>},
+}};
+
+constexpr auto kQuantities = Joined(
+    kReadings, ResultRows(std::make_index_sequence<kResultReals.size()>()), kRules, AxisRows<0>(),
+    AxisRows<1>(), AxisRows<2>(), kNominalDifferences);
 
 } // namespace
 
@@ -157,13 +182,23 @@ void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& 
 {
     const auto slot = static_cast<std::size_t>(row);
     const HeadType type = slot < judging.types.size() ? judging.types[slot] : HeadType::Unspecified;
+    const HeadNominal* nominal = slot < judging.nominals.size() && judging.nominals[slot]
+                                     ? &*judging.nominals[slot]
+                                     : nullptr;
+    const bool known = AnyKnown(judging.inputs);
     const Assessment assessment = Assess(ReadingsAsCalculated(record.Measurements), judging.inputs,
                                          {.wholeComputation = false,
                                           .rules = true,
-                                          .resultUncertainties = AnyKnown(judging.inputs),
+                                          .resultUncertainties = known,
+                                          .geometryUncertainties = known && nominal != nullptr,
                                           .frame = judging.frame,
                                           .headType = type});
-    const QuantitySource source{row, record, assessment, judging.inputs};
+    std::optional<NominalComparison> compared;
+    if (nominal != nullptr)
+        compared = CompareWithNominal(assessment.club, assessment.ellipsoid.Geometry,
+                                      assessment.geometryUncertainties, judging.inputs, *nominal);
+    const QuantitySource source{row, record, assessment, judging.inputs,
+                                compared ? &*compared : nullptr};
     for (std::size_t k = 0; k < kQuantities.size() && k < values.size(); ++k)
         values[k] = kQuantities[k].of(source);
 }

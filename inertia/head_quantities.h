@@ -6,6 +6,7 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_nominal.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -20,6 +21,7 @@
 namespace orv {
 
 struct Assessment;
+struct NominalComparison;
 
 // What a quantity's numbers measure, which gives its unit.
 enum class QuantityKind { Number, Mass, Length, Volume, Moment, Angle, MarginGCm2 };
@@ -38,6 +40,7 @@ struct QuantitySource {
     const ClubRecord& record;
     const Assessment& assessment;
     const InputUncertainties& inputs;
+    const NominalComparison* nominal = nullptr; // none for a head without a nominal
 };
 
 struct HeadQuantity {
@@ -56,11 +59,13 @@ struct HeadQuantity {
 [[nodiscard]] std::optional<double> RuleLimitOf(const HeadQuantity& quantity);
 
 // How to judge the heads: the frame, the heads' types by slot (beyond them
-// unspecified) and the instrument's uncertainties.
+// unspecified), the instrument's uncertainties and the heads' CAD nominals
+// by slot (the differences d(...) from them).
 struct QuantityJudging {
     MeasuringFrame frame{};
     std::span<const HeadType> types{};
     InputUncertainties inputs{};
+    std::span<const std::optional<HeadNominal>> nominals{};
 };
 
 // Every quantity's value of the head at `row` (from 1), in the order of

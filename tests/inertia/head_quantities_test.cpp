@@ -3,6 +3,7 @@
 // and check's.
 #include "inertia/assessment.h"
 #include "inertia/head_quantities.h"
+#include "inertia/nominal_comparison.h"
 #include "tests/inertia/worked_example.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,41 @@ TEST(HeadQuantities, NamesAreUnique)
         EXPECT_TRUE(names.insert(quantity.name).second) << quantity.name;
     EXPECT_FALSE(FindHeadQuantity("Nothing").has_value());
     EXPECT_FALSE(FindHeadQuantity("mass").has_value());
+}
+
+// A head's differences from its CAD nominal, as check --nominal names and
+// works them out, with the measured values' uncertainties; a head without a
+// nominal has none.
+TEST(HeadQuantities, NominalDifferencesAreTheComparisonsOwn)
+{
+    const ClubRecord record = WorkedRecord();
+    HeadNominal nominal;
+    nominal.Mass = record.Measurements.Mass - 1.5;
+    nominal.CM = {1, 2, 3};
+    nominal.Tensor = {3, 3.2, 4, 0.1, -0.2, 0.05};
+    const InputUncertainties inputs{.mass = 0.1, .centre = 0.2, .reading = 0.01};
+    std::vector<std::optional<HeadNominal>> nominals(3);
+    nominals[2] = nominal;
+    const QuantityJudging judging{.inputs = inputs, .nominals = nominals};
+    const std::vector<QuantityValue> with = ValuesOf(record, judging, 2);
+    const Assessment assessment = Assess(
+        ReadingsAsCalculated(record.Measurements), inputs,
+        {.wholeComputation = false, .geometryUncertainties = true});
+    const NominalComparison expected = CompareWithNominal(
+        assessment.club, assessment.ellipsoid.Geometry, assessment.geometryUncertainties, inputs,
+        nominal);
+    for (std::size_t k = 0; k < kNominalQuantities; ++k) {
+        const std::string name = "d(" + std::string(kNominalQuantityNames[k]) + ")";
+        EXPECT_DOUBLE_EQ(Named(with, name).value, expected.quantities[k].difference) << name;
+        EXPECT_DOUBLE_EQ(Named(with, name).uncertainty, expected.quantities[k].uncertainty) << name;
+        EXPECT_GT(Named(with, name).uncertainty, 0) << name;
+    }
+    EXPECT_EQ(Named(with, "d(Mass)").value, 1.5);
+    EXPECT_EQ(Named(with, "d(CMx)").value, record.Measurements.CMx - 1.0);
+    for (std::size_t k = 0; k < kNominalQuantities; ++k)
+        EXPECT_TRUE(std::isnan(
+            Named(ValuesOf(record, judging, 1), "d(" + std::string(kNominalQuantityNames[k]) + ")")
+                .value));
 }
 
 TEST(HeadQuantities, ReadingsAndResultsAreTheRecordsOwn)

@@ -8,6 +8,7 @@
 #include "tests/support/test_files.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/head/frm_head.h"
+#include "ui/main/club_table.h"
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/plot/frm_plot.h"
 
@@ -171,6 +172,24 @@ TEST_F(PlotWindowTest, AnotherQuantityRefitsTheAxis)
     EXPECT_LT(View().Scene().YAxis().low, -20);
     EXPECT_GT(View().Scene().YAxis().high, -20);
     EXPECT_EQ(View().Scene().Points()[0].y, -20);
+}
+
+// A head's difference from its CAD nominal is a point once the head has a
+// nominal, and moves when the nominal changes.
+TEST_F(PlotWindowTest, NominalDifferencesFollowTheHeadsNominal)
+{
+    Control<QComboBox>(Plot(), "cboX")->setCurrentText("d(Mass)");
+    EXPECT_TRUE(Slots().empty());
+    auto& table = *window->findChild<ui::ClubTable*>();
+    HeadNominal nominal;
+    nominal.Mass = 205;
+    table.SetNominal(2, nominal);
+    ASSERT_EQ(Slots(), std::vector<int>{2});
+    EXPECT_EQ(View().Scene().Points()[0].x, 5.0);
+    nominal.Mass = 212;
+    table.SetNominal(2, nominal);
+    ASSERT_EQ(Slots(), std::vector<int>{2});
+    EXPECT_EQ(View().Scene().Points()[0].x, -2.0);
 }
 
 TEST_F(PlotWindowTest, MomentsInTheUnitChosen)

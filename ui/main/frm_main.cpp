@@ -662,10 +662,12 @@ void frmMain::mnuPlot_Click()
         m_plot = new frmPlot(
             m_data.ClubList, *m_table,
             [this] {
-                return PlotJudging{m_table->Frame(), m_table->HeadTypes(), m_instrument->Values()};
+                return PlotJudging{m_table->Frame(), m_table->HeadTypes(), m_instrument->Values(),
+                                   m_table->Nominals()};
             },
             m_dialogs, this);
         connect(m_plot, &frmPlot::HeadChosen, this, &frmMain::ActivateRow);
+        connect(m_table, &ClubTable::NominalChanged, m_plot, &frmPlot::HeadChanged);
         connect(m_plot, &frmPlot::HelpAsked, this, [this] { Help(QStringLiteral("plot")); });
         m_plot->resize(TwipsSize(12000, 8000, *this));
         m_plot->SetMomentUnit(m_units->Values().moment);

@@ -199,7 +199,7 @@ void frmPlot::Refresh()
     // take a dozen computations for: the points stand at once, their bars
     // follow.
     const bool known = AnyKnown(judging.inputs);
-    const QuantityJudging quick{judging.frame, judging.types, {}};
+    const QuantityJudging quick{judging.frame, judging.types, {}, judging.nominals};
     for (std::size_t row = 0; row < m_current.size(); ++row)
         if (m_current[row] == kStale)
             WorkOut(row, quick, known ? kValues : kWithUncertainties);
@@ -222,7 +222,7 @@ void frmPlot::WorkOut(std::size_t row, const QuantityJudging& judging, char reac
 void frmPlot::WorkOutUncertainties(std::chrono::milliseconds budget)
 {
     const PlotJudging judging = m_judging ? m_judging() : PlotJudging{};
-    const QuantityJudging whole{judging.frame, judging.types, judging.inputs};
+    const QuantityJudging whole{judging.frame, judging.types, judging.inputs, judging.nominals};
     QElapsedTimer clock;
     clock.start();
     for (std::size_t row = 0; row < m_current.size(); ++row) {

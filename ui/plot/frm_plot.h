@@ -31,6 +31,7 @@ struct PlotJudging {
     MeasuringFrame frame{};
     std::vector<HeadType> types{}; // by slot; beyond them unspecified
     InputUncertainties inputs{};
+    std::vector<std::optional<HeadNominal>> nominals{}; // by slot
 };
 
 class frmPlot : public QWidget {
@@ -47,6 +48,9 @@ public:
     void ShowSelection(std::vector<int> slots);
     // The unit moments are shown in.
     void SetMomentUnit(MomentUnit unit);
+    // Something the table does not show changed for the head in `slot` (its
+    // CAD nominal): its values are worked out again.
+    void HeadChanged(int slot) { RowsChanged(slot - 1, slot - 1); }
     // Brings the plot's points up to date with the table now rather than at
     // the next turn of the event loop; their bars follow in slices.
     void Refresh();
