@@ -2,6 +2,7 @@
 
 #include "cli/csv.h"
 #include "inertia/assessment.h"
+#include "inertia/readings.h"
 #include "numeric/three_digits.h"
 
 #include <charconv>
@@ -75,6 +76,16 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields)
     row.End();
 }
 
+constexpr std::array<ReadQuantity, 6> kSetUps = {ReadQuantity::Ixx, ReadQuantity::Iyy,
+                                                 ReadQuantity::Izz, ReadQuantity::Ixy,
+                                                 ReadQuantity::Iyz, ReadQuantity::Izx};
+
+const HeadReadings& ReadingsOf(const CheckRequest& request, std::size_t row)
+{
+    static const HeadReadings kNone;
+    return row < request.readings.size() ? request.readings[row] : kNone;
+}
+
 std::vector<std::string> HeaderRow(const CheckRequest& request)
 {
     std::vector<std::string> row = {"Row", "ClubNo", "ClubName", "Findings"};
@@ -96,6 +107,13 @@ std::vector<std::string> HeaderRow(const CheckRequest& request)
         for (const char* axis : {"Axis1", "Axis2", "Axis3"})
             for (const char* component : {"x", "y", "z"})
                 row.push_back(std::string(axis) + component);
+    if (request.withReadings) {
+        for (ReadQuantity quantity : kSetUps)
+            row.push_back("n(" + std::string(ReadQuantityName(quantity)) + ")");
+        for (ReadQuantity quantity : kSetUps)
+            row.push_back(
+                NameInUnit("uA(" + std::string(ReadQuantityName(quantity)) + ")", request.unit));
+    }
     return row;
 }
 
@@ -112,15 +130,16 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
                     const CheckRequest& request)
 {
     // The computation reads no texts: a copy without them allocates nothing.
-    const Assessment assessment = Assess(ReadingsAsCalculated(entered), request.uncertainties,
-                                         {.wholeComputation = false,
-                                          .hints = request.withHints,
-                                          .rules = request.withRules,
-                                          .resultUncertainties = request.withUncertainties,
-                                          .frame = request.judgedIn,
-                                          .headType = row < request.headTypes.size()
-                                                          ? request.headTypes[row]
-                                                          : HeadType::Unspecified});
+    const HeadReadings& readings = ReadingsOf(request, row);
+    const Assessment assessment = Assess(
+        ReadingsAsCalculated(entered), WithReadings(request.uncertainties, readings),
+        {.wholeComputation = false,
+         .hints = request.withHints,
+         .rules = request.withRules,
+         .resultUncertainties = request.withUncertainties,
+         .frame = request.judgedIn,
+         .headType = row < request.headTypes.size() ? request.headTypes[row]
+                                                    : HeadType::Unspecified});
     const EllipsoidOfInertia& outcome = assessment.ellipsoid;
     const double per = PerKgCm2(request.unit);
     std::string findings;
@@ -157,6 +176,12 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
             for (double component : axis.direction)
                 fields.Add(found ? Fixed(component, std::chars_format::general, kAxisDigits)
                                  : std::string());
+    }
+    if (request.withReadings) {
+        for (ReadQuantity quantity : kSetUps)
+            fields.Add(std::to_string(readings[quantity].head.size()));
+        for (ReadQuantity quantity : kSetUps)
+            fields.Add(Uncertainty(TypeAUncertainty(readings[quantity]) * per));
     }
     fields.End();
     return !findings.empty();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/driver_rules.h"
 #include "inertia/measuring_frame.h"
@@ -31,6 +32,11 @@ struct CheckRequest {
     MeasuringFrame judgedIn;
     // The document's head types by slot; a slot beyond them is unspecified.
     std::vector<HeadType> headTypes;
+    // The number of each set-up's head readings and their Type A parts.
+    bool withReadings = false;
+    // The document's readings by slot: a head's own combine with
+    // `uncertainties`; a slot beyond them has none.
+    std::vector<HeadReadings> readings;
 };
 
 // check's CSV: the header row, then one row per club in list order (the
@@ -43,7 +49,9 @@ struct CheckRequest {
 // when uncertainties are asked for, and u(IzcAt60) with both; last, with
 // the axes, Axis1x .. Axis3z: the principal axes' unit vectors, largest
 // moment first, each along its nearest frame axis's positive side (empty
-// without axes). Uncertainties
+// without axes); last, with the readings, n(Ixx) .. n(Izx) and uA(Ixx) ..
+// uA(Izx), the head readings' number and the Type A uncertainty of each
+// set-up's value taken. Uncertainties
 // have three significant digits; one that does not exist reads "inf".
 [[nodiscard]] std::string CheckHeader(const CheckRequest& request);
 // Appends the row of the club at `row` of the document, as entered; true

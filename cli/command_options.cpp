@@ -28,6 +28,7 @@ struct Options {
     bool withHints = false;
     bool withRules = false;
     bool withAxes = false;
+    bool withReadings = false;
     MomentUnit unit = MomentUnit::KgCm2;
     int only = 0;
     std::optional<MeasuringFrame> frame;
@@ -139,6 +140,7 @@ constexpr Option kOptions[] = {
     {"--hints", kCheck, false, Set<&Options::withHints>},
     {"--rules", kCheck, false, Set<&Options::withRules>},
     {"--axes", kCheck, false, Set<&Options::withAxes>},
+    {"--readings", kCheck, false, Set<&Options::withReadings>},
     {"--units", kCheck, true, ReadUnit},
     {"--only", kReport, true, ReadRow},
     {"--frame", kCheck | kReport, true, ReadFrame},
@@ -211,7 +213,9 @@ CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
     request.input = read.files[0];
     if (read.files.size() == 2)
         request.output = read.files[1];
-    request.withUncertainties = read.options.withUncertainties;
+    // A head's readings give its results an uncertainty of their own.
+    request.withUncertainties = read.options.withUncertainties || read.options.withReadings;
+    request.withReadings = read.options.withReadings;
     request.uncertainties = read.options.uncertainties;
     request.withHints = read.options.withHints;
     request.withRules = read.options.withRules;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 
 #include <cstddef>
@@ -30,7 +31,7 @@ namespace orv {
 inline constexpr std::int32_t kWorkbookApplicationId = 0x4F525657;
 // PRAGMA user_version of the workbooks this program writes; it reads every
 // version from 1 up to it.
-inline constexpr int kWorkbookSchemaVersion = 2;
+inline constexpr int kWorkbookSchemaVersion = 3;
 
 class WorkbookError : public std::runtime_error {
 public:
@@ -76,13 +77,19 @@ struct WorkbookExtras {
     // The type of the head in each slot; a slot beyond its end, or one of a
     // version-1 workbook, is unspecified.
     std::vector<HeadType> HeadTypes;
+    // The repeated readings of the head in each slot; a slot beyond its
+    // end, or one of a workbook before readings were kept, has none.
+    std::vector<HeadReadings> Readings;
+    // The reference body's certificate and the readings taken of it.
+    std::optional<CalibrationCheck> Calibration;
 
     friend bool operator==(const WorkbookExtras&, const WorkbookExtras&) = default;
 };
 
 // A kind of workbook-only data and how many of it a document holds.
 struct KindCount {
-    std::string kind; // "frame", "instrument uncertainties", "notes", "head types"
+    std::string kind; // "frame", "instrument uncertainties", "notes", "head types",
+                      // "readings", "calibration check"
     std::size_t count = 0;
 };
 
@@ -114,6 +121,8 @@ struct WorkbookAsClubData {
 
 // The type of the head in `slot`: unspecified beyond the stated ones.
 [[nodiscard]] HeadType HeadTypeAt(const WorkbookExtras& extras, std::size_t slot);
+// The readings of the head in `slot`: none beyond the stored ones.
+[[nodiscard]] const HeadReadings& ReadingsAt(const WorkbookExtras& extras, std::size_t slot);
 
 // The bytes of a workbook of `slots` and `extras`; throws TextNotStorable
 // naming the slot and the field.
