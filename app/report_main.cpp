@@ -141,6 +141,7 @@ int main(int argc, char** argv)
     orv::ClubList clubs;
     orv::MeasuringFrame frame;
     std::vector<orv::HeadType> headTypes;
+    orv::WorkbookExtras extras;
     try {
         orv::Document document = orv::ReadDocument(request.input);
         const auto judgedIn = orv::cli::FrameToJudgeIn(request.frame, document.Extras.Frame);
@@ -148,6 +149,8 @@ int main(int argc, char** argv)
             return Fail(request.input + ": " + *problem);
         frame = std::get<orv::MeasuringFrame>(judgedIn);
         headTypes = std::move(document.Extras.HeadTypes);
+        extras.Readings = std::move(document.Extras.Readings);
+        extras.Calibration = document.Extras.Calibration;
         clubs.ReplaceAll(std::move(document.Slots));
     } catch (const orv::ClubFileError& error) {
         return Fail(request.input + ": " + error.what());
@@ -176,6 +179,8 @@ int main(int argc, char** argv)
     report.uncertainties = request.uncertainties;
     report.frame = frame;
     report.headTypes = std::move(headTypes);
+    report.readings = std::move(extras.Readings);
+    report.calibration = extras.Calibration;
     for (int row = 1; row <= clubs.HighestIndex(); ++row)
         if (only == 0 || row == only)
             report.rows.push_back(row);

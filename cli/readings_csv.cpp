@@ -56,7 +56,8 @@ std::size_t SlotOf(const Document& document, std::string_view number, int line)
         if (document.Slots[slot].Measurements.ClubNo != number)
             continue;
         if (found)
-            Fail(line, "ClubNo \"" + std::string(number) + "\" is the number of more than one head");
+            Fail(line,
+                 "ClubNo \"" + std::string(number) + "\" is the number of more than one head");
         found = slot;
     }
     if (!found)
@@ -98,8 +99,7 @@ std::map<SessionKey, Session> ReadSessions(const Document& document, std::string
         if (kind != "head" && kind != "tare")
             Fail(row.line, "Kind \"" + kind + "\" is neither head nor tare");
         if (kind == "tare" && !HasTare(*quantity))
-            Fail(row.line, "a tare is read only for the six moments, not for "
-                               + row.fields[1]);
+            Fail(row.line, "a tare is read only for the six moments, not for " + row.fields[1]);
         const double value = ReadValue(row.fields[3], row.line);
         Session& session = sessions[{slot, *quantity}];
         if (session.firstLine == 0)

@@ -11,17 +11,13 @@ constexpr std::array<std::string_view, kReadQuantities> kNames = {
     "Mass", "CMx", "CMy", "CMz", "Ixx", "Iyy", "Izz", "Ixy", "Iyz", "Izx"};
 
 constexpr std::array<float ClubMeasurements::*, kReadQuantities> kFields = {
-    &ClubMeasurements::Mass, &ClubMeasurements::CMx, &ClubMeasurements::CMy,
-    &ClubMeasurements::CMz,  &ClubMeasurements::Ixx, &ClubMeasurements::Iyy,
-    &ClubMeasurements::Izz,  &ClubMeasurements::Ixy, &ClubMeasurements::Iyz,
-    &ClubMeasurements::Izx};
+    &ClubMeasurements::Mass, &ClubMeasurements::CMx, &ClubMeasurements::CMy, &ClubMeasurements::CMz,
+    &ClubMeasurements::Ixx,  &ClubMeasurements::Iyy, &ClubMeasurements::Izz, &ClubMeasurements::Ixy,
+    &ClubMeasurements::Iyz,  &ClubMeasurements::Izx};
 
 } // namespace
 
-float ClubMeasurements::*FieldOf(ReadQuantity quantity)
-{
-    return kFields[IndexOf(quantity)];
-}
+float ClubMeasurements::*FieldOf(ReadQuantity quantity) { return kFields[IndexOf(quantity)]; }
 
 std::optional<ReadQuantity> QuantityOf(float ClubMeasurements::*field)
 {
@@ -31,10 +27,7 @@ std::optional<ReadQuantity> QuantityOf(float ClubMeasurements::*field)
     return kAllReadQuantities[static_cast<std::size_t>(found - kFields.begin())];
 }
 
-std::string_view ReadQuantityName(ReadQuantity quantity)
-{
-    return kNames[IndexOf(quantity)];
-}
+std::string_view ReadQuantityName(ReadQuantity quantity) { return kNames[IndexOf(quantity)]; }
 
 std::optional<ReadQuantity> ParseReadQuantity(std::string_view name)
 {
@@ -44,10 +37,7 @@ std::optional<ReadQuantity> ParseReadQuantity(std::string_view name)
     return kAllReadQuantities[static_cast<std::size_t>(found - kNames.begin())];
 }
 
-bool HasTare(ReadQuantity quantity)
-{
-    return IndexOf(quantity) >= IndexOf(ReadQuantity::Ixx);
-}
+bool HasTare(ReadQuantity quantity) { return IndexOf(quantity) >= IndexOf(ReadQuantity::Ixx); }
 
 bool HeadReadings::Empty() const
 {

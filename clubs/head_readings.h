@@ -18,9 +18,8 @@ namespace orv {
 enum class ReadQuantity { Mass, CMx, CMy, CMz, Ixx, Iyy, Izz, Ixy, Iyz, Izx };
 inline constexpr std::size_t kReadQuantities = 10;
 inline constexpr std::array<ReadQuantity, kReadQuantities> kAllReadQuantities = {
-    ReadQuantity::Mass, ReadQuantity::CMx, ReadQuantity::CMy, ReadQuantity::CMz,
-    ReadQuantity::Ixx,  ReadQuantity::Iyy, ReadQuantity::Izz, ReadQuantity::Ixy,
-    ReadQuantity::Iyz,  ReadQuantity::Izx};
+    ReadQuantity::Mass, ReadQuantity::CMx, ReadQuantity::CMy, ReadQuantity::CMz, ReadQuantity::Ixx,
+    ReadQuantity::Iyy,  ReadQuantity::Izz, ReadQuantity::Ixy, ReadQuantity::Iyz, ReadQuantity::Izx};
 
 // "Mass", "CMx", ... "Izx": the names files and orv-calc use.
 [[nodiscard]] std::string_view ReadQuantityName(ReadQuantity quantity);

@@ -79,8 +79,7 @@ void TakeValues(const HeadReadings& readings, ClubMeasurements& club)
             club.*FieldOf(quantity) = static_cast<float>(*value);
 }
 
-InputUncertainties WithReadings(const InputUncertainties& instrument,
-                                const HeadReadings& readings)
+InputUncertainties WithReadings(const InputUncertainties& instrument, const HeadReadings& readings)
 {
     InputUncertainties combined = instrument;
     for (ReadQuantity quantity : kAllReadQuantities)

@@ -53,16 +53,16 @@ void TakeValues(const HeadReadings& readings, ClubMeasurements& club);
 
 // The reference body measured as a set-up, against its certificate.
 struct CalibrationVerdict {
-    double valueTaken = 0;  // kg-cm^2
-    double deviation = 0;   // value taken - certificate
-    double typeA = 0;       // of the value taken
-    double typeB = 0;       // the instrument's for a reading of that value
-    double combined = 0;    // sqrt(uA^2 + uB^2 + u_cert^2), k = 1
-    double expanded = 0;    // 2 * combined
-    bool within = false;    // |deviation| <= expanded
+    double valueTaken = 0; // kg-cm^2
+    double deviation = 0;  // value taken - certificate
+    double typeA = 0;      // of the value taken
+    double typeB = 0;      // the instrument's for a reading of that value
+    double combined = 0;   // sqrt(uA^2 + uB^2 + u_cert^2), k = 1
+    double expanded = 0;   // 2 * combined
+    bool within = false;   // |deviation| <= expanded
 };
 // Nothing when the reference body has no reading yet.
-[[nodiscard]] std::optional<CalibrationVerdict> JudgeCalibration(const CalibrationCheck& check,
-                                                                 const InputUncertainties& instrument);
+[[nodiscard]] std::optional<CalibrationVerdict>
+JudgeCalibration(const CalibrationCheck& check, const InputUncertainties& instrument);
 
 } // namespace orv

@@ -78,13 +78,13 @@ protected:
 TEST_F(ReadingsCommand, EachNamedQuantityGetsTheValueTakenAndItsReadings)
 {
     const Outcome run = TakeCsv("ClubNo,Quantity,Kind,Value\r\n"
-                            "8,Ixx,head,4000.5\n"
-                            "8,Ixx,tare,100.25\n"
-                            "8,Ixx,head,4001.5\n"
-                            "8,Ixx,tare,100.75\n"
-                            "8,Mass,head,201\n"
-                            "8,Mass,head, 203 \n"
-                            "7,CMz,head,-3.5\n");
+                                "8,Ixx,head,4000.5\n"
+                                "8,Ixx,tare,100.25\n"
+                                "8,Ixx,head,4001.5\n"
+                                "8,Ixx,tare,100.75\n"
+                                "8,Mass,head,201\n"
+                                "8,Mass,head, 203 \n"
+                                "7,CMz,head,-3.5\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const Document out = ReadDocument(Path("out.orvw"));
     const std::vector<ClubRecord> before = Heads();

@@ -134,9 +134,9 @@ TEST(Readings, TheTypeAPartJoinsTheInstrumentsInQuadrature)
     withTypeA.reading = 0.6;
     withTypeA.volume = 1;
     for (ReadQuantity quantity : kAllReadQuantities)
-        withTypeA.typeA[IndexOf(quantity)] = IndexOf(quantity) == 0   ? 0.4
-                                             : HasTare(quantity) ? 0.8
-                                                                 : 0.12;
+        withTypeA.typeA[IndexOf(quantity)] = IndexOf(quantity) == 0 ? 0.4
+                                             : HasTare(quantity)    ? 0.8
+                                                                    : 0.12;
     InputUncertainties combined;
     combined.mass = 0.5;
     combined.centre = std::hypot(0.05, 0.12);
@@ -193,14 +193,19 @@ INSTANTIATE_TEST_SUITE_P(
     HandCalculations, CalibrationTest,
     ::testing::Values(
         // uB 1, u_cert 1: combined sqrt(3) = 1.73, 2u = 3.46 >= 3.
-        CalibrationCase{"within", {1000, 1, {{1012, 1014}, {10, 10}}}, 1, false, 3,
-                        std::sqrt(3.0), true},
+        CalibrationCase{
+            "within", {1000, 1, {{1012, 1014}, {10, 10}}}, 1, false, 3, std::sqrt(3.0), true},
         // uB 0.5, u_cert 0.5: combined sqrt(1.5) = 1.22, 2u = 2.45 < 3.
-        CalibrationCase{"outside", {1000, 0.5, {{1012, 1014}, {10, 10}}}, 0.5, false, 3,
-                        std::sqrt(1.5), false},
+        CalibrationCase{
+            "outside", {1000, 0.5, {{1012, 1014}, {10, 10}}}, 0.5, false, 3, std::sqrt(1.5), false},
         // 0.1 % of the value taken: uB = 1.003.
-        CalibrationCase{"percent", {1000, 1, {{1012, 1014}, {10, 10}}}, 0.1, true, 3,
-                        std::sqrt(1 + 1.003 * 1.003 + 1), true}),
+        CalibrationCase{"percent",
+                        {1000, 1, {{1012, 1014}, {10, 10}}},
+                        0.1,
+                        true,
+                        3,
+                        std::sqrt(1 + 1.003 * 1.003 + 1),
+                        true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Readings, AReferenceBodyWithoutReadingsHasNoVerdict)

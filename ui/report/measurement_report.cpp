@@ -1,8 +1,10 @@
 #include "ui/report/measurement_report.h"
 
 #include "inertia/driver_rules.h"
+#include "inertia/readings.h"
 #include "orv_version.h"
 #include "ui/head/head_numbers.h"
+#include "ui/head/readings_html.h"
 #include "ui/head_scene/head_scene.h"
 #include "ui/platform/picture_loader.h"
 
@@ -199,20 +201,31 @@ void Footer(Page& page, const ReportRequest& request, int number, int pages)
               Qt::AlignRight | Qt::AlignVCenter);
 }
 
+const HeadReadings& ReadingsOfRow(const ReportRequest& request, int row)
+{
+    static const HeadReadings kNone;
+    const auto slot = static_cast<std::size_t>(row);
+    return slot < request.readings.size() ? request.readings[slot] : kNone;
+}
+
 // A head's numbers as the report judges them: in the request's frame, by
-// the head's type.
+// the head's type, with its own readings' uncertainties.
 HeadNumbers HeadNumbersOf(const ClubList& clubs, const ReportRequest& request, int row)
 {
     const auto slot = static_cast<std::size_t>(row);
-    return ComputeHeadNumbers(clubs.At(row).Measurements, request.uncertainties, request.frame,
-                              slot < request.headTypes.size() ? request.headTypes[slot]
-                                                              : HeadType::Unspecified);
+    return ComputeHeadNumbers(
+        clubs.At(row).Measurements,
+        WithReadings(request.uncertainties, ReadingsOfRow(request, row)), request.frame,
+        slot < request.headTypes.size() ? request.headTypes[slot] : HeadType::Unspecified);
 }
 
 void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request, std::size_t first,
                  std::size_t last)
 {
     page.Text(0, 0, page.Width(), 8, QStringLiteral("Measurement report"), Font(14, true));
+    page.Text(page.Width() * 0.35, 0, page.Width() * 0.65, 8,
+              CalibrationText(request.calibration, request.uncertainties), Font(7),
+              Qt::AlignRight | Qt::AlignVCenter, kSmallestCellPoints);
     page.Text(0, 8, page.Width(), 5,
               QStringLiteral("Document: %1     Date: %2     ORV %3")
                   .arg(request.documentName.isEmpty() ? QStringLiteral("(not saved)")
@@ -380,7 +393,8 @@ HeadNumbers WithNameCut(const HeadNumbers& numbers)
     return cut;
 }
 
-void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, Pictures& pictures,
+void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
+              const HeadReadings& readings, Pictures& pictures,
               const std::function<void(int, const QString&)>& problems)
 {
     const ClubMeasurements& club = clubs.At(row).Measurements;
@@ -431,7 +445,7 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n, 
     QTextDocument numbers;
     numbers.documentLayout()->setPaintDevice(page.Painter().device());
     numbers.setDefaultFont(Font(7.5));
-    numbers.setHtml(NumbersHtml(WithNameCut(n)));
+    numbers.setHtml(NumbersHtml(WithNameCut(n)) + ReadingsHtml(readings));
     numbers.setTextWidth(page.Width() * page.PerMm());
     const double height = numbers.size().height() / page.PerMm();
     const double scale = height > room ? room / height : 1;
@@ -495,8 +509,8 @@ void ReportPages::Paint(QPainter& painter, int index) const
                     std::min(m_request.rows.size(), first + m_rowsPerSummaryPage));
     } else {
         const int row = m_request.rows[static_cast<std::size_t>(index - summaryPages)];
-        HeadPage(page, m_clubs, row, HeadNumbersOf(m_clubs, m_request, row), *m_pictures,
-                 m_request.pictureProblem);
+        HeadPage(page, m_clubs, row, HeadNumbersOf(m_clubs, m_request, row),
+                 ReadingsOfRow(m_request, row), *m_pictures, m_request.pictureProblem);
     }
     Footer(page, m_request, index + 1, Count());
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -30,6 +32,11 @@ struct ReportRequest {
     MeasuringFrame frame;  // the driver rules'
     // The heads' types by row of the list; a row beyond them is unspecified.
     std::vector<HeadType> headTypes;
+    // The heads' readings by row of the list; a head with readings has its
+    // own uncertainties and a table of them on its page.
+    std::vector<HeadReadings> readings;
+    // The reference body's check, stated on the summary.
+    std::optional<CalibrationCheck> calibration;
     // Told of a head whose picture cannot be read, with the reason; the
     // page says so in the picture's place.
     std::function<void(int row, const QString& why)> pictureProblem;
