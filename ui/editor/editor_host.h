@@ -3,11 +3,14 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace orv::ui {
 
@@ -38,6 +41,16 @@ public:
     {
         return HeadType::Unspecified;
     }
+    // The repeated readings of the club at a row, and Update's keeping of
+    // them with the club: none where the window keeps none.
+    [[nodiscard]] virtual HeadReadings ReadingsAt([[maybe_unused]] int row) const { return {}; }
+    virtual void StoreReadings([[maybe_unused]] int row,
+                               [[maybe_unused]] const HeadReadings& readings)
+    {
+    }
+    // The document's check of the instrument against the reference body.
+    [[nodiscard]] virtual std::optional<CalibrationCheck> Calibration() const { return {}; }
+    virtual void StoreCalibration([[maybe_unused]] const std::optional<CalibrationCheck>& check) { }
 };
 
 } // namespace orv::ui

@@ -9,6 +9,7 @@
 #include "inertia/assessment.h"
 #include "ui/editor/editor_host.h"
 #include "ui/editor/frm_preview.h"
+#include "ui/editor/frm_readings.h"
 #include "ui/editor/stretched_image.h"
 #include "ui/platform/dialogs.h"
 
@@ -37,6 +38,7 @@ public:
     void Command2_Click(); // Discard
     void Command5_Click(); // Browse
     void Command6_Click(); // Club Head
+    void cmdReadings_Click();
 
     void ReEdit(int I);
     void DataInput();
@@ -49,6 +51,10 @@ public:
     [[nodiscard]] const ClubMeasurements& LoadedClub() const { return m_loadedClub; }
     // Null until Browse or RawData needs the preview window.
     [[nodiscard]] frmPreview* Preview() const { return m_preview.get(); }
+    // The head's readings as the readings window last applied them.
+    [[nodiscard]] const HeadReadings& Readings() const { return m_readings; }
+    // Null until the readings button opens it.
+    [[nodiscard]] frmReadings* ReadingsWindow() const { return m_readingsWindow.get(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -81,6 +87,8 @@ private:
     void ShowUncertainties(const std::optional<ResultUncertainties>& uncertainties);
     [[nodiscard]] QStringList BoxTexts() const;
     frmPreview& LoadPreview();
+    // The readings window's Apply: each value taken into its box.
+    void ApplyReadings();
     void RefreshPreview();
 
     QWidget* PreviewFrame() override;
@@ -93,13 +101,17 @@ private:
     QLabel *Label12, *Label16, *Label18, *lblFindings;
     QGroupBox* Frame1;
     StretchedImage* Image1;
-    QPushButton *Command1, *Command4, *Command2, *Command5, *Command6;
+    QPushButton *Command1, *Command4, *Command2, *Command5, *Command6, *cmdReadings;
     ProgramData& m_data;
     EditorHost& m_host;
     Dialogs& m_dialogs;
     ClubMeasurements m_loadedClub;
     std::vector<NumberBox> m_numberBoxes;
     std::unique_ptr<frmPreview> m_preview;
+    // The club's readings, which Update keeps with it and Calculate's
+    // uncertainties come from.
+    HeadReadings m_readings;
+    std::unique_ptr<frmReadings> m_readingsWindow;
     // Where the last picture was chosen, in this run or an earlier one.
     QString m_pictureFolder;
     // The boxes as the editor opened, and what the last reading of them read

@@ -1,11 +1,13 @@
 #include "ui/head/frm_head.h"
 
+#include "inertia/readings.h"
 #include "ui/head/club_names_model.h"
 #include "ui/head/head_view.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/native_paths.h"
+#include "ui/platform/readings_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -161,7 +163,9 @@ void frmHead::Show(const ClubMeasurements& club, bool pending)
     const auto slot = static_cast<std::size_t>(m_row);
     const HeadType type = m_types != nullptr && slot < m_types->size() ? (*m_types)[slot]
                                                                        : HeadType::Unspecified;
-    m_numbers = ComputeHeadNumbers(club, m_uncertainties, m_frame, type);
+    static const HeadReadings kNone;
+    m_numbers = ComputeHeadNumbers(
+        club, WithReadings(m_uncertainties, pending ? kNone : StoredReadings()), m_frame, type);
     ShowHeadType();
     m_pending = pending;
     HeadView1->SetHead(DrawingOf(*m_numbers, pending));
@@ -172,9 +176,31 @@ void frmHead::ShowNumbers()
 {
     if (!m_numbers)
         return;
-    txtNumbers->setHtml(BannerHtml()
-                        + (m_compared ? ComparisonHtml(*m_numbers, *m_compared) : QString())
-                        + NumbersHtml(*m_numbers));
+    const QString mark = ReadingsMark(ShownReadings());
+    txtNumbers->setHtml(
+        BannerHtml() + (mark.isEmpty() ? QString() : QStringLiteral("<p><i>%1</i></p>").arg(mark))
+        + (m_compared ? ComparisonHtml(*m_numbers, *m_compared) : QString())
+        + NumbersHtml(*m_numbers) + ReadingsHtml(ShownReadings()));
+}
+
+const HeadReadings& frmHead::StoredReadings() const
+{
+    static const HeadReadings kNone;
+    const auto slot = static_cast<std::size_t>(m_row);
+    return m_readings != nullptr && slot < m_readings->size() ? (*m_readings)[slot] : kNone;
+}
+
+const HeadReadings& frmHead::ShownReadings() const
+{
+    static const HeadReadings kNone;
+    return m_pending ? kNone : StoredReadings();
+}
+
+void frmHead::SetReadings(const std::vector<HeadReadings>& readings)
+{
+    m_readings = &readings;
+    if (m_numbers)
+        Show(m_numbers->club, m_pending);
 }
 
 QString frmHead::BannerHtml() const

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -44,6 +45,10 @@ public:
     // The frame the verdicts are judged in and the heads' types by slot
     // (kept by the caller while the window lives); the head shown again.
     void SetJudging(const MeasuringFrame& frame, const std::vector<HeadType>& types);
+    // The heads' repeated readings by slot (kept by the caller while the
+    // window lives): a head with readings is marked, its table shown and
+    // its uncertainties its own.
+    void SetReadings(const std::vector<HeadReadings>& readings);
 
     [[nodiscard]] int Row() const { return m_row; }
     [[nodiscard]] const std::optional<HeadNumbers>& Shown() const { return m_numbers; }
@@ -71,6 +76,10 @@ private:
     void ShowNumbers();
     // The type of the stored head shown, or none for the editor's values.
     void ShowHeadType();
+    // The readings of the head stored at the row shown, and those the
+    // window shows: none for the editor's values.
+    [[nodiscard]] const HeadReadings& StoredReadings() const;
+    [[nodiscard]] const HeadReadings& ShownReadings() const;
 
     const ClubList& m_clubs;
     Dialogs& m_dialogs;
@@ -78,6 +87,7 @@ private:
     InputUncertainties m_uncertainties;
     MeasuringFrame m_frame;
     const std::vector<HeadType>* m_types = nullptr;
+    const std::vector<HeadReadings>* m_readings = nullptr;
     int m_row = 0;
     bool m_pending = false; // m_numbers are the editor's, not stored
     std::optional<HeadNumbers> m_numbers;

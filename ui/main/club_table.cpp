@@ -1,6 +1,7 @@
 #include "ui/main/club_table.h"
 
 #include "numeric/number_text.h"
+#include "ui/platform/readings_text.h"
 
 #include <QColor>
 
@@ -202,8 +203,13 @@ QVariant ClubTable::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Vertical
         && (role == Qt::ToolTipRole || role == Qt::BackgroundRole || role == Qt::ForegroundRole)) {
         const RowNote& note = Note(section);
-        if (role == Qt::ToolTipRole)
-            return note.text.isEmpty() ? QVariant() : QVariant(note.text);
+        if (role == Qt::ToolTipRole) {
+            const QString mark = ReadingsMark(ReadingsAt(section + 1));
+            const QString tip = note.text.isEmpty() || mark.isEmpty()
+                                    ? QString(note.text + mark)
+                                    : QString(note.text + QStringLiteral("\n\n") + mark);
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
         if (!note.warning)
             return {};
         return role == Qt::BackgroundRole ? kWarningTint : kWarningText;
@@ -237,6 +243,7 @@ void ClubTable::Remove(int slot)
     beginRemoveRows({}, slot - 1, slot - 1);
     m_clubs.Remove(slot);
     EraseTypes(slot, 1);
+    EraseReadings(slot, 1);
     endRemoveRows();
 }
 
@@ -249,6 +256,7 @@ void ClubTable::Insert(int slot, ClubRecord record, HeadType type)
     beginInsertRows({}, slot - 1, slot - 1);
     m_clubs.Insert(slot, std::move(record));
     InsertType(slot, type);
+    InsertReadings(slot, {});
     endInsertRows();
 }
 
@@ -293,6 +301,7 @@ void ClubTable::RemoveSlots(const std::vector<int>& slots)
             beginRemoveRows({}, run->first - 1, run->first + run->second - 2);
         m_clubs.RemoveRange(run->first, run->second);
         EraseTypes(run->first, run->second);
+        EraseReadings(run->first, static_cast<std::size_t>(run->second));
         if (announceRuns)
             endRemoveRows();
     }
@@ -301,9 +310,11 @@ void ClubTable::RemoveSlots(const std::vector<int>& slots)
 }
 
 void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records,
-                            const std::vector<HeadType>& types)
+                            const std::vector<HeadType>& types,
+                            const std::vector<HeadReadings>& readings)
 {
-    if (slots.size() != records.size() || (!types.empty() && types.size() != records.size()))
+    if (slots.size() != records.size() || (!types.empty() && types.size() != records.size())
+        || (!readings.empty() && readings.size() != records.size()))
         throw std::invalid_argument("A slot for every club to insert");
     if (records.size() > static_cast<std::size_t>(kMaxClubs - m_clubs.HighestIndex()))
         throw ClubListFull();
@@ -317,9 +328,11 @@ void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecor
         beginInsertRows({}, first - 1, first + count - 2);
         m_clubs.InsertRange(first, std::move(run));
         const std::size_t firstRecord = next - static_cast<std::size_t>(count);
-        for (int i = 0; i < count; ++i)
-            InsertType(first + i, types.empty() ? HeadType::Unspecified
-                                                : types[firstRecord + static_cast<std::size_t>(i)]);
+        for (int i = 0; i < count; ++i) {
+            const std::size_t record = firstRecord + static_cast<std::size_t>(i);
+            InsertType(first + i, types.empty() ? HeadType::Unspecified : types[record]);
+            InsertReadings(first + i, readings.empty() ? HeadReadings{} : readings[record]);
+        }
         endInsertRows();
     }
 }
@@ -346,6 +359,7 @@ void ClubTable::ResetList()
 {
     const int rows = m_clubs.HighestIndex();
     m_types.clear();
+    m_readings.clear();
     if (rows == 0) {
         m_clubs.Reset();
         return;
@@ -380,6 +394,49 @@ void ClubTable::SetType(int slot, HeadType type)
     m_types[at] = type;
     m_notes.RowsChanged(slot - 1, slot - 1);
     AnnounceNotes();
+}
+
+void ClubTable::EraseReadings(int slot, std::size_t count)
+{
+    const auto first = std::min(static_cast<std::size_t>(slot), m_readings.size());
+    const auto last = std::min(first + count, m_readings.size());
+    m_readings.erase(m_readings.begin() + static_cast<std::ptrdiff_t>(first),
+                     m_readings.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+void ClubTable::InsertReadings(int slot, HeadReadings readings)
+{
+    // Kept only as far as a club has some.
+    const auto at = static_cast<std::size_t>(slot);
+    if (at < m_readings.size() || !readings.Empty()) {
+        m_readings.resize(std::max(m_readings.size(), at));
+        m_readings.insert(m_readings.begin() + slot, std::move(readings));
+    }
+}
+
+void ClubTable::SetReadings(std::vector<HeadReadings> readings)
+{
+    m_readings = std::move(readings);
+    if (rowCount() > 0)
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+}
+
+const HeadReadings& ClubTable::ReadingsAt(int slot) const
+{
+    static const HeadReadings kNone;
+    return slot >= 0 && static_cast<std::size_t>(slot) < m_readings.size()
+               ? m_readings[static_cast<std::size_t>(slot)]
+               : kNone;
+}
+
+void ClubTable::SetReadingsAt(int slot, HeadReadings readings)
+{
+    if (slot < 1 || slot > m_clubs.HighestIndex())
+        throw std::out_of_range("No club to keep the readings of at this row");
+    const auto at = static_cast<std::size_t>(slot);
+    m_readings.resize(std::max(m_readings.size(), at + 1));
+    m_readings[at] = std::move(readings);
+    Q_EMIT headerDataChanged(Qt::Vertical, slot - 1, slot - 1);
 }
 
 HeadType ClubTable::TypeAt(int slot) const

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_readings.h"
 #include "inertia/uncertainty.h"
 #include "ui/main/findings_memo.h"
 
@@ -64,7 +65,8 @@ public:
     // with its type (none given: unspecified).
     void RemoveSlots(const std::vector<int>& slots);
     void InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records,
-                     const std::vector<HeadType>& types = {});
+                     const std::vector<HeadType>& types = {},
+                     const std::vector<HeadReadings>& readings = {});
     // Slot 0, which no row shows.
     void StoreSpare(const ClubRecord& record);
     // One empty slot 0 and no clubs.
@@ -90,6 +92,12 @@ public:
     [[nodiscard]] HeadType TypeAt(int slot) const;
     // Sets the type of the club in `slot`; its note is worked out again.
     void SetType(int slot, HeadType type);
+    // The heads' repeated readings by slot, which follow the rows as the
+    // types do; a head with readings is marked in its row header's tip.
+    void SetReadings(std::vector<HeadReadings> readings);
+    [[nodiscard]] const std::vector<HeadReadings>& AllReadings() const { return m_readings; }
+    [[nodiscard]] const HeadReadings& ReadingsAt(int slot) const;
+    void SetReadingsAt(int slot, HeadReadings readings);
 
 private:
     [[nodiscard]] QString Text(int row, int column) const;
@@ -100,7 +108,11 @@ private:
     void InsertType(int slot, HeadType type);
 
     ClubList& m_clubs;
-    std::vector<HeadType> m_types; // by slot; beyond them unspecified
+    void EraseReadings(int slot, std::size_t count);
+    void InsertReadings(int slot, HeadReadings readings);
+
+    std::vector<HeadType> m_types;        // by slot; beyond them unspecified
+    std::vector<HeadReadings> m_readings; // by slot; beyond them none
     MeasuringFrame m_frame;
     mutable FindingsMemo m_notes;
 };

@@ -1,6 +1,7 @@
 #include "ui/main/frm_main.h"
 
 #include "inertia/ellipsoid_of_inertia.h"
+#include "inertia/readings.h"
 #include "ui/editor/frm_edit.h"
 #include "ui/head/frm_head.h"
 #include "ui/main/clipboard_text.h"
@@ -182,6 +183,7 @@ void frmMain::BuildMenus()
     addItem(head, "mnuUncertainties", QStringLiteral("Instrument &Uncertainties..."),
             &frmMain::mnuUncertainties_Click);
     addItem(head, "mnuFrame", QStringLiteral("Measuring &Frame..."), &frmMain::mnuFrame_Click);
+    addItem(head, "mnuReadings", QStringLiteral("Rea&dings..."), &frmMain::mnuReadings_Click);
     head->addSeparator();
     addItem(head, "mnuReport", QStringLiteral("&Report..."), &frmMain::mnuReport_Click);
     addItem(head, "mnuReportHead", QStringLiteral("Report of This &Head..."),
@@ -357,6 +359,43 @@ std::vector<int> frmMain::SelectedSlots() const
 void frmMain::StoreClub(int row, const ClubMeasurements& measurements, const ClubResults& results)
 {
     m_undo->push(new UpdateClub(*this, row, ClubRecord{measurements, results}));
+}
+
+void frmMain::StoreReadings(int row, const HeadReadings& readings)
+{
+    if (readings == m_table->ReadingsAt(row))
+        return;
+    m_table->SetReadingsAt(row, readings);
+    setWindowModified(true);
+    if (m_head != nullptr)
+        m_head->SetReadings(m_table->AllReadings());
+}
+
+void frmMain::StoreCalibration(const std::optional<CalibrationCheck>& check)
+{
+    if (check == m_workbookExtras.Calibration)
+        return;
+    m_workbookExtras.Calibration = check;
+    setWindowModified(true);
+}
+
+void frmMain::mnuReadings_Click()
+{
+    const int row = ActiveRow();
+    if (row < 1 || row > m_data.ClubList.HighestIndex())
+        return;
+    m_readings = std::make_unique<frmReadings>(m_table->ReadingsAt(row), Calibration(),
+                                               Uncertainties(), m_dialogs, this);
+    connect(m_readings.get(), &frmReadings::Applied, this, [this, row] {
+        const HeadReadings readings = m_readings->Readings();
+        StoreCalibration(m_readings->Calibration());
+        ClubMeasurements club = m_data.ClubList.At(row).Measurements;
+        TakeValues(readings, club);
+        club.Azimuth = 180; // as the editor's Calculate stores every club
+        StoreReadings(row, readings);
+        StoreClub(row, club, ComputeEllipsoidOfInertia(club).Results);
+    });
+    m_readings->show();
 }
 
 void frmMain::ShowListAt(int row, bool activate)
@@ -584,6 +623,7 @@ void frmMain::mnuHeadWindow_Click()
                 m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
         });
         m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
+        m_head->SetReadings(m_table->AllReadings());
         connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
             if (type == m_table->TypeAt(row))
                 return;
@@ -631,6 +671,8 @@ void frmMain::PreviewReport(std::vector<int> rows)
     request.rows = std::move(rows);
     request.frame = m_table->Frame();
     request.headTypes = m_table->HeadTypes();
+    request.readings = m_table->AllReadings();
+    request.calibration = m_workbookExtras.Calibration;
     frmReportPreview preview(m_data.ClubList, std::move(request), this);
     preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);
     preview.resize(900, 800);

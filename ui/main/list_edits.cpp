@@ -44,6 +44,7 @@ DeleteClubs::DeleteClubs(ListEditTarget& target, std::vector<int> slots)
     for (const int slot : m_slots) {
         m_clubs.push_back(target.Table().Clubs().At(slot));
         m_types.push_back(target.Table().TypeAt(slot));
+        m_readings.push_back(target.Table().ReadingsAt(slot));
     }
 }
 
@@ -64,7 +65,7 @@ void DeleteClubs::undo()
     ClubTable& table = m_target.Table();
     if (m_every)
         table.StoreSpare(m_spare);
-    table.InsertSlots(m_slots, m_clubs, m_types);
+    table.InsertSlots(m_slots, m_clubs, m_types, m_readings);
     m_target.ShowListAt(m_slots.front(), true);
 }
 

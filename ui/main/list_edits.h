@@ -44,8 +44,9 @@ private:
     ListEditTarget& m_target;
     std::vector<int> m_slots;
     std::vector<ClubRecord> m_clubs;
-    std::vector<HeadType> m_types; // the clubs' types, which come back with them
-    ClubRecord m_spare;            // slot 0, which deleting every club resets
+    std::vector<HeadType> m_types;        // the clubs' types, which come back with them
+    std::vector<HeadReadings> m_readings; // and their readings
+    ClubRecord m_spare;                   // slot 0, which deleting every club resets
     bool m_every = false;
 };
 

@@ -4,9 +4,9 @@
 #include "inertia/readings.h"
 #include "orv_version.h"
 #include "ui/head/head_numbers.h"
-#include "ui/head/readings_html.h"
 #include "ui/head_scene/head_scene.h"
 #include "ui/platform/picture_loader.h"
+#include "ui/platform/readings_text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDate>

@@ -1,7 +1,7 @@
 // Means and values taken keep the digits they were read with (eight
 // significant digits): ORV does not know the instrument's last digit, the
 // user does. Spreads and uncertainties get three.
-#include "ui/head/readings_html.h"
+#include "ui/platform/readings_text.h"
 
 #include "inertia/readings.h"
 
@@ -12,10 +12,7 @@
 namespace orv::ui {
 namespace {
 
-QString Value(double value)
-{
-    return QString::number(value, 'g', 8);
-}
+QString Value(double value) { return QString::number(value, 'g', 8); }
 
 QString Spread(const ReadingSpread& spread)
 {
@@ -79,9 +76,11 @@ QString ReadingsMark(const HeadReadings& readings)
     for (ReadQuantity quantity : kAllReadQuantities) {
         const std::size_t n = readings[quantity].head.size();
         if (n > 0)
-            parts << QStringLiteral("%1 of %2").arg(n).arg(QLatin1String(
-                         ReadQuantityName(quantity).data(),
-                         static_cast<qsizetype>(ReadQuantityName(quantity).size())));
+            parts << QStringLiteral("%1 of %2")
+                         .arg(n)
+                         .arg(QLatin1String(
+                             ReadQuantityName(quantity).data(),
+                             static_cast<qsizetype>(ReadQuantityName(quantity).size())));
     }
     return parts.isEmpty() ? QString()
                            : QStringLiteral("Readings: ") + parts.join(QStringLiteral(", "));
