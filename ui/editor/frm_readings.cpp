@@ -28,9 +28,8 @@ namespace {
 // The pages in the order a head is measured: the six set-ups, then the
 // mass and the centre of gravity.
 constexpr std::array<ReadQuantity, kReadQuantities> kPageOrder = {
-    ReadQuantity::Ixx,  ReadQuantity::Iyy, ReadQuantity::Izz, ReadQuantity::Ixy,
-    ReadQuantity::Iyz,  ReadQuantity::Izx, ReadQuantity::Mass, ReadQuantity::CMx,
-    ReadQuantity::CMy,  ReadQuantity::CMz};
+    ReadQuantity::Ixx, ReadQuantity::Iyy,  ReadQuantity::Izz, ReadQuantity::Ixy, ReadQuantity::Iyz,
+    ReadQuantity::Izx, ReadQuantity::Mass, ReadQuantity::CMx, ReadQuantity::CMy, ReadQuantity::CMz};
 constexpr std::array<const char*, kReadQuantities> kPageCaptions = {
     "x", "y", "z", "xy", "yz", "zx", "Mass", "CMx", "CMy", "CMz"};
 const QColor kOutlier(0xF4, 0xC0, 0xC0);

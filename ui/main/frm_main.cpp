@@ -6,6 +6,7 @@
 #include "ui/head/frm_head.h"
 #include "ui/main/clipboard_text.h"
 #include "ui/main/pasted_clubs.h"
+#include "ui/main/readings_edit.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/dialogs.h"
@@ -363,12 +364,8 @@ void frmMain::StoreClub(int row, const ClubMeasurements& measurements, const Clu
 
 void frmMain::StoreReadings(int row, const HeadReadings& readings)
 {
-    if (readings == m_table->ReadingsAt(row))
-        return;
-    m_table->SetReadingsAt(row, readings);
-    setWindowModified(true);
-    if (m_head != nullptr)
-        m_head->SetReadings(m_table->AllReadings());
+    if (readings != m_table->ReadingsAt(row))
+        m_undo->push(new StoreReadingsEdit(*this, row, readings));
 }
 
 void frmMain::StoreCalibration(const std::optional<CalibrationCheck>& check)
@@ -392,8 +389,10 @@ void frmMain::mnuReadings_Click()
         ClubMeasurements club = m_data.ClubList.At(row).Measurements;
         TakeValues(readings, club);
         club.Azimuth = 180; // as the editor's Calculate stores every club
+        m_undo->beginMacro(QStringLiteral("Readings"));
         StoreReadings(row, readings);
         StoreClub(row, club, ComputeEllipsoidOfInertia(club).Results);
+        m_undo->endMacro();
     });
     m_readings->show();
 }
