@@ -208,8 +208,9 @@ void frmEdit::BuildControls()
     std::vector<QWidget*> order = {txtClubNo, txtClubName};
     for (const NumberBox& number : inLayoutOrder)
         order.push_back(number.box);
-    order.insert(order.end(), {Text4, Text1, Text2, Text3, cmdReadings, txtPictureName, Command5,
-                               Command1, Command4, Command2, Command6});
+    // The readings button last, after the order the editor always had.
+    order.insert(order.end(), {Text4, Text1, Text2, Text3, txtPictureName, Command5, Command1,
+                               Command4, Command2, Command6, cmdReadings});
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 

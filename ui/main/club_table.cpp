@@ -118,6 +118,7 @@ ClubTable::ClubTable(ClubList& clubs, QObject* parent)
     , m_clubs(clubs)
     , m_notes(clubs, m_types)
 {
+    m_notes.SetReadings(&m_readings);
     // Connected before any view is, so that a view asking for a note when it
     // hears of a change gets the note of the changed row.
     connect(this, &QAbstractItemModel::rowsInserted, this,
@@ -417,8 +418,8 @@ void ClubTable::InsertReadings(int slot, HeadReadings readings)
 void ClubTable::SetReadings(std::vector<HeadReadings> readings)
 {
     m_readings = std::move(readings);
-    if (rowCount() > 0)
-        Q_EMIT headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    m_notes.Forget();
+    AnnounceNotes();
 }
 
 const HeadReadings& ClubTable::ReadingsAt(int slot) const
@@ -436,7 +437,8 @@ void ClubTable::SetReadingsAt(int slot, HeadReadings readings)
     const auto at = static_cast<std::size_t>(slot);
     m_readings.resize(std::max(m_readings.size(), at + 1));
     m_readings[at] = std::move(readings);
-    Q_EMIT headerDataChanged(Qt::Vertical, slot - 1, slot - 1);
+    m_notes.RowsChanged(slot - 1, slot - 1);
+    AnnounceNotes();
 }
 
 HeadType ClubTable::TypeAt(int slot) const
