@@ -75,7 +75,7 @@ TEST_F(ReadingsWindowTest, ShowsEachSetUpsReadingsTareAndValueTaken)
     EXPECT_EQ(w.windowTitle(), "Readings");
     auto* ixx = Control<QTableWidget>(w, "grdIxx");
     EXPECT_EQ(ixx->columnCount(), 2);
-    EXPECT_EQ(ixx->item(1, 0)->text(), "3.2000000000000002");
+    EXPECT_EQ(ixx->item(1, 0)->text(), "3.2");
     EXPECT_EQ(ixx->item(0, 1)->text(), "0.25");
     // A row left to type the next reading into.
     EXPECT_EQ(ixx->rowCount(), 3);

@@ -176,7 +176,8 @@ void frmReadings::Fill(std::size_t index, const QuantityReadings& readings)
     const auto put = [table](const std::vector<double>& values, int column) {
         for (std::size_t row = 0; row < values.size(); ++row)
             table->setItem(static_cast<int>(row), column,
-                           new QTableWidgetItem(QString::number(values[row], 'g', 17)));
+                           new QTableWidgetItem(
+                               QString::number(values[row], 'g', QLocale::FloatingPointShortest)));
     };
     put(readings.head, 0);
     if (table->columnCount() > 1)

@@ -13,6 +13,27 @@
 namespace orv::ui {
 namespace {
 
+// What the table keeps by slot beside the list (types, readings), after
+// `count` clubs went from `slot` on.
+template <typename T> void EraseSlots(std::vector<T>& bySlot, int slot, std::size_t count)
+{
+    const auto first = std::min(static_cast<std::size_t>(slot), bySlot.size());
+    const auto last = std::min(first + count, bySlot.size());
+    bySlot.erase(bySlot.begin() + static_cast<std::ptrdiff_t>(first),
+                 bySlot.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+// ... and after a club came in at `slot` with its `value`: kept only as far
+// as a club has one that is not `none`.
+template <typename T> void InsertSlot(std::vector<T>& bySlot, int slot, T value, const T& none)
+{
+    const auto at = static_cast<std::size_t>(slot);
+    if (at < bySlot.size() || value != none) {
+        bySlot.resize(std::max(bySlot.size(), at), none);
+        bySlot.insert(bySlot.begin() + slot, std::move(value));
+    }
+}
+
 // A row whose readings have findings: a warm tint, the row number in red.
 const QColor kWarningTint(0xFF, 0xE8, 0xB0);
 const QColor kWarningText(0xA0, 0x10, 0x10);
@@ -268,22 +289,11 @@ void ClubTable::Store(int slot, const ClubRecord& record)
         Q_EMIT dataChanged(index(slot - 1, 0), index(slot - 1, kTableColumns - 1));
 }
 
-void ClubTable::EraseTypes(int slot, std::size_t count)
-{
-    const auto first = std::min(static_cast<std::size_t>(slot), m_types.size());
-    const auto last = std::min(first + count, m_types.size());
-    m_types.erase(m_types.begin() + static_cast<std::ptrdiff_t>(first),
-                  m_types.begin() + static_cast<std::ptrdiff_t>(last));
-}
+void ClubTable::EraseTypes(int slot, std::size_t count) { EraseSlots(m_types, slot, count); }
 
 void ClubTable::InsertType(int slot, HeadType type)
 {
-    // The types are kept only as far as a club has one.
-    const auto at = static_cast<std::size_t>(slot);
-    if (at < m_types.size() || type != HeadType::Unspecified) {
-        m_types.resize(std::max(m_types.size(), at), HeadType::Unspecified);
-        m_types.insert(m_types.begin() + slot, type);
-    }
+    InsertSlot(m_types, slot, type, HeadType::Unspecified);
 }
 
 void ClubTable::RemoveSlots(const std::vector<int>& slots)
@@ -397,22 +407,11 @@ void ClubTable::SetType(int slot, HeadType type)
     AnnounceNotes();
 }
 
-void ClubTable::EraseReadings(int slot, std::size_t count)
-{
-    const auto first = std::min(static_cast<std::size_t>(slot), m_readings.size());
-    const auto last = std::min(first + count, m_readings.size());
-    m_readings.erase(m_readings.begin() + static_cast<std::ptrdiff_t>(first),
-                     m_readings.begin() + static_cast<std::ptrdiff_t>(last));
-}
+void ClubTable::EraseReadings(int slot, std::size_t count) { EraseSlots(m_readings, slot, count); }
 
 void ClubTable::InsertReadings(int slot, HeadReadings readings)
 {
-    // Kept only as far as a club has some.
-    const auto at = static_cast<std::size_t>(slot);
-    if (at < m_readings.size() || !readings.Empty()) {
-        m_readings.resize(std::max(m_readings.size(), at));
-        m_readings.insert(m_readings.begin() + slot, std::move(readings));
-    }
+    InsertSlot(m_readings, slot, std::move(readings), HeadReadings{});
 }
 
 void ClubTable::SetReadings(std::vector<HeadReadings> readings)
