@@ -136,6 +136,8 @@ struct BadCsv {
     const char* says; // the message after "r.csv, "
 };
 
+void PrintTo(const BadCsv& bad, std::ostream* out) { *out << bad.name; }
+
 class BadReadingsCsv : public ReadingsCommand, public ::testing::WithParamInterface<BadCsv> { };
 
 TEST_P(BadReadingsCsv, IsRefusedByLineWithNothingWritten)

@@ -22,6 +22,8 @@ struct TakenCase {
     double typeA;
 };
 
+void PrintTo(const TakenCase& c, std::ostream* out) { *out << c.name; }
+
 class ValueTakenTest : public ::testing::TestWithParam<TakenCase> { };
 
 TEST_P(ValueTakenTest, MeanLessTareAndItsTypeAUncertainty)
@@ -70,6 +72,8 @@ struct OutlierCase {
     std::vector<double> readings;
     std::vector<bool> flagged;
 };
+
+void PrintTo(const OutlierCase& c, std::ostream* out) { *out << c.name; }
 
 class OutlierTest : public ::testing::TestWithParam<OutlierCase> { };
 
@@ -171,6 +175,8 @@ struct CalibrationCase {
     double combined;
     bool within;
 };
+
+void PrintTo(const CalibrationCase& c, std::ostream* out) { *out << c.name; }
 
 class CalibrationTest : public ::testing::TestWithParam<CalibrationCase> { };
 
