@@ -10,10 +10,12 @@
 #include "ui/editor/frm_readings.h"
 #include "ui/head/frm_head.h"
 #include "ui/main/club_table.h"
+#include "ui/platform/reference_body.h"
 #include "workbook/document_file.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QTimer>
 
 namespace orv::testing {
 namespace {
@@ -156,6 +159,34 @@ TEST_F(ReadingsWindowTest, TheReferenceBodyIsJudgedAgainstItsCertificate)
     frmReadings& next = OpenAlone({});
     EXPECT_EQ(Control<QLineEdit>(next, "txtCertificate")->text(), "1000");
     EXPECT_EQ(Control<QLineEdit>(next, "txtCertificateU")->text(), "0.5");
+}
+
+// Head, Reference Body keeps the certificate in the settings, where a
+// readings window of a document without a check of its own starts from.
+TEST_F(ReadingsWindowTest, TheReferenceBodyIsEnteredInTheSettings)
+{
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<ui::frmReferenceBody*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        Control<QDoubleSpinBox>(*dialog, "txtCertificate")->setValue(5012.5);
+        Control<QDoubleSpinBox>(*dialog, "txtCertificateU")->setValue(1.25);
+        dialog->accept();
+    });
+    window->mnuReferenceBody_Click();
+    frmReadings& w = OpenAlone({});
+    EXPECT_EQ(Control<QLineEdit>(w, "txtCertificate")->text(), "5012.5");
+    EXPECT_EQ(Control<QLineEdit>(w, "txtCertificateU")->text(), "1.25");
+    // Cancel keeps it.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<ui::frmReferenceBody*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Control<QDoubleSpinBox>(*dialog, "txtCertificate")->value(), 5012.5);
+        Control<QDoubleSpinBox>(*dialog, "txtCertificate")->setValue(1);
+        dialog->reject();
+    });
+    window->mnuReferenceBody_Click();
+    ASSERT_TRUE(ui::LoadReferenceBody());
+    EXPECT_EQ(ui::LoadReferenceBody()->certificate, 5012.5);
 }
 
 TEST_F(ReadingsWindowTest, ApplyWritesTheValuesTakenIntoTheEditorsBoxes)

@@ -14,6 +14,7 @@
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/measuring_frame_dialog.h"
 #include "ui/platform/native_paths.h"
+#include "ui/platform/reference_body.h"
 #include "ui/platform/twips.h"
 #include "ui/platform/user_settings.h"
 #include "ui/platform/window_placement.h"
@@ -185,6 +186,8 @@ void frmMain::BuildMenus()
             &frmMain::mnuUncertainties_Click);
     addItem(head, "mnuFrame", QStringLiteral("Measuring &Frame..."), &frmMain::mnuFrame_Click);
     addItem(head, "mnuReadings", QStringLiteral("Rea&dings..."), &frmMain::mnuReadings_Click);
+    addItem(head, "mnuReferenceBody", QStringLiteral("Reference &Body..."),
+            &frmMain::mnuReferenceBody_Click);
     head->addSeparator();
     addItem(head, "mnuReport", QStringLiteral("&Report..."), &frmMain::mnuReport_Click);
     addItem(head, "mnuReportHead", QStringLiteral("Report of This &Head..."),
@@ -395,6 +398,14 @@ void frmMain::mnuReadings_Click()
         m_undo->endMacro();
     });
     m_readings->show();
+}
+
+void frmMain::mnuReferenceBody_Click()
+{
+    frmReferenceBody dialog(this);
+    dialog.Show(LoadReferenceBody().value_or(ReferenceBody{}));
+    if (dialog.exec() == QDialog::Accepted)
+        SaveReferenceBody(dialog.Entered());
 }
 
 void frmMain::ShowListAt(int row, bool activate)

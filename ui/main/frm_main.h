@@ -116,6 +116,9 @@ public:
     // The active head's readings window; Apply stores the readings and the
     // values taken, computed, as one edit Undo takes back.
     void mnuReadings_Click();
+    // The reference body of the settings, which a readings window checks
+    // the instrument with.
+    void mnuReferenceBody_Click();
     // Null until Head, Readings opens it.
     [[nodiscard]] frmReadings* ReadingsWindow() const { return m_readings.get(); }
     // The document's measuring frame, remembered for new documents.

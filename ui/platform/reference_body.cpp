@@ -1,7 +1,14 @@
-// Kept beside the instrument's uncertainties in the settings file.
+// Kept beside the instrument's uncertainties in the settings file, and set
+// in a dialog beside theirs.
 #include "ui/platform/reference_body.h"
 
 #include "ui/platform/user_settings.h"
+
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -10,6 +17,16 @@ namespace {
 
 const QString kCertificate = QStringLiteral("referenceBody/certificate");
 const QString kUncertainty = QStringLiteral("referenceBody/uncertainty");
+
+QDoubleSpinBox* MomentBox(QWidget* parent, const char* name)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setDecimals(5);
+    box->setRange(0, 1e6);
+    box->setSuffix(QStringLiteral(" kg\u00B7cm\u00B2"));
+    return box;
+}
 
 } // namespace
 
@@ -31,6 +48,41 @@ void SaveReferenceBody(const ReferenceBody& body)
     UserSettings settings;
     settings.setValue(kCertificate, body.certificate);
     settings.setValue(kUncertainty, body.certificateUncertainty);
+}
+
+frmReferenceBody::frmReferenceBody(QWidget* parent)
+    : QDialog(parent)
+    , txtCertificate(MomentBox(this, "txtCertificate"))
+    , txtCertificateU(MomentBox(this, "txtCertificateU"))
+{
+    setObjectName(QStringLiteral("frmReferenceBody"));
+    setWindowTitle(QStringLiteral("Reference Body"));
+    auto* note = new QLabel(QStringLiteral("The body the instrument is checked with, as its "
+                                           "certificate states it; measure it on the readings "
+                                           "window's Calibration page."),
+                            this);
+    note->setWordWrap(true);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Moment:"), txtCertificate);
+    form->addRow(QStringLiteral("Its standard &uncertainty:"), txtCertificateU);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(note);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void frmReferenceBody::Show(const ReferenceBody& body)
+{
+    txtCertificate->setValue(body.certificate);
+    txtCertificateU->setValue(body.certificateUncertainty);
+}
+
+ReferenceBody frmReferenceBody::Entered() const
+{
+    return {txtCertificate->value(), txtCertificateU->value()};
 }
 
 } // namespace orv::ui

@@ -4,7 +4,11 @@
 // calibration check keeps the values it was judged with.
 #pragma once
 
+#include <QDialog>
+
 #include <optional>
+
+class QDoubleSpinBox;
 
 namespace orv::ui {
 
@@ -16,5 +20,20 @@ struct ReferenceBody {
 // Nothing when none was entered, or what the settings hold is no moment.
 [[nodiscard]] std::optional<ReferenceBody> LoadReferenceBody();
 void SaveReferenceBody(const ReferenceBody& body);
+
+// "Reference Body": the certificate's moment and its standard uncertainty.
+class frmReferenceBody : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmReferenceBody(QWidget* parent);
+
+    void Show(const ReferenceBody& body);
+    [[nodiscard]] ReferenceBody Entered() const;
+
+private:
+    QDoubleSpinBox* txtCertificate;
+    QDoubleSpinBox* txtCertificateU;
+};
 
 } // namespace orv::ui
