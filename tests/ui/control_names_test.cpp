@@ -6,6 +6,7 @@
 #include "ui/head/head_view.h"
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/measuring_frame_dialog.h"
+#include "ui/platform/reference_body.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QMenu>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -70,6 +73,8 @@ TEST_F(ControlNamesTest, MainWindow)
                              {"mnuHeadWindow", kItem},
                              {"mnuUncertainties", kItem},
                              {"mnuFrame", kItem},
+                             {"mnuReadings", kItem},
+                             {"mnuReferenceBody", kItem},
                              {"mnuReport", kItem},
                              {"mnuReportHead", kItem},
                              {"mnuHelp", kMenu},
@@ -115,7 +120,31 @@ TEST_F(ControlNamesTest, Editor)
                        {"Command4", kButton},
                        {"Command2", kButton},
                        {"Command6", kButton},
-                       {"lblFindings", kLabel}});
+                       {"lblFindings", kLabel},
+                       {"cmdReadings", kButton}});
+}
+
+TEST_F(ControlNamesTest, ReadingsAndReferenceBody)
+{
+    ui::frmReadings readings({}, {}, {}, dialogs, nullptr);
+    EXPECT_EQ(readings.objectName(), "frmReadings");
+    ExpectControls(readings, {{"tabReadings", &QTabWidget::staticMetaObject},
+                              {"txtCertificate", kBox},
+                              {"txtCertificateU", kBox},
+                              {"cmdPaste", kButton},
+                              {"cmdApply", kButton},
+                              {"cmdCancel", kButton}});
+    for (const char* quantity :
+         {"Ixx", "Iyy", "Izz", "Ixy", "Iyz", "Izx", "Mass", "CMx", "CMy", "CMz", "Calibration"}) {
+        const std::string table = std::string("grd") + quantity;
+        const std::string summary = std::string("lbl") + quantity;
+        ExpectControls(readings, {{table.c_str(), &QTableWidget::staticMetaObject},
+                                  {summary.c_str(), kLabel}});
+    }
+    ui::frmReferenceBody body(nullptr);
+    EXPECT_EQ(body.objectName(), "frmReferenceBody");
+    ExpectControls(body, {{"txtCertificate", &QDoubleSpinBox::staticMetaObject},
+                          {"txtCertificateU", &QDoubleSpinBox::staticMetaObject}});
 }
 
 TEST_F(ControlNamesTest, HeadWindowAndUncertainties)
