@@ -213,10 +213,13 @@ TEST_F(ReadingsWindowTest, ApplyWritesTheValuesTakenIntoTheEditorsBoxes)
     EXPECT_TRUE(Control<QPlainTextEdit>(e, "Text4")->toolTip().contains(QStringLiteral("\u00B1")))
         << Control<QPlainTextEdit>(e, "Text4")->toolTip().toStdString();
 
-    // Update keeps them with the head.
+    // Update keeps them with the head, as one edit Undo takes back.
     e.Command4_Click();
     EXPECT_EQ(window->ReadingsAt(1), e.Readings());
     EXPECT_EQ(data.ClubList.At(1).Measurements.Ixx, 2.85f);
+    window->mnuUndo_Click();
+    EXPECT_TRUE(window->ReadingsAt(1).Empty());
+    EXPECT_EQ(data.ClubList.At(1).Measurements.Ixx, 0.0f);
 }
 
 TEST_F(ReadingsWindowTest, CancelChangesNothing)

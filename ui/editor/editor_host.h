@@ -48,6 +48,14 @@ public:
                                [[maybe_unused]] const HeadReadings& readings)
     {
     }
+    // Update of a club with its readings, as one edit where the window
+    // keeps edits.
+    virtual void StoreClubWithReadings(int row, const ClubMeasurements& measurements,
+                                       const ClubResults& results, const HeadReadings& readings)
+    {
+        StoreClub(row, measurements, results);
+        StoreReadings(row, readings);
+    }
     // The document's check of the instrument against the reference body.
     [[nodiscard]] virtual std::optional<CalibrationCheck> Calibration() const { return {}; }
     virtual void StoreCalibration([[maybe_unused]] const std::optional<CalibrationCheck>& check) { }

@@ -512,8 +512,7 @@ void frmEdit::Command4_Click()
     }
     // The stored results always belong to the stored measurements.
     UpdateORV();
-    m_host.StoreClub(row, m_data.CurrentClub, m_data.CurrentResults);
-    m_host.StoreReadings(row, m_readings);
+    m_host.StoreClubWithReadings(row, m_data.CurrentClub, m_data.CurrentResults, m_readings);
     accept();
 }
 

@@ -371,6 +371,19 @@ void frmMain::StoreReadings(int row, const HeadReadings& readings)
         m_undo->push(new StoreReadingsEdit(*this, row, readings));
 }
 
+void frmMain::StoreClubWithReadings(int row, const ClubMeasurements& measurements,
+                                    const ClubResults& results, const HeadReadings& readings)
+{
+    if (readings == m_table->ReadingsAt(row)) {
+        StoreClub(row, measurements, results);
+        return;
+    }
+    m_undo->beginMacro(QStringLiteral("Update"));
+    StoreReadings(row, readings);
+    StoreClub(row, measurements, results);
+    m_undo->endMacro();
+}
+
 void frmMain::StoreCalibration(const std::optional<CalibrationCheck>& check)
 {
     if (check == m_workbookExtras.Calibration)
@@ -392,10 +405,7 @@ void frmMain::mnuReadings_Click()
         ClubMeasurements club = m_data.ClubList.At(row).Measurements;
         TakeValues(readings, club);
         club.Azimuth = 180; // as the editor's Calculate stores every club
-        m_undo->beginMacro(QStringLiteral("Readings"));
-        StoreReadings(row, readings);
-        StoreClub(row, club, ComputeEllipsoidOfInertia(club).Results);
-        m_undo->endMacro();
+        StoreClubWithReadings(row, club, ComputeEllipsoidOfInertia(club).Results, readings);
     });
     m_readings->show();
 }

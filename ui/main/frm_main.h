@@ -69,6 +69,8 @@ public:
         return m_table->ReadingsAt(row);
     }
     void StoreReadings(int row, const HeadReadings& readings) override;
+    void StoreClubWithReadings(int row, const ClubMeasurements& measurements,
+                               const ClubResults& results, const HeadReadings& readings) override;
     [[nodiscard]] std::optional<CalibrationCheck> Calibration() const override
     {
         return m_workbookExtras.Calibration;
@@ -114,7 +116,7 @@ public:
     void mnuHeadWindow_Click();
     void mnuUncertainties_Click();
     // The active head's readings window; Apply stores the readings and the
-    // values taken, computed, as one edit Undo takes back.
+    // values taken, computed, as one Update Undo takes back.
     void mnuReadings_Click();
     // The reference body of the settings, which a readings window checks
     // the instrument with.
