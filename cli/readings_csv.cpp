@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace orv::cli {
 namespace {
@@ -47,23 +48,37 @@ double ReadValue(std::string_view field, int line)
     return value;
 }
 
-// The slot of the head whose ClubNo is `number`; the CSV cannot tell two
-// heads of one number apart.
-std::size_t SlotOf(const Document& document, std::string_view number, int line)
-{
-    std::optional<std::size_t> found;
-    for (std::size_t slot = 1; slot < document.Slots.size(); ++slot) {
-        if (document.Slots[slot].Measurements.ClubNo != number)
-            continue;
-        if (found)
-            Fail(line,
-                 "ClubNo \"" + std::string(number) + "\" is the number of more than one head");
-        found = slot;
+// The heads by their ClubNo, made once for all readings: a session of a
+// hundred thousand readings of thousands of heads is matched in no longer
+// than it is read.
+class HeadsByNumber {
+public:
+    explicit HeadsByNumber(const Document& document)
+    {
+        for (std::size_t slot = 1; slot < document.Slots.size(); ++slot) {
+            const auto [at, added] = m_slots.try_emplace(document.Slots[slot].Measurements.ClubNo,
+                                                         slot);
+            if (!added)
+                at->second = kSeveral;
+        }
     }
-    if (!found)
-        Fail(line, "ClubNo \"" + std::string(number) + "\" is no head of the document");
-    return *found;
-}
+
+    // The slot of the head whose ClubNo is `number`; the CSV cannot tell
+    // two heads of one number apart.
+    [[nodiscard]] std::size_t SlotOf(const std::string& number, int line) const
+    {
+        const auto found = m_slots.find(number);
+        if (found == m_slots.end())
+            Fail(line, "ClubNo \"" + number + "\" is no head of the document");
+        if (found->second == kSeveral)
+            Fail(line, "ClubNo \"" + number + "\" is the number of more than one head");
+        return found->second;
+    }
+
+private:
+    static constexpr std::size_t kSeveral = 0; // slot 0 is no head
+    std::unordered_map<std::string, std::size_t> m_slots;
+};
 
 struct Session {
     QuantityReadings readings;
@@ -85,12 +100,13 @@ std::map<SessionKey, Session> ReadSessions(const Document& document, std::string
     if (rows[0].fields != header)
         Fail(rows[0].line, std::string("the header must be ") + kReadingsCsvHeader);
     std::map<SessionKey, Session> sessions;
+    const HeadsByNumber heads(document);
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
         if (row.fields.size() != header.size())
             Fail(row.line, "has " + std::to_string(row.fields.size())
                                + " fields; a reading has 4: " + kReadingsCsvHeader);
-        const std::size_t slot = SlotOf(document, row.fields[0], row.line);
+        const std::size_t slot = heads.SlotOf(row.fields[0], row.line);
         const std::optional<ReadQuantity> quantity = ParseReadQuantity(row.fields[1]);
         if (!quantity)
             Fail(row.line, "Quantity \"" + row.fields[1]
