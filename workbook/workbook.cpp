@@ -116,7 +116,7 @@ CREATE TABLE head_readings (
   position INTEGER NOT NULL,
   value INTEGER NOT NULL,
   PRIMARY KEY (slot, quantity, kind, position)
-);
+) WITHOUT ROWID;
 CREATE TABLE calibration (
   id INTEGER PRIMARY KEY CHECK (id = 1),
   certificate INTEGER NOT NULL,
@@ -127,7 +127,7 @@ CREATE TABLE calibration_readings (
   position INTEGER NOT NULL,
   value INTEGER NOT NULL,
   PRIMARY KEY (kind, position)
-);
+) WITHOUT ROWID;
 )sql"},
 }};
 static_assert(kMigrations.back().version == kWorkbookSchemaVersion);
