@@ -2,13 +2,11 @@
 // in a dialog beside theirs.
 #include "ui/platform/reference_body.h"
 
+#include "ui/platform/settings_dialog.h"
 #include "ui/platform/user_settings.h"
 
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -57,21 +55,14 @@ frmReferenceBody::frmReferenceBody(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmReferenceBody"));
     setWindowTitle(QStringLiteral("Reference Body"));
-    auto* note = new QLabel(QStringLiteral("The body the instrument is checked with, as its "
-                                           "certificate states it; measure it on the readings "
-                                           "window's Calibration page."),
-                            this);
-    note->setWordWrap(true);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Moment:"), txtCertificate);
     form->addRow(QStringLiteral("Its standard &uncertainty:"), txtCertificateU);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(note);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    LayOutSettingsDialog(*this,
+                         QStringLiteral("The body the instrument is checked with, as its "
+                                        "certificate states it; measure it on the readings "
+                                        "window's Calibration page."),
+                         form);
 }
 
 void frmReferenceBody::Show(const ReferenceBody& body)
