@@ -74,6 +74,9 @@ frmReadings::frmReadings(const HeadReadings& readings,
 {
     setObjectName(QStringLiteral("frmReadings"));
     setWindowTitle(QStringLiteral("Readings"));
+    // Shown without a loop of its own, yet the window it belongs to waits:
+    // no Delete or Update moves the head under it before Apply.
+    setWindowModality(Qt::WindowModal);
     BuildControls();
     for (std::size_t i = 0; i < kPageOrder.size(); ++i)
         Fill(i, readings[kPageOrder[i]]);
