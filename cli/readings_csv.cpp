@@ -122,11 +122,16 @@ std::map<SessionKey, Session> ReadSessions(const Document& document, std::string
             session.firstLine = row.line;
         (kind == "head" ? session.readings.head : session.readings.tare).push_back(value);
     }
-    for (const auto& [key, session] : sessions)
-        if (session.readings.head.empty())
-            Fail(session.firstLine, std::string(ReadQuantityName(key.second)) + " of ClubNo \""
-                                        + document.Slots[key.first].Measurements.ClubNo
-                                        + "\" has tare readings but no reading of the head");
+    for (const auto& [key, session] : sessions) {
+        const std::string what = std::string(ReadQuantityName(key.second)) + " of ClubNo \""
+                                 + document.Slots[key.first].Measurements.ClubNo + "\"";
+        const std::optional<double> taken = ValueTaken(session.readings);
+        if (!taken)
+            Fail(session.firstLine, what + " has tare readings but no reading of the head");
+        // Each reading a single holds, their difference perhaps not.
+        if (!(std::fabs(*taken) <= FLT_MAX))
+            Fail(session.firstLine, what + " has a value taken beyond the single-precision range");
+    }
     return sessions;
 }
 

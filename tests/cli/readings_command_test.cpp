@@ -182,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                "line 2: Value \"1e39\" is beyond the single-precision range"},
         BadCsv{"TooFewFields", "ClubNo,Quantity,Kind,Value\n7,Ixx,head\n",
                "line 2: has 3 fields; a reading has 4: ClubNo,Quantity,Kind,Value"},
+        BadCsv{"ValueTakenBeyondASingle",
+               "ClubNo,Quantity,Kind,Value\n7,Ixx,head,1\n8,Izz,head,3e38\n8,Izz,tare,-3e38\n",
+               "line 3: Izz of ClubNo \"8\" has a value taken beyond the single-precision range"},
         BadCsv{"TareWithoutHead", "ClubNo,Quantity,Kind,Value\n7,Ixx,head,5\n8,Iyz,tare,1\n",
                "line 3: Iyz of ClubNo \"8\" has tare readings but no reading of the head"},
         // A record over two lines is named by the line it starts on.

@@ -142,6 +142,16 @@ TEST_F(ReadingsWindowTest, ApplyRefusesACellThatIsNoNumber)
     EXPECT_EQ(Control<QTabWidget>(w, "tabReadings")->currentIndex(), 8);
 }
 
+TEST_F(ReadingsWindowTest, ApplyRefusesAValueTakenNoSingleHolds)
+{
+    frmReadings& w = OpenAlone({});
+    Put(w, "grdIyz", 0, 0, "3e38");
+    Put(w, "grdIyz", 0, 1, "-3e38");
+    Control<QPushButton>(w, "cmdApply")->click();
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(dialogs.Texts(), QStringList{"The value taken on the yz page is out of range."});
+}
+
 TEST_F(ReadingsWindowTest, TheReferenceBodyIsJudgedAgainstItsCertificate)
 {
     frmReadings& w = OpenAlone({}, CalibrationCheck{1000, 1.5, {{1012, 1014}, {10, 10}}});

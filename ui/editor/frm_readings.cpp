@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cfloat>
 #include <cmath>
 
 namespace orv::ui {
@@ -339,6 +340,18 @@ void frmReadings::cmdApply_Click()
                 .arg(bad->first + 1),
             MessageButtons::Ok);
         return;
+    }
+    for (std::size_t i = 0; i < kPageOrder.size(); ++i) {
+        const std::optional<double> taken = ValueTaken(Read(i));
+        // Each reading a single holds, their difference perhaps not.
+        if (taken && !(std::fabs(*taken) <= FLT_MAX)) {
+            tabReadings->setCurrentIndex(static_cast<int>(i));
+            m_dialogs.ShowMessage(this,
+                                  QStringLiteral("The value taken on the %1 page is out of range.")
+                                      .arg(tabReadings->tabText(static_cast<int>(i))),
+                                  MessageButtons::Ok);
+            return;
+        }
     }
     if (const std::optional<CalibrationCheck> check = Calibration())
         SaveReferenceBody({check->certificate, check->certificateUncertainty});
