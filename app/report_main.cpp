@@ -164,6 +164,8 @@ int main(int argc, char** argv)
     report.headTypes = std::move(document.headTypes);
     report.nominals = std::move(document.nominals);
     report.units.moment = request.unit;
+    report.readings = std::move(document.readings);
+    report.calibration = document.calibration;
     for (int row = 1; row <= clubs.HighestIndex(); ++row)
         if (only == 0 || row == only)
             report.rows.push_back(row);

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -151,5 +152,52 @@ void BM_Report300HeadsProcess(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Report300HeadsProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A measuring session of the largest document put into it: five readings
+// of each set-up and three of its tare per head (eight per moment, 48 per
+// head, 1.6 million readings), matched by ClubNo, the values taken, the
+// results computed and the workbook written; then check with each head's
+// own uncertainties and the readings' columns.
+void BM_ReadingsSessionOfLargestDocumentProcess(benchmark::State& state)
+{
+    WriteLargestDocument();
+    const std::string input = Document().string();
+    const auto folder = Document().parent_path();
+    const std::string session = (folder / "orv-bench-session.csv").string();
+    const std::string output = (folder / "orv-bench-readings.orvw").string();
+    {
+        std::ofstream csv(session);
+        csv << "ClubNo,Quantity,Kind,Value\n";
+        for (int i = 1; i <= orv::kMaxClubs; ++i)
+            for (const char* quantity : {"Ixx", "Iyy", "Izz", "Ixy", "Iyz", "Izx"}) {
+                for (int r = 0; r < 5; ++r)
+                    csv << i << ',' << quantity << ",head," << 3.5 + 0.001 * r << '\n';
+                for (int r = 0; r < 3; ++r)
+                    csv << i << ',' << quantity << ",tare," << 0.4 + 0.001 * r << '\n';
+            }
+    }
+    for (auto _ : state) {
+        if (RunOrvCalc({"readings", input.c_str(), session.c_str(), output.c_str()}) != 0)
+            state.SkipWithError("orv-calc readings failed");
+    }
+}
+BENCHMARK(BM_ReadingsSessionOfLargestDocumentProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+void BM_CheckReadingsOfLargestDocumentProcess(benchmark::State& state)
+{
+    const auto folder = Document().parent_path();
+    const std::string input = (folder / "orv-bench-readings.orvw").string();
+    const std::string output = (folder / "orv-bench-check-readings.csv").string();
+    for (auto _ : state) {
+        const int status = RunOrvCalc(
+            {"check", input.c_str(), output.c_str(), "--u-moment", "0.3%", "--readings"});
+        if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3))
+            state.SkipWithError("orv-calc check failed");
+    }
+}
+BENCHMARK(BM_CheckReadingsOfLargestDocumentProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

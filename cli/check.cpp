@@ -3,6 +3,7 @@
 #include "cli/csv.h"
 #include "inertia/assessment.h"
 #include "inertia/nominal_comparison.h"
+#include "inertia/readings.h"
 #include "numeric/three_digits.h"
 
 #include <charconv>
@@ -76,6 +77,16 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields)
     row.End();
 }
 
+constexpr std::array<ReadQuantity, 6> kSetUps = {ReadQuantity::Ixx, ReadQuantity::Iyy,
+                                                 ReadQuantity::Izz, ReadQuantity::Ixy,
+                                                 ReadQuantity::Iyz, ReadQuantity::Izx};
+
+const HeadReadings& ReadingsOf(const CheckRequest& request, std::size_t row)
+{
+    static const HeadReadings kNone;
+    return row < request.readings.size() ? request.readings[row] : kNone;
+}
+
 std::vector<std::string> HeaderRow(const CheckRequest& request)
 {
     std::vector<std::string> row = {"Row", "ClubNo", "ClubName", "Findings"};
@@ -97,6 +108,13 @@ std::vector<std::string> HeaderRow(const CheckRequest& request)
         for (const char* axis : {"Axis1", "Axis2", "Axis3"})
             for (const char* component : {"x", "y", "z"})
                 row.push_back(std::string(axis) + component);
+    if (request.withReadings) {
+        for (ReadQuantity quantity : kSetUps)
+            row.push_back("n(" + std::string(ReadQuantityName(quantity)) + ")");
+        for (ReadQuantity quantity : kSetUps)
+            row.push_back(
+                NameInUnit("uA(" + std::string(ReadQuantityName(quantity)) + ")", request.unit));
+    }
     if (request.withNominal) {
         for (std::size_t k = 0; k < kNominalQuantities; ++k) {
             const std::string column = "d(" + std::string(kNominalQuantityNames[k]) + ")";
@@ -131,8 +149,11 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
 {
     const HeadNominal* nominal = NominalOf(request, row);
     // The computation reads no texts: a copy without them allocates nothing.
+    const HeadReadings& readings = ReadingsOf(request, row);
+    // A head's own uncertainties: the instrument's with its readings' spread.
+    const InputUncertainties inputs = WithReadings(request.uncertainties, readings);
     const Assessment assessment = Assess(
-        ReadingsAsCalculated(entered), request.uncertainties,
+        ReadingsAsCalculated(entered), inputs,
         {.wholeComputation = false,
          .hints = request.withHints,
          .rules = request.withRules,
@@ -178,13 +199,18 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
                 fields.Add(found ? Fixed(component, std::chars_format::general, kAxisDigits)
                                  : std::string());
     }
+    if (request.withReadings) {
+        for (ReadQuantity quantity : kSetUps)
+            fields.Add(std::to_string(readings[quantity].head.size()));
+        for (ReadQuantity quantity : kSetUps)
+            fields.Add(Uncertainty(TypeAUncertainty(readings[quantity]) * per));
+    }
     if (request.withNominal && nominal == nullptr)
         for (std::size_t k = 0; k <= kNominalQuantities; ++k)
             fields.Add({});
     if (nominal != nullptr) {
-        const NominalComparison comparison = CompareWithNominal(assessment.club, outcome.Geometry,
-                                                                assessment.geometryUncertainties,
-                                                                request.uncertainties, *nominal);
+        const NominalComparison comparison = CompareWithNominal(
+            assessment.club, outcome.Geometry, assessment.geometryUncertainties, inputs, *nominal);
         for (const QuantityComparison& q : comparison.quantities)
             fields.Add(Fixed(q.difference * (q.quantity >= NominalQuantity::Txx ? per : 1),
                              std::chars_format::general, 6));

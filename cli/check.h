@@ -4,6 +4,7 @@
 
 #include "clubs/club_record.h"
 #include "clubs/head_nominal.h"
+#include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/driver_rules.h"
 #include "inertia/measuring_frame.h"
@@ -35,6 +36,11 @@ struct CheckRequest {
     // --nominal: each head against its CAD nominal, the document's by slot.
     bool withNominal = false;
     std::vector<std::optional<HeadNominal>> nominals;
+    // The number of each set-up's head readings and their Type A parts.
+    bool withReadings = false;
+    // The document's readings by slot: a head's own combine with
+    // `uncertainties`; a slot beyond them has none.
+    std::vector<HeadReadings> readings;
 };
 
 // check's CSV: the header row, then one row per club in list order (the
@@ -47,9 +53,11 @@ struct CheckRequest {
 // when uncertainties are asked for, and u(IzcAt60) with both; last, with
 // the axes, Axis1x .. Axis3z: the principal axes' unit vectors, largest
 // moment first, each along its nearest frame axis's positive side (empty
-// without axes); last, with the nominal, d(Mass), d(CMx) .. d(Tzx): each
-// quantity less its nominal (the tensor's elements, minus the products of
-// inertia, in the moments' unit), and Nominal: "within", "undecided",
+// without axes); then, with the readings, n(Ixx) .. n(Izx) and uA(Ixx) ..
+// uA(Izx), the head readings' number and the Type A uncertainty of each
+// set-up's value taken; last, with the nominal, d(Mass), d(CMx) .. d(Tzx):
+// each quantity less its nominal (the tensor's elements, minus the products
+// of inertia, in the moments' unit), and Nominal: "within", "undecided",
 // "outside" and the first quantity outside ("outside CMy"), or nothing when
 // no quantity has a tolerance; every field empty for a head without a
 // nominal. Uncertainties

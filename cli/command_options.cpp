@@ -33,6 +33,7 @@ struct Options {
     bool withRules = false;
     bool withAxes = false;
     bool withNominal = false;
+    bool withReadings = false;
     MomentUnit unit = MomentUnit::KgCm2;
     int only = 0;
     std::optional<MeasuringFrame> frame;
@@ -158,6 +159,7 @@ constexpr Option kOptions[] = {
     {"--rules", kCheck, false, Set<&Options::withRules>},
     {"--axes", kCheck, false, Set<&Options::withAxes>},
     {"--nominal", kCheck, false, Set<&Options::withNominal>},
+    {"--readings", kCheck, false, Set<&Options::withReadings>},
     {"--units", kCheck | kReport | kPlot, true, ReadUnit},
     {"--only", kReport, true, ReadRow},
     {"--frame", kCheck | kReport | kPlot, true, ReadFrame},
@@ -232,7 +234,9 @@ CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
     request.input = read.files[0];
     if (read.files.size() == 2)
         request.output = read.files[1];
-    request.withUncertainties = read.options.withUncertainties;
+    // A head's readings give its results an uncertainty of their own.
+    request.withUncertainties = read.options.withUncertainties || read.options.withReadings;
+    request.withReadings = read.options.withReadings;
     request.uncertainties = read.options.uncertainties;
     request.withHints = read.options.withHints;
     request.withRules = read.options.withRules;

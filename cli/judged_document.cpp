@@ -20,6 +20,8 @@ ReadJudgedDocument(const std::string& input, const std::optional<MeasuringFrame>
         judged.frame = std::get<MeasuringFrame>(judgedIn);
         judged.headTypes = std::move(document.Extras.HeadTypes);
         judged.nominals = std::move(document.Extras.Nominals);
+        judged.readings = std::move(document.Extras.Readings);
+        judged.calibration = std::move(document.Extras.Calibration);
         judged.clubs.ReplaceAll(std::move(document.Slots));
         return judged;
     } catch (const ClubFileError& error) {

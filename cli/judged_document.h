@@ -1,10 +1,12 @@
 // A document as the commands that paint it read it (report, plot): its
-// clubs, the frame they are judged in, the heads' types and CAD nominals,
-// or what keeps it from being read, in the words every command uses.
+// clubs, the frame they are judged in, the heads' types, CAD nominals and
+// readings, or what keeps it from being read, in the words every command
+// uses.
 #pragma once
 
 #include "clubs/club_list.h"
 #include "clubs/head_nominal.h"
+#include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 
@@ -20,6 +22,8 @@ struct JudgedDocument {
     MeasuringFrame frame; // --frame, else the document's, else lie-0
     std::vector<HeadType> headTypes;
     std::vector<std::optional<HeadNominal>> nominals;
+    std::vector<HeadReadings> readings; // by slot
+    std::optional<CalibrationCheck> calibration;
 };
 
 // The document at `input`, judged in the frame given or its own; else the

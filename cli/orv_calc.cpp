@@ -6,6 +6,7 @@
 #include "cli/nominal_csv.h"
 #include "cli/parallel.h"
 #include "cli/read_and_compute.h"
+#include "cli/readings_csv.h"
 #include "cli/report_program.h"
 #include "clubs/club_file.h"
 #include "clubs/whole_file.h"
@@ -41,6 +42,7 @@ constexpr const char* kUsage =
     "  check IN.orv [OUT.csv] [--u-mass G] [--u-cm MM] [--u-moment V | --u-moment P%]\n"
     "        [--u-volume CC] [--u-lie DEG] [--hints] [--rules]\n"
     "        [--frame lie-0|entered-lie|fixed-lie=DEG] [--axes] [--units UNIT] [--nominal]\n"
+    "        [--readings]\n"
     "                              the findings on every club's readings, with the\n"
     "                              uncertainty of each result when any --u option is\n"
     "                              given (exit status 3 when a club has a finding);\n"
@@ -48,9 +50,12 @@ constexpr const char* kUsage =
     "                              --rules: the driver rules' verdicts at a 60 degree lie,\n"
     "                              judged in the --frame given, else the document's,\n"
     "                              else lie-0; --axes: the principal axes, largest\n"
-    "                              moment first, each along its nearest frame axis\n"
-    "                              --nominal: each head less its CAD nominal and the\n"
-    "                              verdict on its tolerances\n"
+    "                              moment first, each along its nearest frame axis;\n"
+    "                              --readings: each set-up's number of readings and\n"
+    "                              Type A uncertainty; a head with readings has its\n"
+    "                              own uncertainties, the --u options' combined with\n"
+    "                              its readings' spread; --nominal: each head less its\n"
+    "                              CAD nominal and the verdict on its tolerances\n"
     "  report IN.orv OUT.pdf [--u-...] [--only ROW] [--frame ...] [--units UNIT]\n"
     "                              the measurement report as PDF: a summary of every\n"
     "                              head, then a page per head, moments in UNIT\n"
@@ -59,6 +64,11 @@ constexpr const char* kUsage =
     "                              every head a point at two quantities (any numeric\n"
     "                              column of export or check), with bars of twice\n"
     "                              its uncertainty and the driver rule's limit\n"
+    "  readings IN.orv READINGS.csv OUT.orvw\n"
+    "                              put a session's readings (CSV of ClubNo,Quantity,\n"
+    "                              Kind,Value; Kind head or tare) into the heads: each\n"
+    "                              reading the value taken (mean - tare), the results\n"
+    "                              computed, the readings kept in the workbook\n"
     "  convert IN OUT              a club data file as a workbook or back, by OUT's\n"
     "                              name (.orvw: workbook); what a club data file\n"
     "                              cannot keep is named on standard error\n"
@@ -297,6 +307,7 @@ bool Check(const CheckRequest& request, std::ostream& out)
         [&](const WorkbookExtras& extras) {
             if (request.withNominal)
                 judged.nominals = extras.Nominals;
+            judged.readings = extras.Readings;
             // Only the rules read the frame and the types.
             if (!request.withRules)
                 return;
@@ -433,15 +444,37 @@ void Import(std::span<const std::string> args, std::ostream& err)
     }
 }
 
-// The whole CSV's bytes; it is a few rows per head.
-std::string ReadSmallFile(const std::string& path)
+// A file's whole text, read through InputFile so that a FIFO or a device is
+// refused before anything waits on it.
+std::string ReadWholeText(const std::string& path)
 {
     InputFile file(path);
     std::string text;
     std::array<std::byte, 64 * 1024> buffer{};
-    while (const std::size_t read = file.Read(buffer))
-        text.append(reinterpret_cast<const char*>(buffer.data()), read);
+    while (const std::size_t got = file.Read(buffer))
+        text.append(reinterpret_cast<const char*>(buffer.data()), got);
     return text;
+}
+
+// Readings have their place in a workbook only; the CSV is checked whole
+// before the workbook is written, so a wrong line writes nothing.
+void Readings(std::span<const std::string> args, std::ostream& err)
+{
+    if (FormatForName(args[2]) != DocumentFormat::Workbook)
+        throw CommandFailure(args[2]
+                             + ": readings are kept in a workbook only; name the output"
+                               " .orvw");
+    RefuseSameFile(args[1], args[2]);
+    Document document = ReadWholeDocument(args[0]);
+    try {
+        TakeReadings(document, ReadWholeText(args[1]));
+    } catch (const InputFileError& error) {
+        throw CommandFailure(error.what());
+    } catch (const ReadingsCsvError& error) {
+        throw CommandFailure(args[1] + ", " + error.what());
+    }
+    RestHelpers();
+    WriteDocumentAs(args[2], document, err);
 }
 
 // The CSV's nominals set on the document's heads, written as a workbook: a
@@ -456,7 +489,7 @@ void Nominal(std::span<const std::string> args, std::ostream& err)
     RefuseSameFile(args[1], args[2]);
     Document document = ReadWholeDocument(args[0]);
     try {
-        ReadNominalsCsv(ReadSmallFile(args[1]), document.Slots, document.Extras.Nominals);
+        ReadNominalsCsv(ReadWholeText(args[1]), document.Slots, document.Extras.Nominals);
     } catch (const InputFileError& error) {
         throw CommandFailure(error.what());
     } catch (const ImportError& error) {
@@ -521,7 +554,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     const bool fits = exported.has_value()
                       || ((command == "recompute" || command == "import") && rest.size() == 2)
                       || (command == "convert" && rest.size() == 2)
-                      || (command == "nominal" && rest.size() == 3) || check.has_value();
+                      || ((command == "nominal" || command == "readings") && rest.size() == 3)
+                      || check.has_value();
     if (!fits) {
         if (!checkArguments.problem.empty())
             err << "orv-calc: " << checkArguments.problem << "\n\n";
@@ -532,6 +566,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     std::vector<std::string> files(rest.begin(), rest.end());
     if (command != "export" && files.size() == 2)
         files[1] = OutputPath(files[1]);
+    if (command == "readings")
+        files[2] = OutputPath(files[2]);
     try {
         // Every command computes or formats on every core: the helpers start
         // now, to have their cores by the time the first batch is read.
@@ -546,6 +582,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
             Convert(files, err);
         else if (command == "nominal")
             Nominal(files, err);
+        else if (command == "readings")
+            Readings(files, err);
         else
             Import(files, err);
     } catch (const CommandFailure& failure) {

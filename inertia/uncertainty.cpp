@@ -155,8 +155,8 @@ struct Input {
 
 // The uncertainty the instrument gives one reading, and a small change of
 // it in its unit.
-Input InputOf(float ClubMeasurements::*field, const ClubMeasurements& club,
-              const InputUncertainties& u)
+Input InstrumentInputOf(float ClubMeasurements::*field, const ClubMeasurements& club,
+                        const InputUncertainties& u)
 {
     const double value = std::fabs(static_cast<double>(club.*field));
     const auto relative = [value](double floor) { return 1e-4 * std::max(value, floor); };
@@ -169,7 +169,25 @@ Input InputOf(float ClubMeasurements::*field, const ClubMeasurements& club,
     if (field == &ClubMeasurements::CMx || field == &ClubMeasurements::CMy
         || field == &ClubMeasurements::CMz)
         return {field, u.centre, 1e-3};
-    return {field, u.readingInPercent ? u.reading / 100 * value : u.reading, relative(1e-3)};
+    return {field, ReadingUncertainty(u, value), relative(1e-3)};
+}
+
+// The instrument's uncertainty of a reading combined with the head's own
+// Type A part; without one, the instrument's to the bit.
+double Combined(double typeB, float ClubMeasurements::*field, const InputUncertainties& u)
+{
+    const std::optional<ReadQuantity> quantity = QuantityOf(field);
+    const double typeA = quantity ? u.typeA[IndexOf(*quantity)] : 0;
+    return typeA > 0 ? std::hypot(typeB, typeA) : typeB;
+}
+
+// The uncertainty of one reading of this head, and a small change of it.
+Input InputOf(float ClubMeasurements::*field, const ClubMeasurements& club,
+              const InputUncertainties& u)
+{
+    Input input = InstrumentInputOf(field, club, u);
+    input.uncertainty = Combined(input.uncertainty, field, u);
+    return input;
 }
 
 // Every entered reading, in the order of the club data file.
@@ -346,6 +364,11 @@ inertia::Propagated PropagateAll(const ClubMeasurements& club, const InputUncert
 }
 
 } // namespace
+
+double ReadingUncertainty(const InputUncertainties& u, double value)
+{
+    return u.readingInPercent ? u.reading / 100 * std::fabs(value) : u.reading;
+}
 
 std::vector<double> GeometryValues(const EllipsoidGeometry& g)
 {

@@ -15,9 +15,11 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_readings.h"
 #include "inertia/ellipsoid_geometry.h"
 #include "inertia/ellipsoid_of_inertia.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
@@ -33,6 +35,10 @@ struct InputUncertainties {
     bool readingInPercent = false;
     double volume = 0;   // cc
     double lieAngle = 0; // degrees
+    // A head's own Type A part of each quantity read repeatedly (in its
+    // unit), combined in quadrature with the instrument's above; 0 for a
+    // head without readings.
+    std::array<double, kReadQuantities> typeA{};
 
     friend bool operator==(const InputUncertainties&, const InputUncertainties&) = default;
 };
@@ -40,8 +46,13 @@ struct InputUncertainties {
 // Whether any input's uncertainty is known.
 [[nodiscard]] inline bool AnyKnown(const InputUncertainties& u)
 {
-    return u.mass > 0 || u.centre > 0 || u.reading > 0 || u.volume > 0 || u.lieAngle > 0;
+    return u.mass > 0 || u.centre > 0 || u.reading > 0 || u.volume > 0 || u.lieAngle > 0
+           || std::ranges::any_of(u.typeA, [](double typeA) { return typeA > 0; });
 }
+
+// The instrument's standard uncertainty of a moment reading of `value`
+// kg-cm^2: absolute, or its percentage of the value.
+[[nodiscard]] double ReadingUncertainty(const InputUncertainties& u, double value);
 
 // The standard uncertainty of each result in the order of kResultReals and
 // in its unit (degrees for the angles).

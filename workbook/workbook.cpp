@@ -49,7 +49,7 @@ struct Migration {
     const char* sql;
 };
 
-constexpr std::array<Migration, 3> kMigrations = {{
+constexpr std::array<Migration, 4> kMigrations = {{
     {1, R"sql(
 CREATE TABLE document (
   id INTEGER PRIMARY KEY CHECK (id = 1),
@@ -127,6 +127,28 @@ CREATE TABLE nominals (
   tol_t REAL,
   tol_t_percent INTEGER NOT NULL CHECK (tol_t_percent IN (0, 1))
 );
+)sql"},
+    {4, R"sql(
+CREATE TABLE head_readings (
+  slot INTEGER NOT NULL,
+  quantity TEXT NOT NULL
+    CHECK (quantity IN ('Mass', 'CMx', 'CMy', 'CMz', 'Ixx', 'Iyy', 'Izz', 'Ixy', 'Iyz', 'Izx')),
+  kind TEXT NOT NULL CHECK (kind IN ('head', 'tare')),
+  position INTEGER NOT NULL,
+  value INTEGER NOT NULL,
+  PRIMARY KEY (slot, quantity, kind, position)
+) WITHOUT ROWID;
+CREATE TABLE calibration (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  certificate INTEGER NOT NULL,
+  certificate_uncertainty INTEGER NOT NULL
+);
+CREATE TABLE calibration_readings (
+  kind TEXT NOT NULL CHECK (kind IN ('head', 'tare')),
+  position INTEGER NOT NULL,
+  value INTEGER NOT NULL,
+  PRIMARY KEY (kind, position)
+) WITHOUT ROWID;
 )sql"},
 }};
 static_assert(kMigrations.back().version == kWorkbookSchemaVersion);
@@ -541,6 +563,84 @@ std::vector<std::optional<HeadNominal>> ReadNominals(sqlite3* database, const st
     return nominals;
 }
 
+// Readings as their kinds in the tables: a head's own, or the empty
+// fixture's.
+constexpr const char* kHeadKind = "head";
+constexpr const char* kTareKind = "tare";
+
+// A reading's 64-bit pattern, which must be a finite number.
+double ReadingAt(sqlite3_stmt* row, int column, const Place& place)
+{
+    const double value = std::bit_cast<double>(
+        static_cast<std::uint64_t>(IntegerAt(row, column, place)));
+    if (!std::isfinite(value))
+        FailDamaged(place.name, place.Text() + " is not a finite number");
+    return value;
+}
+
+// Appends a reading to its kind's list, which must grow 0, 1, 2, ... in
+// order.
+void AppendReading(QuantityReadings& readings, std::string_view kind, std::int64_t position,
+                   double value, const Place& place)
+{
+    std::vector<double>& list = kind == kHeadKind ? readings.head : readings.tare;
+    if (position != static_cast<std::int64_t>(list.size()))
+        FailDamaged(place.name, place.Text() + " has a reading at position "
+                                    + std::to_string(position) + " where position "
+                                    + std::to_string(list.size()) + " belongs");
+    list.push_back(value);
+}
+
+// The readings of every head, from a workbook of version 4 or later.
+std::vector<HeadReadings> ReadHeadReadings(sqlite3* database, const std::string& name)
+{
+    const std::int64_t heads = HeadCount(database, name);
+    std::vector<HeadReadings> all;
+    Rows rows(database,
+              "SELECT slot, quantity, kind, position, value FROM head_readings"
+              " ORDER BY slot, quantity, kind, position",
+              name);
+    while (rows.Next()) {
+        sqlite3_stmt* row = rows.get();
+        const std::int64_t slot = IntegerAt(row, 0, {name, -1, "a reading's slot"});
+        const std::string quantityName(BytesAt(row, 1, {name, slot, "quantity"}));
+        const std::string kind(BytesAt(row, 2, {name, slot, "kind"}));
+        const std::optional<ReadQuantity> quantity = ParseReadQuantity(quantityName);
+        if (slot < 1 || slot >= heads || !quantity || (kind != kHeadKind && kind != kTareKind)
+            || (kind == kTareKind && !HasTare(*quantity)))
+            FailDamaged(name, "holds a reading of " + quantityName + " (" + kind + ") for slot "
+                                  + std::to_string(slot) + ", which no head can have");
+        const Place place{name, slot, "readings"};
+        all.resize(std::max(all.size(), static_cast<std::size_t>(slot) + 1));
+        AppendReading(all[static_cast<std::size_t>(slot)][*quantity], kind,
+                      IntegerAt(row, 3, place), ReadingAt(row, 4, place), place);
+    }
+    return all;
+}
+
+std::optional<CalibrationCheck> ReadCalibration(sqlite3* database, const std::string& name)
+{
+    Rows reference(database, "SELECT certificate, certificate_uncertainty FROM calibration", name);
+    if (!reference.Next())
+        return std::nullopt;
+    CalibrationCheck check;
+    check.certificate = ReadingAt(reference.get(), 0, {name, -1, "the certificate's moment"});
+    check.certificateUncertainty = ReadingAt(reference.get(), 1,
+                                             {name, -1, "the certificate's uncertainty"});
+    if (reference.Next())
+        FailDamaged(name, "holds more than one reference body");
+    Rows rows(database,
+              "SELECT kind, position, value FROM calibration_readings ORDER BY kind, position",
+              name);
+    while (rows.Next()) {
+        const Place place{name, -1, "a reading of the reference body"};
+        const std::string kind(BytesAt(rows.get(), 0, place));
+        AppendReading(check.readings, kind, IntegerAt(rows.get(), 1, place),
+                      ReadingAt(rows.get(), 2, place), place);
+    }
+    return check;
+}
+
 WorkbookExtras ReadExtras(sqlite3* database, const std::string& name)
 {
     WorkbookExtras extras;
@@ -594,6 +694,10 @@ WorkbookAsClubData ReadWhole(const std::filesystem::path& path)
             read.extras.HeadTypes = ReadHeadTypes(database.get(), name);
         if (version >= 3)
             read.extras.Nominals = ReadNominals(database.get(), name);
+        if (version >= 4) {
+            read.extras.Readings = ReadHeadReadings(database.get(), name);
+            read.extras.Calibration = ReadCalibration(database.get(), name);
+        }
         return read;
     } catch (const WorkbookError&) {
         throw;
@@ -735,6 +839,53 @@ void WriteExtras(sqlite3* database, const WorkbookExtras& extras)
     }
 }
 
+// One list of readings as rows of `insert`, whose last three parameters
+// are kind, position and value.
+void WriteReadingList(sqlite3* database, sqlite3_stmt* insert, int kindColumn, const char* kind,
+                      const std::vector<double>& list)
+{
+    for (std::size_t position = 0; position < list.size(); ++position) {
+        sqlite3_bind_text(insert, kindColumn, kind, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(insert, kindColumn + 1, static_cast<sqlite3_int64>(position));
+        sqlite3_bind_int64(insert, kindColumn + 2,
+                           static_cast<sqlite3_int64>(DoubleBits(list[position])));
+        StepToEnd(database, insert);
+    }
+}
+
+void WriteReadings(sqlite3* database, const WorkbookExtras& extras)
+{
+    const Statement insert = Prepare(database, "INSERT INTO head_readings"
+                                               " (slot, quantity, kind, position, value)"
+                                               " VALUES (?, ?, ?, ?, ?)");
+    for (std::size_t slot = 0; slot < extras.Readings.size(); ++slot) {
+        for (ReadQuantity quantity : kAllReadQuantities) {
+            const QuantityReadings& readings = extras.Readings[slot][quantity];
+            const std::string_view name = ReadQuantityName(quantity);
+            for (const auto& [kind, list] :
+                 {std::pair{kHeadKind, &readings.head}, std::pair{kTareKind, &readings.tare}}) {
+                sqlite3_bind_int64(insert.get(), 1, static_cast<sqlite3_int64>(slot));
+                sqlite3_bind_text(insert.get(), 2, name.data(), static_cast<int>(name.size()),
+                                  SQLITE_STATIC);
+                WriteReadingList(database, insert.get(), 3, kind, *list);
+            }
+        }
+    }
+    if (!extras.Calibration)
+        return;
+    const CalibrationCheck& check = *extras.Calibration;
+    const Statement reference = Prepare(database, "INSERT INTO calibration VALUES (1, ?, ?)");
+    sqlite3_bind_int64(reference.get(), 1,
+                       static_cast<sqlite3_int64>(DoubleBits(check.certificate)));
+    sqlite3_bind_int64(reference.get(), 2,
+                       static_cast<sqlite3_int64>(DoubleBits(check.certificateUncertainty)));
+    StepToEnd(database, reference.get());
+    const Statement reading = Prepare(
+        database, "INSERT INTO calibration_readings (kind, position, value) VALUES (?, ?, ?)");
+    WriteReadingList(database, reading.get(), 1, kHeadKind, check.readings.head);
+    WriteReadingList(database, reading.get(), 1, kTareKind, check.readings.tare);
+}
+
 Database BuildWorkbook(std::span<const ClubRecord> slots, const WorkbookExtras& extras)
 {
     Database database = OpenInMemory();
@@ -743,6 +894,7 @@ Database BuildWorkbook(std::span<const ClubRecord> slots, const WorkbookExtras& 
         CreateSchema(database.get());
         WriteHeads(database.get(), slots);
         WriteExtras(database.get(), extras);
+        WriteReadings(database.get(), extras);
         Exec(database.get(), "COMMIT");
     } catch (const WorkbookError&) {
         throw;
@@ -790,6 +942,12 @@ std::vector<KindCount> WorkbookOnlyData(const WorkbookExtras& extras)
         extras.Nominals, [](const auto& nominal) { return nominal.has_value(); }));
     if (nominals > 0)
         kinds.push_back({"nominals", nominals});
+    const auto read = static_cast<std::size_t>(
+        std::ranges::count_if(extras.Readings, [](const HeadReadings& r) { return !r.Empty(); }));
+    if (read > 0)
+        kinds.push_back({"readings", read});
+    if (extras.Calibration)
+        kinds.push_back({"calibration check", 1});
     return kinds;
 }
 
@@ -802,6 +960,12 @@ const std::optional<HeadNominal>& NominalAt(const WorkbookExtras& extras, std::s
 HeadType HeadTypeAt(const WorkbookExtras& extras, std::size_t slot)
 {
     return slot < extras.HeadTypes.size() ? extras.HeadTypes[slot] : HeadType::Unspecified;
+}
+
+const HeadReadings& ReadingsAt(const WorkbookExtras& extras, std::size_t slot)
+{
+    static const HeadReadings kNone;
+    return slot < extras.Readings.size() ? extras.Readings[slot] : kNone;
 }
 
 bool BeginsAsSqlite(const std::filesystem::path& path)

@@ -13,6 +13,7 @@
 
 #include "clubs/club_record.h"
 #include "clubs/head_nominal.h"
+#include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 
 #include <cstddef>
@@ -31,7 +32,7 @@ namespace orv {
 inline constexpr std::int32_t kWorkbookApplicationId = 0x4F525657;
 // PRAGMA user_version of the workbooks this program writes; it reads every
 // version from 1 up to it.
-inline constexpr int kWorkbookSchemaVersion = 3;
+inline constexpr int kWorkbookSchemaVersion = 4;
 
 class WorkbookError : public std::runtime_error {
 public:
@@ -80,13 +81,19 @@ struct WorkbookExtras {
     // The CAD nominal of the head in each slot; none beyond its end, and
     // none in a workbook older than version 3.
     std::vector<std::optional<HeadNominal>> Nominals;
+    // The repeated readings of the head in each slot; a slot beyond its
+    // end, or one of a workbook before readings were kept, has none.
+    std::vector<HeadReadings> Readings;
+    // The reference body's certificate and the readings taken of it.
+    std::optional<CalibrationCheck> Calibration;
 
     friend bool operator==(const WorkbookExtras&, const WorkbookExtras&) = default;
 };
 
 // A kind of workbook-only data and how many of it a document holds.
 struct KindCount {
-    std::string kind; // "frame", "instrument uncertainties", "notes", "head types", "nominals"
+    std::string kind; // "frame", "instrument uncertainties", "notes", "head types",
+                      // "nominals", "readings", "calibration check"
     std::size_t count = 0;
 };
 
@@ -121,6 +128,8 @@ struct WorkbookAsClubData {
 // The nominal of the head in `slot`, or none.
 [[nodiscard]] const std::optional<HeadNominal>& NominalAt(const WorkbookExtras& extras,
                                                           std::size_t slot);
+// The readings of the head in `slot`: none beyond the stored ones.
+[[nodiscard]] const HeadReadings& ReadingsAt(const WorkbookExtras& extras, std::size_t slot);
 
 // The bytes of a workbook of `slots` and `extras`; throws TextNotStorable
 // naming the slot and the field.

@@ -5,6 +5,7 @@
 #include "tests/inertia/worked_example.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
+#include "workbook/document_file.h"
 #include "workbook/workbook.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,34 @@ TEST_F(ReportTest, ReadsAWorkbookAsItsClubDataFile)
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find(Path("bad.orvw") + ": not an ORV workbook"), std::string::npos)
         << bad.err;
+}
+
+// A head measured repeatedly has its readings' table on its page and
+// uncertainties of its own; the reference body's check is on the summary.
+TEST_F(ReportTest, AHeadWithReadingsShowsThemAndTheCalibrationCheck)
+{
+    WriteTwoHeads("heads.orv");
+    Document document = ReadDocument(Path("heads.orv"));
+    document.Extras.Readings.resize(2);
+    // uA = sqrt(2.5 / 5 + 0.25 / 3) = 0.764; with 0.5 of the instrument, 0.913.
+    document.Extras.Readings[1][ReadQuantity::Ixx] = {{2.5, 3.5, 4.5, 5.5, 6.5}, {2, 2.5, 3}};
+    document.Extras.Readings[1][ReadQuantity::Mass] = {{199.9, 200.1}, {}};
+    // 2u = 2 sqrt(1 + 0.5^2 + 1.5^2) = 3.74 against a deviation of 3.
+    document.Extras.Calibration = CalibrationCheck{1000, 1.5, {{1012, 1014}, {10, 10}}};
+    SaveWorkbook(Path("heads.orvw"), document.Slots, document.Extras);
+    const auto run = Report({Path("heads.orvw"), Path("report.pdf"), "--u-moment", "0.5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string summary = Text(Path("report.pdf"), 1, 1);
+    EXPECT_NE(summary.find("Calibration: reference 1000 ± 1.5 kg·cm², measured 1003 (uA 1)"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("deviation +3, within 2u = 3.74"), std::string::npos) << summary;
+    const std::string head = Text(Path("report.pdf"), 2, 2);
+    for (const char* expected : {"Readings", "Value taken", "Ixx (kg", "0.764", "Mass (g)"})
+        EXPECT_NE(head.find(expected), std::string::npos) << expected << "\n" << head;
+    EXPECT_NE(head.find("0.913"), std::string::npos) << head;
+    // The other head has none.
+    EXPECT_EQ(Text(Path("report.pdf"), 3, 3).find("Value taken"), std::string::npos);
 }
 
 TEST_F(ReportTest, ThreeHundredHeadsGiveThreeHundredPagesAndTheSummary)

@@ -3,6 +3,7 @@
 // result taken directly.
 #include "inertia/assessment.h"
 #include "inertia/ellipsoid_of_inertia.h"
+#include "inertia/readings.h"
 #include "inertia/uncertainty.h"
 #include "tests/inertia/rotated_box.h"
 #include "tests/inertia/worked_example.h"
@@ -108,6 +109,97 @@ TEST_P(UncertaintyTest, AgreesWithMonteCarloWithinTenPercent)
         const double spread = std::sqrt(sumOfSquares[k] / kSamples);
         EXPECT_NEAR(propagated[k], spread, 0.1 * spread) << kResultReals[k].name;
     }
+}
+
+// Readings around `centre` whose sample standard deviation is `s`: the
+// pattern -k..k scaled.
+std::vector<double> ReadingsAround(double centre, double s, int n)
+{
+    std::vector<double> pattern;
+    for (int i = 0; i < n; ++i)
+        pattern.push_back(i - (n - 1) / 2.0);
+    const double patternS = SpreadOf(pattern).s;
+    for (double& value : pattern)
+        value = centre + value * s / patternS;
+    return pattern;
+}
+
+// A head measured repeatedly: each mean of readings is itself uncertain by
+// s / sqrt(n), so the Monte Carlo draws whole sets of readings (five of each
+// set-up, three of its tare, four of the mass, three of each coordinate)
+// with the recorded spreads, takes their means less the tares' as the
+// program does, and adds the instrument's noise.
+TEST_P(UncertaintyTest, AHeadWithReadingsAgreesWithMonteCarloWithinTwentyPercent)
+{
+    const ClubMeasurements truth = Club(GetParam());
+    InputUncertainties instrument;
+    instrument.mass = 0.2;
+    instrument.centre = 0.1;
+    instrument.reading = 0.05;
+    instrument.readingInPercent = true;
+    struct Plan {
+        double s;
+        int n;
+        double tareS;
+        int tareN;
+    };
+    std::array<Plan, kReadQuantities> plans{};
+    HeadReadings readings;
+    for (ReadQuantity q : kAllReadQuantities) {
+        const double value = truth.*FieldOf(q);
+        Plan& plan = plans[IndexOf(q)];
+        if (q == ReadQuantity::Mass)
+            plan = {0.4, 4, 0, 0};
+        else if (!HasTare(q))
+            plan = {0.15, 3, 0, 0};
+        else
+            plan = {0.002 * std::fabs(value), 5, 0.001 * std::fabs(value), 3};
+        const double tare = HasTare(q) ? 0.4 * std::fabs(value) : 0;
+        readings[q].head = ReadingsAround(value + tare, plan.s, plan.n);
+        if (plan.tareN > 0)
+            readings[q].tare = ReadingsAround(tare, plan.tareS, plan.tareN);
+    }
+    ClubMeasurements club = truth;
+    TakeValues(readings, club);
+    const ResultUncertainties propagated = UncertaintiesOf(club,
+                                                           WithReadings(instrument, readings));
+
+    std::mt19937 random(20261213);
+    std::normal_distribution<double> noise;
+    const auto meanOf = [&](int n, double s) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += s * noise(random);
+        return n > 0 ? sum / n : 0.0;
+    };
+    const auto base = Values(ComputeEllipsoidOfInertia(club, ReportTexts::Skip).Results);
+    constexpr int kSamples = 4000;
+    std::array<double, 14> sumOfSquares{};
+    for (int sample = 0; sample < kSamples; ++sample) {
+        ClubMeasurements measured = club;
+        for (ReadQuantity q : kAllReadQuantities) {
+            const Plan& plan = plans[IndexOf(q)];
+            float& field = measured.*FieldOf(q);
+            double value = field + meanOf(plan.n, plan.s) - meanOf(plan.tareN, plan.tareS);
+            if (q == ReadQuantity::Mass)
+                value += instrument.mass * noise(random);
+            else if (!HasTare(q))
+                value += instrument.centre * noise(random);
+            else
+                value *= 1 + instrument.reading / 100 * noise(random);
+            field = static_cast<float>(value);
+        }
+        const auto change = Change(
+            base, Values(ComputeEllipsoidOfInertia(measured, ReportTexts::Skip).Results));
+        for (int k = 0; k < 14; ++k)
+            sumOfSquares[k] += change[k] * change[k];
+    }
+    for (int k = 0; k < 13; ++k) {
+        const double spread = std::sqrt(sumOfSquares[k] / kSamples);
+        EXPECT_NEAR(propagated[k], spread, 0.2 * spread) << kResultReals[k].name;
+    }
+    // Only the volume moves the equivalent volume, and it was read once.
+    EXPECT_EQ(propagated[13], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(RotatedBoxes, UncertaintyTest,

@@ -7,6 +7,7 @@
 #include "ui/platform/display_units_dialog.h"
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/measuring_frame_dialog.h"
+#include "ui/platform/reference_body.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,6 +15,8 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QMenu>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -72,6 +75,8 @@ TEST_F(ControlNamesTest, MainWindow)
                              {"mnuUncertainties", kItem},
                              {"mnuFrame", kItem},
                              {"mnuUnits", kItem},
+                             {"mnuReadings", kItem},
+                             {"mnuReferenceBody", kItem},
                              {"mnuReport", kItem},
                              {"mnuReportHead", kItem},
                              {"mnuHelp", kMenu},
@@ -119,7 +124,31 @@ TEST_F(ControlNamesTest, Editor)
                        {"Command6", kButton},
                        {"lblFindings", kLabel},
                        {"lblHeadType", kLabel},
-                       {"cboHeadType", &QComboBox::staticMetaObject}});
+                       {"cboHeadType", &QComboBox::staticMetaObject},
+                       {"cmdReadings", kButton}});
+}
+
+TEST_F(ControlNamesTest, ReadingsAndReferenceBody)
+{
+    ui::frmReadings readings({}, {}, {}, dialogs, nullptr);
+    EXPECT_EQ(readings.objectName(), "frmReadings");
+    ExpectControls(readings, {{"tabReadings", &QTabWidget::staticMetaObject},
+                              {"txtCertificate", kBox},
+                              {"txtCertificateU", kBox},
+                              {"cmdPaste", kButton},
+                              {"cmdApply", kButton},
+                              {"cmdCancel", kButton}});
+    for (const char* quantity :
+         {"Ixx", "Iyy", "Izz", "Ixy", "Iyz", "Izx", "Mass", "CMx", "CMy", "CMz", "Calibration"}) {
+        const std::string table = std::string("grd") + quantity;
+        const std::string summary = std::string("lbl") + quantity;
+        ExpectControls(readings, {{table.c_str(), &QTableWidget::staticMetaObject},
+                                  {summary.c_str(), kLabel}});
+    }
+    ui::frmReferenceBody body(nullptr);
+    EXPECT_EQ(body.objectName(), "frmReferenceBody");
+    ExpectControls(body, {{"txtCertificate", &QDoubleSpinBox::staticMetaObject},
+                          {"txtCertificateU", &QDoubleSpinBox::staticMetaObject}});
 }
 
 TEST_F(ControlNamesTest, HeadWindowAndUncertainties)

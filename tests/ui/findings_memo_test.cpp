@@ -100,6 +100,36 @@ TEST(FindingsMemo, TellsHintsAndVerdicts)
     EXPECT_TRUE(table.Note(0).text.endsWith(": undecided.")) << table.Note(0).text.toStdString();
 }
 
+// A head's repeated readings judge its verdict by its own uncertainties:
+// readings whose spread is a tenth of each moment make the heavy head's
+// verdict undecided, as an instrument of 10 % would; without them it is
+// nonconforming again.
+TEST(FindingsMemo, AHeadsOwnReadingsJudgeItsVerdict)
+{
+    ClubMeasurements heavy = WorkedExample();
+    HeadReadings spread;
+    for (ReadQuantity quantity : kAllReadQuantities) {
+        if (!HasTare(quantity))
+            continue;
+        float& reading = heavy.*FieldOf(quantity);
+        reading *= 2;
+        // Mean the reading itself, s / sqrt(2) a tenth of it.
+        spread[quantity].head = {reading * 0.9, reading * 1.1};
+    }
+    heavy.CMx = heavy.CMy = heavy.CMz = 0;
+    ClubList list;
+    list.AppendEmpty();
+    list.Store(1, heavy, {});
+    ui::ClubTable table(list, nullptr);
+    EXPECT_TRUE(table.Note(0).text.endsWith(": nonconforming."))
+        << table.Note(0).text.toStdString();
+    table.SetReadingsAt(1, spread);
+    EXPECT_TRUE(table.Note(0).text.endsWith(": undecided.")) << table.Note(0).text.toStdString();
+    table.SetReadingsAt(1, {});
+    EXPECT_TRUE(table.Note(0).text.endsWith(": nonconforming."))
+        << table.Note(0).text.toStdString();
+}
+
 // Rows keep the notes of their own readings when clubs are deleted, added,
 // changed, put back and the list started afresh: after each edit, every
 // row's note (asked for, so that each is kept for the next edit) is the one

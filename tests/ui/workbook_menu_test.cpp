@@ -327,16 +327,17 @@ TEST_F(WorkbookMenuTest, ABadWorkbookIsNamedAndTheOpenDocumentStays)
     SaveWorkbook(folder.path() / "newer.orvw", Heads(), {});
     {
         std::string bytes = Bytes("newer.orvw");
-        bytes[63] = static_cast<char>(kWorkbookSchemaVersion + 1); // user_version, big-endian
+        bytes[63] = static_cast<char>(kWorkbookSchemaVersion + 1); // a version after ours
         std::ofstream(folder.path() / "newer.orvw", std::ios::binary) << bytes;
     }
     const std::string newer = Bytes("newer.orvw");
+    const std::string newerSays = "written by a newer ORV (workbook version "
+                                  + std::to_string(kWorkbookSchemaVersion + 1);
     const struct {
         const char* name;
         std::string says;
     } cases[] = {{"bad.orvw", "not an ORV workbook: the file is not an SQLite database"},
-                 {"newer.orvw", "written by a newer ORV (workbook version "
-                                    + std::to_string(kWorkbookSchemaVersion + 1)}};
+                 {"newer.orvw", newerSays.c_str()}};
     for (const auto& c : cases) {
         dialogs.messages.clear();
         dialogs.choices.push_back(Choice(c.name));

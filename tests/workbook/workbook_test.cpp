@@ -86,6 +86,14 @@ std::string HostileClubData()
     return data;
 }
 
+// PRAGMA user_version as the database header holds it: big-endian.
+std::string UserVersionBytes(int version)
+{
+    const auto v = static_cast<std::uint32_t>(version);
+    return {static_cast<char>(v >> 24), static_cast<char>((v >> 16) & 0xFF),
+            static_cast<char>((v >> 8) & 0xFF), static_cast<char>(v & 0xFF)};
+}
+
 WorkbookExtras SomeExtras()
 {
     WorkbookExtras extras;
@@ -100,6 +108,11 @@ WorkbookExtras SomeExtras()
     u.LieAngle = 0.2;
     extras.Uncertainties = u;
     extras.HeadTypes = {HeadType::Unspecified, HeadType::Putter, HeadType::Wood};
+    extras.Readings.resize(3);
+    extras.Readings[1][ReadQuantity::Ixx] = {{3012.5, 3013.25, -0.0}, {12.5, 1e-300}};
+    extras.Readings[1][ReadQuantity::Mass] = {{201.5}, {}};
+    extras.Readings[2][ReadQuantity::CMz] = {{-4.25, -4.5, 1.0 / 3}, {}};
+    extras.Calibration = CalibrationCheck{1000.5, 0.75, {{1010.25, 1011.0}, {10.0}}};
     return extras;
 }
 
@@ -143,13 +156,13 @@ TEST(Workbook, KeepsItsExtrasAndIsMarkedAsOrvs)
     ASSERT_GE(bytes.size(), 100u);
     EXPECT_EQ(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
     EXPECT_EQ(bytes.substr(68, 4), "ORVW");
-    EXPECT_EQ(bytes.substr(60, 4), std::string("\0\0\0", 3) + char{kWorkbookSchemaVersion});
+    EXPECT_EQ(bytes.substr(60, 4), UserVersionBytes(kWorkbookSchemaVersion));
 }
 
 void ChangeWithSqlite(const std::filesystem::path& path, const std::string& sql);
 
 // A workbook of version 1, from before head types, still opens: every head
-// is unspecified. Saved again it is of the present version.
+// is unspecified. Saved again it is of the current version.
 TEST(Workbook, AVersionOneWorkbookOpensWithUnspecifiedHeads)
 {
     TemporaryFolder folder;
@@ -158,7 +171,9 @@ TEST(Workbook, AVersionOneWorkbookOpensWithUnspecifiedHeads)
     slots[2].Measurements.ClubName = "Putter";
     WorkbookExtras extras = SomeExtras();
     SaveWorkbook(path, slots, extras);
-    ChangeWithSqlite(path, "DROP TABLE head_types; PRAGMA user_version = 1");
+    ChangeWithSqlite(path,
+                     "DROP TABLE head_types; DROP TABLE head_readings; DROP TABLE"
+                     " calibration; DROP TABLE calibration_readings; PRAGMA user_version = 1");
     ASSERT_EQ(ReadWholeFile(path).substr(60, 4), std::string("\0\0\0\1", 4));
     Workbook read = ReadWorkbook(path);
     EXPECT_EQ(read.Slots, slots);
@@ -168,8 +183,49 @@ TEST(Workbook, AVersionOneWorkbookOpensWithUnspecifiedHeads)
     read.Extras.HeadTypes = {HeadType::Unspecified, HeadType::Unspecified, HeadType::Iron};
     SaveWorkbook(path, read.Slots, read.Extras);
     EXPECT_EQ(ReadWorkbook(path).Extras.HeadTypes, read.Extras.HeadTypes);
-    EXPECT_EQ(ReadWholeFile(path).substr(60, 4),
-              std::string("\0\0\0", 3) + char{kWorkbookSchemaVersion});
+    EXPECT_EQ(ReadWholeFile(path).substr(60, 4), UserVersionBytes(kWorkbookSchemaVersion));
+}
+
+// A workbook of version 3, from before readings, opens with none; saved
+// again with readings, it keeps them.
+TEST(Workbook, AWorkbookFromBeforeReadingsOpensWithoutThem)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "old.orvw";
+    std::vector<ClubRecord> slots(3);
+    SaveWorkbook(path, slots, SomeExtras());
+    ChangeWithSqlite(path, "DROP TABLE head_readings; DROP TABLE calibration;"
+                           " DROP TABLE calibration_readings; PRAGMA user_version = 3");
+    Workbook read = ReadWorkbook(path);
+    EXPECT_TRUE(read.Extras.Readings.empty());
+    EXPECT_FALSE(read.Extras.Calibration);
+    EXPECT_TRUE(ReadingsAt(read.Extras, 1).Empty());
+    EXPECT_EQ(read.Extras.HeadTypes, SomeExtras().HeadTypes);
+    read.Extras.Readings = SomeExtras().Readings;
+    SaveWorkbook(path, read.Slots, read.Extras);
+    EXPECT_EQ(ReadWorkbook(path).Extras.Readings, SomeExtras().Readings);
+}
+
+TEST(Workbook, EveryReadingComesBackBitForBitInItsOrder)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "read.orvw";
+    WorkbookExtras extras;
+    extras.Readings.resize(3);
+    for (ReadQuantity quantity : kAllReadQuantities) {
+        // Ten readings and more, so that position 10 is not taken for 1.
+        for (int i = 0; i < 12; ++i) {
+            extras.Readings[2][quantity].head.push_back(100.0 / (i + 1) + IndexOf(quantity));
+            if (HasTare(quantity))
+                extras.Readings[2][quantity].tare.push_back(-1.0 / (i + 3));
+        }
+    }
+    SaveWorkbook(path, std::vector<ClubRecord>(4), extras);
+    const WorkbookExtras read = ReadWorkbook(path).Extras;
+    EXPECT_EQ(read.Readings, extras.Readings);
+    EXPECT_EQ(ReadingsAt(read, 2), extras.Readings[2]);
+    EXPECT_TRUE(ReadingsAt(read, 3).Empty());
+    EXPECT_TRUE(ReadingsAt(read, 400).Empty());
 }
 
 TEST(Workbook, HeadTypesHaveTheirStableNames)
@@ -188,7 +244,8 @@ TEST(Workbook, WhatAClubDataFileWouldDropIsCountedPerKind)
 {
     EXPECT_TRUE(WorkbookOnlyData({}).empty());
     EXPECT_EQ(CountsText(WorkbookOnlyData(SomeExtras())),
-              "1 frame, 1 instrument uncertainties, 1 notes, 2 head types");
+              "1 frame, 1 instrument uncertainties, 1 notes, 2 head types, 2 readings,"
+              " 1 calibration check");
     WorkbookExtras notesOnly;
     notesOnly.Notes = "n";
     EXPECT_EQ(CountsText(WorkbookOnlyData(notesOnly)), "1 notes");
@@ -328,6 +385,11 @@ std::vector<BadWorkbook> BadWorkbookCases()
         " Izz, Ixy, Iyz, Izx, LieAngle, Azimuth, PictureName, Reserved1, Reserved2, EigenX,"
         " EigenY, EigenZ, ThsX, ThsY, ThsZ, PhsX, PhsY, PhsZ, IxxC, IyyC, IzzC, IzcPrime,"
         " EllipsoidVolume FROM heads, n WHERE slot = 1";
+    static const std::string newerSchema = "PRAGMA user_version = "
+                                           + std::to_string(kWorkbookSchemaVersion + 1)
+                                           + "; CREATE TABLE later_data (slot INTEGER)";
+    static const std::string newerSays = "written by a newer ORV (workbook version "
+                                         + std::to_string(kWorkbookSchemaVersion + 1);
     using Kind = WorkbookError::Kind;
     return {
         {"NotSqlite", write(std::string(4000, '\x01')), "", Kind::NotWorkbook,
@@ -390,12 +452,7 @@ std::vector<BadWorkbook> BadWorkbookCases()
         {"NoHeads", {}, "DELETE FROM heads", Kind::Damaged, "holds no heads"},
         {"TooManyHeads", {}, tooManyHeads, Kind::Damaged, "more than 32767 clubs"},
         {"NoVersion", {}, "PRAGMA user_version = 0", Kind::Damaged, "has no workbook version"},
-        {"NewerSchema",
-         {},
-         "PRAGMA user_version = " + std::to_string(kWorkbookSchemaVersion + 1)
-             + "; CREATE TABLE later (slot INTEGER)",
-         Kind::Newer,
-         "written by a newer ORV (workbook version " + std::to_string(kWorkbookSchemaVersion + 1)},
+        {"NewerSchema", {}, newerSchema.c_str(), Kind::Newer, newerSays.c_str()},
         {"HeadTypeOfNoHead",
          {},
          "INSERT INTO head_types VALUES (401, 'iron')",
@@ -430,6 +487,32 @@ std::vector<BadWorkbook> BadWorkbookCases()
          " NULL, 0)",
          Kind::Damaged,
          "head slot 7, nominal, is a tolerance below 0"},
+        {"ReadingOfNoHead",
+         {},
+         "INSERT INTO head_readings VALUES (401, 'Ixx', 'head', 0, 4611686018427387904)",
+         Kind::Damaged,
+         "holds a reading of Ixx (head) for slot 401, which no head can have"},
+        {"TareOfTheMass",
+         {},
+         "INSERT INTO head_readings VALUES (3, 'Mass', 'tare', 0, 4611686018427387904)",
+         Kind::Damaged,
+         "holds a reading of Mass (tare) for slot 3"},
+        {"ReadingNotANumber",
+         {},
+         "UPDATE head_readings SET value = 9221120237041090560 WHERE slot = 1 AND position = 1",
+         Kind::Damaged,
+         "head slot 1, readings, is not a finite number"},
+        {"ReadingMissingInTheMiddle",
+         {},
+         "DELETE FROM head_readings WHERE slot = 1 AND kind = 'head' AND position = 0",
+         Kind::Damaged,
+         "has a reading at position 1 where position 0 belongs"},
+        {"TwoReferenceBodies",
+         {},
+         "CREATE TABLE c2 AS SELECT * FROM calibration; DROP TABLE calibration;"
+         " ALTER TABLE c2 RENAME TO calibration; INSERT INTO calibration SELECT * FROM calibration",
+         Kind::Damaged,
+         "holds more than one reference body"},
     };
 }
 
@@ -584,7 +667,8 @@ TEST(Workbook, KeepsTheHeadsNominalsAndTheirTolerances)
         EXPECT_EQ(*nominal, *extras.Nominals[slot]);
     }
     EXPECT_EQ(CountsText(WorkbookOnlyData(read.Extras)),
-              "1 frame, 1 instrument uncertainties, 1 notes, 2 head types, 2 nominals");
+              "1 frame, 1 instrument uncertainties, 1 notes, 2 head types, 2 nominals, 2 readings,"
+              " 1 calibration check");
 }
 
 // A workbook from before nominals opens with none, and takes them when it
@@ -595,8 +679,8 @@ TEST(Workbook, AWorkbookOfTheVersionBeforeNominalsHasNone)
     const std::filesystem::path path = folder.path() / "old.orvw";
     WorkbookExtras extras = SomeExtras();
     SaveWorkbook(path, Heads(6), extras);
-    ChangeWithSqlite(path, "DROP TABLE nominals; PRAGMA user_version = "
-                               + std::to_string(kWorkbookSchemaVersion - 1));
+    ChangeWithSqlite(path, "DROP TABLE nominals; DROP TABLE head_readings; DROP TABLE calibration;"
+                           " DROP TABLE calibration_readings; PRAGMA user_version = 2");
     Workbook read = ReadWorkbook(path);
     EXPECT_EQ(read.Extras.HeadTypes, extras.HeadTypes);
     EXPECT_EQ(read.Extras.Notes, extras.Notes);

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace orv::ui {
 
@@ -28,13 +31,6 @@ public:
     // Update: stores the values in the row and shows the list again.
     virtual void StoreClub(int row, const ClubMeasurements& measurements,
                            const ClubResults& results) = 0;
-    // Update with the type the editor gives the head: the values and the
-    // type as one edit.
-    virtual void StoreClubOfType(int row, const ClubMeasurements& measurements,
-                                 const ClubResults& results, [[maybe_unused]] HeadType type)
-    {
-        StoreClub(row, measurements, results);
-    }
     // Opens the manual at a section.
     virtual void Help(const QString& section) = 0;
     // The instrument's uncertainties, for the report boxes' tips.
@@ -46,6 +42,26 @@ public:
     {
         return HeadType::Unspecified;
     }
+    // The repeated readings of the club at a row, and Update's keeping of
+    // them with the club: none where the window keeps none.
+    [[nodiscard]] virtual HeadReadings ReadingsAt([[maybe_unused]] int row) const { return {}; }
+    virtual void StoreReadings([[maybe_unused]] int row,
+                               [[maybe_unused]] const HeadReadings& readings)
+    {
+    }
+    // Update with the type and the readings the editor gives the head: the
+    // values, the type and the readings as one edit where the window keeps
+    // edits and types.
+    virtual void StoreEditedClub(int row, const ClubMeasurements& measurements,
+                                 const ClubResults& results, [[maybe_unused]] HeadType type,
+                                 const HeadReadings& readings)
+    {
+        StoreClub(row, measurements, results);
+        StoreReadings(row, readings);
+    }
+    // The document's check of the instrument against the reference body.
+    [[nodiscard]] virtual std::optional<CalibrationCheck> Calibration() const { return {}; }
+    virtual void StoreCalibration([[maybe_unused]] const std::optional<CalibrationCheck>& check) { }
 };
 
 } // namespace orv::ui

@@ -1,6 +1,7 @@
 #include "ui/editor/frm_edit.h"
 
 #include "clubs/code_page.h"
+#include "inertia/readings.h"
 #include "numeric/arithmetic_error.h"
 #include "numeric/number_text.h"
 #include "ui/artwork/artwork.h"
@@ -201,6 +202,10 @@ void frmEdit::BuildControls()
     cboHeadType->setToolTip(QStringLiteral("The driver rules judge woods and heads of no stated "
                                            "type; Update stores the type with the values"));
     FillHeadTypes(*cboHeadType);
+    // Between the results and the buttons: the head's repeated readings.
+    cmdReadings = button("cmdReadings", QStringLiteral("Readings..."), {3105, 6075, 1365, 345});
+    cmdReadings->setAccessibleDescription(
+        QStringLiteral("The head's repeated readings and tares, their means and spreads"));
     // Beside the buttons, only while the calculated readings have findings.
     lblFindings = label(this, QString(), 5880, 6480, 3150, 560);
     lblFindings->setObjectName(QStringLiteral("lblFindings"));
@@ -214,9 +219,10 @@ void frmEdit::BuildControls()
     std::vector<QWidget*> order = {txtClubNo, txtClubName};
     for (const NumberBox& number : inLayoutOrder)
         order.push_back(number.box);
-    // The type last, so that the boxes and buttons keep their order.
+    // The type and the readings last, so that the boxes and buttons keep
+    // their order.
     order.insert(order.end(), {Text4, Text1, Text2, Text3, txtPictureName, Command5, Command1,
-                               Command4, Command2, Command6, cboHeadType});
+                               Command4, Command2, Command6, cboHeadType, cmdReadings});
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -233,6 +239,7 @@ void frmEdit::BuildControls()
     connect(Command2, &QPushButton::clicked, this, &frmEdit::Command2_Click);
     connect(Command5, &QPushButton::clicked, this, &frmEdit::Command5_Click);
     connect(Command6, &QPushButton::clicked, this, &frmEdit::Command6_Click);
+    connect(cmdReadings, &QPushButton::clicked, this, &frmEdit::cmdReadings_Click);
 }
 
 void frmEdit::Form_Load()
@@ -265,6 +272,7 @@ void frmEdit::ReEdit(int I)
     if (m_data.ClubList.HighestIndex() > 0 && I >= 0 && I <= m_data.ClubList.HighestIndex()) {
         m_loadedClub = m_data.ClubList.Fetch(I);
         ShowHeadType(*cboHeadType, m_host.HeadTypeAt(I));
+        m_readings = m_host.ReadingsAt(I);
         DataInput();
     }
 }
@@ -334,7 +342,7 @@ void frmEdit::Reset()
 
 void frmEdit::UpdateORV()
 {
-    const InputUncertainties inputs = m_host.Uncertainties();
+    const InputUncertainties inputs = WithReadings(m_host.Uncertainties(), m_readings);
     const Assessment assessment = Assess(m_data.CurrentClub, inputs,
                                          {.reportTexts = ReportTexts::Include,
                                           .hints = true,
@@ -473,6 +481,27 @@ std::optional<QChar> Unstorable(const QString& text)
     return std::nullopt;
 }
 
+void frmEdit::cmdReadings_Click()
+{
+    m_readingsWindow = std::make_unique<frmReadings>(m_readings, m_host.Calibration(),
+                                                     m_host.Uncertainties(), m_dialogs, this);
+    connect(m_readingsWindow.get(), &frmReadings::Applied, this, &frmEdit::ApplyReadings);
+    m_readingsWindow->show();
+}
+
+void frmEdit::ApplyReadings()
+{
+    m_readings = m_readingsWindow->Readings();
+    m_host.StoreCalibration(m_readingsWindow->Calibration());
+    for (ReadQuantity quantity : kAllReadQuantities) {
+        const std::optional<double> value = ValueTaken(m_readings[quantity]);
+        const auto number = std::ranges::find(m_numberBoxes, FieldOf(quantity), &NumberBox::field);
+        if (value && number != m_numberBoxes.end())
+            number->box->setText(
+                QString::fromStdString(FormatSingleToReadBack(static_cast<float>(*value))));
+    }
+}
+
 void frmEdit::Command4_Click()
 {
     if (!RawData())
@@ -499,7 +528,8 @@ void frmEdit::Command4_Click()
     }
     // The stored results always belong to the stored measurements.
     UpdateORV();
-    m_host.StoreClubOfType(row, m_data.CurrentClub, m_data.CurrentResults, ChosenHeadType());
+    m_host.StoreEditedClub(row, m_data.CurrentClub, m_data.CurrentResults, ChosenHeadType(),
+                           m_readings);
     accept();
 }
 

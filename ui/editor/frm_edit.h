@@ -9,6 +9,7 @@
 #include "inertia/assessment.h"
 #include "ui/editor/editor_host.h"
 #include "ui/editor/frm_preview.h"
+#include "ui/editor/frm_readings.h"
 #include "ui/editor/stretched_image.h"
 #include "ui/platform/dialogs.h"
 
@@ -38,6 +39,7 @@ public:
     void Command2_Click(); // Discard
     void Command5_Click(); // Browse
     void Command6_Click(); // Club Head
+    void cmdReadings_Click();
 
     void ReEdit(int I);
     void DataInput();
@@ -52,6 +54,10 @@ public:
     [[nodiscard]] HeadType ChosenHeadType() const;
     // Null until Browse or RawData needs the preview window.
     [[nodiscard]] frmPreview* Preview() const { return m_preview.get(); }
+    // The head's readings as the readings window last applied them.
+    [[nodiscard]] const HeadReadings& Readings() const { return m_readings; }
+    // Null until the readings button opens it.
+    [[nodiscard]] frmReadings* ReadingsWindow() const { return m_readingsWindow.get(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -84,6 +90,8 @@ private:
     void ShowUncertainties(const std::optional<ResultUncertainties>& uncertainties);
     [[nodiscard]] QStringList BoxTexts() const;
     frmPreview& LoadPreview();
+    // The readings window's Apply: each value taken into its box.
+    void ApplyReadings();
     void RefreshPreview();
 
     QWidget* PreviewFrame() override;
@@ -96,7 +104,7 @@ private:
     QLabel *Label12, *Label16, *Label18, *lblFindings;
     QGroupBox* Frame1;
     StretchedImage* Image1;
-    QPushButton *Command1, *Command4, *Command2, *Command5, *Command6;
+    QPushButton *Command1, *Command4, *Command2, *Command5, *Command6, *cmdReadings;
     QComboBox* cboHeadType; // the head's type, stored by Update
     ProgramData& m_data;
     EditorHost& m_host;
@@ -104,6 +112,10 @@ private:
     ClubMeasurements m_loadedClub;
     std::vector<NumberBox> m_numberBoxes;
     std::unique_ptr<frmPreview> m_preview;
+    // The club's readings, which Update keeps with it and Calculate's
+    // uncertainties come from.
+    HeadReadings m_readings;
+    std::unique_ptr<frmReadings> m_readingsWindow;
     // Where the last picture was chosen, in this run or an earlier one.
     QString m_pictureFolder;
     // The boxes as the editor opened, and what the last reading of them read

@@ -1,5 +1,6 @@
 #include "ui/head/frm_head.h"
 
+#include "inertia/readings.h"
 #include "ui/head/club_names_model.h"
 #include "ui/head/head_view.h"
 #include "ui/head/nominal_numbers.h"
@@ -9,6 +10,7 @@
 #include "ui/platform/dialogs.h"
 #include "ui/platform/head_type_chooser.h"
 #include "ui/platform/native_paths.h"
+#include "ui/platform/readings_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -187,7 +189,7 @@ HeadType frmHead::TypeShown() const
 void frmHead::Show(const ClubMeasurements& club, bool pending)
 {
     m_pending = pending;
-    m_numbers = ComputeHeadNumbers(club, m_uncertainties, m_frame, TypeShown());
+    m_numbers = ComputeHeadNumbers(club, HeadUncertainties(), m_frame, TypeShown());
     ShowHeadType();
     HeadView1->SetHead(DrawingOf(*m_numbers, pending, m_units));
     ShowNumbers();
@@ -206,14 +208,14 @@ const std::optional<HeadNominal>& frmHead::NominalShown() const
 QString frmHead::NominalHtml() const
 {
     const std::optional<HeadNominal>& nominal = NominalShown();
-    return m_numbers && nominal ? NominalComparisonHtml(*m_numbers, *nominal, m_uncertainties)
+    return m_numbers && nominal ? NominalComparisonHtml(*m_numbers, *nominal, HeadUncertainties())
                                 : QString();
 }
 
 void frmHead::ShowNominal()
 {
     const bool stored = m_row >= 1 && m_row <= m_clubs.HighestIndex();
-    m_nominalPage->Show(m_numbers ? &*m_numbers : nullptr, NominalShown(), m_uncertainties,
+    m_nominalPage->Show(m_numbers ? &*m_numbers : nullptr, NominalShown(), HeadUncertainties(),
                         stored && !m_pending);
 }
 
@@ -228,9 +230,36 @@ void frmHead::ShowNumbers()
 {
     if (!m_numbers)
         return;
+    const QString mark = ReadingsMark(ShownReadings());
     txtNumbers->setHtml(
-        BannerHtml() + (m_compared ? ComparisonHtml(*m_numbers, *m_compared, m_units) : QString())
-        + NominalHtml() + NumbersHtml(*m_numbers, m_units));
+        BannerHtml() + (mark.isEmpty() ? QString() : QStringLiteral("<p><i>%1</i></p>").arg(mark))
+        + (m_compared ? ComparisonHtml(*m_numbers, *m_compared, m_units) : QString())
+        + NominalHtml() + NumbersHtml(*m_numbers, m_units) + ReadingsHtml(ShownReadings()));
+}
+
+const HeadReadings& frmHead::StoredReadings() const
+{
+    static const HeadReadings kNone;
+    const auto slot = static_cast<std::size_t>(m_row);
+    return m_readings != nullptr && slot < m_readings->size() ? (*m_readings)[slot] : kNone;
+}
+
+const HeadReadings& frmHead::ShownReadings() const
+{
+    static const HeadReadings kNone;
+    return m_pending ? kNone : StoredReadings();
+}
+
+InputUncertainties frmHead::HeadUncertainties() const
+{
+    return WithReadings(m_uncertainties, ShownReadings());
+}
+
+void frmHead::SetReadings(const std::vector<HeadReadings>& readings)
+{
+    m_readings = &readings;
+    if (m_numbers)
+        Show(m_numbers->club, m_pending);
 }
 
 QString frmHead::BannerHtml() const

@@ -8,6 +8,7 @@
 
 #include "clubs/club_list.h"
 #include "clubs/head_nominal.h"
+#include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -54,6 +55,10 @@ public:
     // lives); the head shown again.
     void SetNominals(const std::vector<std::optional<HeadNominal>>& nominals);
     [[nodiscard]] NominalPage& Nominal() const { return *m_nominalPage; }
+    // The heads' repeated readings by slot (kept by the caller while the
+    // window lives): a head with readings is marked, its table shown and
+    // its uncertainties its own.
+    void SetReadings(const std::vector<HeadReadings>& readings);
 
     [[nodiscard]] int Row() const { return m_row; }
     [[nodiscard]] const std::optional<HeadNumbers>& Shown() const { return m_numbers; }
@@ -91,6 +96,12 @@ private:
     // for the numbers' view (empty without one).
     [[nodiscard]] const std::optional<HeadNominal>& NominalShown() const;
     [[nodiscard]] QString NominalHtml() const;
+    // The readings of the head stored at the row shown, and those the
+    // window shows: none for the editor's values.
+    [[nodiscard]] const HeadReadings& StoredReadings() const;
+    [[nodiscard]] const HeadReadings& ShownReadings() const;
+    // The instrument's uncertainties with the shown readings' spread.
+    [[nodiscard]] InputUncertainties HeadUncertainties() const;
 
     const ClubList& m_clubs;
     Dialogs& m_dialogs;
@@ -99,6 +110,7 @@ private:
     MeasuringFrame m_frame;
     const std::vector<HeadType>* m_types = nullptr;
     const std::vector<std::optional<HeadNominal>>* m_nominals = nullptr;
+    const std::vector<HeadReadings>* m_readings = nullptr;
     int m_row = 0;
     bool m_pending = false; // m_numbers are the editor's, not stored
     HeadType m_pendingType = HeadType::Unspecified;

@@ -1,6 +1,7 @@
 #include "ui/main/club_table.h"
 
 #include "numeric/number_text.h"
+#include "ui/platform/readings_text.h"
 
 #include <QColor>
 
@@ -11,6 +12,27 @@
 
 namespace orv::ui {
 namespace {
+
+// What the table keeps by slot beside the list (types, readings), after
+// `count` clubs went from `slot` on.
+template <typename T> void EraseSlots(std::vector<T>& bySlot, int slot, std::size_t count)
+{
+    const auto first = std::min(static_cast<std::size_t>(slot), bySlot.size());
+    const auto last = std::min(first + count, bySlot.size());
+    bySlot.erase(bySlot.begin() + static_cast<std::ptrdiff_t>(first),
+                 bySlot.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+// ... and after a club came in at `slot` with its `value`: kept only as far
+// as a club has one that is not `none`.
+template <typename T> void InsertSlot(std::vector<T>& bySlot, int slot, T value, const T& none)
+{
+    const auto at = static_cast<std::size_t>(slot);
+    if (at < bySlot.size() || value != none) {
+        bySlot.resize(std::max(bySlot.size(), at), none);
+        bySlot.insert(bySlot.begin() + slot, std::move(value));
+    }
+}
 
 // A row whose readings have findings: a warm tint, the row number in red.
 const QColor kWarningTint(0xFF, 0xE8, 0xB0);
@@ -117,6 +139,7 @@ ClubTable::ClubTable(ClubList& clubs, QObject* parent)
     , m_clubs(clubs)
     , m_notes(clubs, m_types)
 {
+    m_notes.SetReadings(&m_readings);
     // Connected before any view is, so that a view asking for a note when it
     // hears of a change gets the note of the changed row.
     connect(this, &QAbstractItemModel::rowsInserted, this,
@@ -244,8 +267,13 @@ QVariant ClubTable::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Vertical
         && (role == Qt::ToolTipRole || role == Qt::BackgroundRole || role == Qt::ForegroundRole)) {
         const RowNote& note = Note(section);
-        if (role == Qt::ToolTipRole)
-            return note.text.isEmpty() ? QVariant() : QVariant(note.text);
+        if (role == Qt::ToolTipRole) {
+            const QString mark = ReadingsMark(ReadingsAt(section + 1));
+            const QString tip = note.text.isEmpty() || mark.isEmpty()
+                                    ? QString(note.text + mark)
+                                    : QString(note.text + QStringLiteral("\n\n") + mark);
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
         if (!note.warning)
             return {};
         return role == Qt::BackgroundRole ? kWarningTint : kWarningText;
@@ -282,6 +310,7 @@ void ClubTable::Remove(int slot)
     m_clubs.Remove(slot);
     EraseTypes(slot, 1);
     EraseNominals(slot, 1);
+    EraseReadings(slot, 1);
     endRemoveRows();
 }
 
@@ -296,6 +325,7 @@ void ClubTable::Insert(int slot, ClubRecord record, HeadType type,
     m_clubs.Insert(slot, std::move(record));
     InsertType(slot, type);
     InsertNominal(slot, std::move(nominal));
+    InsertReadings(slot, {});
     endInsertRows();
 }
 
@@ -306,22 +336,11 @@ void ClubTable::Store(int slot, const ClubRecord& record)
         Q_EMIT dataChanged(index(slot - 1, 0), index(slot - 1, kTableColumns - 1));
 }
 
-void ClubTable::EraseTypes(int slot, std::size_t count)
-{
-    const auto first = std::min(static_cast<std::size_t>(slot), m_types.size());
-    const auto last = std::min(first + count, m_types.size());
-    m_types.erase(m_types.begin() + static_cast<std::ptrdiff_t>(first),
-                  m_types.begin() + static_cast<std::ptrdiff_t>(last));
-}
+void ClubTable::EraseTypes(int slot, std::size_t count) { EraseSlots(m_types, slot, count); }
 
 void ClubTable::InsertType(int slot, HeadType type)
 {
-    // The types are kept only as far as a club has one.
-    const auto at = static_cast<std::size_t>(slot);
-    if (at < m_types.size() || type != HeadType::Unspecified) {
-        m_types.resize(std::max(m_types.size(), at), HeadType::Unspecified);
-        m_types.insert(m_types.begin() + slot, type);
-    }
+    InsertSlot(m_types, slot, type, HeadType::Unspecified);
 }
 
 void ClubTable::EraseNominals(int slot, std::size_t count)
@@ -359,6 +378,7 @@ void ClubTable::RemoveSlots(const std::vector<int>& slots)
         m_clubs.RemoveRange(run->first, run->second);
         EraseTypes(run->first, run->second);
         EraseNominals(run->first, run->second);
+        EraseReadings(run->first, static_cast<std::size_t>(run->second));
         if (announceRuns)
             endRemoveRows();
     }
@@ -368,10 +388,12 @@ void ClubTable::RemoveSlots(const std::vector<int>& slots)
 
 void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records,
                             const std::vector<HeadType>& types,
-                            const std::vector<std::optional<HeadNominal>>& nominals)
+                            const std::vector<std::optional<HeadNominal>>& nominals,
+                            const std::vector<HeadReadings>& readings)
 {
     if (slots.size() != records.size() || (!types.empty() && types.size() != records.size())
-        || (!nominals.empty() && nominals.size() != records.size()))
+        || (!nominals.empty() && nominals.size() != records.size())
+        || (!readings.empty() && readings.size() != records.size()))
         throw std::invalid_argument("A slot for every club to insert");
     if (records.size() > static_cast<std::size_t>(kMaxClubs - m_clubs.HighestIndex()))
         throw ClubListFull();
@@ -385,11 +407,13 @@ void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecor
         beginInsertRows({}, first - 1, first + count - 2);
         m_clubs.InsertRange(first, std::move(run));
         const std::size_t firstRecord = next - static_cast<std::size_t>(count);
-        for (int i = 0; i < count; ++i)
-            InsertType(first + i, types.empty() ? HeadType::Unspecified
-                                                : types[firstRecord + static_cast<std::size_t>(i)]);
-        for (int i = 0; i < count && !nominals.empty(); ++i)
-            InsertNominal(first + i, nominals[firstRecord + static_cast<std::size_t>(i)]);
+        for (int i = 0; i < count; ++i) {
+            const std::size_t record = firstRecord + static_cast<std::size_t>(i);
+            InsertType(first + i, types.empty() ? HeadType::Unspecified : types[record]);
+            if (!nominals.empty())
+                InsertNominal(first + i, nominals[record]);
+            InsertReadings(first + i, readings.empty() ? HeadReadings{} : readings[record]);
+        }
         endInsertRows();
     }
 }
@@ -417,6 +441,7 @@ void ClubTable::ResetList()
     const int rows = m_clubs.HighestIndex();
     m_types.clear();
     m_nominals.clear();
+    m_readings.clear();
     if (rows == 0) {
         m_clubs.Reset();
         return;
@@ -449,6 +474,39 @@ void ClubTable::SetType(int slot, HeadType type)
     const auto at = static_cast<std::size_t>(slot);
     m_types.resize(std::max(m_types.size(), at + 1), HeadType::Unspecified);
     m_types[at] = type;
+    m_notes.RowsChanged(slot - 1, slot - 1);
+    AnnounceNotes();
+}
+
+void ClubTable::EraseReadings(int slot, std::size_t count) { EraseSlots(m_readings, slot, count); }
+
+void ClubTable::InsertReadings(int slot, HeadReadings readings)
+{
+    InsertSlot(m_readings, slot, std::move(readings), HeadReadings{});
+}
+
+void ClubTable::SetReadings(std::vector<HeadReadings> readings)
+{
+    m_readings = std::move(readings);
+    m_notes.Forget();
+    AnnounceNotes();
+}
+
+const HeadReadings& ClubTable::ReadingsAt(int slot) const
+{
+    static const HeadReadings kNone;
+    return slot >= 0 && static_cast<std::size_t>(slot) < m_readings.size()
+               ? m_readings[static_cast<std::size_t>(slot)]
+               : kNone;
+}
+
+void ClubTable::SetReadingsAt(int slot, HeadReadings readings)
+{
+    if (slot < 1 || slot > m_clubs.HighestIndex())
+        throw std::out_of_range("No club to keep the readings of at this row");
+    const auto at = static_cast<std::size_t>(slot);
+    m_readings.resize(std::max(m_readings.size(), at + 1));
+    m_readings[at] = std::move(readings);
     m_notes.RowsChanged(slot - 1, slot - 1);
     AnnounceNotes();
 }

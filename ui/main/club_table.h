@@ -13,6 +13,7 @@
 
 #include "clubs/club_list.h"
 #include "clubs/head_nominal.h"
+#include "clubs/head_readings.h"
 #include "inertia/uncertainty.h"
 #include "ui/main/findings_memo.h"
 
@@ -71,7 +72,8 @@ public:
     void RemoveSlots(const std::vector<int>& slots);
     void InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records,
                      const std::vector<HeadType>& types = {},
-                     const std::vector<std::optional<HeadNominal>>& nominals = {});
+                     const std::vector<std::optional<HeadNominal>>& nominals = {},
+                     const std::vector<HeadReadings>& readings = {});
     // Slot 0, which no row shows.
     void StoreSpare(const ClubRecord& record);
     // One empty slot 0 and no clubs.
@@ -107,6 +109,13 @@ public:
     [[nodiscard]] const std::optional<HeadNominal>& NominalAt(int slot) const;
     void SetNominal(int slot, std::optional<HeadNominal> nominal);
 
+    // The heads' repeated readings by slot, which follow the rows as the
+    // types do; a head with readings is marked in its row header's tip.
+    void SetReadings(std::vector<HeadReadings> readings);
+    [[nodiscard]] const std::vector<HeadReadings>& AllReadings() const { return m_readings; }
+    [[nodiscard]] const HeadReadings& ReadingsAt(int slot) const;
+    void SetReadingsAt(int slot, HeadReadings readings);
+
 Q_SIGNALS:
     // The nominal of the club in `slot` was set or cleared.
     void NominalChanged(int slot);
@@ -122,8 +131,12 @@ private:
     void InsertNominal(int slot, std::optional<HeadNominal> nominal);
 
     ClubList& m_clubs;
+    void EraseReadings(int slot, std::size_t count);
+    void InsertReadings(int slot, HeadReadings readings);
+
     std::vector<HeadType> m_types;                      // by slot; beyond them unspecified
     std::vector<std::optional<HeadNominal>> m_nominals; // by slot; beyond them none
+    std::vector<HeadReadings> m_readings;               // by slot; beyond them none
     MeasuringFrame m_frame;
     mutable FindingsMemo m_notes;
 };

@@ -1,6 +1,7 @@
 #include "ui/main/findings_memo.h"
 
 #include "inertia/assessment.h"
+#include "inertia/readings.h"
 
 #include <QStringList>
 
@@ -48,12 +49,24 @@ const RowNote& FindingsMemo::NoteAt(int row)
     if (m_notes.size() != static_cast<std::size_t>(m_clubs.HighestIndex()))
         Reset();
     std::optional<RowNote>& note = m_notes[static_cast<std::size_t>(row)];
+    static const HeadReadings kNone;
+    const auto slot = static_cast<std::size_t>(row + 1);
+    const HeadReadings& readings = m_readings != nullptr && slot < m_readings->size()
+                                       ? (*m_readings)[slot]
+                                       : kNone;
     if (!note)
-        note = NoteOf(m_clubs.At(row + 1).Measurements, m_uncertainties, m_frame,
+        note = NoteOf(m_clubs.At(row + 1).Measurements, WithReadings(m_uncertainties, readings),
+                      m_frame,
                       static_cast<std::size_t>(row + 1) < m_types.size()
                           ? m_types[static_cast<std::size_t>(row + 1)]
                           : HeadType::Unspecified);
     return *note;
+}
+
+void FindingsMemo::SetReadings(const std::vector<HeadReadings>* readings)
+{
+    m_readings = readings;
+    Forget();
 }
 
 void FindingsMemo::RowsInserted(int first, int last)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -51,11 +52,15 @@ public:
     // The frame the verdicts are judged in, or the heads' types changed:
     // every note is forgotten.
     void SetFrame(const MeasuringFrame& frame);
+    // The heads' readings by slot, kept by the owner as long as the memo
+    // lives: a head's own uncertainties judge its verdict.
+    void SetReadings(const std::vector<HeadReadings>* readings);
     void Forget();
 
 private:
     const ClubList& m_clubs;
     const std::vector<HeadType>& m_types;
+    const std::vector<HeadReadings>* m_readings = nullptr;
     MeasuringFrame m_frame;
     std::vector<std::optional<RowNote>> m_notes; // none until asked for
     InputUncertainties m_uncertainties;

@@ -1,11 +1,13 @@
 #include "ui/main/frm_main.h"
 
 #include "inertia/ellipsoid_of_inertia.h"
+#include "inertia/readings.h"
 #include "ui/editor/frm_edit.h"
 #include "ui/head/frm_head.h"
 #include "ui/main/clipboard_text.h"
 #include "ui/main/head_type_edit.h"
 #include "ui/main/pasted_clubs.h"
+#include "ui/main/readings_edit.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/dialogs.h"
@@ -14,6 +16,7 @@
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/measuring_frame_dialog.h"
 #include "ui/platform/native_paths.h"
+#include "ui/platform/reference_body.h"
 #include "ui/platform/twips.h"
 #include "ui/platform/user_settings.h"
 #include "ui/platform/window_placement.h"
@@ -193,6 +196,9 @@ void frmMain::BuildMenus()
             &frmMain::mnuUncertainties_Click);
     addItem(head, "mnuFrame", QStringLiteral("Measuring &Frame..."), &frmMain::mnuFrame_Click);
     addItem(head, "mnuUnits", QStringLiteral("U&nits..."), &frmMain::mnuUnits_Click);
+    addItem(head, "mnuReadings", QStringLiteral("Rea&dings..."), &frmMain::mnuReadings_Click);
+    addItem(head, "mnuReferenceBody", QStringLiteral("Reference &Body..."),
+            &frmMain::mnuReferenceBody_Click);
     head->addSeparator();
     addItem(head, "mnuReport", QStringLiteral("&Report..."), &frmMain::mnuReport_Click);
     addItem(head, "mnuReportHead", QStringLiteral("Report of This &Head..."),
@@ -371,17 +377,62 @@ void frmMain::StoreClub(int row, const ClubMeasurements& measurements, const Clu
     m_undo->push(new UpdateClub(*this, row, ClubRecord{measurements, results}));
 }
 
-void frmMain::StoreClubOfType(int row, const ClubMeasurements& measurements,
-                              const ClubResults& results, HeadType type)
+void frmMain::StoreReadings(int row, const HeadReadings& readings)
 {
-    if (type == m_table->TypeAt(row)) {
+    if (readings != m_table->ReadingsAt(row))
+        m_undo->push(new StoreReadingsEdit(*this, row, readings));
+}
+
+void frmMain::StoreEditedClub(int row, const ClubMeasurements& measurements,
+                              const ClubResults& results, HeadType type,
+                              const HeadReadings& readings)
+{
+    const bool newType = type != m_table->TypeAt(row);
+    if (!newType && readings == m_table->ReadingsAt(row)) {
         StoreClub(row, measurements, results);
         return;
     }
     m_undo->beginMacro(QStringLiteral("Update"));
+    StoreReadings(row, readings);
     StoreClub(row, measurements, results);
-    m_undo->push(new SetHeadType(*this, row, type));
+    if (newType)
+        m_undo->push(new SetHeadType(*this, row, type));
     m_undo->endMacro();
+}
+
+void frmMain::StoreCalibration(const std::optional<CalibrationCheck>& check)
+{
+    if (check == m_workbookExtras.Calibration)
+        return;
+    m_workbookExtras.Calibration = check;
+    setWindowModified(true);
+}
+
+void frmMain::mnuReadings_Click()
+{
+    const int row = ActiveRow();
+    if (row < 1 || row > m_data.ClubList.HighestIndex())
+        return;
+    m_readings = std::make_unique<frmReadings>(m_table->ReadingsAt(row), Calibration(),
+                                               Uncertainties(), m_dialogs, this);
+    connect(m_readings.get(), &frmReadings::Applied, this, [this, row] {
+        const HeadReadings readings = m_readings->Readings();
+        StoreCalibration(m_readings->Calibration());
+        ClubMeasurements club = m_data.ClubList.At(row).Measurements;
+        TakeValues(readings, club);
+        club.Azimuth = 180; // as the editor's Calculate stores every club
+        StoreEditedClub(row, club, ComputeEllipsoidOfInertia(club).Results, m_table->TypeAt(row),
+                        readings);
+    });
+    m_readings->show();
+}
+
+void frmMain::mnuReferenceBody_Click()
+{
+    frmReferenceBody dialog(this);
+    dialog.Show(LoadReferenceBody().value_or(ReferenceBody{}));
+    if (dialog.exec() == QDialog::Accepted)
+        SaveReferenceBody(dialog.Entered());
 }
 
 void frmMain::ShowListAt(int row, bool activate)
@@ -614,6 +665,7 @@ void frmMain::mnuHeadWindow_Click()
                 m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
         });
         m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
+        m_head->SetReadings(m_table->AllReadings());
         connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
             if (type == m_table->TypeAt(row))
                 return;
@@ -694,6 +746,8 @@ void frmMain::PreviewReport(std::vector<int> rows)
     request.headTypes = m_table->HeadTypes();
     request.nominals = m_table->Nominals();
     request.units = m_units->Values();
+    request.readings = m_table->AllReadings();
+    request.calibration = m_workbookExtras.Calibration;
     frmReportPreview preview(m_data.ClubList, std::move(request), this);
     preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);
     preview.resize(900, 800);

@@ -9,6 +9,7 @@
 
 #include "clubs/club_list.h"
 #include "ui/editor/editor_host.h"
+#include "ui/editor/frm_readings.h"
 #include "ui/main/club_table.h"
 #include "ui/main/list_edits.h"
 #include "ui/main/spread_grid.h"
@@ -61,12 +62,22 @@ public:
     // back.
     void StoreClub(int row, const ClubMeasurements& measurements,
                    const ClubResults& results) override;
-    void StoreClubOfType(int row, const ClubMeasurements& measurements, const ClubResults& results,
-                         HeadType type) override;
     void Help(const QString& section) override;
     [[nodiscard]] InputUncertainties Uncertainties() const override;
     [[nodiscard]] MeasuringFrame JudgingFrame() const override { return m_table->Frame(); }
     [[nodiscard]] HeadType HeadTypeAt(int row) const override { return m_table->TypeAt(row); }
+    [[nodiscard]] HeadReadings ReadingsAt(int row) const override
+    {
+        return m_table->ReadingsAt(row);
+    }
+    void StoreReadings(int row, const HeadReadings& readings) override;
+    void StoreEditedClub(int row, const ClubMeasurements& measurements, const ClubResults& results,
+                         HeadType type, const HeadReadings& readings) override;
+    [[nodiscard]] std::optional<CalibrationCheck> Calibration() const override
+    {
+        return m_workbookExtras.Calibration;
+    }
+    void StoreCalibration(const std::optional<CalibrationCheck>& check) override;
 
     // How About shows the splash window, modally over `owner`.
     void SetAboutWindow(std::function<void(QWidget* owner)> showAbout);
@@ -108,6 +119,14 @@ public:
     void mnuPreviousFinding_Click();
     void mnuHeadWindow_Click();
     void mnuUncertainties_Click();
+    // The active head's readings window; Apply stores the readings and the
+    // values taken, computed, as one Update Undo takes back.
+    void mnuReadings_Click();
+    // The reference body of the settings, which a readings window checks
+    // the instrument with.
+    void mnuReferenceBody_Click();
+    // Null until Head, Readings opens it.
+    [[nodiscard]] frmReadings* ReadingsWindow() const { return m_readings.get(); }
     // The document's measuring frame, remembered for new documents.
     void mnuFrame_Click();
     // The units of the head window and the report, kept in the settings.
@@ -214,6 +233,7 @@ private:
     ChosenUnits* m_units;                  // read from the settings once
     QWidget* m_client = nullptr;
     QPushButton* m_buttons[4] = {};
+    std::unique_ptr<frmReadings> m_readings;
     frmHead* m_head = nullptr;         // made by the first Head Window
     QDockWidget* m_headDock = nullptr; // holds m_head
     frmPlot* m_plot = nullptr;         // made by the first Plot

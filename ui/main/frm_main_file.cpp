@@ -220,8 +220,11 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
     m_table->SetJudging(ParseFrameName(m_workbookExtras.Frame).value_or(MeasuringFrame{}),
                         std::exchange(m_workbookExtras.HeadTypes, {}));
     m_table->SetNominals(std::exchange(m_workbookExtras.Nominals, {}));
-    if (m_head != nullptr)
+    m_table->SetReadings(std::exchange(m_workbookExtras.Readings, {}));
+    if (m_head != nullptr) {
         m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
+        m_head->SetReadings(m_table->AllReadings());
+    }
     // A document opens at its first club.
     for (SpreadGrid* grid : {fpSpread1, fpSpread2}) {
         grid->SelectBlock(0, 1, kGridColumns, 1);
@@ -304,6 +307,7 @@ bool frmMain::WriteFile(const QString& path, DocumentFormat format)
     // The types as the rows stand now.
     m_workbookExtras.HeadTypes = m_table->HeadTypes();
     m_workbookExtras.Nominals = m_table->Nominals();
+    m_workbookExtras.Readings = m_table->AllReadings();
     if (format == DocumentFormat::ClubData && !MayDropWorkbookData())
         return false;
     try {

@@ -46,7 +46,8 @@ private:
     std::vector<int> m_slots;
     std::vector<ClubRecord> m_clubs;
     std::vector<HeadType> m_types; // the clubs' types, which come back with them
-    std::vector<std::optional<HeadNominal>> m_nominals; // and their nominals
+    std::vector<std::optional<HeadNominal>> m_nominals; // their nominals
+    std::vector<HeadReadings> m_readings;               // and their readings
     ClubRecord m_spare;                                 // slot 0, which deleting every club resets
     bool m_every = false;
 };

@@ -1,14 +1,12 @@
 #include "ui/platform/instrument_uncertainties.h"
 
 #include "ui/platform/app_info.h"
+#include "ui/platform/settings_dialog.h"
 #include "ui/platform/user_settings.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace orv::ui {
 namespace {
@@ -98,17 +96,10 @@ frmUncertainties::frmUncertainties(QWidget* parent)
     form->addRow(QString(), chkPercent);
     form->addRow(QStringLiteral("&Volume:"), txtUVolume);
     form->addRow(QStringLiteral("&Lie angle:"), txtULie);
-    auto* note = new QLabel(QStringLiteral("Standard uncertainties of your instrument, one "
-                                           "standard deviation each; 0 means not known."),
-                            this);
-    note->setWordWrap(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(note);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    LayOutSettingsDialog(*this,
+                         QStringLiteral("Standard uncertainties of your instrument, one "
+                                        "standard deviation each; 0 means not known."),
+                         form);
 }
 
 void frmUncertainties::Show(const InputUncertainties& u)

@@ -1,12 +1,14 @@
 #include "ui/report/measurement_report.h"
 
 #include "inertia/driver_rules.h"
+#include "inertia/readings.h"
 #include "orv_version.h"
 #include "ui/head/head_numbers.h"
 #include "ui/head/head_view.h"
 #include "ui/head/nominal_numbers.h"
 #include "ui/head_scene/head_scene.h"
 #include "ui/platform/picture_loader.h"
+#include "ui/platform/readings_text.h"
 #include "ui/report/numbers_layout.h"
 
 #include <QDate>
@@ -211,20 +213,31 @@ void Footer(Page& page, const ReportRequest& request, int number, int pages)
               Qt::AlignRight | Qt::AlignVCenter);
 }
 
+const HeadReadings& ReadingsOfRow(const ReportRequest& request, int row)
+{
+    static const HeadReadings kNone;
+    const auto slot = static_cast<std::size_t>(row);
+    return slot < request.readings.size() ? request.readings[slot] : kNone;
+}
+
 // A head's numbers as the report judges them: in the request's frame, by
-// the head's type.
+// the head's type, with its own readings' uncertainties.
 HeadNumbers HeadNumbersOf(const ClubList& clubs, const ReportRequest& request, int row)
 {
     const auto slot = static_cast<std::size_t>(row);
-    return ComputeHeadNumbers(clubs.At(row).Measurements, request.uncertainties, request.frame,
-                              slot < request.headTypes.size() ? request.headTypes[slot]
-                                                              : HeadType::Unspecified);
+    return ComputeHeadNumbers(
+        clubs.At(row).Measurements,
+        WithReadings(request.uncertainties, ReadingsOfRow(request, row)), request.frame,
+        slot < request.headTypes.size() ? request.headTypes[slot] : HeadType::Unspecified);
 }
 
 void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request, std::size_t first,
                  std::size_t last)
 {
     page.Text(0, 0, page.Width(), 8, QStringLiteral("Measurement report"), Font(14, true));
+    page.Text(page.Width() * 0.35, 0, page.Width() * 0.65, 8,
+              CalibrationText(request.calibration, request.uncertainties), Font(7),
+              Qt::AlignRight | Qt::AlignVCenter, kSmallestCellPoints);
     page.Text(0, 8, page.Width(), 5,
               QStringLiteral("Document: %1     Date: %2     ORV %3")
                   .arg(request.documentName.isEmpty() ? QStringLiteral("(not saved)")
@@ -438,7 +451,9 @@ std::vector<NumbersBlock> NominalBlocksOf(const ReportRequest& request, int row,
     const auto slot = static_cast<std::size_t>(row);
     if (slot >= request.nominals.size() || !request.nominals[slot])
         return {};
-    return NominalComparisonBlocks(numbers, *request.nominals[slot], request.uncertainties);
+    return NominalComparisonBlocks(
+        numbers, *request.nominals[slot],
+        WithReadings(request.uncertainties, ReadingsOfRow(request, row)));
 }
 
 // A reading's unit as the report shows it: the chosen one for masses,
@@ -511,6 +526,12 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
     std::vector<NumbersBlock> blocks = NumbersBlocks(WithNameCut(n), request.units);
     blocks.insert(blocks.end(), std::make_move_iterator(nominalBlocks.begin()),
                   std::make_move_iterator(nominalBlocks.end()));
+    if (ReadingsTable readings = ReadingsRows(ReadingsOfRow(request, row));
+        !readings.rows.empty()) {
+        blocks.push_back({NumbersBlock::Kind::Heading, {}, {}, QStringLiteral("Readings")});
+        blocks.push_back(
+            {NumbersBlock::Kind::Table, std::move(readings.header), std::move(readings.rows), {}});
+    }
     const NumbersLayout numbers(blocks, page.Painter().device(), page.Width() * page.PerMm(), 7.5);
     const double height = numbers.Height() / page.PerMm();
     const double scale = height > room ? room / height : 1;

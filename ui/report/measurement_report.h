@@ -7,6 +7,7 @@
 
 #include "clubs/club_list.h"
 #include "clubs/head_nominal.h"
+#include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -36,6 +37,11 @@ struct ReportRequest {
     // The heads' CAD nominals by row of the list; a head with one gets the
     // comparison on its page.
     std::vector<std::optional<HeadNominal>> nominals;
+    // The heads' readings by row of the list; a head with readings has its
+    // own uncertainties and a table of them on its page.
+    std::vector<HeadReadings> readings;
+    // The reference body's check, stated on the summary.
+    std::optional<CalibrationCheck> calibration;
     // Told of a head whose picture cannot be read, with the reason; the
     // page says so in the picture's place.
     std::function<void(int row, const QString& why)> pictureProblem;

@@ -1,0 +1,47 @@
+// The quantities' names, shared by the workbook's tables and orv-calc's
+// readings CSV so that the two can never spell one differently.
+#include "clubs/head_readings.h"
+
+#include <algorithm>
+
+namespace orv {
+namespace {
+
+constexpr std::array<std::string_view, kReadQuantities> kNames = {
+    "Mass", "CMx", "CMy", "CMz", "Ixx", "Iyy", "Izz", "Ixy", "Iyz", "Izx"};
+
+constexpr std::array<float ClubMeasurements::*, kReadQuantities> kFields = {
+    &ClubMeasurements::Mass, &ClubMeasurements::CMx, &ClubMeasurements::CMy, &ClubMeasurements::CMz,
+    &ClubMeasurements::Ixx,  &ClubMeasurements::Iyy, &ClubMeasurements::Izz, &ClubMeasurements::Ixy,
+    &ClubMeasurements::Iyz,  &ClubMeasurements::Izx};
+
+} // namespace
+
+float ClubMeasurements::*FieldOf(ReadQuantity quantity) { return kFields[IndexOf(quantity)]; }
+
+std::optional<ReadQuantity> QuantityOf(float ClubMeasurements::*field)
+{
+    const auto found = std::ranges::find(kFields, field);
+    if (found == kFields.end())
+        return std::nullopt;
+    return kAllReadQuantities[static_cast<std::size_t>(found - kFields.begin())];
+}
+
+std::string_view ReadQuantityName(ReadQuantity quantity) { return kNames[IndexOf(quantity)]; }
+
+std::optional<ReadQuantity> ParseReadQuantity(std::string_view name)
+{
+    const auto found = std::ranges::find(kNames, name);
+    if (found == kNames.end())
+        return std::nullopt;
+    return kAllReadQuantities[static_cast<std::size_t>(found - kNames.begin())];
+}
+
+bool HasTare(ReadQuantity quantity) { return IndexOf(quantity) >= IndexOf(ReadQuantity::Ixx); }
+
+bool HeadReadings::Empty() const
+{
+    return std::ranges::all_of(quantities, &QuantityReadings::Empty);
+}
+
+} // namespace orv

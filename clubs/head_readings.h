@@ -1,0 +1,72 @@
+// The readings a head was measured with: for each quantity the club record
+// holds one value of, every reading the instrument gave, and for the six
+// set-ups also the readings of the empty fixture (its tare). The club data
+// file has no place for them; a workbook keeps them with the head.
+#pragma once
+
+#include "clubs/club_record.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+// The quantities readings are taken of, in the order of the club record.
+enum class ReadQuantity { Mass, CMx, CMy, CMz, Ixx, Iyy, Izz, Ixy, Iyz, Izx };
+inline constexpr std::size_t kReadQuantities = 10;
+inline constexpr std::array<ReadQuantity, kReadQuantities> kAllReadQuantities = {
+    ReadQuantity::Mass, ReadQuantity::CMx, ReadQuantity::CMy, ReadQuantity::CMz, ReadQuantity::Ixx,
+    ReadQuantity::Iyy,  ReadQuantity::Izz, ReadQuantity::Ixy, ReadQuantity::Iyz, ReadQuantity::Izx};
+
+// "Mass", "CMx", ... "Izx": the names files and orv-calc use.
+[[nodiscard]] std::string_view ReadQuantityName(ReadQuantity quantity);
+[[nodiscard]] std::optional<ReadQuantity> ParseReadQuantity(std::string_view name);
+// Only a set-up's moment is read with an empty fixture to subtract.
+[[nodiscard]] bool HasTare(ReadQuantity quantity);
+
+[[nodiscard]] constexpr std::size_t IndexOf(ReadQuantity quantity)
+{
+    return static_cast<std::size_t>(quantity);
+}
+// The club record's field the quantity's value taken goes into.
+[[nodiscard]] float ClubMeasurements::*FieldOf(ReadQuantity quantity);
+// The quantity whose readings give `field`; nothing for the volume, the lie
+// angle and the azimuth.
+[[nodiscard]] std::optional<ReadQuantity> QuantityOf(float ClubMeasurements::*field);
+
+// A quantity's readings in its unit (g, mm, kg-cm^2), in the order taken.
+struct QuantityReadings {
+    std::vector<double> head;
+    std::vector<double> tare; // the empty fixture's; only for the moments
+
+    [[nodiscard]] bool Empty() const { return head.empty() && tare.empty(); }
+    friend bool operator==(const QuantityReadings&, const QuantityReadings&) = default;
+};
+
+struct HeadReadings {
+    std::array<QuantityReadings, kReadQuantities> quantities;
+
+    [[nodiscard]] QuantityReadings& operator[](ReadQuantity q) { return quantities[IndexOf(q)]; }
+    [[nodiscard]] const QuantityReadings& operator[](ReadQuantity q) const
+    {
+        return quantities[IndexOf(q)];
+    }
+    [[nodiscard]] bool Empty() const;
+    friend bool operator==(const HeadReadings&, const HeadReadings&) = default;
+};
+
+// A reference body of known moment measured as a set-up is, to check the
+// instrument: its certificate's moment and standard uncertainty, and the
+// readings taken of it in the fixture and of the empty fixture.
+struct CalibrationCheck {
+    double certificate = 0;            // kg-cm^2
+    double certificateUncertainty = 0; // kg-cm^2, standard (k = 1)
+    QuantityReadings readings;
+
+    friend bool operator==(const CalibrationCheck&, const CalibrationCheck&) = default;
+};
+
+} // namespace orv

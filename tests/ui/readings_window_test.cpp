@@ -1,0 +1,312 @@
+// The readings window: what it shows of a head's readings, outliers marked
+// and kept, Paste from a spreadsheet column, Apply into the editor's boxes
+// and Cancel changing nothing; the readings following their heads in the
+// main window, into the workbook and back, marked where the head is shown.
+#include "inertia/ellipsoid_of_inertia.h"
+#include "inertia/readings.h"
+#include "tests/inertia/worked_example.h"
+#include "tests/support/test_files.h"
+#include "tests/ui/editor_fixture.h"
+#include "ui/editor/frm_readings.h"
+#include "ui/head/frm_head.h"
+#include "ui/main/club_table.h"
+#include "ui/platform/reference_body.h"
+#include "workbook/document_file.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QTimer>
+
+namespace orv::testing {
+namespace {
+
+using ui::frmReadings;
+
+HeadReadings SomeReadings()
+{
+    HeadReadings readings;
+    readings[ReadQuantity::Ixx] = {{3.0, 3.2}, {0.25, 0.35}};
+    readings[ReadQuantity::Mass] = {{199.5, 200.5, 200}, {}};
+    return readings;
+}
+
+class ReadingsWindowTest : public EditorTest {
+protected:
+    frmReadings& OpenAlone(const HeadReadings& readings,
+                           const std::optional<CalibrationCheck>& calibration = {})
+    {
+        alone = std::make_unique<frmReadings>(readings, calibration, InputUncertainties{}, dialogs,
+                                              nullptr);
+        QObject::connect(alone.get(), &frmReadings::Applied, [this] { ++applied; });
+        alone->show();
+        return *alone;
+    }
+
+    static void Put(frmReadings& w, const char* table, int row, int column, const QString& text)
+    {
+        auto* grid = Control<QTableWidget>(w, table);
+        if (row >= grid->rowCount())
+            grid->setRowCount(row + 1);
+        grid->setItem(row, column, new QTableWidgetItem(text));
+    }
+
+    static QString Summary(const frmReadings& w, const char* label)
+    {
+        return Control<QLabel>(w, label)->text();
+    }
+
+    [[nodiscard]] const QAbstractItemModel& Table() const
+    {
+        return *qobject_cast<QSortFilterProxyModel*>(Grid("fpSpread2").model())->sourceModel();
+    }
+
+    std::unique_ptr<frmReadings> alone;
+    int applied = 0;
+};
+
+TEST_F(ReadingsWindowTest, ShowsEachSetUpsReadingsTareAndValueTaken)
+{
+    frmReadings& w = OpenAlone(SomeReadings());
+    EXPECT_EQ(w.windowTitle(), "Readings");
+    auto* ixx = Control<QTableWidget>(w, "grdIxx");
+    EXPECT_EQ(ixx->columnCount(), 2);
+    EXPECT_EQ(ixx->item(1, 0)->text(), "3.2");
+    EXPECT_EQ(ixx->item(0, 1)->text(), "0.25");
+    // A row left to type the next reading into.
+    EXPECT_EQ(ixx->rowCount(), 3);
+    EXPECT_EQ(Control<QTableWidget>(w, "grdMass")->columnCount(), 1);
+    // 3.1 - 0.3 = 2.8; s 0.141 and 0.0707; uA = sqrt(0.02 / 2 + 0.005 / 2) = 0.112.
+    EXPECT_EQ(Summary(w, "lblIxx").toStdString(),
+              "Head: n 2, mean 3.1, s 0.141\nTare: n 2, mean 0.3, s 0.0707\n"
+              "Value taken 2.8, its Type A uncertainty 0.112");
+    EXPECT_EQ(Summary(w, "lblIyy").toStdString(),
+              "Head: n 0\nTare: n 0\nNo value taken: the box keeps its value");
+    EXPECT_EQ(w.Readings(), SomeReadings());
+    QStringList tabs;
+    auto* pages = Control<QTabWidget>(w, "tabReadings");
+    for (int i = 0; i < pages->count(); ++i)
+        tabs << pages->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"x", "y", "z", "xy", "yz", "zx", "Mass", "CMx", "CMy", "CMz",
+                                 "Calibration"}));
+}
+
+TEST_F(ReadingsWindowTest, AnOutlierIsMarkedAndKept)
+{
+    frmReadings& w = OpenAlone({});
+    const QStringList values = {"10", "10.1", "9.9", "10", "15"};
+    for (int row = 0; row < values.size(); ++row)
+        Put(w, "grdIzz", row, 0, values[row]);
+    auto* grid = Control<QTableWidget>(w, "grdIzz");
+    EXPECT_EQ(grid->item(4, 0)->background().color(), QColor(0xF4, 0xC0, 0xC0));
+    EXPECT_FALSE(grid->item(4, 0)->toolTip().isEmpty());
+    EXPECT_EQ(grid->item(3, 0)->background().style(), Qt::NoBrush);
+    EXPECT_TRUE(Summary(w, "lblIzz").contains("1 reading(s) more than 3 s from the others"))
+        << Summary(w, "lblIzz").toStdString();
+    // Kept: the mean is of all five.
+    EXPECT_EQ(w.Readings()[ReadQuantity::Izz].head.size(), 5u);
+    EXPECT_TRUE(Summary(w, "lblIzz").contains("mean 11"));
+    // The row left empty grew as the table filled.
+    EXPECT_EQ(grid->rowCount(), 6);
+}
+
+TEST_F(ReadingsWindowTest, PasteTakesASpreadsheetColumnFromTheCurrentCell)
+{
+    frmReadings& w = OpenAlone(SomeReadings());
+    Control<QTabWidget>(w, "tabReadings")->setCurrentIndex(0);
+    auto* grid = Control<QTableWidget>(w, "grdIxx");
+    grid->setCurrentCell(1, 1);
+    QApplication::clipboard()->setText("0.4\r\n0.5\tignored\n\n0.6\n");
+    Control<QPushButton>(w, "cmdPaste")->click();
+    EXPECT_EQ(w.Readings()[ReadQuantity::Ixx].tare, (std::vector<double>{0.25, 0.4, 0.5, 0.6}));
+    EXPECT_EQ(w.Readings()[ReadQuantity::Ixx].head, (std::vector<double>{3.0, 3.2}));
+    EXPECT_TRUE(Summary(w, "lblIxx").contains("Tare: n 4")) << Summary(w, "lblIxx").toStdString();
+}
+
+TEST_F(ReadingsWindowTest, ApplyRefusesACellThatIsNoNumber)
+{
+    frmReadings& w = OpenAlone(SomeReadings());
+    Put(w, "grdCMy", 1, 0, "12..5");
+    Control<QPushButton>(w, "cmdApply")->click();
+    EXPECT_EQ(applied, 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(dialogs.Texts(), QStringList{"\"12..5\" on the CMy page, row 2, is not a number. "
+                                           "Correct it or clear it, then Apply again."});
+    EXPECT_EQ(Control<QTabWidget>(w, "tabReadings")->currentIndex(), 8);
+}
+
+TEST_F(ReadingsWindowTest, ApplyRefusesAValueTakenNoSingleHolds)
+{
+    frmReadings& w = OpenAlone({});
+    Put(w, "grdIyz", 0, 0, "3e38");
+    Put(w, "grdIyz", 0, 1, "-3e38");
+    Control<QPushButton>(w, "cmdApply")->click();
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(dialogs.Texts(), QStringList{"The value taken on the yz page is out of range."});
+}
+
+TEST_F(ReadingsWindowTest, TheReferenceBodyIsJudgedAgainstItsCertificate)
+{
+    frmReadings& w = OpenAlone({}, CalibrationCheck{1000, 1.5, {{1012, 1014}, {10, 10}}});
+    EXPECT_EQ(Control<QLineEdit>(w, "txtCertificate")->text(), "1000");
+    EXPECT_TRUE(Summary(w, "lblCalibration").contains("deviation +3, within 2u = 3.61"))
+        << Summary(w, "lblCalibration").toStdString();
+    Control<QLineEdit>(w, "txtCertificateU")->setText("0.5");
+    EXPECT_TRUE(Summary(w, "lblCalibration").contains("deviation +3, OUTSIDE 2u = 2.24"))
+        << Summary(w, "lblCalibration").toStdString();
+    Control<QPushButton>(w, "cmdApply")->click();
+    EXPECT_EQ(applied, 1);
+    ASSERT_TRUE(w.Calibration());
+    EXPECT_EQ(w.Calibration()->certificateUncertainty, 0.5);
+    // A later window without a document's check starts from this reference body.
+    frmReadings& next = OpenAlone({});
+    EXPECT_EQ(Control<QLineEdit>(next, "txtCertificate")->text(), "1000");
+    EXPECT_EQ(Control<QLineEdit>(next, "txtCertificateU")->text(), "0.5");
+}
+
+// Head, Reference Body keeps the certificate in the settings, where a
+// readings window of a document without a check of its own starts from.
+TEST_F(ReadingsWindowTest, TheReferenceBodyIsEnteredInTheSettings)
+{
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<ui::frmReferenceBody*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        Control<QDoubleSpinBox>(*dialog, "txtCertificate")->setValue(5012.5);
+        Control<QDoubleSpinBox>(*dialog, "txtCertificateU")->setValue(1.25);
+        dialog->accept();
+    });
+    window->mnuReferenceBody_Click();
+    frmReadings& w = OpenAlone({});
+    EXPECT_EQ(Control<QLineEdit>(w, "txtCertificate")->text(), "5012.5");
+    EXPECT_EQ(Control<QLineEdit>(w, "txtCertificateU")->text(), "1.25");
+    // Cancel keeps it.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<ui::frmReferenceBody*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Control<QDoubleSpinBox>(*dialog, "txtCertificate")->value(), 5012.5);
+        Control<QDoubleSpinBox>(*dialog, "txtCertificate")->setValue(1);
+        dialog->reject();
+    });
+    window->mnuReferenceBody_Click();
+    ASSERT_TRUE(ui::LoadReferenceBody());
+    EXPECT_EQ(ui::LoadReferenceBody()->certificate, 5012.5);
+}
+
+TEST_F(ReadingsWindowTest, ApplyWritesTheValuesTakenIntoTheEditorsBoxes)
+{
+    AddClubs({"A"});
+    ui::frmEdit& e = Open();
+    TypeWorkedExample(e);
+    Control<QPushButton>(e, "cmdReadings")->click();
+    frmReadings* w = e.ReadingsWindow();
+    ASSERT_NE(w, nullptr);
+    Put(*w, "grdIxx", 0, 0, "3.1");
+    Put(*w, "grdIxx", 1, 0, "3.0");
+    Put(*w, "grdIxx", 0, 1, "0.2");
+    Put(*w, "grdCMz", 0, 0, "5.5");
+    Control<QPushButton>(*w, "cmdApply")->click();
+    EXPECT_EQ(Control<QLineEdit>(e, "txtIxx")->text(), "2.85");
+    EXPECT_EQ(Control<QLineEdit>(e, "txtCMz")->text(), "5.5");
+    // Those without readings keep what was typed.
+    EXPECT_EQ(Control<QLineEdit>(e, "txtIyy")->text(), "3.25");
+    EXPECT_EQ(e.Readings()[ReadQuantity::Ixx].head, (std::vector<double>{3.1, 3.0}));
+
+    // Calculate gives the results the readings' own uncertainty.
+    e.Command1_Click();
+    EXPECT_TRUE(Control<QPlainTextEdit>(e, "Text4")->toolTip().contains(QStringLiteral("\u00B1")))
+        << Control<QPlainTextEdit>(e, "Text4")->toolTip().toStdString();
+
+    // Update keeps them with the head, as one edit Undo takes back.
+    e.Command4_Click();
+    EXPECT_EQ(window->ReadingsAt(1), e.Readings());
+    EXPECT_EQ(data.ClubList.At(1).Measurements.Ixx, 2.85f);
+    window->mnuUndo_Click();
+    EXPECT_TRUE(window->ReadingsAt(1).Empty());
+    EXPECT_EQ(data.ClubList.At(1).Measurements.Ixx, 0.0f);
+}
+
+TEST_F(ReadingsWindowTest, CancelChangesNothing)
+{
+    AddClubs({"A"});
+    ui::frmEdit& e = Open();
+    TypeWorkedExample(e);
+    Control<QPushButton>(e, "cmdReadings")->click();
+    frmReadings* w = e.ReadingsWindow();
+    Put(*w, "grdIxx", 0, 0, "99");
+    Control<QPushButton>(*w, "cmdCancel")->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Control<QLineEdit>(e, "txtIxx")->text(), "2.85");
+    EXPECT_TRUE(e.Readings().Empty());
+}
+
+// Head, Readings: Apply stores the readings and the values taken with the
+// results computed, as one edit Undo takes back; the head's row header and
+// the head window mark it; the readings follow the head through Delete and
+// Undo, into the workbook and back.
+TEST_F(ReadingsWindowTest, TheHeadMenusReadingsFollowTheHeadIntoTheWorkbook)
+{
+    AddClubs({"A", "B"});
+    ClubMeasurements b = WorkedExample(200, 60);
+    b.ClubName = "B";
+    data.ClubList.Store(2, b, ComputeEllipsoidOfInertia(b).Results);
+    window->FlushData();
+    Grid("fpSpread1").SelectBlock(0, 2, ui::kGridColumns, 2);
+    window->mnuReadings_Click();
+    frmReadings* w = window->ReadingsWindow();
+    ASSERT_NE(w, nullptr);
+    Put(*w, "grdIzz", 0, 0, "4.8");
+    Put(*w, "grdIzz", 1, 0, "5.0");
+    Put(*w, "grdIzz", 0, 1, "0.1");
+    Control<QPushButton>(*w, "cmdApply")->click();
+    EXPECT_EQ(data.ClubList.At(2).Measurements.Izz, 4.8f);
+    EXPECT_EQ(data.ClubList.At(2).Results,
+              ComputeEllipsoidOfInertia(data.ClubList.At(2).Measurements).Results);
+    const auto headerTip = [&](int row) {
+        return Table().headerData(row, Qt::Vertical, Qt::ToolTipRole).toString();
+    };
+    EXPECT_TRUE(headerTip(1).endsWith("Readings: 2 of Izz")) << headerTip(1).toStdString();
+    EXPECT_FALSE(headerTip(0).contains("Readings"));
+
+    window->mnuHeadWindow_Click();
+    const QString numbers = Control<QTextBrowser>(*window->HeadWindow(), "txtNumbers")
+                                ->toPlainText();
+    EXPECT_TRUE(numbers.contains("Readings: 2 of Izz")) << numbers.toStdString();
+    EXPECT_TRUE(numbers.contains("Value taken"));
+
+    // Delete head A: B's readings move up with it; Undo puts them back.
+    Grid("fpSpread1").SelectBlock(0, 1, ui::kGridColumns, 1);
+    Click("Command3");
+    EXPECT_EQ(window->ReadingsAt(1)[ReadQuantity::Izz].head, (std::vector<double>{4.8, 5.0}));
+    window->mnuUndo_Click();
+    EXPECT_TRUE(window->ReadingsAt(1).Empty());
+    EXPECT_EQ(window->ReadingsAt(2)[ReadQuantity::Izz].tare, (std::vector<double>{0.1}));
+
+    TemporaryFolder folder;
+    const QString path = QString::fromStdString((folder.path() / "read.orvw").string());
+    dialogs.choices.push_back({path, QStringLiteral("read.orvw")});
+    window->mnuSaveAs_Click();
+    const Document saved = ReadDocument(folder.path() / "read.orvw");
+    EXPECT_EQ(ReadingsAt(saved.Extras, 2), window->ReadingsAt(2));
+    EXPECT_TRUE(ReadingsAt(saved.Extras, 1).Empty());
+
+    // Undo of the readings' Apply: the readings and the value go together.
+    window->mnuUndo_Click();
+    EXPECT_TRUE(window->ReadingsAt(2).Empty());
+    EXPECT_EQ(data.ClubList.At(2).Measurements.Izz, b.Izz);
+    EXPECT_FALSE(headerTip(1).contains("Readings"));
+
+    dialogs.answers.push_back(ui::MessageAnswer::No); // the unsaved Undo is not saved
+    dialogs.choices.push_back({path, QStringLiteral("read.orvw")});
+    window->mnuOpen_Click();
+    EXPECT_EQ(window->ReadingsAt(2)[ReadQuantity::Izz].head, (std::vector<double>{4.8, 5.0}));
+}
+
+} // namespace
+} // namespace orv::testing

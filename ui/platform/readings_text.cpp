@@ -1,0 +1,133 @@
+// Means and values taken keep the digits they were read with (eight
+// significant digits): ORV does not know the instrument's last digit, the
+// user does. Spreads and uncertainties get three.
+#include "ui/platform/readings_text.h"
+
+#include "inertia/readings.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace orv::ui {
+namespace {
+
+QString Value(double value) { return QString::number(value, 'g', 8); }
+
+QString Spread(const ReadingSpread& spread)
+{
+    return spread.n < 2 ? QStringLiteral("\u2014") : QString::number(spread.s, 'g', 3);
+}
+
+QString Unit(ReadQuantity quantity)
+{
+    if (quantity == ReadQuantity::Mass)
+        return QStringLiteral("g");
+    return HasTare(quantity) ? QStringLiteral("kg\u00B7cm\u00B2") : QStringLiteral("mm");
+}
+
+int OutlierCount(const QuantityReadings& readings)
+{
+    const auto flagged = [](const std::vector<double>& list) {
+        const std::vector<bool> outliers = Outliers(list);
+        return static_cast<int>(std::ranges::count(outliers, true));
+    };
+    return flagged(readings.head) + flagged(readings.tare);
+}
+
+} // namespace
+
+ReadingsTable ReadingsRows(const HeadReadings& readings)
+{
+    ReadingsTable table;
+    if (readings.Empty())
+        return table;
+    table.header = {QStringLiteral("Quantity"), QStringLiteral("n"),
+                    QStringLiteral("Mean"),     QStringLiteral("s"),
+                    QStringLiteral("Tare n"),   QStringLiteral("Tare mean"),
+                    QStringLiteral("Tare s"),   QStringLiteral("Value taken"),
+                    QStringLiteral("uA"),       QStringLiteral("Outliers")};
+    for (ReadQuantity quantity : kAllReadQuantities) {
+        const QuantityReadings& read = readings[quantity];
+        if (read.Empty())
+            continue;
+        const ReadingSpread head = SpreadOf(read.head);
+        const ReadingSpread tare = SpreadOf(read.tare);
+        const std::optional<double> taken = ValueTaken(read);
+        const int outliers = OutlierCount(read);
+        table.rows.push_back(
+            {QStringLiteral("%1 (%2)").arg(
+                 QLatin1String(ReadQuantityName(quantity).data(),
+                               static_cast<qsizetype>(ReadQuantityName(quantity).size())),
+                 Unit(quantity)),
+             QString::number(head.n), head.n > 0 ? Value(head.mean) : QStringLiteral("\u2014"),
+             Spread(head), QString::number(tare.n),
+             tare.n > 0 ? Value(tare.mean) : QStringLiteral("\u2014"), Spread(tare),
+             taken ? Value(*taken) : QStringLiteral("\u2014"),
+             QString::number(TypeAUncertainty(read), 'g', 3),
+             outliers > 0 ? QStringLiteral("\u26A0 %1").arg(outliers) : QStringLiteral("0")});
+    }
+    return table;
+}
+
+QString ReadingsHtml(const HeadReadings& readings)
+{
+    const ReadingsTable table = ReadingsRows(readings);
+    if (table.rows.empty())
+        return {};
+    QString html = QStringLiteral(
+        "<p><b>Readings</b></p><table cellspacing=\"0\" cellpadding=\"2\" border=\"1\"><tr>");
+    for (const QString& cell : table.header)
+        html += QStringLiteral("<th>") + cell.toHtmlEscaped() + QStringLiteral("</th>");
+    html += QStringLiteral("</tr>");
+    for (const QStringList& row : table.rows) {
+        html += QStringLiteral("<tr>");
+        for (const QString& cell : row)
+            // An outlier's count stands out.
+            html += QStringLiteral("<td>")
+                    + (cell.startsWith(u'\u26A0')
+                           ? QStringLiteral("<b>") + cell.toHtmlEscaped() + QStringLiteral("</b>")
+                           : cell.toHtmlEscaped())
+                    + QStringLiteral("</td>");
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QString ReadingsMark(const HeadReadings& readings)
+{
+    QStringList parts;
+    for (ReadQuantity quantity : kAllReadQuantities) {
+        const std::size_t n = readings[quantity].head.size();
+        if (n > 0)
+            parts << QStringLiteral("%1 of %2")
+                         .arg(n)
+                         .arg(QLatin1String(
+                             ReadQuantityName(quantity).data(),
+                             static_cast<qsizetype>(ReadQuantityName(quantity).size())));
+    }
+    return parts.isEmpty() ? QString()
+                           : QStringLiteral("Readings: ") + parts.join(QStringLiteral(", "));
+}
+
+QString CalibrationText(const std::optional<CalibrationCheck>& check,
+                        const InputUncertainties& instrument)
+{
+    if (!check)
+        return {};
+    const std::optional<CalibrationVerdict> verdict = JudgeCalibration(*check, instrument);
+    const QString reference = QStringLiteral("Calibration: reference %1 \u00B1 %2 kg\u00B7cm\u00B2")
+                                  .arg(Value(check->certificate),
+                                       QString::number(check->certificateUncertainty, 'g', 3));
+    if (!verdict)
+        return reference + QStringLiteral(", not measured");
+    return reference
+           + QStringLiteral(", measured %1 (uA %2), deviation %3, %4 2u = %5")
+                 .arg(Value(verdict->valueTaken), QString::number(verdict->typeA, 'g', 3),
+                      (verdict->deviation >= 0 ? QStringLiteral("+") : QString())
+                          + QString::number(verdict->deviation, 'g', 4),
+                      verdict->within ? QStringLiteral("within") : QStringLiteral("OUTSIDE"),
+                      QString::number(verdict->expanded, 'g', 3));
+}
+
+} // namespace orv::ui

@@ -1,0 +1,39 @@
+// A head's repeated readings in words, for every place that shows them (the
+// head window, the report's head page) and the reference body's check (the
+// readings window, the report's summary): one wording, so that they cannot
+// say it differently.
+#pragma once
+
+#include "clubs/head_readings.h"
+#include "inertia/uncertainty.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace orv::ui {
+
+// A table with a row per quantity read: n, mean, s, the tare's n, mean and
+// s, the value taken and its Type A uncertainty, and how many readings
+// stand out. No rows for a head without readings.
+struct ReadingsTable {
+    QStringList header;
+    std::vector<QStringList> rows;
+};
+[[nodiscard]] ReadingsTable ReadingsRows(const HeadReadings& readings);
+// The same as HTML under a heading; empty for a head without readings.
+[[nodiscard]] QString ReadingsHtml(const HeadReadings& readings);
+
+// The mark a head with readings gets where its row or window is shown:
+// "Readings: n of Mass, ..." in a line; empty for a head without.
+[[nodiscard]] QString ReadingsMark(const HeadReadings& readings);
+
+// "Calibration: reference 1000 ± 1 kg·cm², measured 1003 (uA 1),
+// deviation +3, within 2u = 3.46" (or OUTSIDE); "..., not measured" when
+// the reference body has no reading; empty without a reference body.
+[[nodiscard]] QString CalibrationText(const std::optional<CalibrationCheck>& check,
+                                      const InputUncertainties& instrument);
+
+} // namespace orv::ui
