@@ -92,7 +92,8 @@ int main(int argc, char** argv)
                                                               {.frame = document.frame,
                                                                .types = document.headTypes,
                                                                .inputs = request.uncertainties,
-                                                               .nominals = document.nominals},
+                                                               .nominals = document.nominals,
+                                                               .readings = document.readings},
                                                               choice);
     const QString title = QFileInfo(QString::fromStdString(request.input)).fileName();
     const QByteArray bytes = orv::ui::PlotFileBytes(scene, FileFormat(request.format), title);

@@ -2,6 +2,7 @@
 
 #include "inertia/assessment.h"
 #include "inertia/nominal_comparison.h"
+#include "inertia/readings.h"
 
 #include <array>
 #include <cmath>
@@ -12,29 +13,14 @@ namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
-// A reading's uncertainty is the instrument's for its kind of reading.
-template <float ClubMeasurements::*member>
-double ReadingUncertainty(const InputUncertainties& u, double value)
-{
-    if constexpr (member == &ClubMeasurements::Mass)
-        return u.mass;
-    else if constexpr (member == &ClubMeasurements::Volume)
-        return u.volume;
-    else if constexpr (member == &ClubMeasurements::LieAngle)
-        return u.lieAngle;
-    else if constexpr (member == &ClubMeasurements::Azimuth)
-        return 0;
-    else if constexpr (member == &ClubMeasurements::CMx || member == &ClubMeasurements::CMy
-                       || member == &ClubMeasurements::CMz)
-        return u.centre;
-    else
-        return u.readingInPercent ? u.reading / 100 * std::fabs(value) : u.reading;
-}
-
+// A reading's uncertainty is the instrument's for its kind of reading,
+// with the head's own readings' spread; the azimuth is no reading.
 template <float ClubMeasurements::*member> QuantityValue Reading(const QuantitySource& source)
 {
-    const double value = source.record.Measurements.*member;
-    return {value, ReadingUncertainty<member>(source.inputs, value)};
+    const ClubMeasurements& club = source.record.Measurements;
+    return {club.*member, member == &ClubMeasurements::Azimuth
+                              ? 0.0
+                              : InputUncertaintyOf(member, club, source.inputs)};
 }
 
 template <std::size_t index> QuantityValue Result(const QuantitySource& source)
@@ -185,8 +171,13 @@ void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& 
     const HeadNominal* nominal = slot < judging.nominals.size() && judging.nominals[slot]
                                      ? &*judging.nominals[slot]
                                      : nullptr;
-    const bool known = AnyKnown(judging.inputs);
-    const Assessment assessment = Assess(ReadingsAsCalculated(record.Measurements), judging.inputs,
+    // The head's own uncertainties: the instrument's with its readings'
+    // spread.
+    const InputUncertainties inputs = slot < judging.readings.size()
+                                          ? WithReadings(judging.inputs, judging.readings[slot])
+                                          : judging.inputs;
+    const bool known = AnyKnown(inputs);
+    const Assessment assessment = Assess(ReadingsAsCalculated(record.Measurements), inputs,
                                          {.wholeComputation = false,
                                           .rules = true,
                                           .resultUncertainties = known,
@@ -196,9 +187,8 @@ void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& 
     std::optional<NominalComparison> compared;
     if (nominal != nullptr)
         compared = CompareWithNominal(assessment.club, assessment.ellipsoid.Geometry,
-                                      assessment.geometryUncertainties, judging.inputs, *nominal);
-    const QuantitySource source{row, record, assessment, judging.inputs,
-                                compared ? &*compared : nullptr};
+                                      assessment.geometryUncertainties, inputs, *nominal);
+    const QuantitySource source{row, record, assessment, inputs, compared ? &*compared : nullptr};
     for (std::size_t k = 0; k < kQuantities.size() && k < values.size(); ++k)
         values[k] = kQuantities[k].of(source);
 }

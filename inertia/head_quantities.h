@@ -7,6 +7,7 @@
 
 #include "clubs/club_record.h"
 #include "clubs/head_nominal.h"
+#include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -59,13 +60,15 @@ struct HeadQuantity {
 [[nodiscard]] std::optional<double> RuleLimitOf(const HeadQuantity& quantity);
 
 // How to judge the heads: the frame, the heads' types by slot (beyond them
-// unspecified), the instrument's uncertainties and the heads' CAD nominals
-// by slot (the differences d(...) from them).
+// unspecified), the instrument's uncertainties, the heads' CAD nominals by
+// slot (the differences d(...) from them) and their repeated readings by
+// slot (whose spread joins the instrument's uncertainties).
 struct QuantityJudging {
     MeasuringFrame frame{};
     std::span<const HeadType> types{};
     InputUncertainties inputs{};
     std::span<const std::optional<HeadNominal>> nominals{};
+    std::span<const HeadReadings> readings{};
 };
 
 // Every quantity's value of the head at `row` (from 1), in the order of

@@ -43,11 +43,14 @@ std::array<double, kNominalQuantities> MeasuredValues(const ClubMeasurements& cl
 }
 
 std::array<double, kNominalQuantities>
-MeasuredUncertainties(const std::optional<std::vector<double>>& geometryUncertainties,
+MeasuredUncertainties(const ClubMeasurements& club,
+                      const std::optional<std::vector<double>>& geometryUncertainties,
                       const InputUncertainties& inputs)
 {
-    std::array<double, kNominalQuantities> u{inputs.mass, inputs.centre, inputs.centre,
-                                             inputs.centre};
+    using M = ClubMeasurements;
+    std::array<double, kNominalQuantities> u{
+        InputUncertaintyOf(&M::Mass, club, inputs), InputUncertaintyOf(&M::CMx, club, inputs),
+        InputUncertaintyOf(&M::CMy, club, inputs), InputUncertaintyOf(&M::CMz, club, inputs)};
     if (!geometryUncertainties)
         return u;
     for (std::size_t k = 0; k < kTensorElements.size(); ++k) {
@@ -99,7 +102,7 @@ CompareWithNominal(const ClubMeasurements& club, const EllipsoidGeometry& geomet
                    const InputUncertainties& inputs, const HeadNominal& nominal)
 {
     const auto measured = MeasuredValues(club, geometry);
-    const auto u = MeasuredUncertainties(geometryUncertainties, inputs);
+    const auto u = MeasuredUncertainties(club, geometryUncertainties, inputs);
     const auto nominals = nominal.Values();
     NominalComparison comparison;
     bool anyUndecided = false;

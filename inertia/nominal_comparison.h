@@ -54,7 +54,8 @@ struct NominalComparison {
 
 // `geometryUncertainties`: the geometry's standard uncertainties as the
 // assessment gives them (kGeometryTensor...), or none; the mass's and the
-// centre's are the instrument's own.
+// centre's are the readings' own: the instrument's with the head's readings'
+// spread in `inputs`.
 [[nodiscard]] NominalComparison
 CompareWithNominal(const ClubMeasurements& club, const EllipsoidGeometry& geometry,
                    const std::optional<std::vector<double>>& geometryUncertainties,

@@ -370,6 +370,12 @@ double ReadingUncertainty(const InputUncertainties& u, double value)
     return u.readingInPercent ? u.reading / 100 * std::fabs(value) : u.reading;
 }
 
+double InputUncertaintyOf(float ClubMeasurements::*field, const ClubMeasurements& club,
+                          const InputUncertainties& u)
+{
+    return InputOf(field, club, u).uncertainty;
+}
+
 std::vector<double> GeometryValues(const EllipsoidGeometry& g)
 {
     std::vector<double> values;

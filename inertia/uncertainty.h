@@ -54,6 +54,12 @@ struct InputUncertainties {
 // kg-cm^2: absolute, or its percentage of the value.
 [[nodiscard]] double ReadingUncertainty(const InputUncertainties& u, double value);
 
+// The standard uncertainty of one entered reading of a head (not its
+// azimuth): the instrument's, combined in quadrature with the head's own
+// Type A part where it has one.
+[[nodiscard]] double InputUncertaintyOf(float ClubMeasurements::*field,
+                                        const ClubMeasurements& club, const InputUncertainties& u);
+
 // The standard uncertainty of each result in the order of kResultReals and
 // in its unit (degrees for the angles).
 using ResultUncertainties = std::array<double, kResultReals.size()>;

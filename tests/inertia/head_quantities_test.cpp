@@ -4,6 +4,7 @@
 #include "inertia/assessment.h"
 #include "inertia/head_quantities.h"
 #include "inertia/nominal_comparison.h"
+#include "inertia/readings.h"
 #include "tests/inertia/worked_example.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,35 @@ TEST(HeadQuantities, NominalDifferencesAreTheComparisonsOwn)
         EXPECT_TRUE(std::isnan(
             Named(ValuesOf(record, judging, 1), "d(" + std::string(kNominalQuantityNames[k]) + ")")
                 .value));
+}
+
+// A head with repeated readings has its own uncertainties: each quantity
+// read combines the instrument's with the readings' spread (hand values:
+// two mass readings 1 g apart give uA = 0.5 g, and with the instrument's
+// 0.1 g, u = sqrt(0.01 + 0.25)), and so do its results and its difference
+// from the nominal; a head without readings keeps the instrument's.
+TEST(HeadQuantities, AHeadsReadingsJoinTheInstrumentsUncertainties)
+{
+    const ClubRecord record = WorkedRecord();
+    const InputUncertainties inputs{.mass = 0.1, .centre = 0.2, .reading = 0.01};
+    std::vector<HeadReadings> readings(3);
+    readings[2][ReadQuantity::Mass].head = {record.Measurements.Mass - 0.5,
+                                            record.Measurements.Mass + 0.5};
+    readings[2][ReadQuantity::Ixx].head = {2.9, 3.1};
+    readings[2][ReadQuantity::Ixx].tare = {0.4, 0.5, 0.6};
+    std::vector<std::optional<HeadNominal>> nominals(3, HeadNominal{});
+    const QuantityJudging judging{.inputs = inputs, .nominals = nominals, .readings = readings};
+    const std::vector<QuantityValue> own = ValuesOf(record, judging, 2);
+    const std::vector<QuantityValue> instrument = ValuesOf(record, judging, 1);
+    EXPECT_DOUBLE_EQ(Named(own, "Mass").uncertainty, std::sqrt(0.01 + 0.25));
+    EXPECT_DOUBLE_EQ(Named(own, "d(Mass)").uncertainty, std::sqrt(0.01 + 0.25));
+    EXPECT_DOUBLE_EQ(Named(own, "Ixx").uncertainty,
+                     std::hypot(0.01, TypeAUncertainty(readings[2][ReadQuantity::Ixx])));
+    EXPECT_DOUBLE_EQ(Named(instrument, "Mass").uncertainty, 0.1);
+    EXPECT_DOUBLE_EQ(Named(instrument, "d(Mass)").uncertainty, 0.1);
+    EXPECT_DOUBLE_EQ(Named(instrument, "Ixx").uncertainty, 0.01);
+    EXPECT_DOUBLE_EQ(Named(own, "CMy").uncertainty, Named(instrument, "CMy").uncertainty);
+    EXPECT_GT(Named(own, "EigenX").uncertainty, Named(instrument, "EigenX").uncertainty);
 }
 
 TEST(HeadQuantities, ReadingsAndResultsAreTheRecordsOwn)

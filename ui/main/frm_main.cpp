@@ -715,7 +715,7 @@ void frmMain::mnuPlot_Click()
             m_data.ClubList, *m_table,
             [this] {
                 return PlotJudging{m_table->Frame(), m_table->HeadTypes(), m_instrument->Values(),
-                                   m_table->Nominals()};
+                                   m_table->Nominals(), m_table->AllReadings()};
             },
             m_dialogs, this);
         connect(m_plot, &frmPlot::HeadChosen, this, &frmMain::ActivateRow);

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv::ui {
@@ -198,8 +199,12 @@ void frmPlot::Refresh()
     // The values first, without the propagation that their uncertainties
     // take a dozen computations for: the points stand at once, their bars
     // follow.
-    const bool known = AnyKnown(judging.inputs);
-    const QuantityJudging quick{judging.frame, judging.types, {}, judging.nominals};
+    const bool known = AnyKnown(judging.inputs)
+                       || std::ranges::any_of(judging.readings,
+                                              [](const HeadReadings& r) { return !r.Empty(); });
+    QuantityJudging quick = judging;
+    quick.inputs = {};
+    quick.readings = {};
     for (std::size_t row = 0; row < m_current.size(); ++row)
         if (m_current[row] == kStale)
             WorkOut(row, quick, known ? kValues : kWithUncertainties);
@@ -222,7 +227,7 @@ void frmPlot::WorkOut(std::size_t row, const QuantityJudging& judging, char reac
 void frmPlot::WorkOutUncertainties(std::chrono::milliseconds budget)
 {
     const PlotJudging judging = m_judging ? m_judging() : PlotJudging{};
-    const QuantityJudging whole{judging.frame, judging.types, judging.inputs, judging.nominals};
+    const QuantityJudging& whole = judging;
     QElapsedTimer clock;
     clock.start();
     for (std::size_t row = 0; row < m_current.size(); ++row) {

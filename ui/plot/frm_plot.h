@@ -26,13 +26,9 @@ namespace orv::ui {
 
 class Dialogs;
 
-// How the open document's heads are judged, as the main window holds it.
-struct PlotJudging {
-    MeasuringFrame frame{};
-    std::vector<HeadType> types{}; // by slot; beyond them unspecified
-    InputUncertainties inputs{};
-    std::vector<std::optional<HeadNominal>> nominals{}; // by slot
-};
+// How the open document's heads are judged, as the main window holds it:
+// views of its lists, asked for again each time the values are worked out.
+using PlotJudging = QuantityJudging;
 
 class frmPlot : public QWidget {
     Q_OBJECT
