@@ -244,4 +244,13 @@ std::vector<CsvRow> ParseCsv(std::string_view text)
     return rows;
 }
 
+std::string_view TrimmedOfSpaces(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
 } // namespace orv::cli

@@ -13,6 +13,10 @@
 
 namespace orv::cli {
 
+// A field without the spaces before and after it, as a spreadsheet may pad
+// a number.
+[[nodiscard]] std::string_view TrimmedOfSpaces(std::string_view text);
+
 // One field, quoted when it has to be.
 [[nodiscard]] std::string CsvField(std::string_view text);
 void AppendCsvField(std::string& out, std::string_view text);

@@ -25,18 +25,9 @@ constexpr double kGMm2PerKgCm2 = 1e5;
                       + problem);
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 double ReadDouble(std::string_view field, int line, std::string_view column)
 {
-    std::string_view text = Trimmed(field);
+    std::string_view text = TrimmedOfSpaces(field);
     if (text.starts_with('+') && !text.substr(1).starts_with('-'))
         text.remove_prefix(1);
     double value = 0;
@@ -83,7 +74,7 @@ Columns FindColumns(const CsvRow& header)
 // How many of the row's moment unit one kg-cm^2 is.
 double PerKgCm2Of(std::string_view field, int line)
 {
-    const std::string_view name = Trimmed(field);
+    const std::string_view name = TrimmedOfSpaces(field);
     if (name.empty())
         return 1;
     if (name == "g-mm2")
@@ -98,7 +89,7 @@ double PerKgCm2Of(std::string_view field, int line)
 // Whether the row's off-diagonal columns are products of inertia.
 bool InProducts(std::string_view field, int line)
 {
-    const std::string_view name = Trimmed(field);
+    const std::string_view name = TrimmedOfSpaces(field);
     if (name.empty() || name == "tensor")
         return false;
     if (name == "products")
@@ -111,7 +102,7 @@ std::optional<NominalTolerance> ReadTolerance(std::string_view field, int line,
                                               std::string_view column, bool mayBePercent,
                                               double perUnit)
 {
-    std::string_view text = Trimmed(field);
+    std::string_view text = TrimmedOfSpaces(field);
     if (text.empty())
         return std::nullopt;
     const bool percent = text.ends_with('%');

@@ -23,19 +23,10 @@ namespace {
     throw ReadingsCsvError("line " + std::to_string(line) + ": " + problem);
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 // A reading: a finite number a club record's single can hold.
 double ReadValue(std::string_view field, int line)
 {
-    std::string_view text = Trimmed(field);
+    std::string_view text = TrimmedOfSpaces(field);
     if (text.starts_with('+') && !text.substr(1).starts_with('-'))
         text.remove_prefix(1);
     double value = 0;

@@ -212,23 +212,11 @@ std::string UnitText(QuantityKind kind, MomentUnit unit)
     case QuantityKind::Angle:
         return "\u00B0";
     case QuantityKind::MarginGCm2:
-        return "g\u00B7cm\u00B2";
+        return std::string(MomentUnitSymbol(MomentUnit::GCm2));
     case QuantityKind::Moment:
         break;
     }
-    switch (unit) {
-    case MomentUnit::KgCm2:
-        return "kg\u00B7cm\u00B2";
-    case MomentUnit::GCm2:
-        return "g\u00B7cm\u00B2";
-    case MomentUnit::KgM2:
-        return "kg\u00B7m\u00B2";
-    case MomentUnit::OzIn2:
-        return "oz\u00B7in\u00B2";
-    case MomentUnit::LbIn2:
-        return "lb\u00B7in\u00B2";
-    }
-    return {};
+    return std::string(MomentUnitSymbol(unit));
 }
 
 } // namespace orv
