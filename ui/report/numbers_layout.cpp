@@ -94,7 +94,8 @@ void NumbersLayout::Table(const NumbersBlock& block)
 void NumbersLayout::Paragraph(const QString& text)
 {
     const QFontMetricsF metrics(m_body, m_device);
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+    // The paragraphs are the program's own words: no word is longer than a line.
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     const QRectF needed = metrics.boundingRect(QRectF(0, 0, m_width, 0), flags, text);
     m_runs.push_back({QRectF(0, m_height, m_width, needed.height()), text, flags, false, false});
     m_height += needed.height() + metrics.lineSpacing() * 0.5;
