@@ -8,6 +8,7 @@
 #include "ui/head/frm_head.h"
 #include "ui/head/head_numbers.h"
 #include "ui/head/head_view.h"
+#include "ui/head/nominal_numbers.h"
 #include "ui/main/club_table.h"
 #include "ui/platform/display_units_dialog.h"
 #include "ui/plot/frm_plot.h"
@@ -104,6 +105,45 @@ TEST(DisplayUnits, LengthsAndMassesInInchesAndOunces)
          {"Mass (oz)", "7.0548", "+1.0000", "CM_x (in)", "0.3937", "I1 (oz\u00B7in\u00B2)"})
         EXPECT_TRUE(compared.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                     << compared.toStdString();
+}
+
+// The comparison with the CAD nominal in the units chosen: a nominal one
+// ounce lighter, its CM_x an inch short, its Txx 1 oz·in² less.
+TEST(DisplayUnits, TheNominalsComparisonInTheUnitsChosen)
+{
+    const ui::HeadNumbers numbers = ui::ComputeHeadNumbers(WorkedExample(200, 60), {});
+    const DisplayUnits imperial{MomentUnit::OzIn2, LengthUnit::In, MassUnit::Oz};
+    const double ozIn2 = PerKgCm2(MomentUnit::OzIn2);
+    HeadNominal nominal;
+    nominal.Mass = numbers.club.Mass - 28.349523125;
+    nominal.CM = {numbers.club.CMx - 25.4, numbers.club.CMy, numbers.club.CMz};
+    for (std::size_t k = 0; k < 3; ++k)
+        nominal.Tensor[k] = numbers.outcome.Geometry.tensor[k][k];
+    nominal.Tensor[0] -= 1 / ozIn2;
+    nominal.TolMass = NominalTolerance{14.17, false};
+    const auto rowOf = [](const std::vector<ui::NumbersBlock>& blocks, const QString& name) {
+        for (const ui::NumbersBlock& block : blocks)
+            for (const QStringList& row : block.rows)
+                if (row.value(0) == name)
+                    return row;
+        return QStringList();
+    };
+    const std::vector<ui::NumbersBlock> shown = ui::NominalComparisonBlocks(numbers, nominal, {},
+                                                                            imperial);
+    const QStringList mass = rowOf(shown, QStringLiteral("Mass (oz)"));
+    ASSERT_EQ(mass.size(), 7);
+    EXPECT_NEAR(mass[1].toDouble(), numbers.club.Mass / 28.349523125, 1e-4);
+    EXPECT_EQ(mass[3], QStringLiteral("+1.0000"));
+    EXPECT_EQ(mass[5], QStringLiteral("0.4998")); // 14.17 g
+    EXPECT_EQ(rowOf(shown, QStringLiteral("CM_x (in)")).value(3), QStringLiteral("+1.0000"));
+    const QStringList txx = rowOf(shown, QStringLiteral("Txx (oz\u00B7in\u00B2)"));
+    ASSERT_EQ(txx.size(), 7);
+    EXPECT_NEAR(txx[1].toDouble(), numbers.outcome.Geometry.tensor[0][0] * ozIn2, 1e-3);
+    EXPECT_NEAR(txx[3].toDouble(), 1.0, 1e-3);
+    // The stored units by default.
+    const std::vector<ui::NumbersBlock> stored = ui::NominalComparisonBlocks(numbers, nominal, {});
+    EXPECT_EQ(rowOf(stored, QStringLiteral("Mass (g)")).value(3), QStringLiteral("+28.35"));
+    EXPECT_FALSE(rowOf(stored, QStringLiteral("Txx (kg\u00B7cm\u00B2)")).isEmpty());
 }
 
 // The principal moments come largest first, each beside the stored result

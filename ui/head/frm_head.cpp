@@ -208,8 +208,9 @@ const std::optional<HeadNominal>& frmHead::NominalShown() const
 QString frmHead::NominalHtml() const
 {
     const std::optional<HeadNominal>& nominal = NominalShown();
-    return m_numbers && nominal ? NominalComparisonHtml(*m_numbers, *nominal, HeadUncertainties())
-                                : QString();
+    return m_numbers && nominal
+               ? NominalComparisonHtml(*m_numbers, *nominal, HeadUncertainties(), m_units)
+               : QString();
 }
 
 void frmHead::ShowNominal()

@@ -20,23 +20,20 @@ QString Signed(double value, int decimals)
     return value > 0 ? u'+' + text : text;
 }
 
-struct QuantityLabel {
-    const char* name;
-    const char* unit;
-    int decimals;
-};
+// Names in the order of NominalQuantity.
+constexpr const char* kNames[kNominalQuantities] = {"Mass", "CM_x", "CM_y", "CM_z", "Txx",
+                                                    "Tyy",  "Tzz",  "Txy",  "Tyz",  "Tzx"};
 
-// Names and units in the order of NominalQuantity.
-constexpr QuantityLabel kLabels[kNominalQuantities] = {{"Mass", "g", 2},
-                                                       {"CM_x", "mm", 2},
-                                                       {"CM_y", "mm", 2},
-                                                       {"CM_z", "mm", 2},
-                                                       {"Txx", "kg\u00B7cm\u00B2", 4},
-                                                       {"Tyy", "kg\u00B7cm\u00B2", 4},
-                                                       {"Tzz", "kg\u00B7cm\u00B2", 4},
-                                                       {"Txy", "kg\u00B7cm\u00B2", 4},
-                                                       {"Tyz", "kg\u00B7cm\u00B2", 4},
-                                                       {"Tzx", "kg\u00B7cm\u00B2", 4}};
+// A quantity's unit as shown: the mass's, a length's or a moment's chosen
+// unit, with the decimals the stored unit's 2 (g, mm) or 4 (kg-cm^2) carry.
+ShownUnit UnitOf(NominalQuantity quantity, const DisplayUnits& units)
+{
+    if (quantity == NominalQuantity::Mass)
+        return MassShown(units, 2);
+    if (quantity < NominalQuantity::Txx)
+        return MmShown(units, 2);
+    return MomentShown(units, 4);
+}
 
 QString VerdictText(NominalVerdict verdict)
 {
@@ -63,7 +60,8 @@ QString ToleranceText(const std::optional<NominalTolerance>& tolerance)
 
 std::vector<NumbersBlock> NominalComparisonBlocks(const HeadNumbers& numbers,
                                                   const HeadNominal& nominal,
-                                                  const InputUncertainties& inputs)
+                                                  const InputUncertainties& inputs,
+                                                  const DisplayUnits& units)
 {
     const NominalComparison comparison = CompareNumbers(numbers, nominal, inputs);
     const bool known = AnyKnown(inputs);
@@ -76,15 +74,18 @@ std::vector<NumbersBlock> NominalComparisonBlocks(const HeadNumbers& numbers,
                     QStringLiteral("t"),
                     QStringLiteral("Verdict")};
     for (const QuantityComparison& q : comparison.quantities) {
-        const QuantityLabel& label = kLabels[static_cast<std::size_t>(q.quantity)];
+        const ShownUnit unit = UnitOf(q.quantity, units);
+        const auto shown = [&unit](double value) {
+            return Number(value * unit.per, unit.decimals);
+        };
         table.rows.push_back(
-            {QStringLiteral("%1 (%2)").arg(QString::fromLatin1(label.name),
-                                           QString::fromUtf8(label.unit)),
-             Number(q.measured, label.decimals), Number(q.nominal, label.decimals),
-             Signed(q.difference, label.decimals),
-             known ? QString::number(q.uncertainty, 'g', 3).replace(QStringLiteral("inf"), kDash)
+            {QStringLiteral("%1 (%2)").arg(
+                 QString::fromLatin1(kNames[static_cast<std::size_t>(q.quantity)]), unit.name),
+             shown(q.measured), shown(q.nominal), Signed(q.difference * unit.per, unit.decimals),
+             known ? QString::number(q.uncertainty * unit.per, 'g', 3)
+                         .replace(QStringLiteral("inf"), kDash)
                    : kDash,
-             q.tolerance ? Number(*q.tolerance, label.decimals) : kDash, VerdictText(q.verdict)});
+             q.tolerance ? shown(*q.tolerance) : kDash, VerdictText(q.verdict)});
     }
     const QString overall = comparison.overall == NominalVerdict::NoTolerance
                                 ? QStringLiteral("no tolerance is given, so there is no verdict")
@@ -101,9 +102,9 @@ std::vector<NumbersBlock> NominalComparisonBlocks(const HeadNumbers& numbers,
 }
 
 QString NominalComparisonHtml(const HeadNumbers& numbers, const HeadNominal& nominal,
-                              const InputUncertainties& inputs)
+                              const InputUncertainties& inputs, const DisplayUnits& units)
 {
-    return BlocksHtml(NominalComparisonBlocks(numbers, nominal, inputs));
+    return BlocksHtml(NominalComparisonBlocks(numbers, nominal, inputs, units));
 }
 
 } // namespace orv::ui

@@ -22,16 +22,18 @@ namespace orv::ui {
                                                const HeadNominal& nominal,
                                                const InputUncertainties& inputs);
 
-// The comparison as a heading, a table (a row per quantity, its name
-// first) and a paragraph with the overall verdict and the conventions, for
-// a page that lays out its own text.
+// The comparison as a heading, a table (a row per quantity, its name and
+// unit first, the values in `units`) and a paragraph with the overall
+// verdict and the conventions, for a page that lays out its own text.
 [[nodiscard]] std::vector<NumbersBlock> NominalComparisonBlocks(const HeadNumbers& numbers,
                                                                 const HeadNominal& nominal,
-                                                                const InputUncertainties& inputs);
+                                                                const InputUncertainties& inputs,
+                                                                const DisplayUnits& units = {});
 
 // The same as HTML for a text view.
 [[nodiscard]] QString NominalComparisonHtml(const HeadNumbers& numbers, const HeadNominal& nominal,
-                                            const InputUncertainties& inputs);
+                                            const InputUncertainties& inputs,
+                                            const DisplayUnits& units = {});
 
 // "1.5 g", "2 %", or "—" for none: a tolerance as it was entered.
 [[nodiscard]] QString ToleranceText(const std::optional<NominalTolerance>& tolerance);

@@ -451,9 +451,9 @@ std::vector<NumbersBlock> NominalBlocksOf(const ReportRequest& request, int row,
     const auto slot = static_cast<std::size_t>(row);
     if (slot >= request.nominals.size() || !request.nominals[slot])
         return {};
-    return NominalComparisonBlocks(
-        numbers, *request.nominals[slot],
-        WithReadings(request.uncertainties, ReadingsOfRow(request, row)));
+    return NominalComparisonBlocks(numbers, *request.nominals[slot],
+                                   WithReadings(request.uncertainties, ReadingsOfRow(request, row)),
+                                   request.units);
 }
 
 // A reading's unit as the report shows it: the chosen one for masses,
