@@ -120,6 +120,7 @@ TEST(DisplayUnits, TheNominalsComparisonInTheUnitsChosen)
     for (std::size_t k = 0; k < 3; ++k)
         nominal.Tensor[k] = numbers.outcome.Geometry.tensor[k][k];
     nominal.Tensor[0] -= 1 / ozIn2;
+    nominal.Tensor[1] += 1e-9; // a difference that rounds to nothing
     nominal.TolMass = NominalTolerance{14.17, false};
     const auto rowOf = [](const std::vector<ui::NumbersBlock>& blocks, const QString& name) {
         for (const ui::NumbersBlock& block : blocks)
@@ -140,6 +141,8 @@ TEST(DisplayUnits, TheNominalsComparisonInTheUnitsChosen)
     ASSERT_EQ(txx.size(), 7);
     EXPECT_NEAR(txx[1].toDouble(), numbers.outcome.Geometry.tensor[0][0] * ozIn2, 1e-3);
     EXPECT_NEAR(txx[3].toDouble(), 1.0, 1e-3);
+    EXPECT_EQ(rowOf(shown, QStringLiteral("Tyy (oz\u00B7in\u00B2)")).value(3),
+              QStringLiteral("0.0000"));
     // The stored units by default.
     const std::vector<ui::NumbersBlock> stored = ui::NominalComparisonBlocks(numbers, nominal, {});
     EXPECT_EQ(rowOf(stored, QStringLiteral("Mass (g)")).value(3), QStringLiteral("+28.35"));

@@ -14,9 +14,13 @@ QString Number(double value, int decimals)
     return std::isfinite(value) ? QString::number(value, 'f', decimals) : kDash;
 }
 
+// A difference with its sign; one that rounds to nothing has none.
 QString Signed(double value, int decimals)
 {
     const QString text = Number(value, decimals);
+    const QString zero = Number(0, decimals);
+    if (text == zero || text == u'-' + zero)
+        return zero;
     return value > 0 ? u'+' + text : text;
 }
 
