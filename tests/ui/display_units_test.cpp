@@ -11,6 +11,7 @@
 #include "ui/head/nominal_numbers.h"
 #include "ui/main/club_table.h"
 #include "ui/platform/display_units_dialog.h"
+#include "ui/platform/readings_text.h"
 #include "ui/plot/frm_plot.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace orv::testing {
 namespace {
@@ -147,6 +149,36 @@ TEST(DisplayUnits, TheNominalsComparisonInTheUnitsChosen)
     const std::vector<ui::NumbersBlock> stored = ui::NominalComparisonBlocks(numbers, nominal, {});
     EXPECT_EQ(rowOf(stored, QStringLiteral("Mass (g)")).value(3), QStringLiteral("+28.35"));
     EXPECT_FALSE(rowOf(stored, QStringLiteral("Txx (kg\u00B7cm\u00B2)")).isEmpty());
+}
+
+// A head's readings in the units chosen: means, spreads, values taken and
+// their Type A parts scaled, the unit named beside each quantity.
+TEST(DisplayUnits, TheReadingsInTheUnitsChosen)
+{
+    HeadReadings readings;
+    readings[ReadQuantity::Mass].head = {200, 201};
+    readings[ReadQuantity::CMx].head = {25.4};
+    readings[ReadQuantity::Ixx].head = {3.0, 3.2};
+    readings[ReadQuantity::Ixx].tare = {0.5};
+    const DisplayUnits imperial{MomentUnit::OzIn2, LengthUnit::In, MassUnit::Oz};
+    const double ozIn2 = PerKgCm2(MomentUnit::OzIn2);
+    const ui::ReadingsTable shown = ui::ReadingsRows(readings, imperial);
+    ASSERT_EQ(shown.rows.size(), 3u);
+    const QStringList& mass = shown.rows[0];
+    EXPECT_EQ(mass[0], QStringLiteral("Mass (oz)"));
+    EXPECT_NEAR(mass[2].toDouble(), 200.5 / 28.349523125, 1e-6);
+    EXPECT_NEAR(mass[3].toDouble(), std::sqrt(0.5) / 28.349523125, 1e-4);
+    EXPECT_EQ(shown.rows[1][0], QStringLiteral("CMx (in)"));
+    EXPECT_NEAR(shown.rows[1][7].toDouble(), 1.0, 1e-9);
+    const QStringList& ixx = shown.rows[2];
+    EXPECT_EQ(ixx[0], QStringLiteral("Ixx (oz\u00B7in\u00B2)"));
+    EXPECT_NEAR(ixx[5].toDouble(), 0.5 * ozIn2, 1e-6);
+    EXPECT_NEAR(ixx[7].toDouble(), 2.6 * ozIn2, 1e-6);
+    EXPECT_NEAR(ixx[8].toDouble(), 0.1 * ozIn2, 1e-3);
+    // The stored units by default.
+    const ui::ReadingsTable stored = ui::ReadingsRows(readings);
+    EXPECT_EQ(stored.rows[2][0], QStringLiteral("Ixx (kg\u00B7cm\u00B2)"));
+    EXPECT_NEAR(stored.rows[2][7].toDouble(), 2.6, 1e-9);
 }
 
 // The principal moments come largest first, each beside the stored result

@@ -235,7 +235,8 @@ void frmHead::ShowNumbers()
     txtNumbers->setHtml(
         BannerHtml() + (mark.isEmpty() ? QString() : QStringLiteral("<p><i>%1</i></p>").arg(mark))
         + (m_compared ? ComparisonHtml(*m_numbers, *m_compared, m_units) : QString())
-        + NominalHtml() + NumbersHtml(*m_numbers, m_units) + ReadingsHtml(ShownReadings()));
+        + NominalHtml() + NumbersHtml(*m_numbers, m_units)
+        + ReadingsHtml(ShownReadings(), m_units));
 }
 
 const HeadReadings& frmHead::StoredReadings() const

@@ -19,11 +19,23 @@ QString Spread(const ReadingSpread& spread)
     return spread.n < 2 ? QStringLiteral("\u2014") : QString::number(spread.s, 'g', 3);
 }
 
-QString Unit(ReadQuantity quantity)
+// A quantity's unit as shown, and how many of it one stored unit (g, mm,
+// kg-cm^2) is.
+struct ShownIn {
+    double per;
+    QString name;
+};
+
+ShownIn UnitOf(ReadQuantity quantity, const DisplayUnits& units)
 {
+    const auto named = [](double per, std::string_view name) {
+        return ShownIn{per, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))};
+    };
     if (quantity == ReadQuantity::Mass)
-        return QStringLiteral("g");
-    return HasTare(quantity) ? QStringLiteral("kg\u00B7cm\u00B2") : QStringLiteral("mm");
+        return named(PerGram(units.mass), MassUnitName(units.mass));
+    if (HasTare(quantity))
+        return named(PerKgCm2(units.moment), MomentUnitSymbol(units.moment));
+    return named(PerMm(units.length), LengthUnitName(units.length));
 }
 
 int OutlierCount(const QuantityReadings& readings)
@@ -37,7 +49,7 @@ int OutlierCount(const QuantityReadings& readings)
 
 } // namespace
 
-ReadingsTable ReadingsRows(const HeadReadings& readings)
+ReadingsTable ReadingsRows(const HeadReadings& readings, const DisplayUnits& units)
 {
     ReadingsTable table;
     if (readings.Empty())
@@ -55,24 +67,30 @@ ReadingsTable ReadingsRows(const HeadReadings& readings)
         const ReadingSpread tare = SpreadOf(read.tare);
         const std::optional<double> taken = ValueTaken(read);
         const int outliers = OutlierCount(read);
+        const ShownIn unit = UnitOf(quantity, units);
+        const auto mean = [&unit](const ReadingSpread& spread) {
+            return spread.n > 0 ? Value(spread.mean * unit.per) : QStringLiteral("\u2014");
+        };
+        const auto spread = [&unit](ReadingSpread scaled) {
+            scaled.s *= unit.per;
+            return Spread(scaled);
+        };
         table.rows.push_back(
             {QStringLiteral("%1 (%2)").arg(
                  QLatin1String(ReadQuantityName(quantity).data(),
                                static_cast<qsizetype>(ReadQuantityName(quantity).size())),
-                 Unit(quantity)),
-             QString::number(head.n), head.n > 0 ? Value(head.mean) : QStringLiteral("\u2014"),
-             Spread(head), QString::number(tare.n),
-             tare.n > 0 ? Value(tare.mean) : QStringLiteral("\u2014"), Spread(tare),
-             taken ? Value(*taken) : QStringLiteral("\u2014"),
-             QString::number(TypeAUncertainty(read), 'g', 3),
+                 unit.name),
+             QString::number(head.n), mean(head), spread(head), QString::number(tare.n), mean(tare),
+             spread(tare), taken ? Value(*taken * unit.per) : QStringLiteral("\u2014"),
+             QString::number(TypeAUncertainty(read) * unit.per, 'g', 3),
              outliers > 0 ? QStringLiteral("\u26A0 %1").arg(outliers) : QStringLiteral("0")});
     }
     return table;
 }
 
-QString ReadingsHtml(const HeadReadings& readings)
+QString ReadingsHtml(const HeadReadings& readings, const DisplayUnits& units)
 {
-    const ReadingsTable table = ReadingsRows(readings);
+    const ReadingsTable table = ReadingsRows(readings, units);
     if (table.rows.empty())
         return {};
     QString html = QStringLiteral(

@@ -6,6 +6,7 @@
 
 #include "clubs/head_readings.h"
 #include "inertia/uncertainty.h"
+#include "numeric/moment_units.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,9 +23,12 @@ struct ReadingsTable {
     QStringList header;
     std::vector<QStringList> rows;
 };
-[[nodiscard]] ReadingsTable ReadingsRows(const HeadReadings& readings);
+// Means, spreads and values taken in `units`, the unit named beside each
+// quantity.
+[[nodiscard]] ReadingsTable ReadingsRows(const HeadReadings& readings,
+                                         const DisplayUnits& units = {});
 // The same as HTML under a heading; empty for a head without readings.
-[[nodiscard]] QString ReadingsHtml(const HeadReadings& readings);
+[[nodiscard]] QString ReadingsHtml(const HeadReadings& readings, const DisplayUnits& units = {});
 
 // The mark a head with readings gets where its row or window is shown:
 // "Readings: n of Mass, ..." in a line; empty for a head without.

@@ -526,7 +526,7 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
     std::vector<NumbersBlock> blocks = NumbersBlocks(WithNameCut(n), request.units);
     blocks.insert(blocks.end(), std::make_move_iterator(nominalBlocks.begin()),
                   std::make_move_iterator(nominalBlocks.end()));
-    if (ReadingsTable readings = ReadingsRows(ReadingsOfRow(request, row));
+    if (ReadingsTable readings = ReadingsRows(ReadingsOfRow(request, row), request.units);
         !readings.rows.empty()) {
         blocks.push_back({NumbersBlock::Kind::Heading, {}, {}, QStringLiteral("Readings")});
         blocks.push_back(
