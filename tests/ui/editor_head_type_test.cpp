@@ -81,6 +81,29 @@ TEST_F(EditorHeadTypeTest, UpdateStoresTheTypeWithTheValuesAsOneEdit)
     EXPECT_EQ(TypeOf(Open()).currentText(), "unspecified");
 }
 
+// Update with a new type and new readings: the values, the type and the
+// readings are one edit, which one Undo takes back whole.
+TEST_F(EditorHeadTypeTest, UpdateWithTypeAndReadingsIsOneEdit)
+{
+    HeadReadings readings;
+    readings[ReadQuantity::Ixx].head = {3.0, 3.2};
+    const ClubMeasurements club = WorkedExample(200, 60);
+    const int edits = window->Edits().count();
+    window->StoreEditedClub(2, club, ComputeResults(club), HeadType::Iron, readings);
+    EXPECT_EQ(window->HeadTypeAt(2), HeadType::Iron);
+    EXPECT_EQ(window->ReadingsAt(2), readings);
+    EXPECT_EQ(data.ClubList.At(2).Measurements.Mass, 200.0f);
+    EXPECT_EQ(window->Edits().count(), edits + 1);
+    window->mnuUndo_Click();
+    EXPECT_EQ(window->HeadTypeAt(2), HeadType::Unspecified);
+    EXPECT_TRUE(window->ReadingsAt(2).Empty());
+    EXPECT_EQ(data.ClubList.At(2).Measurements.Mass, 0.0f);
+    EXPECT_FALSE(window->isWindowModified());
+    window->mnuRedo_Click();
+    EXPECT_EQ(window->HeadTypeAt(2), HeadType::Iron);
+    EXPECT_EQ(window->ReadingsAt(2), readings);
+}
+
 TEST_F(EditorHeadTypeTest, AnUnchangedTypeAddsNothingToTheUpdate)
 {
     Activate(1);
