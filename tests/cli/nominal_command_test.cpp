@@ -5,6 +5,7 @@
 #include "cli/orv_calc.h"
 
 #include "clubs/club_file.h"
+#include "tests/cli/orv_calc_run.h"
 #include "tests/inertia/worked_example.h"
 #include "tests/support/test_files.h"
 #include "workbook/document_file.h"
@@ -20,19 +21,6 @@ namespace {
 using orv::testing::ReadWholeFile;
 using orv::testing::TemporaryFolder;
 using orv::testing::WriteWholeFile;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome OrvCalc(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out, err;
-    const int status = static_cast<int>(RunOrvCalc(arguments, out, err));
-    return {status, out.str(), err.str()};
-}
 
 // Heads numbered 1 .. count, each the worked example: tensor about the
 // centre of gravity [[2, -0.1, 0.05], [-0.1, 3, 0.2], [0.05, 0.2, 3.5]]

@@ -3,6 +3,7 @@
 #include "cli/club_csv.h"
 #include "clubs/club_file.h"
 #include "inertia/ellipsoid_of_inertia.h"
+#include "tests/cli/orv_calc_run.h"
 #include "tests/inertia/worked_example_results.h"
 #include "tests/support/test_files.h"
 
@@ -21,19 +22,6 @@ using orv::testing::TemporaryFolder;
 void WriteFile(const std::filesystem::path& path, std::string_view text)
 {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome OrvCalc(std::vector<std::string> arguments)
-{
-    std::ostringstream out, err;
-    const int status = static_cast<int>(RunOrvCalc(arguments, out, err));
-    return {status, out.str(), err.str()};
 }
 
 // Two clubs with texts that need quoting and converting, and results as a

@@ -7,6 +7,7 @@
 #include "cli/orv_calc.h"
 #include "clubs/club_file.h"
 #include "inertia/readings.h"
+#include "tests/cli/orv_calc_run.h"
 #include "tests/inertia/worked_example.h"
 #include "tests/support/test_files.h"
 #include "workbook/document_file.h"
@@ -21,19 +22,6 @@ namespace {
 using orv::testing::ReadWholeFile;
 using orv::testing::TemporaryFolder;
 using orv::testing::WriteWholeFile;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome OrvCalc(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out, err;
-    const int status = static_cast<int>(RunOrvCalc(arguments, out, err));
-    return {status, out.str(), err.str()};
-}
 
 // Two heads numbered 7 and 8 and a third also numbered 9; head 8 already
 // holds readings of Ixx and Iyy from an earlier session.

@@ -5,6 +5,7 @@
 #include "cli/orv_calc.h"
 
 #include "clubs/club_file.h"
+#include "tests/cli/orv_calc_run.h"
 #include "tests/inertia/worked_example.h"
 #include "tests/support/test_files.h"
 #include "workbook/document_file.h"
@@ -20,21 +21,8 @@ namespace {
 using orv::testing::ReadWholeFile;
 using orv::testing::TemporaryFolder;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 // Records compared by their bytes: a broken head's results may be NaN.
 std::string Bytes(const std::vector<ClubRecord>& slots) { return EncodeClubData(slots); }
-
-Outcome OrvCalc(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out, err;
-    const int status = static_cast<int>(RunOrvCalc(arguments, out, err));
-    return {status, out.str(), err.str()};
-}
 
 // A spare slot with something in it, a computable head with stale results
 // and a head of broken readings.

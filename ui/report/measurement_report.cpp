@@ -196,7 +196,7 @@ constexpr double kNoteHeading = 10; // mm above a note's lines
 // has its note.
 constexpr double kTitleSlack = 0.95;
 // A name this many characters long or shorter fits any page's title.
-constexpr qsizetype kNameThatFits = 60;
+constexpr std::size_t kNameThatFits = 60;
 constexpr std::size_t kNameInNumbers = 120; // characters of the name above the numbers
 constexpr double kPictureWidth = 60;        // mm, a head's picture at most
 constexpr double kPictureHeight = 40;
@@ -605,8 +605,12 @@ ReportPages::ReportPages(const ClubList& clubs, ReportRequest request, QSizeF pa
     int before = 0;
     for (std::size_t head = 0; head < m_request.rows.size(); ++head) {
         const ClubMeasurements& club = m_clubs.At(m_request.rows[head]).Measurements;
+        // A name's bytes are at least its characters: most names are
+        // passed over without a conversion.
+        if (club.ClubName.size() <= kNameThatFits)
+            continue;
         const QString name = QString::fromStdString(club.ClubName);
-        if (name.size() <= kNameThatFits)
+        if (static_cast<std::size_t>(name.size()) <= kNameThatFits)
             continue;
         if (LinesOf(TitleOf(club, m_request.rows[head]), title, kTitleSlack * pageMm.width(),
                     kTitleLines)
