@@ -71,7 +71,7 @@ std::optional<std::size_t> RecordLength(std::span<const std::byte> bytes)
 
 void CheckWholeRecord(std::span<const std::byte> record)
 {
-    if (RecordLength(record) != record.size())
+    if (!IsOneStoredRecord(record))
         throw std::invalid_argument("not the bytes of one club record");
 }
 
@@ -250,6 +250,11 @@ void StoredRecords::ReadMore()
         std::span(Current().bytes.get() + m_end, kBufferCapacity - m_end));
     m_ended = got == 0;
     m_end += got;
+}
+
+bool IsOneStoredRecord(std::span<const std::byte> bytes)
+{
+    return RecordLength(bytes) == bytes.size();
 }
 
 ClubRecord RecordOf(std::span<const std::byte> record)

@@ -100,6 +100,9 @@ private:
     std::size_t m_delivered = 0;
 };
 
+// Whether `bytes` are exactly one stored record: its texts' counts and
+// reals end where the bytes end.
+[[nodiscard]] bool IsOneStoredRecord(std::span<const std::byte> bytes);
 // A stored record decoded whole, as ReadDataFile delivers it.
 [[nodiscard]] ClubRecord RecordOf(std::span<const std::byte> record);
 // The thirteen measured reals of a stored record, its texts left empty: all

@@ -7,8 +7,15 @@
 // writes a new file beside the target, flushes it and renames it into
 // place with the club data file's ownership, mode and link rules: no
 // journal, no second file, and a kill at any moment leaves the old
-// workbook as it was. Reading opens the file read-only and immutable, so
-// SQLite neither locks nor writes anything beside it.
+// workbook as it was. Reading takes the file's bytes whole and opens them
+// in memory, read-only: SQLite never sees the file, so it neither locks
+// nor writes anything beside it.
+//
+// A head is its club record's bytes, one BLOB a row, in the club data
+// file's layout: SQLite spends about as long on a column as on a row, and a
+// column per field made the workbook ten times slower than the club data
+// file. The records' encoding and PRAGMA quick_check each run on a thread
+// of their own beside the inserting and the reading.
 #include "workbook/workbook.h"
 
 #include "clubs/club_file.h"
@@ -26,6 +33,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <memory>
 #include <system_error>
 
@@ -49,7 +58,7 @@ struct Migration {
     const char* sql;
 };
 
-constexpr std::array<Migration, 4> kMigrations = {{
+constexpr std::array<Migration, 5> kMigrations = {{
     {1, R"sql(
 CREATE TABLE document (
   id INTEGER PRIMARY KEY CHECK (id = 1),
@@ -150,14 +159,32 @@ CREATE TABLE calibration_readings (
   PRIMARY KEY (kind, position)
 ) WITHOUT ROWID;
 )sql"},
+    // A head as its club record's bytes, in the club data file's layout:
+    // SQLite spends about a microsecond a row on every column, and a column
+    // per field made opening and saving ten and five times slower than the
+    // club data file. The new table takes the page the old one frees.
+    {5, R"sql(
+DROP TABLE heads;
+CREATE TABLE head_records (
+  slot INTEGER PRIMARY KEY,
+  record BLOB NOT NULL
+);
+)sql"},
 }};
 static_assert(kMigrations.back().version == kWorkbookSchemaVersion);
 
-// The tables a workbook of version 1 or later must hold.
-constexpr std::array<const char*, 3> kTablesOfVersion1 = {"document", "instrument_uncertainties",
-                                                          "heads"};
+// The version from which a head is one record (head_records), not a row of
+// fields (heads).
+constexpr int kHeadRecordsVersion = 5;
 
-// The heads' columns in the order of StoredFields: texts, then reals.
+// The table of the heads in a workbook of `version`.
+const char* HeadsTable(std::int64_t version)
+{
+    return version >= kHeadRecordsVersion ? "head_records" : "heads";
+}
+
+// The heads' columns before version 5, in the order of StoredFields:
+// texts, then reals.
 constexpr std::array<const char*, 5> kTextColumns = {"ClubNo", "ClubName", "PictureName",
                                                      "Reserved1", "Reserved2"};
 constexpr std::size_t kRealColumns = kMeasuredRealsInFileOrder.size() + kResultReals.size();
@@ -244,30 +271,12 @@ std::uint64_t DoubleBits(double value) { return std::bit_cast<std::uint64_t>(val
 
 // --- Reading ---
 
-// A file URI that names exactly `path`, every byte but the plainest ones
-// escaped, and asks for a read-only, immutable connection: SQLite then
-// takes no lock and looks for no journal.
-std::string ImmutableUri(const std::filesystem::path& path)
-{
-    const std::string absolute = std::filesystem::absolute(path).string();
-    std::string uri = "file:";
-    for (unsigned char c : absolute) {
-        if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            uri += static_cast<char>(c);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            uri += escaped;
-        }
-    }
-    return uri + "?mode=ro&immutable=1";
-}
 
-// A read-only, immutable connection reads the database file alone. Changes
-// another program (an SQLite tool) keeps beside it, in a write-ahead log not
-// yet written into the file or in the journal of a transaction it did not
-// finish, would be missed or half-seen: such a file is refused until that
-// program is done. ORV itself never leaves either behind.
+// Changes another program (an SQLite tool) keeps beside the file, in a
+// write-ahead log not yet written into it or in the journal of a
+// transaction it did not finish, would be missed or half-seen by reading
+// the file alone: such a file is refused until that program is done. ORV
+// itself never leaves either behind.
 void CheckNoPendingChanges(const std::filesystem::path& path, const std::string& name)
 {
     for (const char* suffix : {"-wal", "-journal"}) {
@@ -281,56 +290,95 @@ void CheckNoPendingChanges(const std::filesystem::path& path, const std::string&
     }
 }
 
-// The first bytes of the file, judged before SQLite opens it: a FIFO or a
-// device is refused before anything waits on it, and a file of another
-// kind or application is named for what it is.
-void CheckHeader(const std::filesystem::path& path, const std::string& name)
+// A workbook file's bytes, read whole.
+struct FileBytes {
+    std::unique_ptr<unsigned char[]> data;
+    std::size_t size = 0;
+};
+
+// Reads the file whole, before SQLite sees it: a FIFO or a device is
+// refused before anything waits on it, and the file is only ever read.
+FileBytes ReadFileBytes(const std::filesystem::path& path, const std::string& name)
 {
-    std::array<std::byte, kSqliteHeaderSize> header{};
-    std::size_t got = 0;
     try {
         InputFile file(path);
-        while (got < header.size()) {
-            const std::size_t read = file.Read(std::span(header).subspan(got));
+        FileBytes bytes;
+        bytes.data.reset(new unsigned char[static_cast<std::size_t>(file.Size())]);
+        const auto into = std::as_writable_bytes(
+            std::span(bytes.data.get(), static_cast<std::size_t>(file.Size())));
+        while (bytes.size < into.size()) {
+            const std::size_t read = file.Read(into.subspan(bytes.size));
             if (read == 0)
                 break;
-            got += read;
+            bytes.size += read;
         }
+        return bytes;
     } catch (const InputFileError& error) {
         throw WorkbookError(error.kind() == InputFileError::Kind::CannotRead
                                 ? WorkbookError::Kind::CannotRead
                                 : WorkbookError::Kind::CannotOpen,
                             error.what());
+    } catch (const std::bad_alloc&) {
+        Fail(WorkbookError::Kind::CannotRead, name, "is too large to read into memory");
     }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(header.data());
-    if (got < header.size() || std::memcmp(bytes, kSqliteMagic.data(), kSqliteMagic.size()) != 0)
+}
+
+// A file of another kind or application is named for what it is.
+void CheckHeader(const FileBytes& bytes, const std::string& name)
+{
+    if (bytes.size < kSqliteHeaderSize
+        || std::memcmp(bytes.data.get(), kSqliteMagic.data(), kSqliteMagic.size()) != 0)
         Fail(WorkbookError::Kind::NotWorkbook, name,
              "not an ORV workbook: the file is not an SQLite database");
     // The application id is at byte 68 of the header, big-endian.
-    const std::uint32_t application = BigEndian32(bytes + 68);
+    const std::uint32_t application = BigEndian32(bytes.data.get() + 68);
     if (application != static_cast<std::uint32_t>(kWorkbookApplicationId))
         Fail(WorkbookError::Kind::NotWorkbook, name,
              "not an ORV workbook: an SQLite database of another application (application id "
                  + Hex(application) + ", an ORV workbook has " + Hex(kWorkbookApplicationId) + ")");
-    CheckNoPendingChanges(path, name);
 }
 
-Database OpenReadOnly(const std::filesystem::path& path, const std::string& name)
+// A workbook another program left in write-ahead-log mode (bytes 18 and
+// 19 of the header 2) is read as one in rollback mode, as SQLite reads only
+// those in memory; its log held nothing (CheckNoPendingChanges).
+void ReadAsRollbackMode(FileBytes& bytes)
+{
+    for (const std::size_t at : {18, 19}) {
+        if (bytes.data[at] == 2)
+            bytes.data[at] = 1;
+    }
+}
+
+// A read-only connection to the bytes in memory; any number of them may
+// share the bytes, which must outlive them. Reading the file whole before
+// SQLite sees it, nothing another program does to the file meanwhile (cut
+// it short, rewrite it) reaches the reading half-way.
+Database OpenReadOnly(const FileBytes& bytes, const std::string& name)
 {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(ImmutableUri(path).c_str(), &raw,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+    const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                        nullptr);
     Database database(raw);
     if (opened != SQLITE_OK)
+        throw std::bad_alloc();
+    // Read-only, SQLite never writes to the bytes.
+    const int deserialized = sqlite3_deserialize(database.get(), "main", bytes.data.get(),
+                                                 static_cast<sqlite3_int64>(bytes.size),
+                                                 static_cast<sqlite3_int64>(bytes.size),
+                                                 SQLITE_DESERIALIZE_READONLY);
+    if (deserialized != SQLITE_OK)
         FailDamaged(name, std::string("cannot be opened as a database: ")
-                              + (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)));
+                              + sqlite3_errstr(deserialized));
+    // Pages are then read where they are, not copied into a cache (half the
+    // reading's time); should SQLite refuse, it copies them as it would.
+    sqlite3_exec(database.get(), ("PRAGMA mmap_size = " + std::to_string(bytes.size)).c_str(),
+                 nullptr, nullptr, nullptr);
     return database;
 }
 
-void CheckVersion(sqlite3* database, const std::string& name, std::int64_t& version)
+std::int64_t CheckVersion(sqlite3* database, const std::string& name)
 {
-    version = PragmaNumber(database, "user_version");
+    const std::int64_t version = PragmaNumber(database, "user_version");
     if (version > kWorkbookSchemaVersion)
         Fail(WorkbookError::Kind::Newer, name,
              "written by a newer ORV (workbook version " + std::to_string(version)
@@ -338,6 +386,7 @@ void CheckVersion(sqlite3* database, const std::string& name, std::int64_t& vers
                  + "); it was left as it is");
     if (version < 1)
         FailDamaged(name, "has no workbook version (user_version " + std::to_string(version) + ")");
+    return version;
 }
 
 void QuickCheck(sqlite3* database, const std::string& name)
@@ -352,11 +401,12 @@ void QuickCheck(sqlite3* database, const std::string& name)
         FailDamaged(name, "is damaged: " + verdict);
 }
 
-void CheckTables(sqlite3* database, const std::string& name)
+// The tables every workbook of `version` holds, whatever it stores.
+void CheckTables(sqlite3* database, const std::string& name, std::int64_t version)
 {
     const Statement exists = Prepare(
         database, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
-    for (const char* table : kTablesOfVersion1) {
+    for (const char* table : {"document", "instrument_uncertainties", HeadsTable(version)}) {
         sqlite3_bind_text(exists.get(), 1, table, -1, SQLITE_STATIC);
         const int step = sqlite3_step(exists.get());
         sqlite3_reset(exists.get());
@@ -445,21 +495,43 @@ std::uint32_t SingleBitsAt(sqlite3_stmt* row, int column, const Place& place)
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
 }
 
-std::string ReadHeads(sqlite3* database, const std::string& name)
+// Heads stand in slots 0, 1, 2, ... with none missing and none beyond the
+// club list's last.
+void CheckSlot(const std::string& name, std::int64_t slot, std::int64_t expected)
+{
+    if (slot != expected)
+        FailDamaged(name, "the heads' slots are not 0, 1, 2, ... in order: slot "
+                              + std::to_string(slot) + " where slot " + std::to_string(expected)
+                              + " belongs");
+    if (slot > kMaxClubs)
+        FailDamaged(name, "holds more than " + std::to_string(kMaxClubs) + " clubs");
+}
+
+// Takes a workbook's heads: about how many there are, then each head's
+// stored record, slot 0 first (the bytes last until the next call).
+class HeadsSink {
+public:
+    virtual ~HeadsSink() = default;
+    virtual void Expect(std::size_t heads) = 0;
+    virtual void Take(std::span<const std::byte> record) = 0;
+
+protected:
+    HeadsSink() = default;
+    HeadsSink(const HeadsSink&) = default;
+    HeadsSink& operator=(const HeadsSink&) = default;
+};
+
+// The heads of a workbook before version 5, a column per field.
+std::int64_t ReadHeadFields(sqlite3* database, const std::string& name, HeadsSink& sink)
 {
     Rows rows(database, "SELECT " + HeadColumnList() + " FROM heads ORDER BY slot", name);
-    std::string clubData;
+    std::string record;
     std::int64_t expected = 0;
     StoredFields fields;
     while (rows.Next()) {
         sqlite3_stmt* row = rows.get();
         const std::int64_t slot = IntegerAt(row, 0, {name, -1, "a head's slot"});
-        if (slot != expected)
-            FailDamaged(name, "the heads' slots are not 0, 1, 2, ... in order: slot "
-                                  + std::to_string(slot) + " where slot " + std::to_string(expected)
-                                  + " belongs");
-        if (slot > kMaxClubs)
-            FailDamaged(name, "holds more than " + std::to_string(kMaxClubs) + " clubs");
+        CheckSlot(name, slot, expected);
         int column = 1;
         for (std::size_t t = 0; t < kTextColumns.size(); ++t, ++column) {
             const Place place{name, slot, kTextColumns[t]};
@@ -471,25 +543,55 @@ std::string ReadHeads(sqlite3* database, const std::string& name)
         }
         for (std::size_t r = 0; r < kRealColumns; ++r, ++column)
             fields.reals[r] = SingleBitsAt(row, column, {name, slot, RealColumn(r)});
-        AppendStoredFields(clubData, fields);
+        record.clear();
+        AppendStoredFields(record, fields);
+        sink.Take(std::as_bytes(std::span(record)));
         ++expected;
     }
     if (expected == 0)
         FailDamaged(name, "holds no heads, not even the spare slot 0");
-    return clubData;
+    return expected;
 }
 
-std::int64_t HeadCount(sqlite3* database, const std::string& name)
+// The heads of a workbook of version 5 or later, each one stored record.
+std::int64_t ReadHeadRecords(sqlite3* database, const std::string& name, HeadsSink& sink)
 {
-    Rows count(database, "SELECT count(*) FROM heads", name);
-    return count.Next() ? IntegerAt(count.get(), 0, {name, -1, "heads"}) : 0;
+    Rows rows(database, "SELECT slot, record FROM head_records ORDER BY slot", name);
+    std::int64_t expected = 0;
+    while (rows.Next()) {
+        sqlite3_stmt* row = rows.get();
+        const std::int64_t slot = IntegerAt(row, 0, {name, -1, "a head's slot"});
+        CheckSlot(name, slot, expected);
+        sqlite3_value* value = sqlite3_column_value(row, 1);
+        const auto* data = static_cast<const std::byte*>(sqlite3_value_blob(value));
+        const auto size = static_cast<std::size_t>(sqlite3_value_bytes(value));
+        if (sqlite3_value_type(value) != SQLITE_BLOB || !IsOneStoredRecord({data, size}))
+            FailDamaged(name, "head slot " + std::to_string(slot)
+                                  + " is not one club record (a BLOB of its bytes, each text"
+                                    " a count and that many bytes)");
+        sink.Take({data, size});
+        ++expected;
+    }
+    if (expected == 0)
+        FailDamaged(name, "holds no heads, not even the spare slot 0");
+    return expected;
+}
+
+// The heads' largest slot, which SQLite finds without reading the rest:
+// one less than their count in a sound workbook. -1 when there are none.
+std::int64_t LastSlot(sqlite3* database, const std::string& name, std::int64_t version)
+{
+    Rows last(database, std::string("SELECT max(slot) FROM ") + HeadsTable(version), name);
+    return last.Next() && sqlite3_column_type(last.get(), 0) != SQLITE_NULL
+               ? IntegerAt(last.get(), 0, {name, -1, "the heads' last slot"})
+               : -1;
 }
 
 // The stated types (a row per head whose type is not unspecified), from a
 // workbook of version 2 or later.
-std::vector<HeadType> ReadHeadTypes(sqlite3* database, const std::string& name)
+std::vector<HeadType> ReadHeadTypes(sqlite3* database, const std::string& name,
+    std::int64_t heads)
 {
-    const std::int64_t heads = HeadCount(database, name);
     std::vector<HeadType> types;
     Rows rows(database, "SELECT slot, type FROM head_types ORDER BY slot", name);
     while (rows.Next()) {
@@ -535,9 +637,9 @@ std::optional<NominalTolerance> ToleranceAt(sqlite3_stmt* row, int column, const
 }
 
 // The stated nominals by slot, from a workbook of version 3 or later.
-std::vector<std::optional<HeadNominal>> ReadNominals(sqlite3* database, const std::string& name)
+std::vector<std::optional<HeadNominal>> ReadNominals(sqlite3* database, const std::string& name,
+    std::int64_t heads)
 {
-    const std::int64_t heads = HeadCount(database, name);
     std::vector<std::optional<HeadNominal>> nominals;
     Rows rows(database, std::string("SELECT ") + kNominalColumns + " FROM nominals ORDER BY slot",
               name);
@@ -592,9 +694,9 @@ void AppendReading(QuantityReadings& readings, std::string_view kind, std::int64
 }
 
 // The readings of every head, from a workbook of version 4 or later.
-std::vector<HeadReadings> ReadHeadReadings(sqlite3* database, const std::string& name)
+std::vector<HeadReadings> ReadHeadReadings(sqlite3* database, const std::string& name,
+    std::int64_t heads)
 {
-    const std::int64_t heads = HeadCount(database, name);
     std::vector<HeadReadings> all;
     Rows rows(database,
               "SELECT slot, quantity, kind, position, value FROM head_readings"
@@ -676,42 +778,108 @@ WorkbookExtras ReadExtras(sqlite3* database, const std::string& name)
     return extras;
 }
 
-WorkbookAsClubData ReadWhole(const std::filesystem::path& path)
+// What `work` returns; SQLite's own failures in it (a pragma that failed)
+// are the database not being readable as one.
+template <typename Work>
+auto Guarded(const std::string& name, const Work& work)
 {
-    const std::string name = path.string();
-    CheckHeader(path, name);
-    const Database database = OpenReadOnly(path, name);
     try {
-        std::int64_t version = 0;
-        CheckVersion(database.get(), name, version);
-        QuickCheck(database.get(), name);
-        CheckTables(database.get(), name);
-        WorkbookAsClubData read;
-        read.clubData = ReadHeads(database.get(), name);
-        read.extras = ReadExtras(database.get(), name);
-        // A table of a later version than the file's is absent.
-        if (version >= 2)
-            read.extras.HeadTypes = ReadHeadTypes(database.get(), name);
-        if (version >= 3)
-            read.extras.Nominals = ReadNominals(database.get(), name);
-        if (version >= 4) {
-            read.extras.Readings = ReadHeadReadings(database.get(), name);
-            read.extras.Calibration = ReadCalibration(database.get(), name);
-        }
-        return read;
+        return work();
     } catch (const WorkbookError&) {
         throw;
     } catch (const std::runtime_error& error) {
-        // A pragma failed: the database is not readable as one.
         FailDamaged(name, std::string("is damaged: ") + error.what());
     }
 }
 
+WorkbookExtras ReadContent(sqlite3* database, const std::string& name, std::int64_t version,
+                           HeadsSink& sink)
+{
+    CheckTables(database, name, version);
+    // More slots than a club list has fail at the first slot too many.
+    sink.Expect(static_cast<std::size_t>(
+        std::clamp<std::int64_t>(LastSlot(database, name, version) + 1, 0, kMaxClubs + 1)));
+    const std::int64_t heads = version >= kHeadRecordsVersion
+                                   ? ReadHeadRecords(database, name, sink)
+                                   : ReadHeadFields(database, name, sink);
+    WorkbookExtras extras = ReadExtras(database, name);
+    // A table of a later version than the file's is absent.
+    if (version >= 2)
+        extras.HeadTypes = ReadHeadTypes(database, name, heads);
+    if (version >= 3)
+        extras.Nominals = ReadNominals(database, name, heads);
+    if (version >= 4) {
+        extras.Readings = ReadHeadReadings(database, name, heads);
+        extras.Calibration = ReadCalibration(database, name);
+    }
+    return extras;
+}
+
+// Reads the workbook, handing its heads to `sink`. PRAGMA quick_check
+// walks every page and takes as long as the reading: it runs beside it,
+// on a connection of its own, and where it finds damage, that is what the
+// reading reports.
+WorkbookExtras ReadWhole(const std::filesystem::path& path, HeadsSink& sink)
+{
+    const std::string name = path.string();
+    FileBytes bytes = ReadFileBytes(path, name);
+    CheckHeader(bytes, name);
+    CheckNoPendingChanges(path, name);
+    ReadAsRollbackMode(bytes);
+    const Database database = OpenReadOnly(bytes, name);
+    const std::int64_t version = Guarded(name, [&] { return CheckVersion(database.get(), name); });
+    std::future<void> whole = std::async(std::launch::async | std::launch::deferred,
+                                         [&bytes, &name] {
+                                             const Database checked = OpenReadOnly(bytes, name);
+                                             Guarded(name, [&] { QuickCheck(checked.get(), name); });
+                                         });
+    WorkbookExtras extras;
+    try {
+        extras = Guarded(name, [&] { return ReadContent(database.get(), name, version, sink); });
+    } catch (...) {
+        whole.get();
+        throw;
+    }
+    whole.get();
+    return extras;
+}
+
+// The heads as the club data file's bytes.
+class ClubDataOfHeads final : public HeadsSink {
+public:
+    explicit ClubDataOfHeads(std::string& clubData)
+        : m_clubData(clubData)
+    {
+    }
+    void Expect(std::size_t) override { }
+    void Take(std::span<const std::byte> record) override
+    {
+        m_clubData.append(reinterpret_cast<const char*>(record.data()), record.size());
+    }
+
+private:
+    std::string& m_clubData;
+};
+
+// The heads decoded into their slots.
+class SlotsOfHeads final : public HeadsSink {
+public:
+    explicit SlotsOfHeads(std::vector<ClubRecord>& slots)
+        : m_slots(slots)
+    {
+    }
+    void Expect(std::size_t heads) override { m_slots.reserve(heads); }
+    void Take(std::span<const std::byte> record) override { m_slots.push_back(RecordOf(record)); }
+
+private:
+    std::vector<ClubRecord>& m_slots;
+};
+
 // --- Writing ---
 
-// An empty database in memory, in one buffer that grows as it fills, which
-// sqlite3_serialize hands out without a copy.
-Database OpenInMemory()
+// An empty database in memory, in one buffer of `capacity` bytes that grows
+// as it fills, which sqlite3_serialize hands out without a copy.
+Database OpenInMemory(std::size_t capacity)
 {
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(":memory:", &raw,
@@ -719,9 +887,13 @@ Database OpenInMemory()
     Database database(raw);
     if (opened != SQLITE_OK)
         throw std::bad_alloc();
-    if (sqlite3_deserialize(database.get(), "main", nullptr, 0, 0,
-                            SQLITE_DESERIALIZE_RESIZEABLE | SQLITE_DESERIALIZE_FREEONCLOSE)
-        != SQLITE_OK)
+    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(capacity));
+    // SQLite owns the buffer from here, even when it refuses it.
+    if (buffer == nullptr
+        || sqlite3_deserialize(database.get(), "main", buffer, 0,
+                               static_cast<sqlite3_int64>(capacity),
+                               SQLITE_DESERIALIZE_RESIZEABLE | SQLITE_DESERIALIZE_FREEONCLOSE)
+               != SQLITE_OK)
         throw std::bad_alloc();
     // The database is thrown away whole on any failure: no journal needed.
     Exec(database.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;");
@@ -737,36 +909,106 @@ void CreateSchema(sqlite3* database)
                        .c_str());
 }
 
-std::string InsertHeadSql()
+// A statement that inserts `rows` heads, their slots and records bound in
+// turn.
+Statement InsertHeadRecords(sqlite3* database, std::size_t rows)
 {
-    std::string sql = "INSERT INTO heads (" + HeadColumnList() + ") VALUES (?";
-    for (std::size_t i = 0; i < kTextColumns.size() + kRealColumns; ++i)
-        sql += ", ?";
-    return sql + ")";
+    std::string sql = "INSERT INTO head_records (slot, record) VALUES (?, ?)";
+    for (std::size_t row = 1; row < rows; ++row)
+        sql += ", (?, ?)";
+    return Prepare(database, sql);
 }
 
-void WriteHeads(sqlite3* database, std::span<const ClubRecord> slots)
-{
-    const Statement insert = Prepare(database, InsertHeadSql());
-    sqlite3_stmt* row = insert.get();
-    std::string record;
-    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
-        record.clear();
+// Inserting a row per statement, the statement's step costs about as much
+// as the row: rows go in this many at once.
+constexpr std::size_t kRowsAtOnce = 64;
+
+// Records as the club data file stores them, back to back, and where each
+// ends.
+struct Records {
+    std::string bytes;
+    std::vector<std::size_t> ends;
+};
+
+// The heads' records a piece at a time: each piece is encoded on a thread
+// of its own while the rows of the piece before go in, the first while the
+// database is made.
+class RecordPieces {
+public:
+    explicit RecordPieces(std::span<const ClubRecord> slots)
+        : m_slots(slots)
+        , m_next(Encode(0))
+    {
+    }
+
+    // The next piece's records, none after the last; throws
+    // TextNotStorable naming the slot and the field.
+    [[nodiscard]] Records Next()
+    {
+        if (m_first >= m_slots.size())
+            return {};
+        Records piece;
         try {
-            AppendStoredRecords(record, slots.subspan(slot, 1), slot);
+            piece = m_next.get();
         } catch (const ClubFileError& error) {
             throw WorkbookError(WorkbookError::Kind::TextNotStorable, error.what());
         }
-        const StoredFields fields = FieldsOf(std::as_bytes(std::span(record)));
-        sqlite3_bind_int64(row, 1, static_cast<sqlite3_int64>(slot));
-        int column = 2;
-        for (std::string_view text : fields.texts)
-            sqlite3_bind_blob(row, column++, text.data(), static_cast<int>(text.size()),
-                              SQLITE_STATIC);
-        for (std::uint32_t bits : fields.reals)
-            sqlite3_bind_int(row, column++, std::bit_cast<std::int32_t>(bits));
-        StepToEnd(database, row);
+        m_first += kPiece;
+        if (m_first < m_slots.size())
+            m_next = Encode(m_first);
+        return piece;
     }
+
+private:
+    static constexpr std::size_t kPiece = 16 * kRowsAtOnce;
+
+    [[nodiscard]] std::future<Records> Encode(std::size_t first) const
+    {
+        const std::span<const ClubRecord> piece = m_slots.subspan(
+            first, std::min(kPiece, m_slots.size() - first));
+        return std::async(std::launch::async | std::launch::deferred, [piece, first] {
+            Records records;
+            records.ends.reserve(piece.size());
+            for (std::size_t i = 0; i < piece.size(); ++i) {
+                AppendStoredRecords(records.bytes, piece.subspan(i, 1), first + i);
+                records.ends.push_back(records.bytes.size());
+            }
+            return records;
+        });
+    }
+
+    std::span<const ClubRecord> m_slots;
+    std::size_t m_first = 0;
+    std::future<Records> m_next;
+};
+
+// A head's slot is its row's number: slot 0 is bound, and every later row,
+// bound NULL, takes the number after the largest, as SQLite numbers rows.
+// That spares a search for each row, a third of the inserting's time; the
+// last row's number proves the count.
+void WriteHeads(sqlite3* database, RecordPieces& pieces, std::size_t count)
+{
+    const Statement many = InsertHeadRecords(database, kRowsAtOnce);
+    const Statement one = InsertHeadRecords(database, 1);
+    std::size_t slot = 0;
+    for (Records piece = pieces.Next(); !piece.ends.empty(); piece = pieces.Next()) {
+        for (std::size_t record = 0; record < piece.ends.size();) {
+            sqlite3_stmt* insert = count - slot >= kRowsAtOnce ? many.get() : one.get();
+            for (int parameter = 1; parameter <= sqlite3_bind_parameter_count(insert);
+                 ++slot, ++record) {
+                if (slot == 0)
+                    sqlite3_bind_int64(insert, parameter++, 0);
+                else
+                    sqlite3_bind_null(insert, parameter++);
+                const std::size_t begin = record == 0 ? 0 : piece.ends[record - 1];
+                sqlite3_bind_blob(insert, parameter++, piece.bytes.data() + begin,
+                                  static_cast<int>(piece.ends[record] - begin), SQLITE_STATIC);
+            }
+            StepToEnd(database, insert);
+        }
+    }
+    if (count > 0 && sqlite3_last_insert_rowid(database) != static_cast<sqlite3_int64>(count - 1))
+        throw std::runtime_error("the heads' rows are not numbered by their slots");
 }
 
 void BindTolerance(sqlite3_stmt* insert, int column,
@@ -888,11 +1130,15 @@ void WriteReadings(sqlite3* database, const WorkbookExtras& extras)
 
 Database BuildWorkbook(std::span<const ClubRecord> slots, const WorkbookExtras& extras)
 {
-    Database database = OpenInMemory();
+    RecordPieces pieces(slots);
+    // Room for heads with short texts, as most are, and the other tables, so
+    // that the buffer seldom grows while the rows go in.
+    constexpr std::size_t kBytesPerHead = 256;
+    Database database = OpenInMemory(slots.size() * kBytesPerHead + 256 * 1024);
     try {
         Exec(database.get(), "BEGIN");
         CreateSchema(database.get());
-        WriteHeads(database.get(), slots);
+        WriteHeads(database.get(), pieces, slots.size());
         WriteExtras(database.get(), extras);
         WriteReadings(database.get(), extras);
         Exec(database.get(), "COMMIT");
@@ -988,15 +1234,17 @@ bool BeginsAsSqlite(const std::filesystem::path& path)
 
 WorkbookAsClubData ReadWorkbookAsClubData(const std::filesystem::path& path)
 {
-    return ReadWhole(path);
+    WorkbookAsClubData read;
+    ClubDataOfHeads heads(read.clubData);
+    read.extras = ReadWhole(path, heads);
+    return read;
 }
 
 Workbook ReadWorkbook(const std::filesystem::path& path)
 {
-    WorkbookAsClubData read = ReadWhole(path);
     Workbook workbook;
-    workbook.Slots = DecodeClubData(std::as_bytes(std::span(read.clubData)));
-    workbook.Extras = std::move(read.extras);
+    SlotsOfHeads heads(workbook.Slots);
+    workbook.Extras = ReadWhole(path, heads);
     return workbook;
 }
 

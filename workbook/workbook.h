@@ -32,7 +32,7 @@ namespace orv {
 inline constexpr std::int32_t kWorkbookApplicationId = 0x4F525657;
 // PRAGMA user_version of the workbooks this program writes; it reads every
 // version from 1 up to it.
-inline constexpr int kWorkbookSchemaVersion = 4;
+inline constexpr int kWorkbookSchemaVersion = 5;
 
 class WorkbookError : public std::runtime_error {
 public:

@@ -116,6 +116,38 @@ WorkbookExtras SomeExtras()
     return extras;
 }
 
+std::vector<ClubRecord> Heads(int count)
+{
+    std::vector<ClubRecord> slots(static_cast<std::size_t>(count) + 1);
+    for (int i = 1; i <= count; ++i) {
+        slots[static_cast<std::size_t>(i)].Measurements.ClubNo = std::to_string(i);
+        slots[static_cast<std::size_t>(i)].Measurements.ClubName = "Head number "
+                                                                   + std::to_string(i);
+        slots[static_cast<std::size_t>(i)].Measurements.Mass = 190.0f + static_cast<float>(i);
+    }
+    return slots;
+}
+
+// A workbook of version 4, from before heads were kept as records, written
+// by that ORV: the heads of HostileClubData() a column per field, with
+// SomeExtras() as they were then.
+const std::filesystem::path kVersion4Workbook = ORV_WORKBOOK_FIXTURES "/version-4.orvw";
+
+// A copy of the version-4 workbook at `path`, to change.
+void CopyVersion4Workbook(const std::filesystem::path& path)
+{
+    std::filesystem::copy_file(kVersion4Workbook, path,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+}
+
+// The club data file's bytes of `slots`: slots with NaN compare by these.
+std::string BytesOf(const std::vector<ClubRecord>& slots)
+{
+    return EncodeClubData(slots);
+}
+
 TEST(Workbook, ClubDataFileThroughAWorkbookComesBackByteForByte)
 {
     TemporaryFolder folder;
@@ -131,6 +163,50 @@ TEST(Workbook, ClubDataFileThroughAWorkbookComesBackByteForByte)
 
     EXPECT_EQ(ReadWholeFile(back), bytes);
     EXPECT_EQ(read.Extras, WorkbookExtras{});
+}
+
+// A workbook of version 4 keeps every bit of its heads too, and saved again
+// it is of the current version, with the same heads.
+TEST(Workbook, AVersionFourWorkbookComesBackByteForByte)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "old.orvw";
+    CopyVersion4Workbook(path);
+    ASSERT_EQ(ReadWholeFile(path).substr(60, 4), UserVersionBytes(4));
+    const Workbook read = ReadWorkbook(path);
+    EXPECT_EQ(BytesOf(read.Slots), HostileClubData());
+    EXPECT_EQ(ReadWorkbookAsClubData(path).clubData, HostileClubData());
+    EXPECT_EQ(read.Extras.Readings, SomeExtras().Readings);
+
+    SaveWorkbook(path, read.Slots, read.Extras);
+    EXPECT_EQ(ReadWholeFile(path).substr(60, 4), UserVersionBytes(kWorkbookSchemaVersion));
+    EXPECT_EQ(BytesOf(ReadWorkbook(path).Slots), HostileClubData());
+}
+
+// Heads go in many to a statement and are encoded a piece at a time: every
+// count around those sizes comes back in its slots, and a text that cannot
+// be stored is named by its own slot, in whichever piece it is.
+TEST(Workbook, EveryCountOfHeadsComesBackInItsSlots)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "heads.orvw";
+    for (const int count : {0, 1, 62, 63, 64, 1022, 1023, 1024, 1025, 2048, 3000}) {
+        const std::vector<ClubRecord> slots = Heads(count);
+        SaveWorkbook(path, slots, {});
+        EXPECT_EQ(ReadWorkbook(path).Slots, slots) << count << " heads";
+        EXPECT_EQ(ReadWorkbookAsClubData(path).clubData, BytesOf(slots)) << count << " heads";
+    }
+    std::vector<ClubRecord> slots = Heads(3000);
+    slots[2500].Measurements.ClubName = std::string(70000, 'n');
+    try {
+        SaveWorkbook(path, slots, {});
+        FAIL() << "saved";
+    } catch (const WorkbookError& error) {
+        EXPECT_EQ(error.kind(), WorkbookError::Kind::TextNotStorable);
+        EXPECT_NE(std::string(error.what()).find("row 2500, Head Name"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(ReadWorkbook(path).Slots, Heads(3000));
 }
 
 TEST(Workbook, KeepsItsExtrasAndIsMarkedAsOrvs)
@@ -157,6 +233,9 @@ TEST(Workbook, KeepsItsExtrasAndIsMarkedAsOrvs)
     EXPECT_EQ(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
     EXPECT_EQ(bytes.substr(68, 4), "ORVW");
     EXPECT_EQ(bytes.substr(60, 4), UserVersionBytes(kWorkbookSchemaVersion));
+    // The schema's steps leave no page unused: the heads' table of version
+    // 5 takes the page the table it replaces frees.
+    EXPECT_EQ(bytes.substr(36, 4), std::string(4, '\0')) << "pages on the free list";
 }
 
 void ChangeWithSqlite(const std::filesystem::path& path, const std::string& sql);
@@ -167,16 +246,14 @@ TEST(Workbook, AVersionOneWorkbookOpensWithUnspecifiedHeads)
 {
     TemporaryFolder folder;
     const std::filesystem::path path = folder.path() / "old.orvw";
-    std::vector<ClubRecord> slots(3);
-    slots[2].Measurements.ClubName = "Putter";
-    WorkbookExtras extras = SomeExtras();
-    SaveWorkbook(path, slots, extras);
-    ChangeWithSqlite(path,
-                     "DROP TABLE head_types; DROP TABLE head_readings; DROP TABLE"
-                     " calibration; DROP TABLE calibration_readings; PRAGMA user_version = 1");
+    const WorkbookExtras extras = SomeExtras();
+    CopyVersion4Workbook(path);
+    ChangeWithSqlite(path, "DROP TABLE head_types; DROP TABLE nominals; DROP TABLE head_readings;"
+                           " DROP TABLE calibration; DROP TABLE calibration_readings;"
+                           " PRAGMA user_version = 1");
     ASSERT_EQ(ReadWholeFile(path).substr(60, 4), std::string("\0\0\0\1", 4));
     Workbook read = ReadWorkbook(path);
-    EXPECT_EQ(read.Slots, slots);
+    EXPECT_EQ(BytesOf(read.Slots), HostileClubData());
     EXPECT_TRUE(read.Extras.HeadTypes.empty());
     EXPECT_EQ(HeadTypeAt(read.Extras, 2), HeadType::Unspecified);
     EXPECT_EQ(read.Extras.Notes, extras.Notes);
@@ -192,8 +269,7 @@ TEST(Workbook, AWorkbookFromBeforeReadingsOpensWithoutThem)
 {
     TemporaryFolder folder;
     const std::filesystem::path path = folder.path() / "old.orvw";
-    std::vector<ClubRecord> slots(3);
-    SaveWorkbook(path, slots, SomeExtras());
+    CopyVersion4Workbook(path);
     ChangeWithSqlite(path, "DROP TABLE head_readings; DROP TABLE calibration;"
                            " DROP TABLE calibration_readings; PRAGMA user_version = 3");
     Workbook read = ReadWorkbook(path);
@@ -292,19 +368,25 @@ void DamagePage(const std::filesystem::path& path, std::uint32_t page)
     testing::WriteWholeFile(path, bytes);
 }
 
-std::uint32_t RootPageOfHeads(const std::filesystem::path& path)
+std::uint32_t RootPage(const std::filesystem::path& path, const std::string& table)
 {
     sqlite3* raw = nullptr;
     EXPECT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> database(raw, sqlite3_close);
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT rootpage FROM sqlite_schema WHERE name = 'heads'", -1,
-                       &statement, nullptr);
+    const std::string sql = "SELECT rootpage FROM sqlite_schema WHERE name = '" + table + "'";
+    sqlite3_prepare_v2(raw, sql.c_str(), -1, &statement, nullptr);
     EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW);
     const auto page = static_cast<std::uint32_t>(sqlite3_column_int(statement, 0));
     sqlite3_finalize(statement);
     return page;
 }
+
+// Which sound workbook a bad one is spoiled from.
+enum class Base {
+    Current,  // 400 heads and SomeExtras(), just saved
+    Version4, // the version-4 workbook, its heads a column per field
+};
 
 // A sound workbook spoiled by `spoil`, where given, and then by `sql` run
 // on it as another program would.
@@ -314,22 +396,11 @@ struct BadWorkbook {
     std::string sql;
     WorkbookError::Kind kind;
     std::string says;
+    Base base = Base::Current;
 };
 
 // Failures name the case, not its bytes.
 void PrintTo(const BadWorkbook& bad, std::ostream* out) { *out << bad.name; }
-
-std::vector<ClubRecord> Heads(int count)
-{
-    std::vector<ClubRecord> slots(static_cast<std::size_t>(count) + 1);
-    for (int i = 1; i <= count; ++i) {
-        slots[static_cast<std::size_t>(i)].Measurements.ClubNo = std::to_string(i);
-        slots[static_cast<std::size_t>(i)].Measurements.ClubName = "Head number "
-                                                                   + std::to_string(i);
-        slots[static_cast<std::size_t>(i)].Measurements.Mass = 190.0f + static_cast<float>(i);
-    }
-    return slots;
-}
 
 class BadWorkbooks : public ::testing::TestWithParam<BadWorkbook> { };
 
@@ -338,7 +409,10 @@ TEST_P(BadWorkbooks, AreRefusedByNameAndLeftAsTheyWere)
     const BadWorkbook& bad = GetParam();
     TemporaryFolder folder;
     const std::filesystem::path path = folder.path() / "bad.orvw";
-    SaveWorkbook(path, Heads(400), SomeExtras());
+    if (bad.base == Base::Version4)
+        CopyVersion4Workbook(path);
+    else
+        SaveWorkbook(path, Heads(400), SomeExtras());
     if (bad.spoil)
         bad.spoil(path);
     if (!bad.sql.empty())
@@ -376,15 +450,22 @@ std::vector<BadWorkbook> BadWorkbookCases()
         return [bytes](const std::filesystem::path& path) { testing::WriteWholeFile(path, bytes); };
     };
     const auto remove = [](const std::filesystem::path& path) { std::filesystem::remove(path); };
-    const auto damageHeads = [](const std::filesystem::path& path) {
-        DamagePage(path, RootPageOfHeads(path));
+    const auto damage = [](std::string table) {
+        return [table](const std::filesystem::path& path) {
+            const std::uint32_t page = RootPage(path, table);
+            ASSERT_GT(page, 0u) << "no table " << table;
+            DamagePage(path, page);
+        };
     };
     const char* const tooManyHeads =
-        "WITH RECURSIVE n(i) AS (SELECT 401 UNION ALL SELECT i + 1 FROM n WHERE i < 32768)"
+        "WITH RECURSIVE n(i) AS (SELECT 40 UNION ALL SELECT i + 1 FROM n WHERE i < 32768)"
         " INSERT INTO heads SELECT n.i, ClubNo, ClubName, Mass, CMx, CMy, CMz, Volume, Ixx, Iyy,"
         " Izz, Ixy, Iyz, Izx, LieAngle, Azimuth, PictureName, Reserved1, Reserved2, EigenX,"
         " EigenY, EigenZ, ThsX, ThsY, ThsZ, PhsX, PhsY, PhsZ, IxxC, IyyC, IzzC, IzcPrime,"
         " EllipsoidVolume FROM heads, n WHERE slot = 1";
+    const char* const tooManyRecords =
+        "WITH RECURSIVE n(i) AS (SELECT 401 UNION ALL SELECT i + 1 FROM n WHERE i < 32768)"
+        " INSERT INTO head_records SELECT n.i, record FROM head_records, n WHERE slot = 1";
     static const std::string newerSchema = "PRAGMA user_version = "
                                            + std::to_string(kWorkbookSchemaVersion + 1)
                                            + "; CREATE TABLE later_data (slot INTEGER)";
@@ -401,56 +482,119 @@ std::vector<BadWorkbook> BadWorkbookCases()
          Kind::NotWorkbook,
          "another application (application id 0x0000002A"},
         {"PlainSqlite", remove, "CREATE TABLE t (x)", Kind::NotWorkbook, "another application"},
-        {"DamagedPage", damageHeads, "", Kind::Damaged, "is damaged"},
+        {"DamagedPage", damage("head_records"), "", Kind::Damaged, "is damaged"},
         {"MissingTable", {}, "DROP TABLE document", Kind::Damaged, "has no table document"},
-        {"MissingColumn",
+        {"MissingHeads",
          {},
-         "ALTER TABLE heads DROP COLUMN Izx",
+         "DROP TABLE head_records",
          Kind::Damaged,
-         "no such column: Izx"},
-        {"TextInAReal",
+         "has no table head_records"},
+        {"TextForARecord",
          {},
-         "UPDATE heads SET Mass = 'heavy' WHERE slot = 7",
+         "UPDATE head_records SET record = 'Driver' WHERE slot = 7",
          Kind::Damaged,
-         "head slot 7, Mass, is not an INTEGER"},
-        {"DoubleInAReal",
+         "head slot 7 is not one club record"},
+        {"RecordCutShort",
          {},
-         "UPDATE heads SET IzcPrime = 1.5 WHERE slot = 0",
+         "UPDATE head_records SET record = substr(record, 1, length(record) - 1) WHERE slot = 0",
          Kind::Damaged,
-         "head slot 0, IzcPrime, is not an INTEGER"},
-        {"HugeReal",
+         "head slot 0 is not one club record"},
+        {"RecordWithBytesBeyond",
          {},
-         "UPDATE heads SET CMy = 5000000000 WHERE slot = 2",
+         "UPDATE head_records SET record = record || x'00' WHERE slot = 400",
          Kind::Damaged,
-         "head slot 2, CMy, is not the 32-bit pattern of a single"},
-        {"NumberInAText",
+         "head slot 400 is not one club record"},
+        {"TextLongerThanItsRecord",
          {},
-         "UPDATE heads SET ClubName = 12 WHERE slot = 3",
+         "UPDATE head_records SET record = x'FFFF' || substr(record, 3) WHERE slot = 9",
          Kind::Damaged,
-         "head slot 3, ClubName, is not a text"},
-        {"NullText",
+         "head slot 9 is not one club record"},
+        {"NullRecord",
          {},
-         "CREATE TABLE h2 AS SELECT * FROM heads; UPDATE h2 SET Reserved2 = NULL WHERE slot = 4;"
-         " DROP TABLE heads; ALTER TABLE h2 RENAME TO heads",
+         "CREATE TABLE r2 AS SELECT * FROM head_records; UPDATE r2 SET record = NULL"
+         " WHERE slot = 4; DROP TABLE head_records; ALTER TABLE r2 RENAME TO head_records",
          Kind::Damaged,
-         "head slot 4, Reserved2, is not a text"},
-        {"TextTooLong",
-         {},
-         "UPDATE heads SET PictureName = zeroblob(65536) WHERE slot = 9",
-         Kind::Damaged,
-         "head slot 9, PictureName, is 65536 bytes long"},
+         "head slot 4 is not one club record"},
         {"MissingSlot",
          {},
-         "DELETE FROM heads WHERE slot = 1",
+         "DELETE FROM head_records WHERE slot = 1",
          Kind::Damaged,
          "slot 2 where slot 1 belongs"},
         {"NegativeSlot",
          {},
-         "UPDATE heads SET slot = -1 WHERE slot = 0",
+         "UPDATE head_records SET slot = -1 WHERE slot = 0",
          Kind::Damaged,
          "slot -1 where slot 0 belongs"},
-        {"NoHeads", {}, "DELETE FROM heads", Kind::Damaged, "holds no heads"},
-        {"TooManyHeads", {}, tooManyHeads, Kind::Damaged, "more than 32767 clubs"},
+        {"HugeSlot",
+         {},
+         "UPDATE head_records SET slot = 9000000000000 WHERE slot = 400",
+         Kind::Damaged,
+         "slot 9000000000000 where slot 400 belongs"},
+        {"NoHeads", {}, "DELETE FROM head_records", Kind::Damaged, "holds no heads"},
+        {"TooManyHeads", {}, tooManyRecords, Kind::Damaged, "more than 32767 clubs"},
+        {"Version4DamagedPage", damage("heads"), "", Kind::Damaged, "is damaged", Base::Version4},
+        {"Version4MissingHeads",
+         {},
+         "DROP TABLE heads",
+         Kind::Damaged,
+         "has no table heads",
+         Base::Version4},
+        {"Version4MissingColumn",
+         {},
+         "ALTER TABLE heads DROP COLUMN Izx",
+         Kind::Damaged,
+         "no such column: Izx",
+         Base::Version4},
+        {"Version4TextInAReal",
+         {},
+         "UPDATE heads SET Mass = 'heavy' WHERE slot = 7",
+         Kind::Damaged,
+         "head slot 7, Mass, is not an INTEGER",
+         Base::Version4},
+        {"Version4DoubleInAReal",
+         {},
+         "UPDATE heads SET IzcPrime = 1.5 WHERE slot = 0",
+         Kind::Damaged,
+         "head slot 0, IzcPrime, is not an INTEGER",
+         Base::Version4},
+        {"Version4HugeReal",
+         {},
+         "UPDATE heads SET CMy = 5000000000 WHERE slot = 2",
+         Kind::Damaged,
+         "head slot 2, CMy, is not the 32-bit pattern of a single",
+         Base::Version4},
+        {"Version4NumberInAText",
+         {},
+         "UPDATE heads SET ClubName = 12 WHERE slot = 3",
+         Kind::Damaged,
+         "head slot 3, ClubName, is not a text",
+         Base::Version4},
+        {"Version4NullText",
+         {},
+         "CREATE TABLE h2 AS SELECT * FROM heads; UPDATE h2 SET Reserved2 = NULL WHERE slot = 4;"
+         " DROP TABLE heads; ALTER TABLE h2 RENAME TO heads",
+         Kind::Damaged,
+         "head slot 4, Reserved2, is not a text",
+         Base::Version4},
+        {"Version4TextTooLong",
+         {},
+         "UPDATE heads SET PictureName = zeroblob(65536) WHERE slot = 9",
+         Kind::Damaged,
+         "head slot 9, PictureName, is 65536 bytes long",
+         Base::Version4},
+        {"Version4MissingSlot",
+         {},
+         "DELETE FROM heads WHERE slot = 1",
+         Kind::Damaged,
+         "slot 2 where slot 1 belongs",
+         Base::Version4},
+        {"Version4NoHeads", {}, "DELETE FROM heads", Kind::Damaged, "holds no heads", Base::Version4},
+        {"Version4TooManyHeads",
+         {},
+         tooManyHeads,
+         Kind::Damaged,
+         "more than 32767 clubs",
+         Base::Version4},
         {"NoVersion", {}, "PRAGMA user_version = 0", Kind::Damaged, "has no workbook version"},
         {"NewerSchema", {}, newerSchema.c_str(), Kind::Newer, newerSays.c_str()},
         {"HeadTypeOfNoHead",
@@ -677,8 +821,8 @@ TEST(Workbook, AWorkbookOfTheVersionBeforeNominalsHasNone)
 {
     TemporaryFolder folder;
     const std::filesystem::path path = folder.path() / "old.orvw";
-    WorkbookExtras extras = SomeExtras();
-    SaveWorkbook(path, Heads(6), extras);
+    const WorkbookExtras extras = SomeExtras();
+    CopyVersion4Workbook(path);
     ChangeWithSqlite(path, "DROP TABLE nominals; DROP TABLE head_readings; DROP TABLE calibration;"
                            " DROP TABLE calibration_readings; PRAGMA user_version = 2");
     Workbook read = ReadWorkbook(path);
