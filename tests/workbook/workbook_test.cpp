@@ -184,8 +184,7 @@ TEST(Workbook, AVersionFourWorkbookComesBackByteForByte)
 }
 
 // Heads go in many to a statement and are encoded a piece at a time: every
-// count around those sizes comes back in its slots, and a text that cannot
-// be stored is named by its own slot, in whichever piece it is.
+// count around those sizes comes back in its slots.
 TEST(Workbook, EveryCountOfHeadsComesBackInItsSlots)
 {
     TemporaryFolder folder;
@@ -196,17 +195,6 @@ TEST(Workbook, EveryCountOfHeadsComesBackInItsSlots)
         EXPECT_EQ(ReadWorkbook(path).Slots, slots) << count << " heads";
         EXPECT_EQ(ReadWorkbookAsClubData(path).clubData, BytesOf(slots)) << count << " heads";
     }
-    std::vector<ClubRecord> slots = Heads(3000);
-    slots[2500].Measurements.ClubName = std::string(70000, 'n');
-    try {
-        SaveWorkbook(path, slots, {});
-        FAIL() << "saved";
-    } catch (const WorkbookError& error) {
-        EXPECT_EQ(error.kind(), WorkbookError::Kind::TextNotStorable);
-        EXPECT_NE(std::string(error.what()).find("row 2500, Head Name"), std::string::npos)
-            << error.what();
-    }
-    EXPECT_EQ(ReadWorkbook(path).Slots, Heads(3000));
 }
 
 TEST(Workbook, KeepsItsExtrasAndIsMarkedAsOrvs)
@@ -327,23 +315,29 @@ TEST(Workbook, WhatAClubDataFileWouldDropIsCountedPerKind)
     EXPECT_EQ(CountsText(WorkbookOnlyData(notesOnly)), "1 notes");
 }
 
+// A text the club record cannot hold is named by its own slot, in whichever
+// piece of the heads it is encoded, and nothing is saved.
 TEST(Workbook, ATextTheClubRecordCannotHoldIsNotSaved)
 {
     TemporaryFolder folder;
     const std::filesystem::path path = folder.path() / "heads.orvw";
     SaveWorkbook(path, std::vector<ClubRecord>(2), {});
     const std::string before = ReadWholeFile(path);
-    std::vector<ClubRecord> slots(2);
-    slots[1].Measurements.ClubName = std::string(70000, 'a');
-    try {
-        SaveWorkbook(path, slots, {});
-        FAIL() << "saved";
-    } catch (const WorkbookError& error) {
-        EXPECT_EQ(error.kind(), WorkbookError::Kind::TextNotStorable);
-        EXPECT_NE(std::string(error.what()).find("row 1, Head Name"), std::string::npos)
-            << error.what();
+    for (const std::size_t slot : {1, 2500}) {
+        std::vector<ClubRecord> slots = Heads(3000);
+        slots[slot].Measurements.ClubName = std::string(70000, 'a');
+        try {
+            SaveWorkbook(path, slots, {});
+            ADD_FAILURE() << "saved";
+        } catch (const WorkbookError& error) {
+            EXPECT_EQ(error.kind(), WorkbookError::Kind::TextNotStorable);
+            EXPECT_NE(std::string(error.what())
+                          .find("row " + std::to_string(slot) + ", Head Name"),
+                      std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(ReadWholeFile(path), before);
     }
-    EXPECT_EQ(ReadWholeFile(path), before);
 }
 
 // Changes a saved workbook with SQLite itself, as another program would.
