@@ -271,7 +271,6 @@ std::uint64_t DoubleBits(double value) { return std::bit_cast<std::uint64_t>(val
 
 // --- Reading ---
 
-
 // Changes another program (an SQLite tool) keeps beside the file, in a
 // write-ahead log not yet written into it or in the journal of a
 // transaction it did not finish, would be missed or half-seen by reading
@@ -356,19 +355,18 @@ void ReadAsRollbackMode(FileBytes& bytes)
 Database OpenReadOnly(const FileBytes& bytes, const std::string& name)
 {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                       nullptr);
+    const int opened = sqlite3_open_v2(":memory:", &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Database database(raw);
     if (opened != SQLITE_OK)
         throw std::bad_alloc();
     // Read-only, SQLite never writes to the bytes.
-    const int deserialized = sqlite3_deserialize(database.get(), "main", bytes.data.get(),
-                                                 static_cast<sqlite3_int64>(bytes.size),
-                                                 static_cast<sqlite3_int64>(bytes.size),
-                                                 SQLITE_DESERIALIZE_READONLY);
+    const int deserialized = sqlite3_deserialize(
+        database.get(), "main", bytes.data.get(), static_cast<sqlite3_int64>(bytes.size),
+        static_cast<sqlite3_int64>(bytes.size), SQLITE_DESERIALIZE_READONLY);
     if (deserialized != SQLITE_OK)
-        FailDamaged(name, std::string("cannot be opened as a database: ")
-                              + sqlite3_errstr(deserialized));
+        FailDamaged(name,
+                    std::string("cannot be opened as a database: ") + sqlite3_errstr(deserialized));
     // Pages are then read where they are, not copied into a cache (half the
     // reading's time); should SQLite refuse, it copies them as it would.
     sqlite3_exec(database.get(), ("PRAGMA mmap_size = " + std::to_string(bytes.size)).c_str(),
@@ -589,8 +587,7 @@ std::int64_t LastSlot(sqlite3* database, const std::string& name, std::int64_t v
 
 // The stated types (a row per head whose type is not unspecified), from a
 // workbook of version 2 or later.
-std::vector<HeadType> ReadHeadTypes(sqlite3* database, const std::string& name,
-    std::int64_t heads)
+std::vector<HeadType> ReadHeadTypes(sqlite3* database, const std::string& name, std::int64_t heads)
 {
     std::vector<HeadType> types;
     Rows rows(database, "SELECT slot, type FROM head_types ORDER BY slot", name);
@@ -638,7 +635,7 @@ std::optional<NominalTolerance> ToleranceAt(sqlite3_stmt* row, int column, const
 
 // The stated nominals by slot, from a workbook of version 3 or later.
 std::vector<std::optional<HeadNominal>> ReadNominals(sqlite3* database, const std::string& name,
-    std::int64_t heads)
+                                                     std::int64_t heads)
 {
     std::vector<std::optional<HeadNominal>> nominals;
     Rows rows(database, std::string("SELECT ") + kNominalColumns + " FROM nominals ORDER BY slot",
@@ -695,7 +692,7 @@ void AppendReading(QuantityReadings& readings, std::string_view kind, std::int64
 
 // The readings of every head, from a workbook of version 4 or later.
 std::vector<HeadReadings> ReadHeadReadings(sqlite3* database, const std::string& name,
-    std::int64_t heads)
+                                           std::int64_t heads)
 {
     std::vector<HeadReadings> all;
     Rows rows(database,
@@ -780,8 +777,7 @@ WorkbookExtras ReadExtras(sqlite3* database, const std::string& name)
 
 // What `work` returns; SQLite's own failures in it (a pragma that failed)
 // are the database not being readable as one.
-template <typename Work>
-auto Guarded(const std::string& name, const Work& work)
+template <typename Work> auto Guarded(const std::string& name, const Work& work)
 {
     try {
         return work();
@@ -828,11 +824,11 @@ WorkbookExtras ReadWhole(const std::filesystem::path& path, HeadsSink& sink)
     ReadAsRollbackMode(bytes);
     const Database database = OpenReadOnly(bytes, name);
     const std::int64_t version = Guarded(name, [&] { return CheckVersion(database.get(), name); });
-    std::future<void> whole = std::async(std::launch::async | std::launch::deferred,
-                                         [&bytes, &name] {
-                                             const Database checked = OpenReadOnly(bytes, name);
-                                             Guarded(name, [&] { QuickCheck(checked.get(), name); });
-                                         });
+    std::future<void> whole = std::async(
+        std::launch::async | std::launch::deferred, [&bytes, &name] {
+            const Database checked = OpenReadOnly(bytes, name);
+            Guarded(name, [&] { QuickCheck(checked.get(), name); });
+        });
     WorkbookExtras extras;
     try {
         extras = Guarded(name, [&] { return ReadContent(database.get(), name, version, sink); });

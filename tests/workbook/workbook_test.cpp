@@ -143,10 +143,7 @@ void CopyVersion4Workbook(const std::filesystem::path& path)
 }
 
 // The club data file's bytes of `slots`: slots with NaN compare by these.
-std::string BytesOf(const std::vector<ClubRecord>& slots)
-{
-    return EncodeClubData(slots);
-}
+std::string BytesOf(const std::vector<ClubRecord>& slots) { return EncodeClubData(slots); }
 
 TEST(Workbook, ClubDataFileThroughAWorkbookComesBackByteForByte)
 {
@@ -331,8 +328,7 @@ TEST(Workbook, ATextTheClubRecordCannotHoldIsNotSaved)
             ADD_FAILURE() << "saved";
         } catch (const WorkbookError& error) {
             EXPECT_EQ(error.kind(), WorkbookError::Kind::TextNotStorable);
-            EXPECT_NE(std::string(error.what())
-                          .find("row " + std::to_string(slot) + ", Head Name"),
+            EXPECT_NE(std::string(error.what()).find("row " + std::to_string(slot) + ", Head Name"),
                       std::string::npos)
                 << error.what();
         }
@@ -478,11 +474,7 @@ std::vector<BadWorkbook> BadWorkbookCases()
         {"PlainSqlite", remove, "CREATE TABLE t (x)", Kind::NotWorkbook, "another application"},
         {"DamagedPage", damage("head_records"), "", Kind::Damaged, "is damaged"},
         {"MissingTable", {}, "DROP TABLE document", Kind::Damaged, "has no table document"},
-        {"MissingHeads",
-         {},
-         "DROP TABLE head_records",
-         Kind::Damaged,
-         "has no table head_records"},
+        {"MissingHeads", {}, "DROP TABLE head_records", Kind::Damaged, "has no table head_records"},
         {"TextForARecord",
          {},
          "UPDATE head_records SET record = 'Driver' WHERE slot = 7",
@@ -582,7 +574,12 @@ std::vector<BadWorkbook> BadWorkbookCases()
          Kind::Damaged,
          "slot 2 where slot 1 belongs",
          Base::Version4},
-        {"Version4NoHeads", {}, "DELETE FROM heads", Kind::Damaged, "holds no heads", Base::Version4},
+        {"Version4NoHeads",
+         {},
+         "DELETE FROM heads",
+         Kind::Damaged,
+         "holds no heads",
+         Base::Version4},
         {"Version4TooManyHeads",
          {},
          tooManyHeads,
