@@ -560,10 +560,12 @@ std::int64_t ReadHeadRecords(sqlite3* database, const std::string& name, HeadsSi
         sqlite3_stmt* row = rows.get();
         const std::int64_t slot = IntegerAt(row, 0, {name, -1, "a head's slot"});
         CheckSlot(name, slot, expected);
+        // The type is asked first: taking the bytes converts any other kind.
         sqlite3_value* value = sqlite3_column_value(row, 1);
+        const bool blob = sqlite3_value_type(value) == SQLITE_BLOB;
         const auto* data = static_cast<const std::byte*>(sqlite3_value_blob(value));
         const auto size = static_cast<std::size_t>(sqlite3_value_bytes(value));
-        if (sqlite3_value_type(value) != SQLITE_BLOB || !IsOneStoredRecord({data, size}))
+        if (!blob || !IsOneStoredRecord({data, size}))
             FailDamaged(name, "head slot " + std::to_string(slot)
                                   + " is not one club record (a BLOB of its bytes, each text"
                                     " a count and that many bytes)");
