@@ -1258,7 +1258,12 @@ void SaveWorkbook(const std::filesystem::path& path, std::span<const ClubRecord>
     const Database database = BuildWorkbook(slots, extras);
     try {
         WholeFileWriter file(path);
-        file.Write(BytesOf(database.get()));
+        // Handed over a mebibyte at a time, the disk starts on the first
+        // while the rest is still being copied.
+        constexpr std::size_t kPiece = 1024 * 1024;
+        for (std::string_view rest = BytesOf(database.get()); !rest.empty();
+             rest.remove_prefix(std::min(kPiece, rest.size())))
+            file.Write(rest.substr(0, kPiece));
         file.Commit();
     } catch (const std::system_error& error) {
         throw WorkbookError(WorkbookError::Kind::CannotWrite, error.what());
