@@ -352,23 +352,6 @@ static_assert(
     std::tuple_size_v<
         decltype(StoredFields::reals)> == kMeasuredRealsInFileOrder.size() + kResultReals.size());
 
-StoredFields FieldsOf(std::span<const std::byte> record)
-{
-    CheckWholeRecord(record);
-    FieldReader in(record);
-    StoredFields fields;
-    fields.texts[0] = in.Bytes();
-    fields.texts[1] = in.Bytes();
-    std::size_t real = 0;
-    for (; real < kMeasuredRealsInFileOrder.size(); ++real)
-        fields.reals[real] = in.Bits();
-    for (std::size_t text = 2; text < fields.texts.size(); ++text)
-        fields.texts[text] = in.Bytes();
-    for (; real < fields.reals.size(); ++real)
-        fields.reals[real] = in.Bits();
-    return fields;
-}
-
 void AppendStoredFields(std::string& out, const StoredFields& fields)
 {
     const auto text = [&out](std::string_view bytes) {

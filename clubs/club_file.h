@@ -111,18 +111,17 @@ private:
 // Writes `results` over the fourteen results of a stored record.
 void StoreResultsIn(StoredRecord record, const ClubResults& results);
 
-// A stored record's fields as the file holds them, for formats that keep
-// them one by one: the five texts' bytes (Windows-1252) in record order
-// (ClubNo, ClubName, PictureName, Reserved1, Reserved2) and the bit patterns
-// of the 27 reals in record order (the thirteen measured, then the results).
+// A stored record's fields as the file holds them, for formats that kept
+// them one by one (workbooks before version 5): the five texts' bytes
+// (Windows-1252) in record order (ClubNo, ClubName, PictureName, Reserved1,
+// Reserved2) and the bit patterns of the 27 reals in record order (the
+// thirteen measured, then the results).
 struct StoredFields {
     std::array<std::string_view, 5> texts;
     std::array<std::uint32_t, 27> reals{};
 };
 inline constexpr std::size_t kMaxStoredTextBytes = 0xFFFF;
 
-// The fields of a whole stored record; they point into its bytes.
-[[nodiscard]] StoredFields FieldsOf(std::span<const std::byte> record);
 // Appends the stored record of `fields`; no text may be longer than
 // kMaxStoredTextBytes (std::length_error).
 void AppendStoredFields(std::string& out, const StoredFields& fields);

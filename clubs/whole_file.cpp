@@ -1,5 +1,6 @@
 #include "clubs/whole_file.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -455,9 +456,14 @@ void WholeFileWriter::Write(std::string_view bytes)
     if (m_buffer.size() + bytes.size() > kBufferSize)
         Flush();
     if (bytes.size() >= kBufferSize) {
-        WriteAll(m_fd, bytes, m_path);
-        m_written += bytes.size();
-        StartWriteBack();
+        // A piece at a time, so that the disk starts on the first while the
+        // rest is still being copied.
+        for (; !bytes.empty(); bytes.remove_prefix(std::min(kWriteBackPiece, bytes.size()))) {
+            const std::string_view piece = bytes.substr(0, kWriteBackPiece);
+            WriteAll(m_fd, piece, m_path);
+            m_written += piece.size();
+            StartWriteBack();
+        }
     } else
         m_buffer.append(bytes);
 }

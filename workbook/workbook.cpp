@@ -29,11 +29,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <future>
 #include <memory>
 #include <system_error>
@@ -160,8 +158,8 @@ CREATE TABLE calibration_readings (
 ) WITHOUT ROWID;
 )sql"},
     // A head as its club record's bytes, in the club data file's layout:
-    // SQLite spends about a microsecond a row on every column, and a column
-    // per field made opening and saving ten and five times slower than the
+    // SQLite spends about as long on a column as on a row, and a column per
+    // field made opening and saving twelve and five times slower than the
     // club data file. The new table takes the page the old one frees.
     {5, R"sql(
 DROP TABLE heads;
@@ -1258,12 +1256,7 @@ void SaveWorkbook(const std::filesystem::path& path, std::span<const ClubRecord>
     const Database database = BuildWorkbook(slots, extras);
     try {
         WholeFileWriter file(path);
-        // Handed over a mebibyte at a time, the disk starts on the first
-        // while the rest is still being copied.
-        constexpr std::size_t kPiece = 1024 * 1024;
-        for (std::string_view rest = BytesOf(database.get()); !rest.empty();
-             rest.remove_prefix(std::min(kPiece, rest.size())))
-            file.Write(rest.substr(0, kPiece));
+        file.Write(BytesOf(database.get()));
         file.Commit();
     } catch (const std::system_error& error) {
         throw WorkbookError(WorkbookError::Kind::CannotWrite, error.what());

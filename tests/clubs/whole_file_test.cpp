@@ -129,6 +129,28 @@ TEST(WholeFile, ThisProcesssOwnDescriptorIsWrittenInto)
                                        + "\n/proc/self/fd/" + n + "\n/dev/fd/" + n + '\n');
 }
 
+// Large pieces go to the file a mebibyte at a time and small ones through
+// the buffer: whatever their sizes and order, the file is every byte, in
+// order.
+TEST(WholeFile, PiecesOfEverySizeArriveWholeAndInOrder)
+{
+    TemporaryFolder folder;
+    const auto file = folder.path() / "out.bin";
+    std::string expected;
+    WholeFileWriter writer(file);
+    for (const std::size_t size :
+         {std::size_t{10}, std::size_t{3} * 1024 * 1024 + 12345, std::size_t{1024} * 1024,
+          std::size_t{65536}, std::size_t{7}, std::size_t{2} * 1024 * 1024 - 1}) {
+        std::string piece(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            piece[i] = static_cast<char>((expected.size() + i) * 131 % 251);
+        writer.Write(piece);
+        expected += piece;
+    }
+    writer.Commit();
+    EXPECT_EQ(ReadWholeFile(file), expected);
+}
+
 // The name holds a FIFO when the writer looks and a file when it opens:
 // what was opened decides, and the file is not written over from its start.
 TEST(WholeFile, AFifoSwitchedForAFileBeforeOpeningIsNotWrittenOver)
