@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,18 +89,22 @@ TEST(WholeFile, AnotherProcesssPipeGetsTheBytes)
     int ready[2];
     ASSERT_EQ(::pipe(pipe), 0);
     ASSERT_EQ(::pipe(ready), 0);
+    // The holder's name for the pipe: a descriptor number nothing else
+    // uses, whatever descriptors the test was started with.
+    const int held = ::fcntl(pipe[1], F_DUPFD, 100);
+    ASSERT_GE(held, 100);
     const pid_t holder = ::fork();
     if (holder == 0) {
-        ::dup2(pipe[1], 8);
         (void)!::write(ready[1], "x", 1);
         ::pause();
         ::_exit(0);
     }
     ::close(pipe[1]);
+    ::close(held);
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    const std::string failure = SaveFailure("/proc/" + std::to_string(holder) + "/fd/8",
-                                            "through the pipe\n");
+    const std::string failure = SaveFailure(
+        "/proc/" + std::to_string(holder) + "/fd/" + std::to_string(held), "through the pipe\n");
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     char received[64] = {};
