@@ -16,9 +16,6 @@
 namespace orv::cli {
 namespace {
 
-// g-mm^2 in one kg-cm^2: a unit CAD programs write that ORV shows nowhere.
-constexpr double kGMm2PerKgCm2 = 1e5;
-
 [[noreturn]] void Fail(int line, std::string_view column, const std::string& problem)
 {
     throw ImportError("line " + std::to_string(line) + ", column " + std::string(column) + ": "
@@ -77,8 +74,9 @@ double PerKgCm2Of(std::string_view field, int line)
     const std::string_view name = TrimmedOfSpaces(field);
     if (name.empty())
         return 1;
+    // A unit CAD programs write that ORV shows nowhere.
     if (name == "g-mm2")
-        return kGMm2PerKgCm2;
+        return PerKgCm2(MassScale::G, LengthScale::Mm);
     if (const std::optional<MomentUnit> unit = ParseMomentUnit(name))
         return PerKgCm2(*unit);
     Fail(line, "Units",

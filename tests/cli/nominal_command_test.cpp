@@ -69,8 +69,8 @@ TEST_F(NominalCommand, EitherConventionInAnyUnitGivesTheSameTensor)
           "4,200,10,-20,5,0.0002,0.0003,0.00035,-0.00001,0.00002,"
           "0.000005,tensor,kg-m2,,,\r\n"
           "5,200,10,-20,5,2000,3000,3500,100,-200,-50,products,g-cm2,,,\r\n"
-          "6,200,10,-20,5,0.6834342709,1.025151406,1.196009974,"
-          "0.03417171354,-0.06834342709,-0.01708585677,products,"
+          "6,200,10,-20,5,0.6834343796,1.025151569,1.196010164,"
+          "0.03417171898,-0.06834343796,-0.01708585949,products,"
           "lb-in2,,,\r\n");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const Document read = ReadDocument(Path("out.orvw"));
