@@ -8,6 +8,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace orv::cli {
@@ -87,6 +90,25 @@ const HeadReadings& ReadingsOf(const CheckRequest& request, std::size_t row)
     return row < request.readings.size() ? request.readings[row] : kNone;
 }
 
+// The readings that stand out, "Ixx:3" (the third head reading of Ixx) or
+// "Ixx:tare:2" (the second of its empty fixture), in the order of the
+// quantities, joined by ";".
+std::string OutliersText(const HeadReadings& readings)
+{
+    std::string text;
+    const auto add = [&text](ReadQuantity quantity, std::string_view kind,
+                             std::span<const double> set) {
+        if (const std::optional<std::size_t> at = OutlierOf(set))
+            text += (text.empty() ? "" : ";") + std::string(ReadQuantityName(quantity)) + ":"
+                    + std::string(kind) + std::to_string(*at + 1);
+    };
+    for (ReadQuantity quantity : kAllReadQuantities) {
+        add(quantity, "", readings[quantity].head);
+        add(quantity, "tare:", readings[quantity].tare);
+    }
+    return text;
+}
+
 std::vector<std::string> HeaderRow(const CheckRequest& request)
 {
     std::vector<std::string> row = {"Row", "ClubNo", "ClubName", "Findings"};
@@ -114,6 +136,7 @@ std::vector<std::string> HeaderRow(const CheckRequest& request)
         for (ReadQuantity quantity : kSetUps)
             row.push_back(
                 NameInUnit("uA(" + std::string(ReadQuantityName(quantity)) + ")", request.unit));
+        row.emplace_back("Outliers");
     }
     if (request.withNominal) {
         for (std::size_t k = 0; k < kNominalQuantities; ++k) {
@@ -204,6 +227,7 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
             fields.Add(std::to_string(readings[quantity].head.size()));
         for (ReadQuantity quantity : kSetUps)
             fields.Add(Uncertainty(TypeAUncertainty(readings[quantity]) * per));
+        fields.Add(OutliersText(readings));
     }
     if (request.withNominal && nominal == nullptr)
         for (std::size_t k = 0; k <= kNominalQuantities; ++k)

@@ -55,7 +55,11 @@ struct CheckRequest {
 // moment first, each along its nearest frame axis's positive side (empty
 // without axes); then, with the readings, n(Ixx) .. n(Izx) and uA(Ixx) ..
 // uA(Izx), the head readings' number and the Type A uncertainty of each
-// set-up's value taken; last, with the nominal, d(Mass), d(CMx) .. d(Tzx):
+// set-up's value taken, and Outliers, the readings Grubbs' two-sided test
+// at 0.05 flags (at most one a set) as Quantity:index, ";"-separated, the
+// index counted from 1 in the order read ("Ixx:3"; "Ixx:tare:2" for the
+// empty fixture's), of every quantity read in the order Mass, CMx .. CMz,
+// Ixx .. Izx; last, with the nominal, d(Mass), d(CMx) .. d(Tzx):
 // each quantity less its nominal (the tensor's elements, minus the products
 // of inertia, in the moments' unit), and Nominal: "within", "undecided",
 // "outside" and the first quantity outside ("outside CMy"), or nothing when

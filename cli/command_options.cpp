@@ -22,8 +22,9 @@ constexpr double kLargestAmount = FLT_MAX;
 constexpr unsigned kCheck = 1;
 constexpr unsigned kReport = 2;
 constexpr unsigned kPlot = 4;
+constexpr unsigned kNominal = 8;
 constexpr std::pair<unsigned, std::string_view> kCommandNames[] = {
-    {kCheck, "check"}, {kReport, "report"}, {kPlot, "plot"}};
+    {kCheck, "check"}, {kReport, "report"}, {kPlot, "plot"}, {kNominal, "nominal"}};
 
 // What any option of either command asks for.
 struct Options {
@@ -39,6 +40,8 @@ struct Options {
     std::optional<MeasuringFrame> frame;
     std::string xQuantity;
     std::string yQuantity;
+    std::optional<std::string> clubNo;
+    std::optional<OffDiagonalConvention> convention;
 };
 
 // Sets what an option asks for in `options`, from its value where it takes
@@ -149,6 +152,20 @@ std::string ReadUnit(const std::string& option, const std::string& text, Options
     return {};
 }
 
+std::string ReadClubNo(const std::string&, const std::string& text, Options& options)
+{
+    options.clubNo = text;
+    return {};
+}
+
+std::string ReadConvention(const std::string& option, const std::string& text, Options& options)
+{
+    options.convention = ParseConvention(text);
+    if (!options.convention)
+        return option + ": \"" + text + "\" is not a convention: products or tensor";
+    return {};
+}
+
 constexpr Option kOptions[] = {
     {"--u-mass", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::mass>},
     {"--u-cm", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::centre>},
@@ -165,9 +182,11 @@ constexpr Option kOptions[] = {
     {"--frame", kCheck | kReport | kPlot, true, ReadFrame},
     {"--x", kPlot, true, ReadQuantity<&Options::xQuantity>},
     {"--y", kPlot, true, ReadQuantity<&Options::yQuantity>},
+    {"--club-no", kNominal, true, ReadClubNo},
+    {"--convention", kNominal, true, ReadConvention},
 };
 
-// "check", "report", "plot", or several joined by " and ".
+// "check", "report", "plot", "nominal", or several joined by " and ".
 std::string NamesOf(unsigned commands)
 {
     std::string names;
@@ -276,6 +295,21 @@ PlotArguments ReadPlotArguments(std::span<const std::string> arguments)
     return {PlotCommand{read.files[0], OutputPath(output), *format, read.options.xQuantity,
                         read.options.yQuantity, read.options.uncertainties, read.options.unit,
                         read.options.frame},
+            {}};
+}
+
+NominalArguments ReadNominalArguments(std::span<const std::string> arguments)
+{
+    const Arguments read = ReadArguments(kNominal, arguments);
+    if (!read.problem.empty())
+        return {std::nullopt, read.problem};
+    if (read.files.size() != 3)
+        return {};
+    if (read.options.convention && !read.options.clubNo)
+        return {std::nullopt, "--convention: it goes with --club-no, for a CAD program's report; "
+                              "a CSV names its convention in its Convention column"};
+    return {NominalCommand{read.files[0], read.files[1], read.files[2], read.options.clubNo,
+                           read.options.convention},
             {}};
 }
 

@@ -1,10 +1,12 @@
-// The options of orv-calc's check, report and plot commands, read from one
-// table: the --u-... uncertainties they take and the options each has of
-// its own, so that all name a wrong option or value in the same words.
+// The options of orv-calc's check, report, plot and nominal commands, read
+// from one table: the --u-... uncertainties they take and the options each
+// has of its own, so that all name a wrong option or value in the same
+// words.
 #pragma once
 
 #include "cli/check.h"
 #include "inertia/measuring_frame.h"
+#include "inertia/nominal_text.h"
 #include "inertia/uncertainty.h"
 #include "numeric/moment_units.h"
 
@@ -40,6 +42,16 @@ struct PlotCommand {
     std::optional<MeasuringFrame> frame; // --frame; else the document's
 };
 
+// What `nominal` is asked for: the nominals of a CSV, or with a ClubNo one
+// head's from a CAD program's report.
+struct NominalCommand {
+    std::string input;
+    std::string nominal; // the CSV or the report
+    std::string output;
+    std::optional<std::string> clubNo;               // --club-no: the report's head
+    std::optional<OffDiagonalConvention> convention; // --convention; else the report's own
+};
+
 // A command's request from its arguments (after the command's word), or
 // nothing when they are not of its form; then `problem` names, where it
 // can, the option or value that is wrong ("--u-mass: "abc" is not a
@@ -52,6 +64,7 @@ template <typename Request> struct CommandArguments {
 using CheckArguments = CommandArguments<CheckRequest>;
 using ReportArguments = CommandArguments<ReportCommand>;
 using PlotArguments = CommandArguments<PlotCommand>;
+using NominalArguments = CommandArguments<NominalCommand>;
 
 // An output file as named on the command line: "-" is standard output, as
 // for every shell tool, written to as /dev/stdout is.
@@ -61,6 +74,9 @@ using PlotArguments = CommandArguments<PlotCommand>;
 [[nodiscard]] ReportArguments ReadReportArguments(std::span<const std::string> arguments);
 // An unknown quantity is named ("--x: "Foo" is no quantity: ...").
 [[nodiscard]] PlotArguments ReadPlotArguments(std::span<const std::string> arguments);
+// --convention is refused without --club-no: a CSV names its convention
+// in a column of its own.
+[[nodiscard]] NominalArguments ReadNominalArguments(std::span<const std::string> arguments);
 // The format a picture's file name ends in (".svg", ".PNG"); nothing for
 // any other name.
 [[nodiscard]] std::optional<PictureFormat> PictureFormatOf(const std::string& name);

@@ -75,6 +75,10 @@ constexpr const char* kUsage =
     "  nominal IN.orv NOMINAL.csv OUT.orvw\n"
     "                              the heads' CAD nominals and tolerances from a CSV,\n"
     "                              a row per ClubNo, kept in the workbook OUT.orvw\n"
+    "  nominal IN.orv REPORT.txt OUT.orvw --club-no N [--convention products|tensor]\n"
+    "                              the nominal of the heads numbered N from a CAD\n"
+    "                              program's mass properties report, its Lxy read as\n"
+    "                              products of inertia unless --convention tensor\n"
     "\n"
     "Every IN.orv may be a club data file or an ORV workbook (.orvw), told apart by\n"
     "content; OUT.orv of recompute and import is a workbook when it ends in .orvw.\n"
@@ -477,25 +481,30 @@ void Readings(std::span<const std::string> args, std::ostream& err)
     WriteDocumentAs(args[2], document, err);
 }
 
-// The CSV's nominals set on the document's heads, written as a workbook: a
-// club data file has no place for them. Nothing is written when a row is
-// wrong.
-void Nominal(std::span<const std::string> args, std::ostream& err)
+// The CSV's nominals, or a CAD report's for the heads of one number, set
+// on the document's heads, written as a workbook: a club data file has no
+// place for them. Nothing is written when a row or the report is wrong.
+void Nominal(const NominalCommand& command, std::ostream& err)
 {
-    if (FormatForName(args[2]) != DocumentFormat::Workbook)
-        throw CommandFailure(args[2]
+    if (FormatForName(command.output) != DocumentFormat::Workbook)
+        throw CommandFailure(command.output
                              + " is not a workbook (.orvw): a club data file has no place"
                                " for the heads' nominals");
-    RefuseSameFile(args[1], args[2]);
-    Document document = ReadWholeDocument(args[0]);
+    RefuseSameFile(command.nominal, command.output);
+    Document document = ReadWholeDocument(command.input);
     try {
-        ReadNominalsCsv(ReadWholeText(args[1]), document.Slots, document.Extras.Nominals);
+        const std::string text = ReadWholeText(command.nominal);
+        if (command.clubNo)
+            ReadNominalReport(text, *command.clubNo, command.convention, document.Slots,
+                              document.Extras.Nominals);
+        else
+            ReadNominalsCsv(text, document.Slots, document.Extras.Nominals);
     } catch (const InputFileError& error) {
         throw CommandFailure(error.what());
     } catch (const ImportError& error) {
-        throw CommandFailure(args[1] + ", " + error.what());
+        throw CommandFailure(command.nominal + ", " + error.what());
     }
-    WriteDocumentAs(args[2], document, err);
+    WriteDocumentAs(command.output, document, err);
 }
 
 // A command that paints, in a program of its own: its arguments are read
@@ -551,14 +560,18 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     const std::optional<CheckRequest>& check = checkArguments.request;
     const std::optional<ExportRequest> exported = command == "export" ? ReadExportArguments(rest)
                                                                       : std::nullopt;
+    const NominalArguments nominalArguments = command == "nominal" ? ReadNominalArguments(rest)
+                                                                   : NominalArguments{};
+    const std::optional<NominalCommand>& nominal = nominalArguments.request;
     const bool fits = exported.has_value()
                       || ((command == "recompute" || command == "import") && rest.size() == 2)
                       || (command == "convert" && rest.size() == 2)
-                      || ((command == "nominal" || command == "readings") && rest.size() == 3)
+                      || (command == "readings" && rest.size() == 3) || nominal.has_value()
                       || check.has_value();
     if (!fits) {
-        if (!checkArguments.problem.empty())
-            err << "orv-calc: " << checkArguments.problem << "\n\n";
+        for (const std::string* problem : {&checkArguments.problem, &nominalArguments.problem})
+            if (!problem->empty())
+                err << "orv-calc: " << *problem << "\n\n";
         err << kUsage;
         return ExitStatus::WrongUsage;
     }
@@ -580,8 +593,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
             Recompute(files, err);
         else if (command == "convert")
             Convert(files, err);
-        else if (command == "nominal")
-            Nominal(files, err);
+        else if (nominal)
+            Nominal(*nominal, err);
         else if (command == "readings")
             Readings(files, err);
         else

@@ -165,7 +165,7 @@ TEST_F(ReportTest, MomentsInTheUnitAsked)
           "Inertia tensor about the centre of gravity (oz\u00B7in\u00B2)",
           "Izc' at a 60\u00B0 lie (oz\u00B7in\u00B2)",
           // The worked example's I_zz about the centre of gravity, 3.5 kg-cm^2.
-          "19.1359", "24.6033 oz\u00B7in\u00B2"}) {
+          "19.1362", "24.6036 oz\u00B7in\u00B2"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
     EXPECT_EQ(text.find("kg\u00B7cm\u00B2"), std::string::npos) << text;

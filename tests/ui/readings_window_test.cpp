@@ -108,7 +108,9 @@ TEST_F(ReadingsWindowTest, AnOutlierIsMarkedAndKept)
     EXPECT_EQ(grid->item(4, 0)->background().color(), QColor(0xF4, 0xC0, 0xC0));
     EXPECT_FALSE(grid->item(4, 0)->toolTip().isEmpty());
     EXPECT_EQ(grid->item(3, 0)->background().style(), Qt::NoBrush);
-    EXPECT_TRUE(Summary(w, "lblIzz").contains("1 reading(s) more than 3 s from the others"))
+    EXPECT_TRUE(
+        Summary(w, "lblIzz")
+            .contains("1 reading(s) standing out by Grubbs' two-sided test at \u03B1 = 0.05"))
         << Summary(w, "lblIzz").toStdString();
     // Kept: the mean is of all five.
     EXPECT_EQ(w.Readings()[ReadQuantity::Izz].head.size(), 5u);

@@ -221,9 +221,9 @@ void frmReadings::MarkOutliers(std::size_t index, int column, const std::vector<
             continue;
         const bool outlier = next < outliers.size() && outliers[next++];
         item->setBackground(outlier ? QBrush(kOutlier) : QBrush());
-        item->setToolTip(outlier ? QStringLiteral("More than 3 s from the mean of the other "
-                                                  "readings: kept, but check it")
-                                 : QString());
+        item->setToolTip(
+            outlier ? QStringLiteral("Stands out by %1: kept, but check it").arg(OutlierTestName())
+                    : QString());
     }
     m_filling = false;
 }
@@ -257,9 +257,9 @@ void frmReadings::Summarize(std::size_t index)
                       : QStringLiteral("\nNo value taken: the box keeps its value");
     }
     if (outliers > 0)
-        text += QStringLiteral("\n\u26A0 %1 reading(s) more than 3 s from the others, marked "
-                               "and kept")
-                    .arg(outliers);
+        text += QStringLiteral("\n\u26A0 %1 reading(s) standing out by %2, marked and kept")
+                    .arg(outliers)
+                    .arg(OutlierTestName());
     m_sheets[index].summary->setText(text);
 }
 

@@ -45,6 +45,28 @@ std::optional<double> ReadNumber(const QString& text)
 
 QString FieldText(double value) { return QString::number(value, 'g', 12); }
 
+// Beside the fields, what the pasted numbers were read as, and the switch's
+// caption: the other.
+QString ReadAs(OffDiagonalConvention convention)
+{
+    return convention == OffDiagonalConvention::Products
+               ? QStringLiteral("read as products of inertia, P = \u222Bxy dm")
+               : QStringLiteral("read as tensor elements, T = \u2212\u222Bxy dm");
+}
+
+QString SwitchTo(OffDiagonalConvention convention)
+{
+    return convention == OffDiagonalConvention::Products
+               ? QStringLiteral("Read as &tensor elements")
+               : QStringLiteral("Read as &products of inertia");
+}
+
+OffDiagonalConvention Other(OffDiagonalConvention convention)
+{
+    return convention == OffDiagonalConvention::Products ? OffDiagonalConvention::Tensor
+                                                         : OffDiagonalConvention::Products;
+}
+
 } // namespace
 
 NominalPage::NominalPage(QWidget* parent)
@@ -54,6 +76,8 @@ NominalPage::NominalPage(QWidget* parent)
                      QStringLiteral("Tolerance of each centre of gravity coordinate")))
     , txtTolT(Field(this, QStringLiteral("txtTolT"),
                     QStringLiteral("Tolerance of each tensor element")))
+    , lblNominalConvention(new QLabel(this))
+    , cmdNominalConvention(Button(this, "cmdNominalConvention", {}))
     , lblNominalProblem(new QLabel(this))
     , txtComparison(new QTextBrowser(this))
 {
@@ -86,6 +110,16 @@ NominalPage::NominalPage(QWidget* parent)
     // The sign convention where the elements are typed: they are the
     // tensor's, minus the products of inertia.
     row(3, QStringLiteral("Txy, Tyz, Tzx = \u2212P:"), 7, 3, nullptr, {});
+    lblNominalConvention->setObjectName(QStringLiteral("lblNominalConvention"));
+    cmdNominalConvention->setToolTip(
+        QStringLiteral("The pasted off-diagonal numbers were the other convention's: negate them"));
+    connect(cmdNominalConvention, &QPushButton::clicked, this,
+            &NominalPage::cmdNominalConvention_Click);
+    auto* convention = new QHBoxLayout;
+    convention->addWidget(lblNominalConvention);
+    convention->addWidget(cmdNominalConvention);
+    convention->addStretch(1);
+    grid->addLayout(convention, 4, 1, 1, 5);
     grid->setVerticalSpacing(2);
     txtTolMass->setToolTip(QStringLiteral("Grams, or a percentage of the nominal mass (\"1%\")"));
     txtTolT->setToolTip(QStringLiteral("kg\u00B7cm\u00B2, or a percentage of the nominal's largest "
@@ -132,6 +166,7 @@ void NominalPage::Show(const HeadNumbers* numbers, const std::optional<HeadNomin
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setEnabled(m_editable);
     SayProblem({});
+    SayConvention(std::nullopt);
     if (nominal) {
         Fill(*nominal);
     } else {
@@ -162,6 +197,15 @@ void NominalPage::SayProblem(const QString& problem)
 {
     lblNominalProblem->setText(problem);
     lblNominalProblem->setVisible(!problem.isEmpty());
+}
+
+void NominalPage::SayConvention(std::optional<OffDiagonalConvention> convention)
+{
+    m_pastedAs = convention;
+    lblNominalConvention->setText(convention ? ReadAs(*convention) : QString());
+    cmdNominalConvention->setText(convention ? SwitchTo(*convention) : QString());
+    lblNominalConvention->setVisible(convention.has_value());
+    cmdNominalConvention->setVisible(convention.has_value());
 }
 
 std::optional<HeadNominal> NominalPage::FromFields()
@@ -219,8 +263,11 @@ void NominalPage::cmdApplyNominal_Click()
 {
     if (!m_editable)
         return;
-    if (const std::optional<HeadNominal> nominal = FromFields())
+    if (const std::optional<HeadNominal> nominal = FromFields()) {
+        // The fields now hold what is applied: tensor elements.
+        SayConvention(std::nullopt);
         Q_EMIT NominalChosen(nominal);
+    }
 }
 
 void NominalPage::cmdPasteNominal_Click()
@@ -228,16 +275,28 @@ void NominalPage::cmdPasteNominal_Click()
     if (!m_editable)
         return;
     try {
-        HeadNominal pasted = ParseNominalText(QApplication::clipboard()->text().toStdString());
+        const NominalText pasted = ReadNominalText(QApplication::clipboard()->text().toStdString());
         // The tolerances stay as they are entered.
-        const auto values = pasted.Values();
+        const auto values = pasted.nominal.Values();
         for (std::size_t k = 0; k < kNominalQuantities; ++k)
             m_values[k]->setText(FieldText(values[k]));
-        cmdApplyNominal_Click();
+        SayProblem({});
+        SayConvention(pasted.convention);
     } catch (const NominalTextError& error) {
         SayProblem(QStringLiteral("The clipboard holds no nominal: %1.")
                        .arg(QString::fromStdString(error.what())));
     }
+}
+
+void NominalPage::cmdNominalConvention_Click()
+{
+    if (!m_editable || !m_pastedAs)
+        return;
+    // Txy, Tyz, Tzx: whatever of them reads as a number, even if retyped.
+    for (std::size_t k = 7; k < kNominalQuantities; ++k)
+        if (const std::optional<double> value = ReadNumber(m_values[k]->text()))
+            m_values[k]->setText(FieldText(0.0 - *value));
+    SayConvention(Other(*m_pastedAs));
 }
 
 void NominalPage::cmdClearNominal_Click()

@@ -1,11 +1,14 @@
 // The head window's Nominal tab: the CAD nominal of the head shown and its
 // tolerances, entered by hand or pasted (a CAD program's mass properties
-// text or a row of numbers), and the head compared with it. The page only
+// text or a row of numbers), and the head compared with it. A paste fills
+// the fields and says beside them which convention its off-diagonal numbers
+// were read in, with a switch to the other, until Apply. The page only
 // proposes a nominal; the main window stores it, as an edit Undo takes
 // back, and shows the page the head again.
 #pragma once
 
 #include "clubs/head_nominal.h"
+#include "inertia/nominal_text.h"
 #include "inertia/uncertainty.h"
 #include "ui/head/head_numbers.h"
 
@@ -16,6 +19,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTextBrowser;
 
 namespace orv::ui {
@@ -34,6 +38,8 @@ public:
     void cmdApplyNominal_Click();
     void cmdPasteNominal_Click();
     void cmdClearNominal_Click();
+    // The pasted off-diagonal numbers read in the other convention.
+    void cmdNominalConvention_Click();
 
 Q_SIGNALS:
     // The user set the nominal (none: cleared) of the head shown.
@@ -44,14 +50,19 @@ private:
     [[nodiscard]] std::optional<HeadNominal> FromFields();
     void Fill(const HeadNominal& nominal);
     void SayProblem(const QString& problem);
+    // The convention the fields' pasted numbers were read in; none hides it.
+    void SayConvention(std::optional<OffDiagonalConvention> convention);
 
     std::array<QLineEdit*, kNominalQuantities> m_values{};
     QLineEdit* txtTolMass;
     QLineEdit* txtTolCM;
     QLineEdit* txtTolT;
+    QLabel* lblNominalConvention;
+    QPushButton* cmdNominalConvention;
     QLabel* lblNominalProblem;
     QTextBrowser* txtComparison;
     bool m_editable = false;
+    std::optional<OffDiagonalConvention> m_pastedAs;
 };
 
 } // namespace orv::ui

@@ -109,7 +109,20 @@ QString ReadingsHtml(const HeadReadings& readings, const DisplayUnits& units)
                     + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
-    return html + QStringLiteral("</table>");
+    return html + QStringLiteral("</table><p>") + OutlierTestNote().toHtmlEscaped()
+           + QStringLiteral("</p>");
+}
+
+QString OutlierTestName()
+{
+    return QString::fromUtf8(kOutlierTestName.data(),
+                             static_cast<qsizetype>(kOutlierTestName.size()));
+}
+
+QString OutlierTestNote()
+{
+    return QStringLiteral("Outliers: ") + OutlierTestName()
+           + QStringLiteral(", at most one reading of a set; a reading that stands out is kept.");
 }
 
 QString ReadingsMark(const HeadReadings& readings)

@@ -27,8 +27,16 @@ struct ReadingsTable {
 // quantity.
 [[nodiscard]] ReadingsTable ReadingsRows(const HeadReadings& readings,
                                          const DisplayUnits& units = {});
-// The same as HTML under a heading; empty for a head without readings.
+// The same as HTML under a heading, the outlier test's note under it;
+// empty for a head without readings.
 [[nodiscard]] QString ReadingsHtml(const HeadReadings& readings, const DisplayUnits& units = {});
+
+// "Grubbs' two-sided test at α = 0.05".
+[[nodiscard]] QString OutlierTestName();
+// What the Outliers column counts: "Outliers: Grubbs' two-sided test at
+// α = 0.05, at most one reading of a set; a reading that stands out is
+// kept.", said under every table of readings.
+[[nodiscard]] QString OutlierTestNote();
 
 // The mark a head with readings gets where its row or window is shown:
 // "Readings: n of Mass, ..." in a line; empty for a head without.

@@ -531,6 +531,7 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
         blocks.push_back({NumbersBlock::Kind::Heading, {}, {}, QStringLiteral("Readings")});
         blocks.push_back(
             {NumbersBlock::Kind::Table, std::move(readings.header), std::move(readings.rows), {}});
+        blocks.push_back({NumbersBlock::Kind::Paragraph, {}, {}, OutlierTestNote()});
     }
     const NumbersLayout numbers(blocks, page.Painter().device(), page.Width() * page.PerMm(), 7.5);
     const double height = numbers.Height() / page.PerMm();
