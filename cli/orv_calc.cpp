@@ -1,5 +1,6 @@
 #include "cli/orv_calc.h"
 
+#include "cli/archive_command.h"
 #include "cli/check.h"
 #include "cli/club_csv.h"
 #include "cli/command_options.h"
@@ -75,6 +76,10 @@ constexpr const char* kUsage =
     "  nominal IN.orv NOMINAL.csv OUT.orvw\n"
     "                              the heads' CAD nominals and tolerances from a CSV,\n"
     "                              a row per ClubNo, kept in the workbook OUT.orvw\n"
+    "  archive init|push|pull|search|log|sign ...\n"
+    "                              the lab's archive in PostgreSQL: publish heads as\n"
+    "                              revisions, find them, take them into a workbook,\n"
+    "                              sign them off (orv-calc archive for its usage)\n"
     "\n"
     "Every IN.orv may be a club data file or an ORV workbook (.orvw), told apart by\n"
     "content; OUT.orv of recompute and import is a workbook when it ends in .orvw.\n"
@@ -544,6 +549,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     const std::span<const std::string> rest = arguments.empty() ? arguments : arguments.subspan(1);
     if (command == "report")
         return Report(rest, err);
+    if (command == "archive")
+        return RunArchive(rest, out, err);
     if (command == "plot")
         return Painting(rest, err, ReadPlotArguments, kPlotUsage, RunPlotProgram);
     const CheckArguments checkArguments = command == "check" ? ReadCheckArguments(rest)
