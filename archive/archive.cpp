@@ -111,8 +111,8 @@ std::string ContentBeside(const RevisionRow& row)
     if (row.nominal) {
         for (const double value : row.nominal->Values())
             real(value);
-        for (const auto* tolerance : {&row.nominal->TolMass, &row.nominal->TolCM,
-                                      &row.nominal->TolT}) {
+        for (const auto* tolerance :
+             {&row.nominal->TolMass, &row.nominal->TolCM, &row.nominal->TolT}) {
             bytes += !*tolerance ? '-' : ((*tolerance)->percent ? '%' : 'T');
             if (*tolerance)
                 real((*tolerance)->amount);
@@ -218,8 +218,8 @@ std::string ReadingsCopy(std::span<const RevisionRow> rows)
     for (const RevisionRow& row : rows) {
         for (const ReadQuantity quantity : kAllReadQuantities) {
             const QuantityReadings& readings = row.readings[quantity];
-            for (const auto& [kind, list] : {std::pair{kHeadKind, &readings.head},
-                                             std::pair{kTareKind, &readings.tare}}) {
+            for (const auto& [kind, list] :
+                 {std::pair{kHeadKind, &readings.head}, std::pair{kTareKind, &readings.tare}}) {
                 for (std::size_t position = 0; position < list->size(); ++position) {
                     copy.BeginRow(5);
                     copy.Int32(static_cast<std::int32_t>(row.slot));
@@ -409,7 +409,8 @@ void TakePublications(Connection& connection, const Parameters& filters, Pulled&
                 rows.Bool(row, 5),   rows.Float8(row, 6), rows.Float8(row, 7)};
         if (!rows.IsNull(row, 8))
             extras.Calibration = CalibrationCheck{
-                rows.Float8(row, 8), rows.Float8(row, 9),
+                rows.Float8(row, 8),
+                rows.Float8(row, 9),
                 {ParseDoubleArray(rows.Bytes(row, 10)), ParseDoubleArray(rows.Bytes(row, 11))}};
         if (!agreed) {
             agreed = extras;
@@ -489,8 +490,8 @@ RevisionRow RevisionRowOf(const Workbook& workbook, std::size_t slot, const std:
     return row;
 }
 
-Publication PublicationOf(const Workbook& workbook, const std::string& name,
-                          const std::string& lab, const std::string& instrument)
+Publication PublicationOf(const Workbook& workbook, const std::string& name, const std::string& lab,
+                          const std::string& instrument)
 {
     return {name,
             lab,
@@ -519,7 +520,8 @@ PushCount Push(Connection& connection, const Publication& publication,
                              " reads alike); nothing was published");
     const std::int64_t published = connection.Run(kPublishChanged, {Number(workbook)})
                                        .RowsChanged();
-    PushCount count{static_cast<std::size_t>(published), rows.size() - static_cast<std::size_t>(published)};
+    PushCount count{static_cast<std::size_t>(published),
+                    rows.size() - static_cast<std::size_t>(published)};
     // Nothing changed: the publication itself is not kept either.
     if (published == 0)
         return count;
@@ -529,9 +531,8 @@ PushCount Push(Connection& connection, const Publication& publication,
 }
 
 TooManyHeads::TooManyHeads(std::int64_t matched, std::int64_t taken)
-    : ArchiveError(Number(matched) + " heads match" + (taken < matched ? " (" + Number(taken)
-                                                                             + " taken)"
-                                                                       : std::string())
+    : ArchiveError(Number(matched) + " heads match"
+                   + (taken < matched ? " (" + Number(taken) + " taken)" : std::string())
                    + "; a workbook holds at most " + Number(kMaxClubs)
                    + ": narrow the filters or give --limit")
     , m_matched(matched)
@@ -543,9 +544,8 @@ Pulled Pull(Connection& connection, const Filters& filters)
     const Parameters parameters = FilterParameters(filters);
     // One snapshot for the count and every part of the heads.
     Transaction transaction(connection, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-    const Result count = connection.Run(
-        Statement({"SELECT count(*)", kLatestRevisions}).c_str(),
-        Parameters(parameters.begin(), parameters.end() - 1));
+    const Result count = connection.Run(Statement({"SELECT count(*)", kLatestRevisions}).c_str(),
+                                        Parameters(parameters.begin(), parameters.end() - 1));
     const std::int64_t matched = std::stoll(count.Text(0, 0));
     const std::int64_t taken = filters.limit ? std::min(matched, *filters.limit) : matched;
     if (taken > kMaxClubs)
@@ -612,9 +612,9 @@ std::vector<HeadSummary> Search(Connection& connection, const Filters& filters)
     std::vector<HeadSummary> found;
     found.reserve(static_cast<std::size_t>(rows.Rows()));
     for (int row = 0; row < rows.Rows(); ++row) {
-        found.push_back({rows.Text(row, 0), rows.Text(row, 1), rows.Text(row, 2),
-                         rows.Text(row, 3), std::stoi(rows.Text(row, 4)), rows.Text(row, 5),
-                         rows.Text(row, 6), rows.Text(row, 7), rows.Text(row, 8)});
+        found.push_back({rows.Text(row, 0), rows.Text(row, 1), rows.Text(row, 2), rows.Text(row, 3),
+                         std::stoi(rows.Text(row, 4)), rows.Text(row, 5), rows.Text(row, 6),
+                         rows.Text(row, 7), rows.Text(row, 8)});
     }
     return found;
 }
@@ -622,17 +622,16 @@ std::vector<HeadSummary> Search(Connection& connection, const Filters& filters)
 std::vector<LogEntry> Log(Connection& connection, const std::string& headId)
 {
     const Result rows = connection.Run(
-        Statement(
-            {"SELECT revision, event, who, ", Utc("at_time"),
-             ", workbook, comment FROM ("
-             "SELECT r.revision, 'published' AS event, r.published_by AS who,"
-             " r.published_at AS at_time, w.name AS workbook, '' AS comment, 0 AS kind"
-             " FROM orv_archive.head_revisions r"
-             " JOIN orv_archive.workbooks w ON w.id = r.workbook_id WHERE r.head_id = $1"
-             " UNION ALL SELECT r.revision, 'signed off', s.signed_by, s.signed_at, '',"
-             " s.comment, 1 FROM orv_archive.sign_offs s"
-             " JOIN orv_archive.head_revisions r ON r.id = s.revision_id WHERE r.head_id = $1"
-             ") events ORDER BY at_time, revision, kind"})
+        Statement({"SELECT revision, event, who, ", Utc("at_time"),
+                   ", workbook, comment FROM ("
+                   "SELECT r.revision, 'published' AS event, r.published_by AS who,"
+                   " r.published_at AS at_time, w.name AS workbook, '' AS comment, 0 AS kind"
+                   " FROM orv_archive.head_revisions r"
+                   " JOIN orv_archive.workbooks w ON w.id = r.workbook_id WHERE r.head_id = $1"
+                   " UNION ALL SELECT r.revision, 'signed off', s.signed_by, s.signed_at, '',"
+                   " s.comment, 1 FROM orv_archive.sign_offs s"
+                   " JOIN orv_archive.head_revisions r ON r.id = s.revision_id WHERE r.head_id = $1"
+                   ") events ORDER BY at_time, revision, kind"})
             .c_str(),
         {headId});
     if (rows.Rows() == 0)
@@ -656,10 +655,10 @@ int SignOff(Connection& connection, const std::string& headId, std::optional<int
         " RETURNING (SELECT revision FROM orv_archive.head_revisions WHERE id = revision_id)",
         {headId, revision ? std::optional(Number(*revision)) : std::nullopt, comment});
     if (signed_.Rows() == 0)
-        throw ArchiveError("the archive at " + connection.Shown() + " holds no "
-                           + (revision ? "revision " + Number(*revision) + " of head "
-                                       : std::string("head "))
-                           + headId);
+        throw ArchiveError(
+            "the archive at " + connection.Shown() + " holds no "
+            + (revision ? "revision " + Number(*revision) + " of head " : std::string("head "))
+            + headId);
     return std::stoi(signed_.Text(0, 0));
 }
 

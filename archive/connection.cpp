@@ -149,7 +149,8 @@ Connection::Connection(const std::string& conninfo)
                            + OneLine(PQerrorMessage(m_connection.get())));
     // The server's notices ("role ... is already a member") are not for the
     // user: a command says what it did in its own words.
-    PQsetNoticeProcessor(m_connection.get(), [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        m_connection.get(), [](void*, const char*) {}, nullptr);
 }
 
 bool Connection::Alive() const { return PQstatus(m_connection.get()) == CONNECTION_OK; }
@@ -216,10 +217,7 @@ void BinaryCopy::BigEndian(std::uint64_t value, int bytes)
         m_data += static_cast<char>((value >> shift) & 0xFF);
 }
 
-void BinaryCopy::Length(std::int32_t length)
-{
-    BigEndian(static_cast<std::uint32_t>(length), 4);
-}
+void BinaryCopy::Length(std::int32_t length) { BigEndian(static_cast<std::uint32_t>(length), 4); }
 
 void BinaryCopy::BeginRow(std::int16_t fields) { BigEndian(static_cast<std::uint16_t>(fields), 2); }
 void BinaryCopy::Null() { Length(-1); }

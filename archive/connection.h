@@ -98,8 +98,7 @@ public:
     // Runs one statement with `parameters` bound to $1, $2, ...; the
     // result's fields come in `format`. Throws ServerRefusal or
     // LostConnection.
-    Result Run(const char* sql, const Parameters& parameters = {},
-               Format format = Format::Text);
+    Result Run(const char* sql, const Parameters& parameters = {}, Format format = Format::Text);
     // Runs constant statements without parameters (the schema, BEGIN).
     void Execute(const char* sql);
     // Runs a COPY ... FROM STDIN and sends it `data`.

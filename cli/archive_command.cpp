@@ -12,9 +12,9 @@
 #include <array>
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
-#include <limits>
 #include <regex>
 #include <variant>
 
@@ -31,8 +31,8 @@ struct Form {
 };
 
 const std::vector<const char*> kFilterOptions = {
-    "--lab",        "--lot",          "--club-no",    "--serial", "--since",
-    "--until",      "--instrument",   "--published-by", "--signed-off", "--limit"};
+    "--lab",   "--lot",        "--club-no",      "--serial",     "--since",
+    "--until", "--instrument", "--published-by", "--signed-off", "--limit"};
 
 const std::array<Form, 6> kForms = {{
     {"init", 1, {}},
@@ -122,8 +122,8 @@ std::variant<archive::Filters, std::string> FiltersOf(const Arguments& arguments
     filters.publishedBy = Option(arguments, "--published-by");
     filters.signedOff = Option(arguments, "--signed-off").has_value();
     static const std::regex kDate("[0-9]{4}-[0-9]{2}-[0-9]{2}");
-    for (const auto& [name, date] : {std::pair{"--since", filters.since},
-                                     std::pair{"--until", filters.until}}) {
+    for (const auto& [name, date] :
+         {std::pair{"--since", filters.since}, std::pair{"--until", filters.until}}) {
         if (date && !std::regex_match(*date, kDate))
             return std::string(name) + ": \"" + *date + "\" is not a date (YYYY-MM-DD)";
     }
@@ -170,8 +170,9 @@ void Push(const Arguments& arguments, std::ostream& out)
     const std::string& input = arguments.files[0];
     const std::string lab = Option(arguments, "--lab").value_or("");
     if (lab.find('/') != std::string::npos)
-        throw Failure("--lab: \"" + lab + "\" holds a \"/\", which separates the parts of a"
-                                          " head's id");
+        throw Failure("--lab: \"" + lab
+                      + "\" holds a \"/\", which separates the parts of a"
+                        " head's id");
     Workbook workbook;
     try {
         workbook = ReadWorkbook(input);
@@ -193,8 +194,8 @@ void Push(const Arguments& arguments, std::ostream& out)
     } catch (const archive::LostConnection& error) {
         throw Failure(std::string(error.what()) + " during the push; nothing was published");
     } catch (const archive::ServerRefusal& error) {
-        throw Failure("the archive at " + connection.Shown() + " refused the push: "
-                      + error.what() + "; nothing was published");
+        throw Failure("the archive at " + connection.Shown() + " refused the push: " + error.what()
+                      + "; nothing was published");
     }
 }
 
@@ -236,9 +237,8 @@ void Search(const Arguments& arguments, std::ostream& out)
     std::string text = CsvLine({"Id", "ClubNo", "Serial", "Lot", "Revision", "PublishedBy",
                                 "PublishedAt", "SignedOffBy", "SignedOffAt"});
     for (const archive::HeadSummary& head : archive::Search(connection, filters)) {
-        text += CsvLine({head.id, head.clubNo, head.serial, head.lot,
-                         std::to_string(head.revision), head.publishedBy, head.publishedAt,
-                         head.signedBy, head.signedAt});
+        text += CsvLine({head.id, head.clubNo, head.serial, head.lot, std::to_string(head.revision),
+                         head.publishedBy, head.publishedAt, head.signedBy, head.signedAt});
     }
     out << text;
 }
@@ -261,8 +261,8 @@ void Sign(const Arguments& arguments, std::ostream& out)
         const auto count = Count("--revision", *text);
         if (const auto* problem = std::get_if<std::string>(&count))
             throw std::invalid_argument(*problem);
-        revision = static_cast<int>(std::min<std::int64_t>(std::get<std::int64_t>(count),
-                                                           std::numeric_limits<int>::max()));
+        revision = static_cast<int>(
+            std::min<std::int64_t>(std::get<std::int64_t>(count), std::numeric_limits<int>::max()));
     }
     const std::string head = *Option(arguments, "--head");
     Connection connection(arguments.files[0]);
@@ -303,8 +303,7 @@ ExitStatus RunArchive(std::span<const std::string> words, std::ostream& out, std
     } catch (const std::invalid_argument& problem) {
         return usage(problem.what());
     } catch (const archive::ServerRefusal& error) {
-        err << "orv-calc: the archive refused archive " << command << ": " << error.what()
-            << '\n';
+        err << "orv-calc: the archive refused archive " << command << ": " << error.what() << '\n';
         return ExitStatus::BadData;
     } catch (const std::bad_alloc&) {
         err << "orv-calc: not enough memory for archive " << command << '\n';

@@ -98,8 +98,8 @@ protected:
     // The connection string of `role` to the test's database (or `database`).
     [[nodiscard]] std::string As(const std::string& role, const std::string& database = {}) const
     {
-        return "host=" + m_folder + " user=" + role + " dbname="
-               + (database.empty() ? m_database : database);
+        return "host=" + m_folder + " user=" + role
+               + " dbname=" + (database.empty() ? m_database : database);
     }
 
     [[nodiscard]] std::filesystem::path Save(const Workbook& workbook, const std::string& name)
@@ -156,8 +156,8 @@ TEST_F(Archive, OnlyChangedHeadsArePublishedAgainAndEachKeepsItsHistory)
     workbook.Slots[2].Measurements.Mass = 201.25f;
     workbook.Extras.Readings[4][ReadQuantity::CMx] = {{0.5}, {}};
     const std::filesystem::path second = Save(workbook, "second.orvw");
-    const cli::Outcome push = OrvCalc({"archive", "push", second.string(),
-                                       As("orv_test_operator2"), "--instrument", "rig 2"});
+    const cli::Outcome push = OrvCalc(
+        {"archive", "push", second.string(), As("orv_test_operator2"), "--instrument", "rig 2"});
     ASSERT_EQ(push.status, 0) << push.err;
     EXPECT_EQ(push.out, "published 2, unchanged 3\n");
     EXPECT_EQ(OrvCalc({"archive", "push", second.string(), As("orv_test_operator")}).out,
@@ -189,24 +189,24 @@ TEST_F(Archive, OnlyChangedHeadsArePublishedAgainAndEachKeepsItsHistory)
 TEST_F(Archive, EachRoleIsRefusedWhatItMayNotDoByTheDatabase)
 {
     const std::filesystem::path heads = Save(SomeHeads(3), "heads.orvw");
-    const cli::Outcome byReader = OrvCalc({"archive", "push", heads.string(),
-                                           As("orv_test_reader")});
+    const cli::Outcome byReader = OrvCalc(
+        {"archive", "push", heads.string(), As("orv_test_reader")});
     EXPECT_EQ(byReader.status, 1);
     EXPECT_NE(byReader.err.find("permission denied"), std::string::npos) << byReader.err;
     EXPECT_EQ(Revisions(), "0/0");
 
     ASSERT_EQ(OrvCalc({"archive", "push", heads.string(), As("orv_test_reviewer")}).status, 0);
-    const cli::Outcome byOperator = OrvCalc({"archive", "sign", As("orv_test_operator"),
-                                             "--head", "/H1/"});
+    const cli::Outcome byOperator = OrvCalc(
+        {"archive", "sign", As("orv_test_operator"), "--head", "/H1/"});
     EXPECT_EQ(byOperator.status, 1);
     EXPECT_NE(byOperator.err.find("permission denied for table sign_offs"), std::string::npos)
         << byOperator.err;
-    const cli::Outcome ownRevision = OrvCalc({"archive", "sign", As("orv_test_reviewer"),
-                                              "--head", "/H1/"});
+    const cli::Outcome ownRevision = OrvCalc(
+        {"archive", "sign", As("orv_test_reviewer"), "--head", "/H1/"});
     EXPECT_EQ(ownRevision.status, 1);
     EXPECT_NE(ownRevision.err.find("row-level security"), std::string::npos) << ownRevision.err;
-    const cli::Outcome other = OrvCalc({"archive", "sign", As("orv_test_reviewer2"), "--head",
-                                        "/H1/", "--comment", "checked"});
+    const cli::Outcome other = OrvCalc(
+        {"archive", "sign", As("orv_test_reviewer2"), "--head", "/H1/", "--comment", "checked"});
     EXPECT_EQ(other.status, 0) << other.err;
     EXPECT_EQ(other.out, "signed off /H1/ revision 1\n");
 
@@ -221,8 +221,8 @@ TEST_F(Archive, EachRoleIsRefusedWhatItMayNotDoByTheDatabase)
         "DELETE FROM orv_archive.revision_readings",
         "UPDATE orv_archive.workbooks SET lab = 'other'",
     };
-    for (const char* role : {"orv_test_reader", "orv_test_operator", "orv_test_reviewer2",
-                             "orv_admin"}) {
+    for (const char* role :
+         {"orv_test_reader", "orv_test_operator", "orv_test_reviewer2", "orv_admin"}) {
         Connection connection(As(role));
         for (const std::string& sql : rewrites)
             EXPECT_THROW(connection.Execute(sql.c_str()), ServerRefusal) << role << ": " << sql;
@@ -247,16 +247,16 @@ TEST_F(Archive, AFilterFullOfQuotesAndSemicolonsMatchesNothingAndHarmsNothing)
     const std::filesystem::path heads = Save(workbook, "heads.orvw");
     ASSERT_EQ(OrvCalc({"archive", "push", heads.string(), As("orv_test_operator")}).status, 0);
     for (const char* option : {"--lab", "--lot", "--serial", "--instrument", "--published-by"}) {
-        const cli::Outcome search = OrvCalc({"archive", "search", As("orv_test_reader"), option,
-                                             hostile});
+        const cli::Outcome search = OrvCalc(
+            {"archive", "search", As("orv_test_reader"), option, hostile});
         EXPECT_EQ(search.status, 0) << search.err;
         EXPECT_EQ(search.out, "Id,ClubNo,Serial,Lot,Revision,PublishedBy,PublishedAt,"
                               "SignedOffBy,SignedOffAt\r\n")
             << option;
     }
     // The text is a value like any other: it finds the one head that has it.
-    const cli::Outcome exact = OrvCalc({"archive", "search", As("orv_test_reader"), "--club-no",
-                                        hostile});
+    const cli::Outcome exact = OrvCalc(
+        {"archive", "search", As("orv_test_reader"), "--club-no", hostile});
     EXPECT_NE(exact.out.find("/x'; DROP TABLE"), std::string::npos) << exact.out;
     EXPECT_EQ(std::ranges::count(exact.out, '\n'), 2) << exact.out;
     EXPECT_EQ(Ask("SELECT count(*) FROM orv_archive.heads"), "3");
@@ -300,15 +300,14 @@ TEST_F(Archive, FiltersChooseTheHeadsOfPullAndSearch)
         EXPECT_EQ(static_cast<std::size_t>(std::ranges::count(found.out, '\n')), test.heads + 1)
             << found.out;
         const std::filesystem::path pulled = m_files.path() / "pulled.orvw";
-        std::vector<std::string> pull = {"archive", "pull", As("orv_test_reader"),
-                                         pulled.string()};
+        std::vector<std::string> pull = {"archive", "pull", As("orv_test_reader"), pulled.string()};
         pull.insert(pull.end(), test.filters.begin(), test.filters.end());
         const cli::Outcome taken = OrvCalc(pull);
         EXPECT_EQ(taken.status, 0) << taken.err;
         EXPECT_EQ(ReadWorkbook(pulled).Slots.size(), test.heads + 1);
     }
-    const cli::Outcome signedOff = OrvCalc({"archive", "search", As("orv_test_reader"),
-                                            "--signed-off"});
+    const cli::Outcome signedOff = OrvCalc(
+        {"archive", "search", As("orv_test_reader"), "--signed-off"});
     EXPECT_NE(signedOff.out.find("south/B2/,B2,,,1,orv_test_operator2,"), std::string::npos)
         << signedOff.out;
     EXPECT_NE(signedOff.out.find(",orv_test_reviewer,"), std::string::npos) << signedOff.out;
@@ -319,10 +318,10 @@ TEST_F(Archive, FiltersChooseTheHeadsOfPullAndSearch)
 TEST_F(Archive, TwoConcurrentPushesOfOneHeadAreBothKeptInOrder)
 {
     Workbook workbook = SomeHeads(2);
-    ASSERT_EQ(OrvCalc({"archive", "push", Save(workbook, "base.orvw").string(),
-                       As("orv_test_operator")})
-                  .status,
-              0);
+    ASSERT_EQ(
+        OrvCalc({"archive", "push", Save(workbook, "base.orvw").string(), As("orv_test_operator")})
+            .status,
+        0);
     // Both pushes are held at the heads' lock until both are under way.
     Connection holder(AsOwner());
     holder.Execute("BEGIN");
@@ -454,8 +453,8 @@ TEST_F(Archive, MoreHeadsThanAWorkbookHoldsAreRefusedWithTheirCount)
     EXPECT_EQ(all.err, "orv-calc: 32768 heads match; a workbook holds at most 32767: narrow the"
                        " filters or give --limit\n");
     EXPECT_FALSE(std::filesystem::exists(pulled));
-    const cli::Outcome limited = OrvCalc({"archive", "pull", As("orv_test_reader"),
-                                          pulled.string(), "--limit", "32767"});
+    const cli::Outcome limited = OrvCalc(
+        {"archive", "pull", As("orv_test_reader"), pulled.string(), "--limit", "32767"});
     EXPECT_EQ(limited.status, 0) << limited.err;
     EXPECT_EQ(ReadWorkbook(pulled).Slots.size(), 32768u);
 }
@@ -476,8 +475,9 @@ TEST_F(Archive, EachFailureIsOneClearLine)
     const std::vector<Case> cases = {
         {"unreachable", "host=" + m_folder + "/nowhere dbname=x password=" + secret, nullptr,
          "cannot connect to the archive at"},
-        {"wrong password", "host=" + m_folder + " user=orv_test_password password=" + secret
-                               + " dbname=" + m_database,
+        {"wrong password",
+         "host=" + m_folder + " user=orv_test_password password=" + secret
+             + " dbname=" + m_database,
          nullptr, "password authentication failed"},
         {"missing schema", As("orv_test_operator", "postgres"), nullptr,
          "holds no ORV archive; its owner creates one with orv-calc archive init"},
