@@ -1,5 +1,6 @@
 #include "cli/orv_calc.h"
 
+#include "cli/archive_command.h"
 #include "cli/check.h"
 #include "cli/club_csv.h"
 #include "cli/command_options.h"
@@ -79,6 +80,10 @@ constexpr const char* kUsage =
     "                              the nominal of the heads numbered N from a CAD\n"
     "                              program's mass properties report, its Lxy read as\n"
     "                              products of inertia unless --convention tensor\n"
+    "  archive init|push|pull|search|log|sign ...\n"
+    "                              the lab's archive in PostgreSQL: publish heads as\n"
+    "                              revisions, find them, take them into a workbook,\n"
+    "                              sign them off (orv-calc archive for its usage)\n"
     "\n"
     "Every IN.orv may be a club data file or an ORV workbook (.orvw), told apart by\n"
     "content; OUT.orv of recompute and import is a workbook when it ends in .orvw.\n"
@@ -553,6 +558,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     const std::span<const std::string> rest = arguments.empty() ? arguments : arguments.subspan(1);
     if (command == "report")
         return Report(rest, err);
+    if (command == "archive")
+        return RunArchive(rest, out, err);
     if (command == "plot")
         return Painting(rest, err, ReadPlotArguments, kPlotUsage, RunPlotProgram);
     const CheckArguments checkArguments = command == "check" ? ReadCheckArguments(rest)

@@ -1,0 +1,522 @@
+// The lab's archive against a real PostgreSQL server (the throwaway cluster
+// of pg_cluster.sh): each test in a database of its own, made an archive by
+// orv-calc archive init as the cluster's owner, used by the test roles
+// orv_test_reader, orv_test_operator(2) and orv_test_reviewer(2).
+#include "archive/archive.h"
+#include "archive/schema.h"
+#include "clubs/club_file.h"
+#include "clubs/club_list.h"
+#include "tests/cli/orv_calc_run.h"
+#include "tests/support/processes.h"
+#include "tests/support/test_files.h"
+#include "workbook/workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <thread>
+
+namespace orv::archive {
+namespace {
+
+using cli::OrvCalc;
+using orv::testing::ReadWholeFile;
+using orv::testing::TemporaryFolder;
+
+std::string ClusterFolder()
+{
+    std::ifstream state(ORV_ARCHIVE_CLUSTER_STATE);
+    std::string folder;
+    std::getline(state, folder);
+    return folder;
+}
+
+// A workbook of `count` heads, each with its type, a nominal and readings
+// on every third, and the workbook-wide extras.
+Workbook SomeHeads(std::size_t count, const std::string& prefix = "H")
+{
+    Workbook workbook;
+    workbook.Slots.resize(count + 1);
+    workbook.Extras.HeadTypes.resize(count + 1);
+    workbook.Extras.Nominals.resize(count + 1);
+    workbook.Extras.Readings.resize(count + 1);
+    for (std::size_t slot = 1; slot <= count; ++slot) {
+        ClubMeasurements& m = workbook.Slots[slot].Measurements;
+        m.ClubNo = prefix + std::to_string(slot);
+        m.ClubName = "Driver \xC3\xA9 " + std::to_string(slot);
+        m.Mass = 195.5f + static_cast<float>(slot % 7);
+        m.Ixx = 2.5f;
+        m.Izz = std::bit_cast<float>(0x7FC01234u); // a NaN with a payload
+        workbook.Slots[slot].Results.EigenX = 3.25f;
+        workbook.Extras.HeadTypes[slot] = slot % 2 == 0 ? HeadType::Wood : HeadType::Iron;
+        if (slot % 3 == 0) {
+            HeadNominal nominal;
+            nominal.Mass = 200;
+            nominal.CM = {1, 2, 3};
+            nominal.Tensor = {4, 5, 6, -0.1, 0.2, 0.3};
+            nominal.TolMass = NominalTolerance{1.5, true};
+            workbook.Extras.Nominals[slot] = nominal;
+            workbook.Extras.Readings[slot][ReadQuantity::Ixx] = {{2.51, 2.49, 2.5}, {0.1, 0.1}};
+            workbook.Extras.Readings[slot][ReadQuantity::Mass] = {{195.5}, {}};
+        }
+    }
+    workbook.Extras.Frame = "entered-lie";
+    workbook.Extras.Notes = "Session 12, fixture B";
+    workbook.Extras.Uncertainties = InstrumentUncertainties{0.1, 0.05, 0.5, true, 1, 0.2};
+    workbook.Extras.Calibration = CalibrationCheck{3.1, 0.01, {{3.11, 3.09}, {0.2}}};
+    return workbook;
+}
+
+class Archive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = ClusterFolder();
+        ASSERT_FALSE(m_folder.empty()) << "no cluster: archive.cluster.start did not run";
+        m_database = "orv_test_" + std::to_string(::getpid());
+        Connection admin(AsOwner("postgres"));
+        admin.Execute(("DROP DATABASE IF EXISTS " + m_database).c_str());
+        admin.Execute(("CREATE DATABASE " + m_database).c_str());
+        const cli::Outcome init = OrvCalc({"archive", "init", As("orv_admin")});
+        ASSERT_EQ(init.status, 0) << init.err;
+    }
+
+    void TearDown() override
+    {
+        if (m_folder.empty())
+            return;
+        Connection admin(AsOwner("postgres"));
+        admin.Execute(("DROP DATABASE IF EXISTS " + m_database + " WITH (FORCE)").c_str());
+    }
+
+    // The connection string of `role` to the test's database (or `database`).
+    [[nodiscard]] std::string As(const std::string& role, const std::string& database = {}) const
+    {
+        return "host=" + m_folder + " user=" + role
+               + " dbname=" + (database.empty() ? m_database : database);
+    }
+
+    [[nodiscard]] std::filesystem::path Save(const Workbook& workbook, const std::string& name)
+    {
+        const std::filesystem::path path = m_files.path() / name;
+        SaveWorkbook(path, workbook.Slots, workbook.Extras);
+        return path;
+    }
+
+    // The cluster's owner, under a name of its own among the sessions.
+    [[nodiscard]] std::string AsOwner(const std::string& database = {}) const
+    {
+        return As("orv_admin", database) + " application_name=orv-tests";
+    }
+
+    // The first value of a query run as the cluster's owner.
+    [[nodiscard]] std::string Ask(const char* sql, const Parameters& parameters = {}) const
+    {
+        Connection admin(AsOwner());
+        return admin.Run(sql, parameters).Text(0, 0);
+    }
+
+    [[nodiscard]] std::string Revisions() const
+    {
+        return Ask("SELECT count(*)::text || '/' || (SELECT count(*) FROM orv_archive.workbooks)"
+                   " FROM orv_archive.head_revisions");
+    }
+
+    std::string m_folder;
+    std::string m_database;
+    TemporaryFolder m_files;
+};
+
+TEST_F(Archive, AWorkbookComesBackFromTheArchiveBitForBit)
+{
+    const std::filesystem::path original = Save(SomeHeads(40), "session.orvw");
+    const cli::Outcome push = OrvCalc(
+        {"archive", "push", original.string(), As("orv_test_operator"), "--lab", "L"});
+    ASSERT_EQ(push.status, 0) << push.err;
+    EXPECT_EQ(push.out, "published 40, unchanged 0\n");
+
+    const std::filesystem::path pulled = m_files.path() / "pulled.orvw";
+    const cli::Outcome pull = OrvCalc({"archive", "pull", As("orv_test_reader"), pulled.string()});
+    ASSERT_EQ(pull.status, 0) << pull.err;
+    EXPECT_EQ(pull.err, "");
+    EXPECT_EQ(ReadWholeFile(pulled), ReadWholeFile(original));
+}
+
+TEST_F(Archive, OnlyChangedHeadsArePublishedAgainAndEachKeepsItsHistory)
+{
+    Workbook workbook = SomeHeads(5);
+    const std::filesystem::path first = Save(workbook, "first.orvw");
+    ASSERT_EQ(OrvCalc({"archive", "push", first.string(), As("orv_test_operator")}).status, 0);
+    workbook.Slots[2].Measurements.Mass = 201.25f;
+    workbook.Extras.Readings[4][ReadQuantity::CMx] = {{0.5}, {}};
+    const std::filesystem::path second = Save(workbook, "second.orvw");
+    const cli::Outcome push = OrvCalc(
+        {"archive", "push", second.string(), As("orv_test_operator2"), "--instrument", "rig 2"});
+    ASSERT_EQ(push.status, 0) << push.err;
+    EXPECT_EQ(push.out, "published 2, unchanged 3\n");
+    EXPECT_EQ(OrvCalc({"archive", "push", second.string(), As("orv_test_operator")}).out,
+              "published 0, unchanged 5\n");
+    EXPECT_EQ(Revisions(), "7/2") << "an unchanged push keeps no publication";
+
+    const cli::Outcome log = OrvCalc({"archive", "log", As("orv_test_reader"), "--head", "/H2/"});
+    ASSERT_EQ(log.status, 0) << log.err;
+    const std::vector<std::string> lines = [&log] {
+        std::vector<std::string> split;
+        std::istringstream in(log.out);
+        for (std::string line; std::getline(in, line);)
+            split.push_back(line);
+        return split;
+    }();
+    ASSERT_EQ(lines.size(), 3u) << log.out;
+    EXPECT_TRUE(lines[1].starts_with("1,published,orv_test_operator,")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("2,published,orv_test_operator2,")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(",second.orvw,\r")) << lines[2];
+
+    const std::filesystem::path pulled = m_files.path() / "pulled.orvw";
+    ASSERT_EQ(OrvCalc({"archive", "pull", As("orv_test_reader"), pulled.string()}).status, 0);
+    // Compared as the club data file's bytes: a NaN equals nothing.
+    EXPECT_EQ(EncodeClubData(ReadWorkbook(pulled).Slots), EncodeClubData(workbook.Slots));
+}
+
+// Each role's refusals come from the database itself: run as the role
+// through a plain connection, whatever ORV would check.
+TEST_F(Archive, EachRoleIsRefusedWhatItMayNotDoByTheDatabase)
+{
+    const std::filesystem::path heads = Save(SomeHeads(3), "heads.orvw");
+    const cli::Outcome byReader = OrvCalc(
+        {"archive", "push", heads.string(), As("orv_test_reader")});
+    EXPECT_EQ(byReader.status, 1);
+    EXPECT_NE(byReader.err.find("permission denied"), std::string::npos) << byReader.err;
+    EXPECT_EQ(Revisions(), "0/0");
+
+    ASSERT_EQ(OrvCalc({"archive", "push", heads.string(), As("orv_test_reviewer")}).status, 0);
+    const cli::Outcome byOperator = OrvCalc(
+        {"archive", "sign", As("orv_test_operator"), "--head", "/H1/"});
+    EXPECT_EQ(byOperator.status, 1);
+    EXPECT_NE(byOperator.err.find("permission denied for table sign_offs"), std::string::npos)
+        << byOperator.err;
+    const cli::Outcome ownRevision = OrvCalc(
+        {"archive", "sign", As("orv_test_reviewer"), "--head", "/H1/"});
+    EXPECT_EQ(ownRevision.status, 1);
+    EXPECT_NE(ownRevision.err.find("row-level security"), std::string::npos) << ownRevision.err;
+    const cli::Outcome other = OrvCalc(
+        {"archive", "sign", As("orv_test_reviewer2"), "--head", "/H1/", "--comment", "checked"});
+    EXPECT_EQ(other.status, 0) << other.err;
+    EXPECT_EQ(other.out, "signed off /H1/ revision 1\n");
+
+    // Nobody rewrites history, the owner included; and a sign-off cannot
+    // name someone else.
+    const std::vector<std::string> rewrites = {
+        "UPDATE orv_archive.head_revisions SET lot = 'x'",
+        "DELETE FROM orv_archive.head_revisions",
+        "TRUNCATE orv_archive.sign_offs CASCADE",
+        "UPDATE orv_archive.sign_offs SET comment = 'changed'",
+        "DELETE FROM orv_archive.sign_offs",
+        "DELETE FROM orv_archive.revision_readings",
+        "UPDATE orv_archive.workbooks SET lab = 'other'",
+    };
+    for (const char* role :
+         {"orv_test_reader", "orv_test_operator", "orv_test_reviewer2", "orv_admin"}) {
+        Connection connection(As(role));
+        for (const std::string& sql : rewrites)
+            EXPECT_THROW(connection.Execute(sql.c_str()), ServerRefusal) << role << ": " << sql;
+    }
+    Connection forger(As("orv_test_reviewer2"));
+    forger.Execute("INSERT INTO orv_archive.sign_offs (revision_id, signed_by, signed_at)"
+                   " SELECT id, 'orv_test_reviewer', '2000-01-01' FROM orv_archive.head_revisions"
+                   " WHERE head_id = '/H2/'");
+    EXPECT_EQ(Ask("SELECT signed_by || ' ' || (signed_at > '2020-01-01')::text"
+                  " FROM orv_archive.sign_offs s JOIN orv_archive.head_revisions r"
+                  " ON r.id = s.revision_id WHERE r.head_id = '/H2/'"),
+              "orv_test_reviewer2 true");
+    EXPECT_EQ(Revisions(), "3/1");
+    EXPECT_EQ(Ask("SELECT count(*) FROM orv_archive.sign_offs"), "2");
+}
+
+TEST_F(Archive, AFilterFullOfQuotesAndSemicolonsMatchesNothingAndHarmsNothing)
+{
+    const std::string hostile = "x'; DROP TABLE orv_archive.heads; --\"; SELECT '";
+    Workbook workbook = SomeHeads(3);
+    workbook.Slots[3].Measurements.ClubNo = hostile;
+    const std::filesystem::path heads = Save(workbook, "heads.orvw");
+    ASSERT_EQ(OrvCalc({"archive", "push", heads.string(), As("orv_test_operator")}).status, 0);
+    for (const char* option : {"--lab", "--lot", "--serial", "--instrument", "--published-by"}) {
+        const cli::Outcome search = OrvCalc(
+            {"archive", "search", As("orv_test_reader"), option, hostile});
+        EXPECT_EQ(search.status, 0) << search.err;
+        EXPECT_EQ(search.out, "Id,ClubNo,Serial,Lot,Revision,PublishedBy,PublishedAt,"
+                              "SignedOffBy,SignedOffAt\r\n")
+            << option;
+    }
+    // The text is a value like any other: it finds the one head that has it.
+    const cli::Outcome exact = OrvCalc(
+        {"archive", "search", As("orv_test_reader"), "--club-no", hostile});
+    EXPECT_NE(exact.out.find("/x'; DROP TABLE"), std::string::npos) << exact.out;
+    EXPECT_EQ(std::ranges::count(exact.out, '\n'), 2) << exact.out;
+    EXPECT_EQ(Ask("SELECT count(*) FROM orv_archive.heads"), "3");
+}
+
+TEST_F(Archive, FiltersChooseTheHeadsOfPullAndSearch)
+{
+    ASSERT_EQ(OrvCalc({"archive", "push", Save(SomeHeads(4, "A"), "a.orvw").string(),
+                       As("orv_test_operator"), "--lab", "north", "--instrument", "rig1"})
+                  .status,
+              0);
+    ASSERT_EQ(OrvCalc({"archive", "push", Save(SomeHeads(3, "B"), "b.orvw").string(),
+                       As("orv_test_operator2"), "--lab", "south"})
+                  .status,
+              0);
+    ASSERT_EQ(OrvCalc({"archive", "sign", As("orv_test_reviewer"), "--head", "south/B2/"}).status,
+              0);
+    const std::string today = Ask("SELECT to_char(now(), 'YYYY-MM-DD')");
+    struct Case {
+        std::vector<std::string> filters;
+        std::size_t heads;
+    };
+    const std::vector<Case> cases = {
+        {{}, 7},
+        {{"--lab", "north"}, 4},
+        {{"--club-no", "B3"}, 1},
+        {{"--instrument", "rig1"}, 4},
+        {{"--published-by", "orv_test_operator2"}, 3},
+        {{"--signed-off"}, 1},
+        {{"--since", today}, 7},
+        {{"--until", today}, 7},
+        {{"--until", "2000-01-01"}, 0},
+        {{"--lab", "north", "--limit", "2"}, 2},
+        {{"--lab", "south", "--published-by", "orv_test_operator"}, 0},
+    };
+    for (const Case& test : cases) {
+        std::vector<std::string> search = {"archive", "search", As("orv_test_reader")};
+        search.insert(search.end(), test.filters.begin(), test.filters.end());
+        const cli::Outcome found = OrvCalc(search);
+        EXPECT_EQ(found.status, 0) << found.err;
+        EXPECT_EQ(static_cast<std::size_t>(std::ranges::count(found.out, '\n')), test.heads + 1)
+            << found.out;
+        const std::filesystem::path pulled = m_files.path() / "pulled.orvw";
+        std::vector<std::string> pull = {"archive", "pull", As("orv_test_reader"), pulled.string()};
+        pull.insert(pull.end(), test.filters.begin(), test.filters.end());
+        const cli::Outcome taken = OrvCalc(pull);
+        EXPECT_EQ(taken.status, 0) << taken.err;
+        EXPECT_EQ(ReadWorkbook(pulled).Slots.size(), test.heads + 1);
+    }
+    const cli::Outcome signedOff = OrvCalc(
+        {"archive", "search", As("orv_test_reader"), "--signed-off"});
+    EXPECT_NE(signedOff.out.find("south/B2/,B2,,,1,orv_test_operator2,"), std::string::npos)
+        << signedOff.out;
+    EXPECT_NE(signedOff.out.find(",orv_test_reviewer,"), std::string::npos) << signedOff.out;
+}
+
+// Two operators push the same head at once: both revisions are kept, one
+// after the other, none lost.
+TEST_F(Archive, TwoConcurrentPushesOfOneHeadAreBothKeptInOrder)
+{
+    Workbook workbook = SomeHeads(2);
+    ASSERT_EQ(
+        OrvCalc({"archive", "push", Save(workbook, "base.orvw").string(), As("orv_test_operator")})
+            .status,
+        0);
+    // Both pushes are held at the heads' lock until both are under way.
+    Connection holder(AsOwner());
+    holder.Execute("BEGIN");
+    holder.Execute("SELECT 1 FROM orv_archive.heads FOR UPDATE");
+    std::vector<std::future<cli::Outcome>> pushes;
+    for (const char* role : {"orv_test_operator", "orv_test_operator2"}) {
+        workbook.Slots[1].Measurements.Mass += 1;
+        const std::filesystem::path path = Save(workbook, std::string(role) + ".orvw");
+        pushes.push_back(std::async(std::launch::async, [this, path, role] {
+            return OrvCalc({"archive", "push", path.string(), As(role)});
+        }));
+    }
+    for (int waited = 0; Ask("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type ="
+                             " 'Lock' AND application_name = 'orv-calc'")
+                         != "2";
+         ++waited) {
+        ASSERT_LT(waited, 3000) << "the pushes never met at the lock";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    holder.Execute("COMMIT");
+    for (auto& push : pushes) {
+        const cli::Outcome outcome = push.get();
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.out, "published 1, unchanged 1\n");
+    }
+    EXPECT_EQ(Ask("SELECT string_agg(revision::text || ' ' || in_order::text, ',' ORDER BY"
+                  " revision) FROM (SELECT revision, published_at >= lag(published_at, 1,"
+                  " published_at) OVER (ORDER BY revision) AS in_order"
+                  " FROM orv_archive.head_revisions WHERE head_id = '/H1/') revisions"),
+              "1 true,2 true,3 true");
+    EXPECT_EQ(Ask("SELECT revisions FROM orv_archive.heads WHERE id = '/H1/'"), "3");
+    EXPECT_EQ(Ask("SELECT count(DISTINCT published_by) FROM orv_archive.head_revisions"
+                  " WHERE head_id = '/H1/' AND revision > 1"),
+              "2");
+}
+
+// A push of the largest workbook, as a real orv-calc process, caught while
+// its heads are on their way.
+class PushUnderWay : public Archive {
+protected:
+    // Starts the push and waits until its COPY runs.
+    pid_t StartPush()
+    {
+        const std::filesystem::path heads = Save(SomeHeads(kMaxClubs), "largest.orvw");
+        const std::string output = (m_files.path() / "push.err").string();
+        m_error = output;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, 2);
+            ::execl(ORV_CALC_PATH, ORV_CALC_PATH, "archive", "push", heads.c_str(),
+                    As("orv_test_operator").c_str(), nullptr);
+            ::_exit(127);
+        }
+        return pid;
+    }
+
+    // Whether the push reached its COPY before `pid` ended.
+    bool WaitForCopy()
+    {
+        for (int waited = 0; waited < 20000; ++waited) {
+            if (Ask("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'orv-calc'"
+                    " AND query LIKE 'COPY%'")
+                != "0")
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    void WaitForItsSessionToEnd()
+    {
+        for (int waited = 0; Ask("SELECT count(*) FROM pg_stat_activity WHERE application_name ="
+                                 " 'orv-calc'")
+                             != "0";
+             ++waited) {
+            ASSERT_LT(waited, 3000) << "the push's session never ended";
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::string m_error;
+};
+
+TEST_F(PushUnderWay, AKilledPushLeavesNoRevision)
+{
+    const pid_t pid = StartPush();
+    ASSERT_TRUE(WaitForCopy());
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the push ended before it was killed";
+    WaitForItsSessionToEnd();
+    EXPECT_EQ(Revisions(), "0/0");
+    EXPECT_EQ(Ask("SELECT count(*) FROM orv_archive.heads"), "0");
+}
+
+TEST_F(PushUnderWay, ALostConnectionIsOneLineAndNothingIsPublished)
+{
+    const pid_t pid = StartPush();
+    ASSERT_TRUE(WaitForCopy());
+    Connection(AsOwner()).Execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                  " WHERE application_name = 'orv-calc'");
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string error = ReadWholeFile(m_error);
+    EXPECT_TRUE(error.starts_with("orv-calc: lost the connection to the archive at user="))
+        << error;
+    EXPECT_TRUE(error.ends_with(" during the push; nothing was published\n")) << error;
+    EXPECT_EQ(std::ranges::count(error, '\n'), 1) << error;
+    EXPECT_EQ(Revisions(), "0/0");
+}
+
+TEST_F(Archive, MoreHeadsThanAWorkbookHoldsAreRefusedWithTheirCount)
+{
+    ASSERT_EQ(OrvCalc({"archive", "push", Save(SomeHeads(kMaxClubs), "a.orvw").string(),
+                       As("orv_test_operator")})
+                  .status,
+              0);
+    ASSERT_EQ(OrvCalc({"archive", "push", Save(SomeHeads(1, "B"), "b.orvw").string(),
+                       As("orv_test_operator")})
+                  .status,
+              0);
+    const std::filesystem::path pulled = m_files.path() / "pulled.orvw";
+    const cli::Outcome all = OrvCalc({"archive", "pull", As("orv_test_reader"), pulled.string()});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_EQ(all.err, "orv-calc: 32768 heads match; a workbook holds at most 32767: narrow the"
+                       " filters or give --limit\n");
+    EXPECT_FALSE(std::filesystem::exists(pulled));
+    const cli::Outcome limited = OrvCalc(
+        {"archive", "pull", As("orv_test_reader"), pulled.string(), "--limit", "32767"});
+    EXPECT_EQ(limited.status, 0) << limited.err;
+    EXPECT_EQ(ReadWorkbook(pulled).Slots.size(), 32768u);
+}
+
+// Each failure is one line naming the connection without its password,
+// exit status 1, and nothing published.
+TEST_F(Archive, EachFailureIsOneClearLine)
+{
+    const std::string heads = Save(SomeHeads(2), "heads.orvw").string();
+    Connection admin(AsOwner());
+    struct Case {
+        const char* what;
+        std::string conninfo;
+        const char* before; // run as the owner first
+        std::string expected;
+    };
+    const std::string secret = "s3cret-Word";
+    const std::vector<Case> cases = {
+        {"unreachable", "host=" + m_folder + "/nowhere dbname=x password=" + secret, nullptr,
+         "cannot connect to the archive at"},
+        {"wrong password",
+         "host=" + m_folder + " user=orv_test_password password=" + secret
+             + " dbname=" + m_database,
+         nullptr, "password authentication failed"},
+        {"missing schema", As("orv_test_operator", "postgres"), nullptr,
+         "holds no ORV archive; its owner creates one with orv-calc archive init"},
+        {"too old", As("orv_test_operator"), "UPDATE orv_archive.archive_version SET version = 0",
+         "is version 0 and this ORV needs version 1"},
+        {"too new", As("orv_test_operator"), "UPDATE orv_archive.archive_version SET version = 9",
+         "is version 9, newer than this ORV knows (up to 1)"},
+        {"no right", As("orv_test_reader") + " password=" + secret,
+         "UPDATE orv_archive.archive_version SET version = 1", "permission denied"},
+    };
+    for (const Case& test : cases) {
+        if (test.before != nullptr)
+            admin.Execute(test.before);
+        const cli::Outcome push = OrvCalc({"archive", "push", heads, test.conninfo});
+        EXPECT_EQ(push.status, 1) << test.what;
+        EXPECT_TRUE(push.err.starts_with("orv-calc: ")) << push.err;
+        EXPECT_NE(push.err.find(test.expected), std::string::npos) << push.err;
+        EXPECT_EQ(std::ranges::count(push.err, '\n'), 1) << push.err;
+        EXPECT_EQ(push.err.find(secret), std::string::npos) << push.err;
+        EXPECT_EQ(push.out, "") << test.what;
+    }
+    EXPECT_EQ(Revisions(), "0/0");
+}
+
+TEST_F(Archive, InitIsIdempotentAndTheRolesAreTheDatabases)
+{
+    const cli::Outcome again = OrvCalc({"archive", "init", As("orv_admin")});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(again.out.ends_with(": version 1, as it was\n")) << again.out;
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(Ask("SELECT string_agg(rolname, ',' ORDER BY rolname) FROM pg_roles"
+                  " WHERE rolname IN ('orv_reader', 'orv_operator', 'orv_reviewer')"
+                  " AND NOT rolcanlogin"),
+              "orv_operator,orv_reader,orv_reviewer");
+    EXPECT_EQ(Ask("SELECT pg_has_role('orv_reviewer', 'orv_operator', 'MEMBER')::text"
+                  " || pg_has_role('orv_operator', 'orv_reader', 'MEMBER')::text"
+                  " || pg_has_role('orv_reader', 'orv_operator', 'MEMBER')::text"),
+              "truetruefalse");
+}
+
+} // namespace
+} // namespace orv::archive
