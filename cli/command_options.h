@@ -4,6 +4,8 @@
 #pragma once
 
 #include "cli/check.h"
+#include "inertia/decision_rule.h"
+#include "inertia/lot_statistics.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 #include "numeric/moment_units.h"
@@ -20,9 +22,10 @@ struct ReportCommand {
     std::string input;
     std::string output;
     InputUncertainties uncertainties;
-    int only = 0;                        // the one row to give, or 0 for every row
-    std::optional<MeasuringFrame> frame; // --frame; else the document's
-    MomentUnit unit = MomentUnit::KgCm2; // --units, the moments'
+    int only = 0;                         // the one row to give, or 0 for every row
+    std::optional<MeasuringFrame> frame;  // --frame; else the document's
+    MomentUnit unit = MomentUnit::KgCm2;  // --units, the moments'
+    std::optional<DecisionRule> decision; // --decision; else the document's
 };
 
 // The picture formats orv-calc plot writes, told by the output's name.
@@ -40,6 +43,19 @@ struct PlotCommand {
     std::optional<MeasuringFrame> frame; // --frame; else the document's
 };
 
+// What `lot` is asked for.
+struct LotCommand {
+    std::string input;
+    std::string output;               // empty: standard output
+    std::string quantity = "IzcAt60"; // a name of HeadQuantities()
+    std::optional<double> limit;      // --limit, else the rules' limit on the quantity
+    InputUncertainties uncertainties;
+    std::optional<MeasuringFrame> frame;  // --frame; else the document's
+    std::optional<DecisionRule> decision; // --decision; else the document's
+    std::optional<SamplingPlan> plan;     // --plan
+    std::string imrOutput;                // --imr: the I-MR chart's table; empty: none
+};
+
 // A command's request from its arguments (after the command's word), or
 // nothing when they are not of its form; then `problem` names, where it
 // can, the option or value that is wrong ("--u-mass: "abc" is not a
@@ -52,6 +68,7 @@ template <typename Request> struct CommandArguments {
 using CheckArguments = CommandArguments<CheckRequest>;
 using ReportArguments = CommandArguments<ReportCommand>;
 using PlotArguments = CommandArguments<PlotCommand>;
+using LotArguments = CommandArguments<LotCommand>;
 
 // An output file as named on the command line: "-" is standard output, as
 // for every shell tool, written to as /dev/stdout is.
@@ -61,6 +78,9 @@ using PlotArguments = CommandArguments<PlotCommand>;
 [[nodiscard]] ReportArguments ReadReportArguments(std::span<const std::string> arguments);
 // An unknown quantity is named ("--x: "Foo" is no quantity: ...").
 [[nodiscard]] PlotArguments ReadPlotArguments(std::span<const std::string> arguments);
+// A quantity without a limit of the rules and no --limit is named
+// ("--quantity Mass: the rules set no limit on it; give --limit").
+[[nodiscard]] LotArguments ReadLotArguments(std::span<const std::string> arguments);
 // The format a picture's file name ends in (".svg", ".PNG"); nothing for
 // any other name.
 [[nodiscard]] std::optional<PictureFormat> PictureFormatOf(const std::string& name);
