@@ -390,4 +390,17 @@ std::variant<MeasuringFrame, std::string> FrameToJudgeIn(const std::optional<Mea
            + "\" is none of lie-0, entered-lie and fixed-lie=DEG: give --frame";
 }
 
+std::variant<DecisionRule, std::string>
+DecisionRuleToJudgeBy(const std::optional<DecisionRule>& given, const std::string& documentRule)
+{
+    if (given)
+        return *given;
+    if (documentRule.empty())
+        return DecisionRule{};
+    if (const std::optional<DecisionRule> rule = ParseDecisionRule(documentRule))
+        return *rule;
+    return "the document's decision rule \"" + documentRule
+           + "\" is none of zones, simple, guard-band and probability=P: give --decision";
+}
+
 } // namespace orv::cli

@@ -91,12 +91,19 @@ using LotArguments = CommandArguments<LotCommand>;
 [[nodiscard]] std::variant<MeasuringFrame, std::string>
 FrameToJudgeIn(const std::optional<MeasuringFrame>& given, const std::string& documentFrame);
 
+// The decision rule the verdicts are taken by: the one --decision gives,
+// else the document's own, else zones; what is wrong when the document's
+// rule is none of them.
+[[nodiscard]] std::variant<DecisionRule, std::string>
+DecisionRuleToJudgeBy(const std::optional<DecisionRule>& given, const std::string& documentRule);
+
 // report's usage, shown below what is wrong with its arguments.
 inline constexpr const char* kReportUsage =
     "Usage: orv-calc report IN.orv OUT.pdf [--u-mass G] [--u-cm MM]\n"
     "       [--u-moment V | --u-moment P%] [--u-volume CC] [--u-lie DEG]\n"
     "       [--only ROW] [--frame lie-0|entered-lie|fixed-lie=DEG]\n"
-    "       [--units g-cm2|kg-cm2|kg-m2|oz-in2|lb-in2]\n";
+    "       [--units g-cm2|kg-cm2|kg-m2|oz-in2|lb-in2]\n"
+    "       [--decision zones|simple|guard-band|probability=P]\n";
 
 // plot's usage.
 inline constexpr const char* kPlotUsage =

@@ -317,15 +317,10 @@ void Export(const ExportRequest& request, std::ostream& out)
 DecisionRule DecisionToJudgeBy(const std::optional<DecisionRule>& given,
                                const std::string& documentRule, const std::string& input)
 {
-    if (given)
-        return *given;
-    if (documentRule.empty())
-        return {};
-    if (const std::optional<DecisionRule> rule = ParseDecisionRule(documentRule))
-        return *rule;
-    throw CommandFailure(input + ": the document's decision rule \"" + documentRule
-                         + "\" is none of zones, simple, guard-band and probability=P:"
-                           " give --decision");
+    const auto rule = DecisionRuleToJudgeBy(given, documentRule);
+    if (const auto* problem = std::get_if<std::string>(&rule))
+        throw CommandFailure(input + ": " + *problem);
+    return std::get<DecisionRule>(rule);
 }
 
 // True when any club has a finding.
