@@ -1,6 +1,7 @@
 #include "inertia/head_quantities.h"
 
 #include "inertia/assessment.h"
+#include "inertia/decision_rule.h"
 #include "inertia/nominal_comparison.h"
 #include "inertia/readings.h"
 
@@ -44,6 +45,13 @@ QuantityValue RuleMargin(const QuantitySource& source)
 {
     const DriverRules& rules = *source.assessment.rules;
     return {rules.MarginAt60(), rules.moment.uncertainty * 1000};
+}
+
+// The probability of conformity to a driver rule, whatever the decision
+// rule: none where the rule does not judge the head.
+template <RuleCheck DriverRules::*check> QuantityValue RuleConformity(const QuantitySource& source)
+{
+    return {ProbabilityOfConformity((*source.assessment.rules).*check), 0};
 }
 
 template <std::size_t axis, std::size_t component>
@@ -119,9 +127,11 @@ constexpr std::array<HeadQuantity, 14> kReadings = {{
     {"Azimuth", QuantityKind::Angle, Reading<&M::Azimuth>},
 }};
 
-constexpr std::array<HeadQuantity, 2> kRules = {{
+constexpr std::array<HeadQuantity, 4> kRules = {{
     {"IzcAt60", QuantityKind::Moment, RuleMoment},
     {"MarginAt60", QuantityKind::MarginGCm2, RuleMargin},
+    {"PConf(IzcAt60)", QuantityKind::Number, RuleConformity<&DriverRules::moment>},
+    {"PConf(Volume)", QuantityKind::Number, RuleConformity<&DriverRules::volume>},
 }};
 
 // As check --nominal names them.
@@ -163,8 +173,21 @@ std::optional<double> RuleLimitOf(const HeadQuantity& quantity)
     return std::nullopt;
 }
 
-void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
-                      std::span<QuantityValue> values)
+std::optional<double> UpperLimitOf(const HeadQuantity& quantity)
+{
+    if (quantity.of == RuleMoment)
+        return kMomentLimitAt60;
+    if (quantity.of == Reading<&ClubMeasurements::Volume>)
+        return kVolumeLimit;
+    return std::nullopt;
+}
+
+namespace {
+
+// Calls `use` with the source every quantity of the head at `row` is read
+// from: one assessment.
+template <typename Use>
+void WithSourceOf(int row, const ClubRecord& record, const QuantityJudging& judging, Use use)
 {
     const auto slot = static_cast<std::size_t>(row);
     const HeadType type = slot < judging.types.size() ? judging.types[slot] : HeadType::Unspecified;
@@ -188,9 +211,29 @@ void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& 
     if (nominal != nullptr)
         compared = CompareWithNominal(assessment.club, assessment.ellipsoid.Geometry,
                                       assessment.geometryUncertainties, inputs, *nominal);
-    const QuantitySource source{row, record, assessment, inputs, compared ? &*compared : nullptr};
-    for (std::size_t k = 0; k < kQuantities.size() && k < values.size(); ++k)
-        values[k] = kQuantities[k].of(source);
+    use(QuantitySource{row, record, assessment, inputs, compared ? &*compared : nullptr});
+}
+
+} // namespace
+
+void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
+                      std::span<QuantityValue> values)
+{
+    WithSourceOf(row, record, judging, [values](const QuantitySource& source) {
+        for (std::size_t k = 0; k < kQuantities.size() && k < values.size(); ++k)
+            values[k] = kQuantities[k].of(source);
+    });
+}
+
+JudgedQuantity QuantityOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
+                              std::size_t quantity)
+{
+    JudgedQuantity judged;
+    WithSourceOf(row, record, judging, [&](const QuantitySource& source) {
+        judged.value = kQuantities[quantity].of(source);
+        judged.rules = *source.assessment.rules;
+    });
+    return judged;
 }
 
 double ScaleOf(QuantityKind kind, MomentUnit unit)

@@ -9,6 +9,7 @@
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
+#include "inertia/driver_rules.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 #include "numeric/moment_units.h"
@@ -58,6 +59,10 @@ struct HeadQuantity {
 // Whether the quantity is the driver rule's moment or its margin, which the
 // rule's limit is drawn for; the limit in the quantity's stored unit.
 [[nodiscard]] std::optional<double> RuleLimitOf(const HeadQuantity& quantity);
+// The driver rules' upper limit on the quantity, in its stored unit: the
+// moment's 6.0 kg-cm^2 for IzcAt60, 470 cc for Volume; nothing for any
+// other quantity.
+[[nodiscard]] std::optional<double> UpperLimitOf(const HeadQuantity& quantity);
 
 // How to judge the heads: the frame, the heads' types by slot (beyond them
 // unspecified), the instrument's uncertainties, the heads' CAD nominals by
@@ -75,6 +80,16 @@ struct QuantityJudging {
 // HeadQuantities(); one assessment gives them all.
 void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
                       std::span<QuantityValue> values);
+
+// One quantity's value of the head at `row` (from 1), by its index in
+// HeadQuantities(), and the driver rules' verdicts on the head, from one
+// assessment: what a lot's statistics take of each head.
+struct JudgedQuantity {
+    QuantityValue value;
+    DriverRules rules;
+};
+[[nodiscard]] JudgedQuantity QuantityOfHead(int row, const ClubRecord& record,
+                                            const QuantityJudging& judging, std::size_t quantity);
 
 // How many of the shown unit one stored unit of the kind is (moments in
 // `unit`), and the unit's text in UTF-8 ("g", "mm", "kg·cm²", "°"; empty

@@ -56,7 +56,7 @@ struct Migration {
     const char* sql;
 };
 
-constexpr std::array<Migration, 5> kMigrations = {{
+constexpr std::array<Migration, 6> kMigrations = {{
     {1, R"sql(
 CREATE TABLE document (
   id INTEGER PRIMARY KEY CHECK (id = 1),
@@ -168,12 +168,28 @@ CREATE TABLE head_records (
   record BLOB NOT NULL
 );
 )sql"},
+    // Each head's production lot, serial number and time of measurement,
+    // and the document's decision rule.
+    {6, R"sql(
+CREATE TABLE head_lots (
+  slot INTEGER PRIMARY KEY,
+  lot TEXT NOT NULL,
+  serial TEXT NOT NULL,
+  measured_at TEXT NOT NULL
+);
+CREATE TABLE decision_rule (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  rule TEXT NOT NULL
+);
+)sql"},
 }};
 static_assert(kMigrations.back().version == kWorkbookSchemaVersion);
 
 // The version from which a head is one record (head_records), not a row of
 // fields (heads).
 constexpr int kHeadRecordsVersion = 5;
+// The version from which lots and the decision rule are kept.
+constexpr int kLotsVersion = 6;
 
 // The table of the heads in a workbook of `version`.
 const char* HeadsTable(std::int64_t version)
@@ -740,6 +756,34 @@ std::optional<CalibrationCheck> ReadCalibration(sqlite3* database, const std::st
     return check;
 }
 
+// The heads' lots by slot and the decision rule, from a workbook of
+// version kLotsVersion or later.
+void ReadLots(sqlite3* database, const std::string& name, std::int64_t heads,
+              WorkbookExtras& extras)
+{
+    Rows rows(database, "SELECT slot, lot, serial, measured_at FROM head_lots ORDER BY slot", name);
+    while (rows.Next()) {
+        const std::int64_t slot = IntegerAt(rows.get(), 0, {name, -1, "a lot's slot"});
+        if (slot < 1 || slot >= heads)
+            FailDamaged(name,
+                        "holds a lot for slot " + std::to_string(slot) + ", which is no head");
+        HeadLot lot{std::string(BytesAt(rows.get(), 1, {name, slot, "lot"})),
+                    std::string(BytesAt(rows.get(), 2, {name, slot, "serial"})),
+                    std::string(BytesAt(rows.get(), 3, {name, slot, "measured_at"}))};
+        if (!LotNameFits(lot.lot))
+            FailDamaged(name, "holds a lot name of more than " + std::to_string(kMaxLotCharacters)
+                                  + " characters for slot " + std::to_string(slot));
+        if (!lot.measuredAt.empty() && !MeasuredAtSeconds(lot.measuredAt))
+            FailDamaged(name, "holds a time of measurement \"" + lot.measuredAt + "\" for slot "
+                                  + std::to_string(slot) + ", which is not one of ISO 8601");
+        extras.Lots.resize(static_cast<std::size_t>(slot) + 1);
+        extras.Lots[static_cast<std::size_t>(slot)] = std::move(lot);
+    }
+    Rows rule(database, "SELECT rule FROM decision_rule", name);
+    if (rule.Next())
+        extras.Decision = BytesAt(rule.get(), 0, {name, -1, "the decision rule"});
+}
+
 WorkbookExtras ReadExtras(sqlite3* database, const std::string& name)
 {
     WorkbookExtras extras;
@@ -808,6 +852,8 @@ WorkbookExtras ReadContent(sqlite3* database, const std::string& name, std::int6
         extras.Readings = ReadHeadReadings(database, name, heads);
         extras.Calibration = ReadCalibration(database, name);
     }
+    if (version >= kLotsVersion)
+        ReadLots(database, name, heads, extras);
     return extras;
 }
 
@@ -1124,6 +1170,29 @@ void WriteReadings(sqlite3* database, const WorkbookExtras& extras)
     WriteReadingList(database, reading.get(), 1, kTareKind, check.readings.tare);
 }
 
+void WriteLots(sqlite3* database, const WorkbookExtras& extras)
+{
+    const Statement insert = Prepare(
+        database, "INSERT INTO head_lots (slot, lot, serial, measured_at) VALUES (?, ?, ?, ?)");
+    for (std::size_t slot = 1; slot < extras.Lots.size(); ++slot) {
+        const HeadLot& lot = extras.Lots[slot];
+        if (lot.Empty())
+            continue;
+        sqlite3_bind_int64(insert.get(), 1, static_cast<sqlite3_int64>(slot));
+        int column = 2;
+        for (const std::string* text : {&lot.lot, &lot.serial, &lot.measuredAt})
+            sqlite3_bind_text(insert.get(), column++, text->data(), static_cast<int>(text->size()),
+                              SQLITE_STATIC);
+        StepToEnd(database, insert.get());
+    }
+    if (extras.Decision.empty())
+        return;
+    const Statement rule = Prepare(database, "INSERT INTO decision_rule (id, rule) VALUES (1, ?)");
+    sqlite3_bind_text(rule.get(), 1, extras.Decision.data(),
+                      static_cast<int>(extras.Decision.size()), SQLITE_STATIC);
+    StepToEnd(database, rule.get());
+}
+
 Database BuildWorkbook(std::span<const ClubRecord> slots, const WorkbookExtras& extras)
 {
     RecordPieces pieces(slots);
@@ -1137,6 +1206,7 @@ Database BuildWorkbook(std::span<const ClubRecord> slots, const WorkbookExtras& 
         WriteHeads(database.get(), pieces, slots.size());
         WriteExtras(database.get(), extras);
         WriteReadings(database.get(), extras);
+        WriteLots(database.get(), extras);
         Exec(database.get(), "COMMIT");
     } catch (const WorkbookError&) {
         throw;
@@ -1190,6 +1260,12 @@ std::vector<KindCount> WorkbookOnlyData(const WorkbookExtras& extras)
         kinds.push_back({"readings", read});
     if (extras.Calibration)
         kinds.push_back({"calibration check", 1});
+    const auto lots = static_cast<std::size_t>(
+        std::ranges::count_if(extras.Lots, [](const HeadLot& lot) { return !lot.Empty(); }));
+    if (lots > 0)
+        kinds.push_back({"lots", lots});
+    if (!extras.Decision.empty())
+        kinds.push_back({"decision rule", 1});
     return kinds;
 }
 

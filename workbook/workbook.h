@@ -12,6 +12,7 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_lot.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
@@ -32,7 +33,7 @@ namespace orv {
 inline constexpr std::int32_t kWorkbookApplicationId = 0x4F525657;
 // PRAGMA user_version of the workbooks this program writes; it reads every
 // version from 1 up to it.
-inline constexpr int kWorkbookSchemaVersion = 5;
+inline constexpr int kWorkbookSchemaVersion = 6;
 
 class WorkbookError : public std::runtime_error {
 public:
@@ -86,6 +87,12 @@ struct WorkbookExtras {
     std::vector<HeadReadings> Readings;
     // The reference body's certificate and the readings taken of it.
     std::optional<CalibrationCheck> Calibration;
+    // Each slot's lot, serial number and time of measurement; a slot beyond
+    // its end, or one of a workbook before lots were kept, has none.
+    std::vector<HeadLot> Lots;
+    // The decision rule's name ("zones", "probability=0.95"); empty when
+    // the document states none.
+    std::string Decision;
 
     friend bool operator==(const WorkbookExtras&, const WorkbookExtras&) = default;
 };
@@ -93,7 +100,8 @@ struct WorkbookExtras {
 // A kind of workbook-only data and how many of it a document holds.
 struct KindCount {
     std::string kind; // "frame", "instrument uncertainties", "notes", "head types",
-                      // "nominals", "readings", "calibration check"
+                      // "nominals", "readings", "calibration check", "lots",
+                      // "decision rule"
     std::size_t count = 0;
 };
 

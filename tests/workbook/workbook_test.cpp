@@ -604,6 +604,21 @@ std::vector<BadWorkbook> BadWorkbookCases()
          " NULL, 0)",
          Kind::Damaged,
          "holds a nominal for slot 401, which is no head"},
+        {"LotOfNoHead",
+         {},
+         "INSERT INTO head_lots VALUES (401, 'L-1', '', '')",
+         Kind::Damaged,
+         "holds a lot for slot 401, which is no head"},
+        {"LotTimeNotIso8601",
+         {},
+         "INSERT INTO head_lots VALUES (3, 'L-1', '', 'yesterday')",
+         Kind::Damaged,
+         "holds a time of measurement \"yesterday\" for slot 3, which is not one of ISO 8601"},
+        {"LotNameTooLong",
+         {},
+         "INSERT INTO head_lots VALUES (3, printf('%.65c', 'x'), '', '')",
+         Kind::Damaged,
+         "holds a lot name of more than 64 characters for slot 3"},
         {"NominalOfTheSpareSlot",
          {},
          "INSERT INTO nominals VALUES (0, 200, 0, 0, 0, 2, 3, 3.5, 0, 0, 0, NULL, 0, NULL, 0,"
@@ -824,6 +839,44 @@ TEST(Workbook, AWorkbookOfTheVersionBeforeNominalsHasNone)
     read.Extras.Nominals = SomeNominals();
     SaveWorkbook(path, read.Slots, read.Extras);
     EXPECT_EQ(ReadWorkbook(path).Extras.Nominals, read.Extras.Nominals);
+}
+
+// Each head's lot, serial and time of measurement and the document's
+// decision rule come back as they were saved, in UTF-8; a head without any
+// of them stores no row.
+TEST(Workbook, KeepsTheHeadsLotsAndTheDecisionRule)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "heads.orvw";
+    WorkbookExtras extras;
+    extras.Lots = {{}, {"L-1", "S 001", "2024-03-05T10:20:30Z"}, {}, {"Lös 2", "", ""}};
+    extras.Decision = "probability=0.95";
+    SaveWorkbook(path, Heads(5), extras);
+    const Workbook read = ReadWorkbook(path);
+    EXPECT_EQ(read.Extras.Lots, extras.Lots);
+    EXPECT_EQ(read.Extras.Decision, extras.Decision);
+    EXPECT_EQ(CountsText(WorkbookOnlyData(read.Extras)), "2 lots, 1 decision rule");
+}
+
+// A workbook from before lots opens with none and no decision rule, and
+// takes them when it is saved again.
+TEST(Workbook, AWorkbookFromBeforeLotsOpensWithoutThem)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "old.orvw";
+    SaveWorkbook(path, Heads(3), SomeExtras());
+    ChangeWithSqlite(path,
+                     "DROP TABLE head_lots; DROP TABLE decision_rule; PRAGMA user_version = 5");
+    Workbook read = ReadWorkbook(path);
+    EXPECT_TRUE(read.Extras.Lots.empty());
+    EXPECT_TRUE(read.Extras.Decision.empty());
+    EXPECT_EQ(read.Extras.HeadTypes, SomeExtras().HeadTypes);
+    read.Extras.Lots = {{}, {"A", "", ""}};
+    read.Extras.Decision = "guard-band";
+    SaveWorkbook(path, read.Slots, read.Extras);
+    const Workbook again = ReadWorkbook(path);
+    EXPECT_EQ(again.Extras.Lots, read.Extras.Lots);
+    EXPECT_EQ(again.Extras.Decision, "guard-band");
 }
 
 } // namespace
