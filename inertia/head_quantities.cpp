@@ -163,8 +163,8 @@ std::optional<double> RuleLimitOf(const HeadQuantity& quantity)
     return std::nullopt;
 }
 
-void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
-                      std::span<QuantityValue> values)
+ReadingsStanding QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
+                                  std::span<QuantityValue> values)
 {
     const auto slot = static_cast<std::size_t>(row);
     const HeadType type = slot < judging.types.size() ? judging.types[slot] : HeadType::Unspecified;
@@ -191,22 +191,39 @@ void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& 
     const QuantitySource source{row, record, assessment, inputs, compared ? &*compared : nullptr};
     for (std::size_t k = 0; k < kQuantities.size() && k < values.size(); ++k)
         values[k] = kQuantities[k].of(source);
+    const std::vector<Finding>& findings = assessment.ellipsoid.Findings;
+    if (NoRigidBodyGives(findings))
+        return ReadingsStanding::NoRigidBody;
+    return findings.empty() ? ReadingsStanding::Sound : ReadingsStanding::WithFindings;
 }
 
-double ScaleOf(QuantityKind kind, MomentUnit unit)
+double ScaleOf(QuantityKind kind, const DisplayUnits& units)
 {
-    return kind == QuantityKind::Moment ? PerKgCm2(unit) : 1.0;
+    switch (kind) {
+    case QuantityKind::Moment:
+        return PerKgCm2(units.moment);
+    case QuantityKind::Mass:
+        return PerGram(units.mass);
+    case QuantityKind::Length:
+        return PerMm(units.length);
+    case QuantityKind::Number:
+    case QuantityKind::Volume:
+    case QuantityKind::Angle:
+    case QuantityKind::MarginGCm2:
+        break;
+    }
+    return 1.0;
 }
 
-std::string UnitText(QuantityKind kind, MomentUnit unit)
+std::string UnitText(QuantityKind kind, const DisplayUnits& units)
 {
     switch (kind) {
     case QuantityKind::Number:
         return {};
     case QuantityKind::Mass:
-        return "g";
+        return std::string(MassUnitName(units.mass));
     case QuantityKind::Length:
-        return "mm";
+        return std::string(LengthUnitName(units.length));
     case QuantityKind::Volume:
         return "cc";
     case QuantityKind::Angle:
@@ -216,7 +233,7 @@ std::string UnitText(QuantityKind kind, MomentUnit unit)
     case QuantityKind::Moment:
         break;
     }
-    return std::string(MomentUnitSymbol(unit));
+    return std::string(MomentUnitSymbol(units.moment));
 }
 
 } // namespace orv

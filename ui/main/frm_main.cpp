@@ -113,7 +113,7 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
         if (m_head != nullptr)
             m_head->SetUnits(units);
         if (m_plot != nullptr)
-            m_plot->SetMomentUnit(units.moment);
+            m_plot->SetUnits(units);
     });
     connect(m_undo, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
@@ -722,7 +722,7 @@ void frmMain::mnuPlot_Click()
         connect(m_table, &ClubTable::NominalChanged, m_plot, &frmPlot::HeadChanged);
         connect(m_plot, &frmPlot::HelpAsked, this, [this] { Help(QStringLiteral("plot")); });
         m_plot->resize(TwipsSize(12000, 8000, *this));
-        m_plot->SetMomentUnit(m_units->Values().moment);
+        m_plot->SetUnits(m_units->Values());
     }
     m_plot->show();
     m_plot->raise();
