@@ -408,13 +408,19 @@ void frmMain::StoreCalibration(const std::optional<CalibrationCheck>& check)
     setWindowModified(true);
 }
 
+DisplayUnits frmMain::ShownUnits() const { return m_units->Values(); }
+
 void frmMain::mnuReadings_Click()
 {
     const int row = ActiveRow();
     if (row < 1 || row > m_data.ClubList.HighestIndex())
         return;
-    m_readings = std::make_unique<frmReadings>(m_table->ReadingsAt(row), Calibration(),
-                                               Uncertainties(), m_dialogs, this);
+    const ClubMeasurements& head = m_data.ClubList.At(row).Measurements;
+    m_readings = std::make_unique<frmReadings>(
+        m_table->ReadingsAt(row), Calibration(), Uncertainties(), m_dialogs, this,
+        QString::fromStdString(head.ClubNo) + QLatin1Char(' ')
+            + QString::fromStdString(head.ClubName),
+        ShownUnits());
     connect(m_readings.get(), &frmReadings::Applied, this, [this, row] {
         const HeadReadings readings = m_readings->Readings();
         StoreCalibration(m_readings->Calibration());

@@ -30,14 +30,29 @@ struct ReadingsTable {
 // The same as HTML under a heading; empty for a head without readings.
 [[nodiscard]] QString ReadingsHtml(const HeadReadings& readings, const DisplayUnits& units = {});
 
+// A read quantity's unit as shown ("g", "in", "kg·cm²"), and how many of
+// it one stored unit (g, mm, kg-cm^2) is.
+struct ShownIn {
+    double per;
+    QString name;
+};
+[[nodiscard]] ShownIn ReadingUnit(ReadQuantity quantity, const DisplayUnits& units);
+
+// `value` to `digits` significant digits (QLocale::FloatingPointShortest:
+// as many as read back to the bit), in plain digits where they read better
+// than an exponent ("1500000", not "1.5e+06").
+[[nodiscard]] QString PlainNumber(double value, int digits);
+
 // The mark a head with readings gets where its row or window is shown:
 // "Readings: n of Mass, ..." in a line; empty for a head without.
 [[nodiscard]] QString ReadingsMark(const HeadReadings& readings);
 
 // "Calibration: reference 1000 ± 1 kg·cm², measured 1003 (uA 1),
-// deviation +3, within 2u = 3.46" (or OUTSIDE); "..., not measured" when
-// the reference body has no reading; empty without a reference body.
+// deviation +3, within 2u = 3.46" (or OUTSIDE), in the moment unit of
+// `units`; "..., not measured" when the reference body has no reading;
+// empty without a reference body.
 [[nodiscard]] QString CalibrationText(const std::optional<CalibrationCheck>& check,
-                                      const InputUncertainties& instrument);
+                                      const InputUncertainties& instrument,
+                                      const DisplayUnits& units = {});
 
 } // namespace orv::ui
