@@ -59,26 +59,6 @@ std::optional<double> NumberIn(const QString& text)
     return value;
 }
 
-// A stored value as a cell or box shows it in a unit `per` times the
-// stored one.
-QString ShownText(double stored, double per)
-{
-    return PlainNumber(stored * per, QLocale::FloatingPointShortest);
-}
-
-// The stored value of a text shown in a unit: the value it was filled with
-// while its text is as shown (so that a reading shown in another unit reads
-// back to the bit), else the number typed in the unit shown.
-std::optional<double> StoredOf(const QString& text, double per, const QVariant& filled)
-{
-    if (filled.isValid() && text == ShownText(filled.toDouble(), per))
-        return filled.toDouble();
-    const std::optional<double> typed = NumberIn(text);
-    if (!typed)
-        return std::nullopt;
-    return *typed / per;
-}
-
 QString Stated(const ReadingSpread& spread, double per)
 {
     if (spread.n == 0)
@@ -146,7 +126,7 @@ frmReadings::frmReadings(const HeadReadings& readings,
              {std::pair{txtCertificate, body->certificate},
               std::pair{txtCertificateU, body->certificateUncertainty}}) {
             box->setProperty(kFilled, value);
-            box->setText(ShownText(value, per));
+            box->setText(ShownNumber(value, per));
         }
     }
     Summarize(kCalibrationSheet);
@@ -263,7 +243,7 @@ void frmReadings::Fill(std::size_t index, const QuantityReadings& readings)
     const double per = m_sheets[index].per;
     const auto put = [table, per](const std::vector<double>& values, int column) {
         for (std::size_t row = 0; row < values.size(); ++row) {
-            auto* item = new QTableWidgetItem(ShownText(values[row], per));
+            auto* item = new QTableWidgetItem(ShownNumber(values[row], per));
             item->setData(Qt::UserRole, values[row]);
             table->setItem(static_cast<int>(row), column, item);
         }
@@ -285,8 +265,8 @@ QuantityReadings frmReadings::Read(std::size_t index, std::optional<std::pair<in
             const QTableWidgetItem* item = table->item(row, column);
             if (item == nullptr || item->text().trimmed().isEmpty())
                 continue;
-            if (const std::optional<double> value = StoredOf(item->text(), m_sheets[index].per,
-                                                             item->data(Qt::UserRole)))
+            if (const std::optional<double> value = StoredNumber(
+                    item->text(), m_sheets[index].per, item->data(Qt::UserRole), NumberIn))
                 values.push_back(*value);
             else if (bad != nullptr && !*bad)
                 *bad = std::pair{row, column};
@@ -393,7 +373,8 @@ HeadReadings frmReadings::Readings() const
 
 std::optional<double> frmReadings::Entered(const QLineEdit* box) const
 {
-    return StoredOf(box->text(), m_sheets[kCalibrationSheet].per, box->property(kFilled));
+    return StoredNumber(box->text(), m_sheets[kCalibrationSheet].per, box->property(kFilled),
+                        NumberIn);
 }
 
 std::optional<CalibrationCheck> frmReadings::Calibration() const

@@ -41,6 +41,22 @@ QString PlainNumber(double value, int digits)
     return QString::number(value, 'g', digits);
 }
 
+QString ShownNumber(double stored, double per)
+{
+    return PlainNumber(stored * per, QLocale::FloatingPointShortest);
+}
+
+std::optional<double> StoredNumber(const QString& text, double per, const QVariant& filled,
+                                   std::optional<double> (*read)(const QString&))
+{
+    if (filled.isValid() && text == ShownNumber(filled.toDouble(), per))
+        return filled.toDouble();
+    const std::optional<double> typed = read(text);
+    if (!typed)
+        return std::nullopt;
+    return *typed / per;
+}
+
 ShownIn ReadingUnit(ReadQuantity quantity, const DisplayUnits& units)
 {
     const auto named = [](double per, std::string_view name) {

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -42,6 +43,16 @@ struct ShownIn {
 // as many as read back to the bit), in plain digits where they read better
 // than an exponent ("1500000", not "1.5e+06").
 [[nodiscard]] QString PlainNumber(double value, int digits);
+
+// A stored value as a box shows it in a unit `per` times the stored one,
+// and the stored value of such a box's text: the value it was filled with
+// (`filled`, where it keeps it) while the text is as shown, so that a
+// value shown in another unit reads back to the bit; else the number
+// `read` finds in the text, divided by `per`.
+[[nodiscard]] QString ShownNumber(double stored, double per);
+[[nodiscard]] std::optional<double> StoredNumber(const QString& text, double per,
+                                                 const QVariant& filled,
+                                                 std::optional<double> (*read)(const QString&));
 
 // The mark a head with readings gets where its row or window is shown:
 // "Readings: n of Mass, ..." in a line; empty for a head without.
