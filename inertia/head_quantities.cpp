@@ -216,13 +216,20 @@ void WithSourceOf(int row, const ClubRecord& record, const QuantityJudging& judg
 
 } // namespace
 
-void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
-                      std::span<QuantityValue> values)
+ReadingsStanding QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
+                                  std::span<QuantityValue> values)
 {
-    WithSourceOf(row, record, judging, [values](const QuantitySource& source) {
+    ReadingsStanding standing = ReadingsStanding::Sound;
+    WithSourceOf(row, record, judging, [&](const QuantitySource& source) {
         for (std::size_t k = 0; k < kQuantities.size() && k < values.size(); ++k)
             values[k] = kQuantities[k].of(source);
+        const std::vector<Finding>& findings = source.assessment.ellipsoid.Findings;
+        if (NoRigidBodyGives(findings))
+            standing = ReadingsStanding::NoRigidBody;
+        else if (!findings.empty())
+            standing = ReadingsStanding::WithFindings;
     });
+    return standing;
 }
 
 JudgedQuantity QuantityOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
@@ -236,20 +243,33 @@ JudgedQuantity QuantityOfHead(int row, const ClubRecord& record, const QuantityJ
     return judged;
 }
 
-double ScaleOf(QuantityKind kind, MomentUnit unit)
+double ScaleOf(QuantityKind kind, const DisplayUnits& units)
 {
-    return kind == QuantityKind::Moment ? PerKgCm2(unit) : 1.0;
+    switch (kind) {
+    case QuantityKind::Moment:
+        return PerKgCm2(units.moment);
+    case QuantityKind::Mass:
+        return PerGram(units.mass);
+    case QuantityKind::Length:
+        return PerMm(units.length);
+    case QuantityKind::Number:
+    case QuantityKind::Volume:
+    case QuantityKind::Angle:
+    case QuantityKind::MarginGCm2:
+        break;
+    }
+    return 1.0;
 }
 
-std::string UnitText(QuantityKind kind, MomentUnit unit)
+std::string UnitText(QuantityKind kind, const DisplayUnits& units)
 {
     switch (kind) {
     case QuantityKind::Number:
         return {};
     case QuantityKind::Mass:
-        return "g";
+        return std::string(MassUnitName(units.mass));
     case QuantityKind::Length:
-        return "mm";
+        return std::string(LengthUnitName(units.length));
     case QuantityKind::Volume:
         return "cc";
     case QuantityKind::Angle:
@@ -259,7 +279,7 @@ std::string UnitText(QuantityKind kind, MomentUnit unit)
     case QuantityKind::Moment:
         break;
     }
-    return std::string(MomentUnitSymbol(unit));
+    return std::string(MomentUnitSymbol(units.moment));
 }
 
 } // namespace orv

@@ -76,10 +76,16 @@ struct QuantityJudging {
     std::span<const HeadReadings> readings{};
 };
 
+// What the findings say of a head's readings: nothing, something, or that
+// no rigid body gives them (so that no verdict on the moment is taken and
+// its values stand for no head).
+enum class ReadingsStanding : unsigned char { Sound, WithFindings, NoRigidBody };
+
 // Every quantity's value of the head at `row` (from 1), in the order of
-// HeadQuantities(); one assessment gives them all.
-void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
-                      std::span<QuantityValue> values);
+// HeadQuantities(), and the standing of its readings; one assessment gives
+// them all.
+ReadingsStanding QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
+                                  std::span<QuantityValue> values);
 
 // One quantity's value of the head at `row` (from 1), by its index in
 // HeadQuantities(), and the driver rules' verdicts on the head, from one
@@ -91,10 +97,11 @@ struct JudgedQuantity {
 [[nodiscard]] JudgedQuantity QuantityOfHead(int row, const ClubRecord& record,
                                             const QuantityJudging& judging, std::size_t quantity);
 
-// How many of the shown unit one stored unit of the kind is (moments in
-// `unit`), and the unit's text in UTF-8 ("g", "mm", "kg·cm²", "°"; empty
-// for a plain number).
-[[nodiscard]] double ScaleOf(QuantityKind kind, MomentUnit unit);
-[[nodiscard]] std::string UnitText(QuantityKind kind, MomentUnit unit);
+// How many of the shown unit one stored unit of the kind is (moments,
+// lengths and masses in the units chosen), and the unit's text in UTF-8
+// ("g", "oz", "mm", "in", "kg·cm²", "°"; empty for a plain number). The
+// rule's margin keeps the rule's own g·cm².
+[[nodiscard]] double ScaleOf(QuantityKind kind, const DisplayUnits& units);
+[[nodiscard]] std::string UnitText(QuantityKind kind, const DisplayUnits& units);
 
 } // namespace orv

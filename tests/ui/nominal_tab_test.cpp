@@ -179,6 +179,43 @@ TEST_F(NominalTabTest, TheSwitchReadsThePastedNumbersInTheOtherConvention)
     EXPECT_FALSE(Table().NominalAt(1));
 }
 
+// In the units chosen the nominal is shown in them, each named beside its
+// boxes, and what is typed is read in the unit named; a nominal left as it
+// was applies unchanged to the bit.
+TEST_F(NominalTabTest, ShownAndTypedInTheUnitsChosen)
+{
+    QApplication::clipboard()->setText(QString::fromLatin1(kCadText));
+    Press("cmdPasteNominal");
+    Field("txtTolMass")->setText(QStringLiteral("0.5"));
+    Field("txtTolCM")->setText(QStringLiteral("0.254"));
+    Press("cmdApplyNominal");
+    const HeadNominal before = *Table().NominalAt(2);
+    head->SetUnits({MomentUnit::GCm2, LengthUnit::In, MassUnit::Oz});
+    const auto caption = [this](QLineEdit* field) {
+        for (QLabel* label : Page().findChildren<QLabel*>())
+            if (label->buddy() == field)
+                return label->text();
+        return QString();
+    };
+    EXPECT_EQ(caption(Field("txtNominalMass")), QStringLiteral("Mass (&oz):"));
+    EXPECT_EQ(caption(Field("txtNominalCMx")), QStringLiteral("CG x, y, z (in):"));
+    EXPECT_EQ(caption(Field("txtNominalTxx")), QStringLiteral("Txx, Tyy, Tzz (g\u00B7cm\u00B2):"));
+    EXPECT_EQ(caption(Field("txtTolCM")), QStringLiteral("\u00B1 in:"));
+    EXPECT_EQ(Field("txtNominalTxx")->text(), QStringLiteral("2000"));
+    EXPECT_EQ(Field("txtNominalTxy")->text(), QStringLiteral("-100"));
+    EXPECT_EQ(Field("txtTolCM")->text(), QStringLiteral("0.01"));
+    EXPECT_TRUE(Comparison().contains(QStringLiteral("oz"))) << Comparison().toStdString();
+    Press("cmdApplyNominal");
+    EXPECT_EQ(*Table().NominalAt(2), before);
+    Field("txtNominalCMz")->setText(QStringLiteral("0.25"));
+    Field("txtNominalTzz")->setText(QStringLiteral("3600"));
+    Field("txtNominalMass")->setText(QStringLiteral("7"));
+    Press("cmdApplyNominal");
+    EXPECT_DOUBLE_EQ(Table().NominalAt(2)->CM[2], 6.35);
+    EXPECT_DOUBLE_EQ(Table().NominalAt(2)->Tensor[2], 3.6);
+    EXPECT_DOUBLE_EQ(Table().NominalAt(2)->Mass, 7 * 28.349523125);
+}
+
 TEST_F(NominalTabTest, TheNominalFollowsItsHeadThroughDeleteAndIntoTheWorkbook)
 {
     PasteAndApply(QStringLiteral("199 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));

@@ -236,7 +236,7 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
 {
     page.Text(0, 0, page.Width(), 8, QStringLiteral("Measurement report"), Font(14, true));
     page.Text(page.Width() * 0.35, 0, page.Width() * 0.65, 8,
-              CalibrationText(request.calibration, request.uncertainties), Font(7),
+              CalibrationText(request.calibration, request.uncertainties, request.units), Font(7),
               Qt::AlignRight | Qt::AlignVCenter, kSmallestCellPoints);
     page.Text(0, 8, page.Width(), 5,
               QStringLiteral("Document: %1     Date: %2     ORV %3")
