@@ -289,6 +289,35 @@ TEST(Workbook, EveryReadingComesBackBitForBitInItsOrder)
     EXPECT_TRUE(ReadingsAt(read, 400).Empty());
 }
 
+// The fixture's own set-ups, their directions to the bit, and a head's
+// readings on them by name come back; a workbook of version 5, from before
+// set-ups, opens with the six standard ones alone.
+TEST(Workbook, KeepsTheFixturesSetUpsAndTheReadingsOnThem)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "setups.orvw";
+    WorkbookExtras extras = SomeExtras();
+    extras.SetUps = {{"d1", {0.5773502691896258, 0.5773502691896258, 0.5773502691896258}},
+                     {"tilt-7_b", {0.1, -0.2, std::sqrt(0.95)}}};
+    extras.Readings[1].otherSetUps["d1"] = {{3100.25, 3100.5, 1.0 / 3}, {12.5}};
+    extras.Readings[2].otherSetUps["tilt-7_b"] = {{2900.75}, {}};
+    SaveWorkbook(path, Heads(2), extras);
+    const WorkbookExtras read = ReadWorkbook(path).Extras;
+    EXPECT_EQ(read.SetUps, extras.SetUps);
+    EXPECT_EQ(read.Readings, extras.Readings);
+    EXPECT_EQ(FixtureOf(read).size(), 8u);
+    EXPECT_EQ(FixtureOf(read)[6].name, "d1");
+    const std::vector<KindCount> kinds = WorkbookOnlyData(read);
+    EXPECT_EQ(kinds.back().kind, "set-ups");
+    EXPECT_EQ(kinds.back().count, 2u);
+
+    ChangeWithSqlite(path, "DROP TABLE setups; DROP TABLE setup_readings; PRAGMA user_version = 5");
+    const WorkbookExtras old = ReadWorkbook(path).Extras;
+    EXPECT_TRUE(old.SetUps.empty());
+    EXPECT_EQ(old.Readings[1][ReadQuantity::Ixx], extras.Readings[1][ReadQuantity::Ixx]);
+    EXPECT_TRUE(old.Readings[1].otherSetUps.empty());
+}
+
 TEST(Workbook, HeadTypesHaveTheirStableNames)
 {
     const char* names[] = {"unspecified", "wood", "hybrid", "iron", "wedge", "putter", "other"};
@@ -657,6 +686,21 @@ std::vector<BadWorkbook> BadWorkbookCases()
          "DELETE FROM head_readings WHERE slot = 1 AND kind = 'head' AND position = 0",
          Kind::Damaged,
          "has a reading at position 1 where position 0 belongs"},
+        {"SetUpAlongAnother",
+         {},
+         "INSERT INTO setups VALUES (0, 'd1', 4607182418800017408, 0, 0)",
+         Kind::Damaged,
+         "the set-ups \"x\" and \"d1\" are within 0.1 degrees of one line"},
+        {"StandardSetUpAsItsOwn",
+         {},
+         "INSERT INTO setups VALUES (0, 'xy', 4607182418800017408, 4607182418800017408, 0)",
+         Kind::Damaged,
+         "holds the standard set-up xy as one of its own"},
+        {"ReadingOnNoSetUp",
+         {},
+         "INSERT INTO setup_readings VALUES (1, 'd9', 'head', 0, 4611686018427387904)",
+         Kind::Damaged,
+         "holds a reading on set-up d9 for slot 1, which no head can have"},
         {"TwoReferenceBodies",
          {},
          "CREATE TABLE c2 AS SELECT * FROM calibration; DROP TABLE calibration;"
