@@ -73,10 +73,7 @@ if [[ "$screen" != "$first" ]]; then
   xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+q; sleep 1; xdotool key n; sleep 1
   exit 0
 fi
-# Maximised by the window manager (a double click on the title bar), so
-# that the restart on the other screen is maximised too.
-eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove $(( X + WIDTH / 2 )) $(( Y - 10 )) click --repeat 2 --delay 80 1; sleep 1.5
+xdotool windowmove "$main" 0 0; xdotool windowsize "$main" 100% 100%; sleep 1
 xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+i; sleep 1.5
 xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+f; sleep 0.5
 shot find-bar

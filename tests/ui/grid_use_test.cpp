@@ -333,8 +333,9 @@ TEST_F(GridUseTest, EveryMoveInEitherGridMovesTheOtherGridAndTheHeadWindow)
 }
 
 // A Ctrl+click that takes the active row's highlight away leaves the
-// active row on a row still highlighted, in both grids and the head window.
-TEST_F(GridUseTest, ACtrlClickThatUnhighlightsTheActiveRowKeepsBothGridsAlike)
+// active row on a row still highlighted, in both grids and the head window;
+// a click below the last row takes no highlight away.
+TEST_F(GridUseTest, ClicksThatChooseNoRowKeepBothGridsAlike)
 {
     AddClubs({"A", "B", "C", "D"});
     window->mnuHeadWindow_Click();
@@ -354,6 +355,13 @@ TEST_F(GridUseTest, ACtrlClickThatUnhighlightsTheActiveRowKeepsBothGridsAlike)
     // The last highlighted row stays highlighted.
     ctrlClick(1);
     ExpectOneSelectedRow(1);
+    for (const char* name : {"fpSpread1", "fpSpread2"}) {
+        ui::SpreadGrid& below = Grid(name);
+        const QPoint empty(below.viewport()->width() / 2, below.viewport()->height() - 3);
+        ASSERT_FALSE(below.indexAt(empty).isValid());
+        QTest::mouseClick(below.viewport(), Qt::LeftButton, {}, empty);
+        ExpectOneSelectedRow(1);
+    }
 }
 
 } // namespace

@@ -206,6 +206,12 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
 void SpreadGrid::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = indexAt(event->position().toPoint());
+    // A click below the last row chooses no head: the highlight stays, as
+    // it stays in the other grid.
+    if (!m_pressed.isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
     QTableView::mousePressEvent(event);
 }
 
