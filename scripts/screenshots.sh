@@ -9,8 +9,11 @@
 # document of 120 realistic heads made with orv-calc is opened and shown at
 # its top and at its end; last, the head window at 96 and 120 dpi, the
 # main window with the head window docked at 1920 x 1080 and 1366 x 768, and
-# the plot window with 1, 12 and 32767 heads at 96 and 120 dpi.
+# the plot window with 1, 12 and 32767 heads at 96 and 120 dpi; and the
+# Find bar, the plot in front of the main window, the report's preview and
+# the head window's width after a restart on another screen.
 #   scripts/screenshots.sh [OUTPUT_FOLDER]   (default build/screenshots)
+#   ORV_SHOTS=seams scripts/screenshots.sh   (only the last of these)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/build/screenshots}"
@@ -42,6 +45,59 @@ awk 'BEGIN {
       (jxx + jyy) / 2 + jxy, (jyy + jzz) / 2 + jyz, (jzz + jxx) / 2 + jzx, 55 + 7 * rand();
   }
 }' > "$heads120"
+
+# The main window maximised with the head window docked and the Find bar
+# open, the plot window in front of it after a click on the main window,
+# and the report's preview; then the program quit and started again on
+# another screen (the same settings), where the head window keeps its
+# share of the window. SCREEN is where it starts, AGAIN where it restarts.
+seams_session() {   # DPI SCREEN AGAIN
+  local config; config="$(mktemp -d)"
+  for screen in "$2" "$3"; do
+    xvfb-run -a -s "-screen 0 ${screen}x24 -dpi $1" bash -s "$program" "$out" "$calc" "$root" "$1" "$screen" "$config" "$2" <<'SEAMS'
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; root="$4"; dpi="$5"; screen="$6"; config="$7"; first="$8"
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$(mktemp -d)"
+export XDG_CONFIG_HOME="$config"
+[[ "$dpi" == 120 ]] && export QT_FONT_DPI=120
+"$calc" import "$root/scripts/screenshot-heads.csv" heads.orv
+"$program" heads.orv &
+pid=$!
+sleep 2; xdotool key Escape; sleep 1.5
+main=$(xdotool search --onlyvisible --name "^ORV Calculation" | head -1)
+shot() { sleep 0.7; import -window root "$out/$1-$screen-$dpi.png"; echo "saved $out/$1-$screen-$dpi.png"; }
+if [[ "$screen" != "$first" ]]; then
+  shot restarted-from-$first
+  xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+q; sleep 1; xdotool key n; sleep 1
+  exit 0
+fi
+xdotool windowmove "$main" 0 0; xdotool windowsize "$main" 100% 100%; sleep 1
+xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+i; sleep 1.5
+xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+f; sleep 0.5
+shot find-bar
+xdotool key Escape; sleep 0.3
+xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key p; sleep 3
+# A click on the main window beside the plot: the plot stays in front.
+xdotool mousemove 1250 720 click 1; sleep 1
+shot plot-stays
+plot=$(xdotool search --onlyvisible --name "^Plot - " | head -1)
+xdotool windowfocus "$plot"; sleep 0.3; xdotool key alt+F4; sleep 0.5
+xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key r; sleep 3
+shot report-preview
+xdotool key Escape; sleep 0.5
+xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+q; sleep 1; xdotool key n; sleep 1
+if kill -0 "$pid" 2>/dev/null; then echo "the program did not end" >&2; exit 1; fi
+SEAMS
+  done
+}
+# ORV_SHOTS=seams takes only these.
+if [[ "${ORV_SHOTS:-}" == seams ]]; then
+  seams_session 96 1920x1080 1366x768
+  seams_session 120 1366x768 1920x1080
+  exit 0
+fi
 
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -s "$program" "$out" "$calc" "$heads120" <<'SESSION'
 set -euo pipefail
@@ -358,6 +414,8 @@ PLOT
 }
 dock_session 96 1920 1080
 dock_session 120 1920 1080
+seams_session 96 1920x1080 1366x768
+seams_session 120 1366x768 1920x1080
 dock_session 96 1366 768
 dock_session 120 1366 768
 day_session 96

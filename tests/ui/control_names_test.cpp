@@ -8,17 +8,25 @@
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/measuring_frame_dialog.h"
 #include "ui/platform/reference_body.h"
+#include "ui/plot/frm_plot.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTimer>
+
+#include <map>
 
 namespace orv::testing {
 namespace {
@@ -204,6 +212,91 @@ TEST_F(ControlNamesTest, Splash)
                             {"Label1", kLabel},
                             {"lblWarning", kLabel},
                             {"Timer1", &QTimer::staticMetaObject}});
+}
+
+// The letter after a single '&' of a caption, lower case; none without.
+QChar MnemonicOf(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] != u'&')
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+// The captions of `window` that answer each Alt+letter: its menu bar's
+// menus, its buttons, group boxes, tabs and labels with a buddy, and its
+// own Alt shortcuts; a window it shows apart (a dialog, the plot, the head
+// window once floated) answers its own.
+std::map<QChar, QStringList> AltKeys(const QWidget& window)
+{
+    std::map<QChar, QStringList> keys;
+    const auto add = [&keys](const QString& caption) {
+        if (const QChar key = MnemonicOf(caption); !key.isNull())
+            keys[key] << caption;
+    };
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->window() != &window)
+            continue;
+        if (const auto* bar = qobject_cast<const QMenuBar*>(widget)) {
+            for (const QAction* menu : bar->actions())
+                add(menu->text());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            add(button->text());
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+            add(group->title());
+        } else if (const auto* label = qobject_cast<const QLabel*>(widget);
+                   label != nullptr && label->buddy() != nullptr) {
+            add(label->text());
+        } else if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                add(tabs->tabText(i));
+        }
+    }
+    for (const QShortcut* shortcut : window.findChildren<QShortcut*>()) {
+        const auto* owner = qobject_cast<const QWidget*>(shortcut->parent());
+        const QKeyCombination key = shortcut->key()[0];
+        if (owner != nullptr && owner->window() == &window
+            && key.keyboardModifiers() == Qt::AltModifier)
+            add(QStringLiteral("&") + QKeySequence(key.key()).toString());
+    }
+    return keys;
+}
+
+void ExpectNoAltKeyTwice(const QWidget& window)
+{
+    for (const auto& [key, captions] : AltKeys(window))
+        EXPECT_EQ(captions.size(), 1)
+            << window.objectName().toStdString() << ": Alt+" << QString(key).toStdString() << " is "
+            << captions.join(QStringLiteral(", ")).toStdString();
+}
+
+// Each Alt+letter of a window reaches one control: the main window's menus
+// and the head window docked in it, the editor, and every other window.
+TEST_F(ControlNamesTest, NoAltKeyOfAWindowReachesTwoControls)
+{
+    window->show();
+    window->mnuHeadWindow_Click();
+    window->mnuFind_Click();
+    ASSERT_FALSE(window->findChild<QDockWidget*>(QStringLiteral("dckHead"))->isFloating());
+    EXPECT_GE(AltKeys(*window).size(), 15u); // the menus, and the head window's controls
+    ExpectNoAltKeyTwice(*window);
+    window->mnuPlot_Click();
+    ExpectNoAltKeyTwice(*window->PlotWindow());
+    const ui::frmEdit& edit = Open();
+    EXPECT_EQ(AltKeys(edit).count(u't'), 1u); // the head type, new beside the design
+    ExpectNoAltKeyTwice(edit);
+    ui::frmReadings readings({}, {}, {}, dialogs, nullptr);
+    ui::frmUncertainties uncertainties(nullptr);
+    ui::frmFrame frame(nullptr);
+    ui::frmUnits units(nullptr);
+    ui::frmReferenceBody body(nullptr);
+    for (const QWidget* other :
+         std::initializer_list<const QWidget*>{&readings, &uncertainties, &frame, &units, &body})
+        ExpectNoAltKeyTwice(*other);
 }
 
 } // namespace

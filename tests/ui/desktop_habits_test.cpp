@@ -5,18 +5,25 @@
 #include "clubs/club_file.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/editor_fixture.h"
+#include "tests/ui/preview_probe.h"
+#include "ui/editor/frm_readings.h"
 #include "ui/head/frm_head.h"
 #include "ui/main/recent_documents.h"
+#include "ui/plot/frm_plot.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QDockWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
 #include <QUrl>
+#include <QWindow>
 
 namespace orv::testing {
 namespace {
@@ -182,6 +189,101 @@ TEST_F(DesktopHabitsTest, TheHeadWindowIsDockedOnTheRightAndReopensWhereItWas)
     EXPECT_TRUE(third.HeadWindow() == nullptr || !third.HeadWindow()->isVisible());
 }
 
+// The head window keeps its width as the user left it, as a share of the
+// main window's: the same on the same screen, and in proportion when the
+// window comes back at another size (another screen, or maximised).
+TEST_F(DesktopHabitsTest, TheDockedHeadWindowKeepsItsShareOfTheWindow)
+{
+    window->show();
+    window->setGeometry(20, 20, 1600, 900);
+    window->mnuHeadWindow_Click();
+    auto* dock = window->findChild<QDockWidget*>(QStringLiteral("dckHead"));
+    window->resizeDocks({dock}, {700}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    ASSERT_NEAR(dock->width(), 700, 2);
+    dialogs.answers = {ui::MessageAnswer::No};
+    window->close();
+    editor.reset();
+    window.reset();
+
+    ProgramData other;
+    ui::frmMain next(other, dialogs, desktop);
+    next.SetProgramEnd([] {});
+    next.show();
+    (void)QTest::qWaitForWindowExposed(&next);
+    QCoreApplication::processEvents();
+    auto* reopened = next.findChild<QDockWidget*>(QStringLiteral("dckHead"));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(next.width(), 1600);
+    EXPECT_NEAR(reopened->width(), 700, 4);
+    // The window manager gives it another screen's size right after.
+    // (The grids keep their designed width beside it.)
+    next.resize(1400, 800);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(reopened->width(), 700 * 1400 / 1600, 4);
+}
+
+// The Find bar takes its room from the grids, never from the buttons, at
+// the window's designed size and maximised on common screens.
+TEST_F(DesktopHabitsTest, TheFindBarNeverCoversTheButtons)
+{
+    window->show();
+    (void)QTest::qWaitForWindowExposed(window.get());
+    auto* findBar = window->findChild<QToolBar*>(QStringLiteral("tbrFind"));
+    ASSERT_NE(findBar, nullptr);
+    for (const QSize size : {QSize(), QSize(1366, 740), QSize(1920, 1050)}) {
+        // The bar opens in a window that keeps its size, as a maximised
+        // one does.
+        findBar->hide();
+        if (size.isValid())
+            window->resize(size);
+        QCoreApplication::processEvents();
+        window->mnuFind_Click();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(findBar->isVisible());
+        const QRect client = window->centralWidget()->geometry();
+        for (const char* name :
+             {"fpSpread1", "fpSpread2", "Command4", "Command3", "Command1", "Command2"}) {
+            const QWidget* control = Control<QWidget>(*window, name);
+            const QRect place(control->mapTo(window.get(), QPoint()), control->size());
+            EXPECT_TRUE(client.contains(place))
+                << name << " at " << size.width() << "x" << size.height();
+            EXPECT_FALSE(place.intersects(findBar->geometry()))
+                << name << " at " << size.width() << "x" << size.height();
+        }
+    }
+}
+
+// The plot window stays in front of the main window as its tool window, and
+// the report's preview opens whole on the screen.
+TEST_F(DesktopHabitsTest, ThePlotStaysWithTheMainWindowAndThePreviewFitsTheScreen)
+{
+    AddClubs({"A", "B"});
+    window->show();
+    (void)QTest::qWaitForWindowExposed(window.get());
+    window->mnuPlot_Click();
+    ui::frmPlot& plot = *window->PlotWindow();
+    EXPECT_EQ(plot.windowType(), Qt::Tool);
+    ASSERT_NE(plot.windowHandle(), nullptr);
+    EXPECT_EQ(plot.windowHandle()->transientParent(), window->windowHandle());
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_LE(plot.frameGeometry().width(), screen.width());
+    EXPECT_LE(plot.frameGeometry().height(), screen.height());
+    // Its keys are its own: Ctrl+C copies the plot, not the grids' heads.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&plot, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    QSize previewSize;
+    EXPECT_TRUE(
+        WithPreview(*window, &ui::frmMain::mnuReport_Click, [&](ui::frmReportPreview& preview) {
+            previewSize = preview.frameGeometry().size();
+        }));
+    EXPECT_LE(previewSize.width(), screen.width());
+    EXPECT_LE(previewSize.height(), screen.height());
+    EXPECT_GE(previewSize.height(), screen.height() / 2);
+}
+
 TEST_F(DesktopHabitsTest, EscapeInTheEditorIsItsCloseBox)
 {
     AddClubs({"A"});
@@ -263,6 +365,11 @@ TEST_F(DesktopHabitsTest, EveryControlOfTheWindowsIsNamedForScreenReaders)
     window->mnuHeadWindow_Click();
     ASSERT_NE(window->HeadWindow(), nullptr);
     ExpectEveryControlNamed(*window->HeadWindow());
+    // Each page of readings, the reference body's too.
+    ui::frmReadings readings({}, {}, {}, dialogs, nullptr);
+    ExpectEveryControlNamed(readings);
+    window->mnuPlot_Click();
+    ExpectEveryControlNamed(*window->PlotWindow());
 }
 
 // The controls Tab goes through from `first`, in its order: the focus chain
@@ -285,12 +392,13 @@ TEST_F(DesktopHabitsTest, TabWalksTheEditorAndTheMainWindowInTheirOrder)
 {
     AddClubs({"A"});
     ui::frmEdit& e = Open();
-    EXPECT_EQ(TabOrderFrom(Control<QLineEdit>(e, "txtClubNo"), 24),
-              (QStringList{"txtClubNo", "txtClubName", "txtMass",  "txtVolume",      "txtCMx",
-                           "txtCMy",    "txtCMz",      "txtTheta", "txtIxx",         "txtIyy",
-                           "txtIzz",    "txtIxy",      "txtIyz",   "txtIzx",         "Text4",
-                           "Text1",     "Text2",       "Text3",    "txtPictureName", "Command5",
-                           "Command1",  "Command4",    "Command2", "Command6"}));
+    // The read-only result boxes are not typed in: Tab goes past them.
+    EXPECT_EQ(TabOrderFrom(Control<QLineEdit>(e, "txtClubNo"), 30),
+              (QStringList{"txtClubNo",   "txtClubName", "txtMass",  "txtVolume", "txtCMx",
+                           "txtCMy",      "txtCMz",      "txtTheta", "txtIxx",    "txtIyy",
+                           "txtIzz",      "txtIxy",      "txtIyz",   "txtIzx",    "txtPictureName",
+                           "Command5",    "Command1",    "Command4", "Command2",  "Command6",
+                           "cboHeadType", "cmdReadings"}));
     editor.reset();
     window->show();
     window->mnuFind_Click();

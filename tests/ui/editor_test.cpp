@@ -354,13 +354,14 @@ TEST_F(EditorTest, TabOrderFollowsTheBoxes)
     Click("Command4");
     ui::frmEdit& e = Open();
     QWidget* expected[] = {Control<QLineEdit>(e, "txtClubNo"), Control<QLineEdit>(e, "txtClubName"),
-                           Control<QLineEdit>(e, "txtMass"),   Control<QLineEdit>(e, "txtVolume"),
-                           Control<QLineEdit>(e, "txtCMx"),    Control<QLineEdit>(e, "txtCMy"),
-                           Control<QLineEdit>(e, "txtCMz"),    Control<QLineEdit>(e, "txtTheta"),
-                           Control<QLineEdit>(e, "txtIxx"),    Control<QLineEdit>(e, "txtIyy"),
-                           Control<QLineEdit>(e, "txtIzz"),    Control<QLineEdit>(e, "txtIxy"),
-                           Control<QLineEdit>(e, "txtIyz"),    Control<QLineEdit>(e, "txtIzx"),
-                           Control<QPlainTextEdit>(e, "Text4")};
+                           Control<QLineEdit>(e, "txtMass"), Control<QLineEdit>(e, "txtVolume"),
+                           Control<QLineEdit>(e, "txtCMx"), Control<QLineEdit>(e, "txtCMy"),
+                           Control<QLineEdit>(e, "txtCMz"), Control<QLineEdit>(e, "txtTheta"),
+                           Control<QLineEdit>(e, "txtIxx"), Control<QLineEdit>(e, "txtIyy"),
+                           Control<QLineEdit>(e, "txtIzz"), Control<QLineEdit>(e, "txtIxy"),
+                           Control<QLineEdit>(e, "txtIyz"), Control<QLineEdit>(e, "txtIzx"),
+                           // Past the read-only result boxes.
+                           Control<QLineEdit>(e, "txtPictureName")};
     const auto nextTabStop = [](QWidget* widget) {
         do
             widget = widget->nextInFocusChain();

@@ -7,16 +7,28 @@
 #include "numeric/number_text.h"
 #include "tests/inertia/worked_example.h"
 #include "tests/ui/main_window_fixture.h"
+#include "tests/ui/preview_probe.h"
+#include "ui/head/frm_head.h"
 #include "ui/main/clipboard_text.h"
 #include "ui/main/club_table.h"
+#include "ui/plot/frm_plot.h"
+#include "ui/plot/plot_view.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace orv::testing {
 namespace {
@@ -315,6 +327,132 @@ INSTANTIATE_TEST_SUITE_P(
         BadPaste{"1\tA\t200\n", "Row 1 of the pasted heads has 3 cells"},
         BadPaste{"", "no heads to paste"},
         BadPaste{"1\tA\t200\t0\t0\t0\t\t1\t1\t1\t1\t1\t1\t60\n", "column Volume: \"\" is not"}));
+
+// A view of the heads in another order than the list's, or of some of
+// them: each command that takes the highlighted heads acts on the heads the
+// user sees highlighted, never on the list's heads at those row numbers.
+class SelectionTest;
+
+struct ViewOfHeads {
+    const char* name;
+    // Makes the view of the five heads E B D A C (slots 1..5).
+    std::function<void(SelectionTest&)> make;
+    std::vector<int> firstThree;   // the slots of the view's rows 1..3
+    std::vector<int> found;        // Find's next two heads from row 3
+    std::vector<std::string> left; // the list once the first three are deleted
+};
+
+class SelectionTest : public GridSortPasteTest, public ::testing::WithParamInterface<ViewOfHeads> {
+public:
+    using GridSortPasteTest::ClickHeader;
+    using GridSortPasteTest::Grid;
+};
+
+TEST_P(SelectionTest, EveryCommandActsOnTheHeadsHighlightedInTheView)
+{
+    const ViewOfHeads& view = GetParam();
+    AddHeads({{"Head E", 5}, {"Head B", 2}, {"Head D", 4}, {"Head A", 1}, {"Head C", 3}});
+    view.make(*this);
+    const auto name = [this](int slot) {
+        return QString::fromStdString(data.ClubList.At(slot).Measurements.ClubName);
+    };
+    ClickRow(1);
+    ClickRow(3, Qt::ShiftModifier);
+    const std::vector<int>& chosen = view.firstThree;
+    const int active = chosen.back();
+    EXPECT_EQ(Grid("fpSpread1").SelectedSlots(), chosen);
+    EXPECT_EQ(Grid("fpSpread2").SelectedSlots(), chosen);
+    EXPECT_EQ(window->ActiveRow(), active);
+
+    // Head, Report of the Selected Heads.
+    std::vector<int> reported;
+    EXPECT_TRUE(
+        WithPreview(*window, &ui::frmMain::mnuReportSelection_Click,
+                    [&](ui::frmReportPreview& preview) { reported = preview.Request().rows; }));
+    EXPECT_EQ(reported, chosen);
+
+    // Copy.
+    window->mnuCopy_Click();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              ui::ClubsAsTabText(data.ClubList, chosen, ui::ClubTable::Headers()));
+
+    // The plot marks them.
+    window->mnuPlot_Click();
+    std::vector<int> marked = chosen;
+    std::ranges::sort(marked);
+    EXPECT_EQ(window->PlotWindow()->View().Scene().Marked(), marked);
+    window->PlotWindow()->close();
+
+    // The head window shows the active one, compared with the head chosen.
+    window->mnuHeadWindow_Click();
+    ui::frmHead& head = *window->HeadWindow();
+    EXPECT_EQ(head.Row(), active);
+    Control<QComboBox>(head, "cboCompare")->setCurrentIndex(chosen.front());
+    EXPECT_TRUE(Control<QTextBrowser>(head, "txtNumbers")
+                    ->toPlainText()
+                    .contains(QStringLiteral("Compared with head ") + name(chosen.front())));
+
+    // Edit opens the active one.
+    QString opened;
+    QTimer::singleShot(0, window.get(), [&] {
+        QWidget* editor = QApplication::activeModalWidget();
+        ASSERT_NE(editor, nullptr);
+        opened = Control<QLineEdit>(*editor, "txtClubName")->text();
+        editor->close();
+    });
+    Click("Command1");
+    EXPECT_EQ(opened, name(active));
+
+    // Delete takes the three away, after one question.
+    dialogs.answers = {ui::MessageAnswer::Yes};
+    Click("Command3");
+    EXPECT_EQ(ListNames(), view.left);
+    window->mnuUndo_Click();
+
+    // Find goes on from the active head in the view's order, among the
+    // heads the view shows.
+    ClickRow(3);
+    window->mnuFind_Click();
+    auto* text = Control<QLineEdit>(*window, "txtFind");
+    text->setText(QStringLiteral("head"));
+    std::vector<int> found;
+    for (std::size_t k = 0; k < view.found.size(); ++k) {
+        QTest::keyClick(text, Qt::Key_Return);
+        found.push_back(window->ActiveRow());
+        EXPECT_EQ(Grid("fpSpread2").ActiveSlot(), found.back());
+        EXPECT_EQ(head.Row(), found.back());
+    }
+    EXPECT_EQ(found, view.found);
+}
+
+// Shows only the heads whose name matches, in both grids, as a filter of
+// the grids' views does.
+void ShowOnly(SelectionTest& test, const QString& pattern)
+{
+    for (const char* grid : {"fpSpread1", "fpSpread2"}) {
+        auto* range = qobject_cast<ui::ClubColumnRange*>(test.Grid(grid).model());
+        ASSERT_NE(range, nullptr);
+        range->setFilterKeyColumn(1); // the table's Name
+        range->setFilterRegularExpression(QRegularExpression(pattern));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SortedAndFiltered, SelectionTest,
+    ::testing::Values(
+        // By Mass: A B C D E.
+        ViewOfHeads{"sorted",
+                    [](SelectionTest& test) { test.ClickHeader("fpSpread1", 3); },
+                    {4, 2, 5},
+                    {3, 1},
+                    {"Head E", "Head D"}},
+        // Without E: B D A C, Find going round past the hidden head.
+        ViewOfHeads{"filtered",
+                    [](SelectionTest& test) { ShowOnly(test, QStringLiteral("[ABCD]$")); },
+                    {2, 3, 4},
+                    {5, 2},
+                    {"Head E", "Head C"}}),
+    [](const ::testing::TestParamInfo<ViewOfHeads>& view) { return std::string(view.param.name); });
 
 TEST_F(GridSortPasteTest, FindMovesToTheNextHeadWhoseNumberOrNameHoldsTheText)
 {

@@ -4,6 +4,7 @@
 #include "clubs/club_file.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/head/frm_head.h"
 #include "ui/platform/twips.h"
 
 #include <QHeaderView>
@@ -12,7 +13,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace orv::testing {
 namespace {
@@ -245,6 +249,119 @@ TEST_F(GridUseTest, AnOpenedDocumentStartsAtTheTop)
     EXPECT_EQ(Grid("fpSpread1").verticalScrollBar()->value(), 0);
     EXPECT_EQ(Grid("fpSpread2").verticalScrollBar()->value(), 0);
     ExpectOneSelectedRow(1);
+}
+
+// Whatever moved the active row, in whichever grid: both grids highlight
+// the same one head, the head window shows it, and Delete removes it
+// without a question.
+TEST_F(GridUseTest, EveryMoveInEitherGridMovesTheOtherGridAndTheHeadWindow)
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= 60; ++i)
+        names.push_back("Head " + std::to_string(i));
+    for (const std::string& name : names) {
+        window->Command4_Click();
+        ClubMeasurements club;
+        club.ClubName = name;
+        data.ClubList.Store(data.ClubList.HighestIndex(), club, {});
+    }
+    window->FlushData();
+    window->mnuHeadWindow_Click();
+    ASSERT_TRUE(window->HeadWindow()->isVisible());
+
+    const auto shownEverywhere = [this](const std::string& what) {
+        const ui::SpreadGrid& measurements = Grid("fpSpread1");
+        const ui::SpreadGrid& results = Grid("fpSpread2");
+        const int slot = window->ActiveRow();
+        EXPECT_EQ(measurements.SelectedSlots(), std::vector<int>{slot}) << what;
+        EXPECT_EQ(results.SelectedSlots(), std::vector<int>{slot}) << what;
+        EXPECT_EQ(SelectedRows(measurements), std::set<int>{measurements.RowOf(slot)}) << what;
+        EXPECT_EQ(SelectedRows(results), std::set<int>{results.RowOf(slot)}) << what;
+        EXPECT_EQ(results.ActiveSlot(), slot) << what;
+        EXPECT_EQ(window->HeadWindow()->Row(), slot) << what;
+        EXPECT_EQ(measurements.verticalScrollBar()->value(), results.verticalScrollBar()->value())
+            << what;
+        return slot;
+    };
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row; // where the active row goes from row 5; 0: anywhere
+    } moves[] = {
+        {Qt::Key_End, Qt::ControlModifier, -1},     {Qt::Key_Home, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::NoModifier, 0},      {Qt::Key_PageUp, Qt::NoModifier, 1},
+        {Qt::Key_Down, Qt::ControlModifier, 6},     {Qt::Key_Up, Qt::ControlModifier, 4},
+        {Qt::Key_PageDown, Qt::ControlModifier, 0},
+    };
+    for (const char* gridName : {"fpSpread1", "fpSpread2"}) {
+        for (const auto& move : moves) {
+            const std::string what =
+                std::string(gridName) + " key "
+                + QKeySequence(move.key | move.modifiers).toString().toStdString();
+            ClickCell(gridName, 5, 3);
+            shownEverywhere(what + " (click)");
+            QTest::keyClick(&Grid(gridName), move.key, move.modifiers);
+            const int slot = shownEverywhere(what);
+            const int expected = move.row == -1 ? data.ClubList.HighestIndex() : move.row;
+            if (expected != 0)
+                EXPECT_EQ(slot, expected) << what;
+            else
+                EXPECT_GT(slot, 6) << what;
+            const std::string shown = data.ClubList.At(slot).Measurements.ClubName;
+            const std::size_t messages = dialogs.messages.size();
+            Click("Command3");
+            EXPECT_EQ(dialogs.messages.size(), messages) << what;
+            EXPECT_EQ(std::find(names.begin(), names.end(), shown) != names.end(), true);
+            std::erase(names, shown);
+            std::vector<std::string> left;
+            for (int s = 1; s <= data.ClubList.HighestIndex(); ++s)
+                left.push_back(data.ClubList.At(s).Measurements.ClubName);
+            EXPECT_EQ(left, names) << what;
+            shownEverywhere(what + " (after Delete)");
+        }
+    }
+
+    // The wheel scrolls both grids alike and moves no head.
+    ClickCell("fpSpread1", 3, 3);
+    const int before = shownEverywhere("click before the wheel");
+    const QPoint inside = Grid("fpSpread2").viewport()->rect().center();
+    QWheelEvent wheel(inside, Grid("fpSpread2").viewport()->mapToGlobal(inside), {}, {0, -360},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Grid("fpSpread2").viewport(), &wheel);
+    EXPECT_GT(Grid("fpSpread1").verticalScrollBar()->value(), 0);
+    EXPECT_EQ(shownEverywhere("wheel"), before);
+}
+
+// A Ctrl+click that takes the active row's highlight away leaves the
+// active row on a row still highlighted, in both grids and the head window;
+// a click below the last row takes no highlight away.
+TEST_F(GridUseTest, ClicksThatChooseNoRowKeepBothGridsAlike)
+{
+    AddClubs({"A", "B", "C", "D"});
+    window->mnuHeadWindow_Click();
+    ClickCell("fpSpread1", 1, 3);
+    ui::SpreadGrid& grid = Grid("fpSpread1");
+    const auto ctrlClick = [&grid](int row) {
+        const QModelIndex index = grid.model()->index(row - 1, 2);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          grid.visualRect(index).center());
+    };
+    ctrlClick(3);
+    ctrlClick(3);
+    EXPECT_EQ(grid.SelectedSlots(), std::vector<int>{1});
+    EXPECT_EQ(Grid("fpSpread2").SelectedSlots(), std::vector<int>{1});
+    EXPECT_EQ(window->ActiveRow(), 1);
+    EXPECT_EQ(window->HeadWindow()->Row(), 1);
+    // The last highlighted row stays highlighted.
+    ctrlClick(1);
+    ExpectOneSelectedRow(1);
+    for (const char* name : {"fpSpread1", "fpSpread2"}) {
+        ui::SpreadGrid& below = Grid(name);
+        const QPoint empty(below.viewport()->width() / 2, below.viewport()->height() - 3);
+        ASSERT_FALSE(below.indexAt(empty).isValid());
+        QTest::mouseClick(below.viewport(), Qt::LeftButton, {}, empty);
+        ExpectOneSelectedRow(1);
+    }
 }
 
 } // namespace

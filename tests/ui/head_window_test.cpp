@@ -5,9 +5,12 @@
 #include "tests/inertia/worked_example.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/editor_fixture.h"
+#include "tests/ui/preview_probe.h"
 #include "ui/head/frm_head.h"
 #include "ui/head/head_numbers.h"
 #include "ui/head/head_view.h"
+#include "ui/main/clipboard_text.h"
+#include "ui/main/club_table.h"
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/report/report_preview.h"
 
@@ -25,6 +28,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -317,6 +322,40 @@ TEST_F(HeadWindowTest, CopiesItsNumbersAndSavesItsPicture)
     EXPECT_TRUE(ReadWholeFile(folder.path() / "head.svg").find("<svg") != std::string::npos);
 }
 
+// Copy, by its button or Ctrl+C, copies what is selected where the user
+// is: some of the head window's numbers, all of them, or the grid's heads.
+TEST_F(HeadWindowTest, CtrlCCopiesWhatIsSelectedInTheHeadWindow)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* numbers = Control<QTextBrowser>(Head(), "txtNumbers");
+    const auto select = [numbers](const QString& text) {
+        QTextCursor found = numbers->document()->find(text);
+        ASSERT_FALSE(found.isNull()) << text.toStdString();
+        numbers->setTextCursor(found);
+    };
+    const auto copy = [](QWidget* where) {
+        QApplication::clipboard()->clear();
+        where->setFocus();
+        QTest::keyClick(where, Qt::Key_C, Qt::ControlModifier);
+        return QApplication::clipboard()->text();
+    };
+    select(QStringLiteral("Driver rules"));
+    EXPECT_EQ(copy(numbers), "Driver rules");
+    numbers->moveCursor(QTextCursor::Start);
+    const QString all = copy(numbers);
+    EXPECT_TRUE(all.contains("Pxy") && all.contains("Driver rules")) << all.toStdString();
+    EXPECT_FALSE(all.contains("No.\tName")) << all.toStdString();
+    select(QStringLiteral("Pxy"));
+    QApplication::clipboard()->clear();
+    Control<QPushButton>(Head(), "cmdCopy")->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Pxy");
+    // In the grid, Ctrl+C copies the highlighted head.
+    auto* grid = Control<ui::SpreadGrid>(*window, "fpSpread1");
+    EXPECT_EQ(copy(grid), ui::ClubsAsTabText(data.ClubList, std::vector<int>{window->ActiveRow()},
+                                             ui::ClubTable::Headers()));
+}
+
 TEST_F(HeadWindowTest, F1OpensTheManualAtItsSection)
 {
     QTest::keyClick(&Head(), Qt::Key_F1);
@@ -373,29 +412,6 @@ TEST_F(HeadWindowTest, InstrumentUncertaintiesAreKeptInTheSettings)
         Control<QPlainTextEdit>(e, "Text4")
             ->toolTip()
             .contains(QStringLiteral("Izc' \u00B1 ") + QString::number(expected[12], 'g', 3)));
-}
-
-// The report preview that a command opens, for `look` to examine before
-// it is closed with Escape as a user closes it; false when none opened.
-bool WithPreview(ui::frmMain& window, void (ui::frmMain::*command)(),
-                 const std::function<void(ui::frmReportPreview&)>& look)
-{
-    bool opened = false;
-    auto* poll = new QTimer(&window);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [&opened, &look, poll] {
-        auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (preview == nullptr || preview->objectName() != QStringLiteral("frmReportPreview"))
-            return;
-        poll->stop();
-        opened = true;
-        look(*static_cast<ui::frmReportPreview*>(preview));
-        QTest::keyClick(preview, Qt::Key_Escape);
-    });
-    poll->start();
-    (window.*command)();
-    poll->deleteLater();
-    return opened;
 }
 
 // Head, Report opens the preview on the report of every head, Report of

@@ -170,6 +170,10 @@ void frmEdit::BuildControls()
     Text1 = report("Text1", {225, 5085, 1365, 915});
     Text2 = report("Text2", {1665, 5085, 1365, 915});
     Text3 = report("Text3", {3105, 5085, 1365, 915});
+    // The result boxes are read, not typed in: a click reaches them to
+    // select and copy, Tab goes past them.
+    for (QPlainTextEdit* box : {Text4, Text1, Text2, Text3})
+        box->setFocusPolicy(Qt::ClickFocus);
     Text1->setAccessibleName(QStringLiteral("Eigen-Value"));
     Text2->setAccessibleName(QStringLiteral("Direction(Ths)"));
     Text3->setAccessibleName(QStringLiteral("Direction(Phs)"));
@@ -193,9 +197,10 @@ void frmEdit::BuildControls()
     Command2 = button("Command2", QStringLiteral("Discard"), {3105, 6525, 1275, 465});
     Command6 = button("Command6", QStringLiteral("Club Head"), {4560, 6525, 1230, 465});
     // Above the picture, beside its caption: the room the design left free.
-    label(this, QStringLiteral("Head type:"), 5985, 2310, 900, 240)
-        ->setObjectName(QStringLiteral("lblHeadType"));
+    QLabel* typeLabel = label(this, QStringLiteral("Head &type:"), 5985, 2310, 900, 240);
+    typeLabel->setObjectName(QStringLiteral("lblHeadType"));
     cboHeadType = new QComboBox(this);
+    typeLabel->setBuddy(cboHeadType);
     cboHeadType->setObjectName(QStringLiteral("cboHeadType"));
     cboHeadType->setGeometry(TwipsRect(6900, 2250, 2070, 345, *this));
     cboHeadType->setAccessibleName(QStringLiteral("Head type"));
@@ -203,7 +208,7 @@ void frmEdit::BuildControls()
                                            "type; Update stores the type with the values"));
     FillHeadTypes(*cboHeadType);
     // Between the results and the buttons: the head's repeated readings.
-    cmdReadings = button("cmdReadings", QStringLiteral("Readings..."), {3105, 6075, 1365, 345});
+    cmdReadings = button("cmdReadings", QStringLiteral("&Readings..."), {3105, 6075, 1365, 345});
     cmdReadings->setAccessibleDescription(
         QStringLiteral("The head's repeated readings and tares, their means and spreads"));
     // Beside the buttons, only while the calculated readings have findings.

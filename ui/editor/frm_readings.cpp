@@ -136,6 +136,7 @@ void frmReadings::BuildControls()
 {
     tabReadings = new QTabWidget(this);
     tabReadings->setObjectName(QStringLiteral("tabReadings"));
+    tabReadings->setAccessibleName(QStringLiteral("Readings by quantity"));
     for (std::size_t i = 0; i < kPageOrder.size(); ++i) {
         const ShownIn unit = ReadingUnit(kPageOrder[i], m_units);
         tabReadings->addTab(
@@ -196,6 +197,12 @@ QWidget* frmReadings::BuildSheet(std::size_t index, const QString& name, bool wi
     auto* page = new QWidget;
     auto* table = new ColumnTable(1, withTare ? 2 : 1, page);
     table->setObjectName(QStringLiteral("grd") + name);
+    table->setAccessibleName(index == kCalibrationSheet
+                                 ? QStringLiteral("Readings of the reference body")
+                                 : QStringLiteral("Readings of ") + name);
+    table->setAccessibleDescription(
+        withTare ? QStringLiteral("A reading a row: with the head, and of the tare without it")
+                 : QStringLiteral("A reading a row"));
     QStringList headers = {QStringLiteral("Head (%1)").arg(unit)};
     if (withTare)
         headers << QStringLiteral("Tare (%1)").arg(unit);

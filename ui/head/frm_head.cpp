@@ -339,7 +339,11 @@ void frmHead::Compare(int index)
 
 void frmHead::cmdCopy_Click()
 {
-    if (m_numbers)
+    // What the user selected of the numbers, as the text box itself copies
+    // it; all of them when nothing is selected.
+    if (txtNumbers->textCursor().hasSelection())
+        txtNumbers->copy();
+    else if (m_numbers)
         QApplication::clipboard()->setText(Banner() + NumbersText(*m_numbers, m_units));
 }
 

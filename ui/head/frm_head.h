@@ -63,6 +63,7 @@ public:
     [[nodiscard]] int Row() const { return m_row; }
     [[nodiscard]] const std::optional<HeadNumbers>& Shown() const { return m_numbers; }
 
+    // The numbers selected, or all of them when none are.
     void cmdCopy_Click();
     void cmdSavePicture_Click();
 

@@ -139,8 +139,9 @@ NominalPage::NominalPage(QWidget* parent)
     NameUnits();
 
     QPushButton* paste = Button(this, "cmdPasteNominal", QStringLiteral("Pa&ste"));
-    QPushButton* apply = Button(this, "cmdApplyNominal", QStringLiteral("&Apply"));
-    QPushButton* clear = Button(this, "cmdClearNominal", QStringLiteral("C&lear"));
+    // Alt+A is the main window's Head menu, beside which the tab docks.
+    QPushButton* apply = Button(this, "cmdApplyNominal", QStringLiteral("App&ly"));
+    QPushButton* clear = Button(this, "cmdClearNominal", QStringLiteral("Clea&r"));
     paste->setToolTip(QStringLiteral("A CAD program's mass properties text, or a row of Mass, "
                                      "CMx, CMy, CMz, Txx, Tyy, Tzz, Txy, Tyz, Tzx"));
     connect(paste, &QPushButton::clicked, this, &NominalPage::cmdPasteNominal_Click);

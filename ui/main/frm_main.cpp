@@ -43,6 +43,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace orv::ui {
 namespace {
@@ -79,6 +81,11 @@ constexpr int kHeadDockTwips = 13500;
 const QString kWindowGeometryKey = QStringLiteral("MainWindow/geometry");
 const QString kWindowStateKey = QStringLiteral("MainWindow/state");
 const QString kHeadOpenKey = QStringLiteral("MainWindow/headWindowOpen");
+// The docked head window's share of the main window's width.
+const QString kHeadShareKey = QStringLiteral("MainWindow/headWindowShare");
+// How long after the window is placed the window manager may still give it
+// its size (maximised, on another screen): the head window keeps its share.
+constexpr int kPlacingMilliseconds = 1500;
 
 // Row and column of the mirrored block: the row header and the first eleven
 // data columns.
@@ -128,7 +135,8 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
 
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, &frmMain::mnuContent_Click);
-    // F1 in the program's dialogs opens the manual at their section.
+    // F1 in the program's dialogs opens the manual at their section, and
+    // the client's controls follow its size (eventFilter).
     qApp->installEventFilter(this);
     // A document file dropped on the window opens as File, Open opens it.
     setAcceptDrops(true);
@@ -362,15 +370,7 @@ void frmMain::Command3_Click()
     m_undo->push(new DeleteClubs(*this, std::move(slots)));
 }
 
-std::vector<int> frmMain::SelectedSlots() const
-{
-    std::vector<int> slots;
-    for (const int row : fpSpread1->SelectedRows()) {
-        if (const int slot = fpSpread1->SlotAt(row); slot >= 1)
-            slots.push_back(slot);
-    }
-    return slots;
-}
+std::vector<int> frmMain::SelectedSlots() const { return fpSpread1->SelectedSlots(); }
 
 void frmMain::StoreClub(int row, const ClubMeasurements& measurements, const ClubResults& results)
 {
@@ -471,8 +471,8 @@ void frmMain::mnuRedo_Click() { m_undo->redo(); }
 
 int frmMain::RowWithFindings(int step) const
 {
-    // In the order the grids show.
-    const int rows = m_data.ClubList.HighestIndex();
+    // In the order the grids show, among the heads they show.
+    const int rows = fpSpread1->RowCount();
     const int active = fpSpread1->ActiveRow();
     for (int k = 1; k <= rows; ++k) {
         const int row = ((active - 1 + step * k) % rows + rows) % rows + 1;
@@ -497,6 +497,17 @@ void frmMain::mnuPreviousFinding_Click()
 
 void frmMain::mnuCopy_Click()
 {
+    // Copy (and so Ctrl+C) copies where the user is: a text box's selected
+    // text, the head window's numbers, or else the highlighted heads.
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* box = qobject_cast<QLineEdit*>(focus); box != nullptr && box->hasSelectedText()) {
+        box->copy();
+        return;
+    }
+    if (m_head != nullptr && focus != nullptr && m_head->isAncestorOf(focus)) {
+        m_head->cmdCopy_Click();
+        return;
+    }
     const int row = ActiveRow();
     if (row >= 1 && row <= m_data.ClubList.HighestIndex())
         QApplication::clipboard()->setText(
@@ -554,12 +565,6 @@ void frmMain::SetCaption(const QString& caption)
     setWindowTitle(caption + QStringLiteral("[*]"));
 }
 
-void frmMain::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    LayOutClient();
-}
-
 void frmMain::LayOutClient()
 {
     const QSize designed = TwipsSize(10995, 6435, *this);
@@ -591,6 +596,12 @@ InputUncertainties frmMain::Uncertainties() const { return m_instrument->Values(
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // The client, not the window: the Find bar, the status bar and the
+    // docks take their room from it without the window changing size.
+    if (watched == m_client && event->type() == QEvent::Resize) {
+        LayOutClient();
+        KeepHeadShare();
+    }
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
         return QMainWindow::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -623,13 +634,15 @@ void frmMain::mnuAbout_Click()
 
 void frmMain::MirrorRowSelection(const SpreadGrid& source, SpreadGrid& target, int row)
 {
-    // Several rows the user highlighted, this one among them, are mirrored
-    // as several blocks.
-    std::vector<int> rows = source.SelectedRows();
-    if (std::find(rows.begin(), rows.end(), row) == rows.end())
-        rows = {row};
+    // The other grid highlights the same heads and makes the same head
+    // active, found by slot whatever the order or filter of either grid.
+    // A cell event for a row outside the highlighted ones stands alone.
+    std::vector<int> slots = source.SelectedSlots();
+    const int slot = source.SlotAt(row);
+    if (std::ranges::find(slots, slot) == slots.end())
+        slots = {slot};
     if (row >= 1)
-        target.SelectRows(rows, row, 0, kMirrorLastColumn);
+        target.SelectSlots(slots, slot, 0, kMirrorLastColumn);
     HeadFollows();
 }
 
@@ -704,14 +717,9 @@ void frmMain::mnuReport_Click()
 
 void frmMain::mnuReportSelection_Click()
 {
-    std::vector<int> rows;
-    for (const QModelIndex& index : fpSpread1->selectionModel()->selectedIndexes())
-        if (index.row() + 1 <= m_data.ClubList.HighestIndex())
-            rows.push_back(index.row() + 1);
-    std::ranges::sort(rows);
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    if (!rows.empty())
-        PreviewReport(std::move(rows));
+    // In the order the grids show them.
+    if (std::vector<int> slots = SelectedSlots(); !slots.empty())
+        PreviewReport(std::move(slots));
 }
 
 void frmMain::mnuPlot_Click()
@@ -727,7 +735,7 @@ void frmMain::mnuPlot_Click()
         connect(m_plot, &frmPlot::HeadChosen, this, &frmMain::ActivateRow);
         connect(m_table, &ClubTable::NominalChanged, m_plot, &frmPlot::HeadChanged);
         connect(m_plot, &frmPlot::HelpAsked, this, [this] { Help(QStringLiteral("plot")); });
-        m_plot->resize(TwipsSize(12000, 8000, *this));
+        SizeForScreen(*m_plot, TwipsSize(12000, 8000, *this));
         m_plot->SetUnits(m_units->Values());
     }
     m_plot->show();
@@ -756,7 +764,7 @@ void frmMain::PreviewReport(std::vector<int> rows)
     request.calibration = m_workbookExtras.Calibration;
     frmReportPreview preview(m_data.ClubList, std::move(request), this);
     preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);
-    preview.resize(900, 800);
+    SizeForScreen(preview, TwipsSize(13500, 12000, *this));
     preview.exec();
 }
 
@@ -810,10 +818,28 @@ bool frmMain::RestoreWindowState()
     // The head window opens again where it was when the program ended.
     if (settings.value(kHeadOpenKey).toBool())
         mnuHeadWindow_Click();
-    (void)restoreState(settings.value(kWindowStateKey).toByteArray());
     const QByteArray geometry = settings.value(kWindowGeometryKey).toByteArray();
-    // Qt puts a window whose screen is gone onto one that is there.
-    return !geometry.isEmpty() && restoreGeometry(geometry);
+    // Qt puts a window whose screen is gone onto one that is there. The
+    // size first, so that the docks get theirs within it.
+    const bool placed = !geometry.isEmpty() && restoreGeometry(geometry);
+    (void)restoreState(settings.value(kWindowStateKey).toByteArray());
+    // The window's size may come later, and the screen may not be the one
+    // the pixels were remembered on: the head window keeps its share.
+    if (settings.contains(kHeadShareKey)) {
+        m_headShare = settings.value(kHeadShareKey).toDouble();
+        KeepHeadShare();
+        QTimer::singleShot(kPlacingMilliseconds, this, [this] { m_headShare.reset(); });
+    }
+    return placed;
+}
+
+void frmMain::KeepHeadShare()
+{
+    if (!m_headShare || m_headDock == nullptr || m_headDock->isHidden() || m_headDock->isFloating())
+        return;
+    const int wanted = static_cast<int>(std::lround(*m_headShare * width()));
+    if (std::abs(m_headDock->width() - wanted) > 1)
+        resizeDocks({m_headDock}, {wanted}, Qt::Horizontal);
 }
 
 void frmMain::RememberWindowState() const
@@ -822,6 +848,11 @@ void frmMain::RememberWindowState() const
     settings.setValue(kWindowGeometryKey, saveGeometry());
     settings.setValue(kWindowStateKey, saveState());
     settings.setValue(kHeadOpenKey, m_headDock != nullptr && m_headDock->isVisible());
+    if (m_headDock != nullptr && m_headDock->isVisible() && !m_headDock->isFloating()
+        && width() > 0)
+        settings.setValue(kHeadShareKey, static_cast<double>(m_headDock->width()) / width());
+    else
+        settings.remove(kHeadShareKey);
 }
 
 void frmMain::BuildFindBar()
@@ -866,7 +897,8 @@ void frmMain::mnuFind_Click()
 void frmMain::FindNext(const QString& text)
 {
     const QString wanted = text.trimmed();
-    const int rows = m_data.ClubList.HighestIndex();
+    // In the order the grids show, among the heads they show.
+    const int rows = fpSpread1->RowCount();
     if (wanted.isEmpty() || rows == 0)
         return;
     const int active = fpSpread1->ActiveRow();

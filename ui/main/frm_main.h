@@ -29,6 +29,7 @@ class QTimer;
 class QToolBar;
 
 #include <functional>
+#include <optional>
 
 namespace orv::ui {
 
@@ -52,10 +53,7 @@ public:
     void FlushData() override;
     // The club of the highlighted row: its slot in the list, whatever the
     // grids' order.
-    [[nodiscard]] int ActiveRow() const override
-    {
-        return fpSpread1->SlotAt(fpSpread1->ActiveRow());
-    }
+    [[nodiscard]] int ActiveRow() const override { return fpSpread1->ActiveSlot(); }
     void Calculated(const ClubMeasurements& club, HeadType type) override;
     void EditingEnded() override;
     // Update: the row's club becomes these values, as one edit Undo takes
@@ -147,7 +145,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -158,7 +155,8 @@ private:
     void BuildMenus();
     void BuildControls(QWidget* client);
     void MirrorRowSelection(const SpreadGrid& source, SpreadGrid& target, int row);
-    // The clubs of the highlighted rows, as the grids show them from the top.
+    // The clubs of the highlighted rows, as the grids show them from the top:
+    // what every command that takes the selection acts on.
     [[nodiscard]] std::vector<int> SelectedSlots() const;
     // A click on a column header of a grid: sorted by it, then the other way,
     // then the list's own order again.
@@ -198,6 +196,9 @@ private:
     // end; false when nothing is remembered.
     [[nodiscard]] bool RestoreWindowState();
     void RememberWindowState() const;
+    // The docked head window takes its remembered share of the window's
+    // width while the window is being placed.
+    void KeepHeadShare();
     [[nodiscard]] bool SaveDocument();
     [[nodiscard]] bool SaveDocumentAs();
     [[nodiscard]] bool WriteFile(const QString& path, DocumentFormat format);
@@ -238,6 +239,7 @@ private:
     frmHead* m_head = nullptr;         // made by the first Head Window
     QDockWidget* m_headDock = nullptr; // holds m_head
     frmPlot* m_plot = nullptr;         // made by the first Plot
+    std::optional<double> m_headShare; // while the window is being placed
     ClubColumnRange* m_ranges[2] = {};
     // The table column the grids are sorted by (-1: the list's order).
     int m_sortColumn = -1;

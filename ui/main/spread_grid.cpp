@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace orv::ui {
 SpreadGrid::SpreadGrid(const QString& name, GridColumn rowHeader, std::vector<GridColumn> columns,
@@ -42,7 +43,8 @@ SpreadGrid::SpreadGrid(const QString& name, GridColumn rowHeader, std::vector<Gr
     connect(this, &QTableView::clicked, this, &SpreadGrid::UserMovedTo);
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         m_selectionColumns = WholeRow();
-        Q_EMIT CellEvent(0, section + 1);
+        KeepActiveRowSelected();
+        Q_EMIT CellEvent(0, m_activeRow >= 1 ? m_activeRow : section + 1);
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { OnCurrentChanged(current); });
@@ -140,7 +142,47 @@ void SpreadGrid::resizeEvent(QResizeEvent* event)
 void SpreadGrid::UserMovedTo(const QModelIndex& index)
 {
     m_selectionColumns = WholeRow();
-    Q_EMIT CellEvent(index.column() + 1, index.row() + 1);
+    KeepActiveRowSelected();
+    Q_EMIT CellEvent(index.column() + 1, m_activeRow >= 1 ? m_activeRow : index.row() + 1);
+}
+
+void SpreadGrid::KeepActiveRowSelected()
+{
+    if (m_activeRow < 1 || m_activeRow > RowCount())
+        return;
+    if (!selectionModel()->hasSelection()) {
+        SelectActiveRow();
+        return;
+    }
+    if (selectionModel()->rowIntersectsSelection(m_activeRow - 1, {}))
+        return;
+    // A Ctrl+click took the active row's highlight away: the nearest row
+    // still highlighted becomes the active row, so that the other grid,
+    // the head window and every command see the same heads.
+    const std::vector<int> rows = SelectedRows();
+    const int nearest = *std::ranges::min_element(
+        rows, {}, [this](int row) { return std::abs(row - m_activeRow); });
+    const QModelIndex current = currentIndex();
+    selectionModel()->setCurrentIndex(
+        m_model->index(nearest - 1, current.isValid() ? current.column() : 0),
+        QItemSelectionModel::NoUpdate);
+}
+
+QItemSelectionModel::SelectionFlags SpreadGrid::selectionCommand(const QModelIndex& index,
+                                                                 const QEvent* event) const
+{
+    // Qt's Ctrl with a moving key (Ctrl+End, Ctrl+Home) moves the active
+    // cell and leaves the highlight behind, so that Delete would act on a
+    // row out of view. Here it selects the row it moves to, as the key
+    // without Ctrl does; Ctrl+Space still adds or takes away a row.
+    if (event != nullptr && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::ShiftModifier)
+            && key->key() != Qt::Key_Space)
+            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 void SpreadGrid::keyPressEvent(QKeyEvent* event)
@@ -164,6 +206,12 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
 void SpreadGrid::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = indexAt(event->position().toPoint());
+    // A click below the last row chooses no head: the highlight stays, as
+    // it stays in the other grid.
+    if (!m_pressed.isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
     QTableView::mousePressEvent(event);
 }
 
@@ -304,6 +352,27 @@ void SpreadGrid::SelectRows(const std::vector<int>& rows, int activeRow, int fir
                         m_model->index(row - 1, m_selectionColumns.second - 1));
     }
     selectionModel()->select(more, QItemSelectionModel::Select);
+}
+
+std::vector<int> SpreadGrid::SelectedSlots() const
+{
+    std::vector<int> slots;
+    for (const int row : SelectedRows()) {
+        if (const int slot = SlotAt(row); slot >= 1)
+            slots.push_back(slot);
+    }
+    return slots;
+}
+
+void SpreadGrid::SelectSlots(const std::vector<int>& slots, int activeSlot, int firstColumn,
+                             int lastColumn)
+{
+    std::vector<int> rows;
+    for (const int slot : slots) {
+        if (const int row = RowOf(slot); row >= 1)
+            rows.push_back(row);
+    }
+    SelectRows(rows, RowOf(activeSlot), firstColumn, lastColumn);
 }
 
 int SpreadGrid::SlotAt(int row) const

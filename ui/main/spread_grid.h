@@ -3,12 +3,15 @@
 // column 1, read-only, a view of the club table's columns. It keeps an
 // active row (the row of the active cell), which it shows selected, also
 // when rows come and go, and reports the cells the user acts on. Shift and
-// Ctrl with a click or the arrows select several rows; a plain click or a
-// drag selects one. A click on a column header asks for the rows to be
-// sorted by that column.
+// Ctrl with a click, or Shift with a key that moves, select several rows;
+// a plain click, a drag or any other key that moves selects one, so that
+// the active row is always among the rows shown selected. A click on a
+// column header asks for the rows to be sorted by that column.
 //
-// Rows are counted as the grid shows them (1 at the top); when the rows are
-// sorted, SlotAt and RowOf tell which club of the list a row shows.
+// Rows are counted as the grid shows them (1 at the top); the rows may be
+// sorted or filtered by the model, so whatever acts on clubs asks for
+// slots (SelectedSlots, ActiveSlot), which SlotAt and RowOf map through
+// the model.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -62,6 +65,13 @@ public:
     // club; 0 for none.
     [[nodiscard]] int SlotAt(int row) const;
     [[nodiscard]] int RowOf(int slot) const;
+    // The clubs of SelectedRows, from the top; the club of the active row.
+    [[nodiscard]] std::vector<int> SelectedSlots() const;
+    [[nodiscard]] int ActiveSlot() const { return SlotAt(m_activeRow); }
+    // SelectRows for the rows showing these clubs; clubs the grid does not
+    // show are left out.
+    void SelectSlots(const std::vector<int>& slots, int activeSlot, int firstColumn,
+                     int lastColumn);
 
     // Shows the sort's mark on a column (1..n), or on none for 0.
     void ShowSortColumn(int column, Qt::SortOrder order);
@@ -82,6 +92,8 @@ Q_SIGNALS:
     void SortRequested(int column);
 
 protected:
+    [[nodiscard]] QItemSelectionModel::SelectionFlags
+    selectionCommand(const QModelIndex& index, const QEvent* event) const override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -104,6 +116,9 @@ private:
     [[nodiscard]] std::pair<int, int> WholeRow() const;
 
     void UserMovedTo(const QModelIndex& index);
+    // After the user changed the selection: the active row is one of the
+    // rows shown selected, and at least the active row is.
+    void KeepActiveRowSelected();
 
     QAbstractItemModel* m_model;
     QPersistentModelIndex m_pressed;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -50,6 +51,25 @@ void CentreOnScreen(QWidget& window)
 {
     CentreNow(window);
     CentreOnceFramed(&window, kFrameWaits);
+}
+
+void SizeForScreen(QWidget& window, QSize wanted)
+{
+    const QWidget* placed = window.parentWidget() != nullptr ? window.parentWidget() : &window;
+    const QScreen* screen = placed->screen() ? placed->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        window.resize(wanted);
+        return;
+    }
+    // The frame the window manager adds, once it is known; before, a title
+    // bar's height and a border's width as the style draws them.
+    QSize frame = window.frameGeometry().size() - window.size();
+    if (frame.width() <= 0 && frame.height() <= 0) {
+        const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        frame = QSize(2 * border,
+                      window.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    }
+    window.resize(wanted.boundedTo(screen->availableGeometry().size() - frame));
 }
 
 } // namespace orv::ui

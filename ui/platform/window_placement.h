@@ -1,7 +1,9 @@
 // Where the program's top-level windows open: in the middle of the screen,
-// counting the frame and title bar the window manager adds around them.
+// counting the frame and title bar the window manager adds around them, and
+// no larger than the screen they open on.
 #pragma once
 
+class QSize;
 class QWidget;
 
 namespace orv::ui {
@@ -12,5 +14,10 @@ namespace orv::ui {
 // the window appears (it waits for that up to about a second), so the
 // window ends up centred whatever the frame.
 void CentreOnScreen(QWidget& window);
+
+// Gives the window the size `wanted`, or less where the available area of
+// its screen (its parent's, before it is shown) has less room for it and
+// its frame, so that a laptop's screen shows it whole.
+void SizeForScreen(QWidget& window, QSize wanted);
 
 } // namespace orv::ui

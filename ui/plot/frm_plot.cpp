@@ -54,7 +54,9 @@ PlotFileFormat FormatOf(const QString& path)
 
 frmPlot::frmPlot(const ClubList& clubs, QAbstractItemModel& table,
                  std::function<PlotJudging()> judging, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    // A tool window of the main window: it stays in front of it, and goes
+    // and comes back with it.
+    : QWidget(parent, Qt::Tool)
     , m_clubs(clubs)
     , m_table(table)
     , m_judging(std::move(judging))
@@ -197,10 +199,26 @@ void frmPlot::showEvent(QShowEvent* event)
     Refresh();
 }
 
+bool frmPlot::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 || key->matches(QKeySequence::Copy)) {
+            key->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void frmPlot::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
         Q_EMIT HelpAsked();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        cmdCopy_Click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -74,6 +74,9 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // F1 and Copy are the plot's own, not the main window's, whose tool
+    // window it is.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
