@@ -169,10 +169,16 @@ protected:
     [[nodiscard]] bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    // Many rows added or removed at once while sorted go in the list's
+    // order, and are sorted again once they are in or out.
+    void ListOrderFor(int first, int last);
+    void SortAgain();
+
     ClubTable& m_table;
     int m_first;
     int m_sortColumn = -1;
     bool m_notesInRowHeader;
+    bool m_sortAgain = false;
 };
 
 } // namespace orv::ui
