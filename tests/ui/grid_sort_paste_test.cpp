@@ -300,18 +300,26 @@ TEST_F(GridSortPasteTest, CopyAndPasteBetweenDocumentsCarriesTypesNominalsAndRea
 // one row at a time (each a pass over every row of the grid).
 TEST_F(GridSortPasteTest, ManyPastedHeadsComeAndGoAsOneRunWhileSorted)
 {
-    AddHeads({{"M", 100}, {"N", 300}});
+    // Heads of 10, 20, ... 3000 g, and pasted between each two of them
+    // heads of 15, 25, ... 3005 g.
+    constexpr int kHeads = 300;
+    for (int i = 1; i <= kHeads; ++i) {
+        ClubMeasurements club = WorkedExample();
+        club.ClubName = "H" + std::to_string(i);
+        club.Mass = static_cast<float>(10 * i);
+        data.ClubList.AppendEmpty();
+        data.ClubList.Store(i, club, ComputeResults(club));
+    }
+    window->FlushData();
     ClickHeader("fpSpread1", 3); // Mass
     ClickRow(2);
+    const QStringList before = NameColumn();
     QString text;
-    constexpr int kPasted = 80;
-    for (int i = 0; i < kPasted; ++i) {
-        // Masses 50 to 445: among the others' and beyond them.
+    for (int i = 1; i <= kHeads; ++i)
         text += QStringLiteral("P%1\tP%1\t%2\t10\t-20\t5\t200\t2.85\t3.25\t4.5\t3.35\t"
                                "4.275\t3.625\t0\n")
                     .arg(i)
-                    .arg(50 + 5 * i);
-    }
+                    .arg(10 * i + 5);
     QApplication::clipboard()->setText(text);
     std::map<const QAbstractItemModel*, int> announcements;
     for (const char* name : {"fpSpread1", "fpSpread2"}) {
@@ -328,20 +336,22 @@ TEST_F(GridSortPasteTest, ManyPastedHeadsComeAndGoAsOneRunWhileSorted)
         return masses;
     };
     window->mnuPaste_Click();
-    ASSERT_EQ(data.ClubList.HighestIndex(), 2 + kPasted);
+    ASSERT_EQ(data.ClubList.HighestIndex(), 2 * kHeads);
     EXPECT_TRUE(std::ranges::is_sorted(massColumn()));
-    EXPECT_EQ(Grid("fpSpread2").RowCount(), 2 + kPasted);
+    EXPECT_EQ(NameColumn().mid(0, 4), (QStringList{"H1", "P1", "H2", "P2"}));
+    EXPECT_EQ(Grid("fpSpread2").RowCount(), 2 * kHeads);
     window->mnuUndo_Click();
-    EXPECT_EQ(NameColumn(), (QStringList{"M", "N"}));
-    EXPECT_EQ(Grid("fpSpread2").RowCount(), 2);
+    EXPECT_EQ(NameColumn(), before);
+    EXPECT_EQ(Grid("fpSpread2").RowCount(), kHeads);
+    ASSERT_EQ(announcements.size(), 2u);
     for (const auto& [view, count] : announcements)
         EXPECT_EQ(count, 2) << "rows inserted and removed";
-    // Still sorted by mass: a head added now takes its place.
-    ClubMeasurements light = WorkedExample();
+    // Still sorted by mass: a head changed now takes its place.
+    ClubMeasurements light = data.ClubList.At(kHeads).Measurements;
     light.ClubName = "L";
     light.Mass = 1;
-    window->StoreClub(2, light, {});
-    EXPECT_EQ(NameColumn(), (QStringList{"L", "M"}));
+    window->StoreClub(kHeads, light, {});
+    EXPECT_EQ(NameColumn().mid(0, 2), (QStringList{"L", "H1"}));
 }
 
 // What a spreadsheet gives: Copy's own text, or rows of the entered fields.

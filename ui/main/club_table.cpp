@@ -611,24 +611,45 @@ ClubColumnRange::ClubColumnRange(ClubTable& table, int firstColumn, bool notesIn
     setDynamicSortFilter(false);
     // Connected before the proxy's own handling of the table's changes,
     // which setSourceModel connects, and after it.
-    for (const auto signal :
-         {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
-        connect(&table, signal, this,
-                [this](const QModelIndex&, int first, int last) { ListOrderFor(first, last); });
+    connect(&table, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                // Where rows not yet in the table will stand in the order
+                // is not known: many of them are taken to scatter.
+                if (last - first + 1 > kMostRunsOneByOne)
+                    ListOrderForAWhile();
+            });
+    connect(&table, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                if (RunsInTheOrder(first, last) > kMostRunsOneByOne)
+                    ListOrderForAWhile();
+            });
     setSourceModel(&table);
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(&table, signal, this, &ClubColumnRange::SortAgain);
 }
 
-void ClubColumnRange::ListOrderFor(int first, int last)
+int ClubColumnRange::RunsInTheOrder(int first, int last) const
 {
-    // In the order, rows added or removed together lie scattered, and the
-    // proxy tells the views of each on its own, each a pass over every
-    // row: thousands of passes for an Undo of a large Paste. In the list's
-    // order they are one run, told of once, and one sort puts the rows in
-    // order again.
-    constexpr int kMostRowsOneByOne = 64;
-    if (m_sortColumn < 0 || last - first + 1 <= kMostRowsOneByOne || m_sortAgain)
+    if (m_sortColumn < 0)
+        return 1;
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(last - first + 1));
+    for (int row = first; row <= last; ++row)
+        rows.push_back(mapFromSource(m_table.index(row, m_first)).row());
+    std::ranges::sort(rows);
+    int runs = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        runs += i == 0 || rows[i] != rows[i - 1] + 1 ? 1 : 0;
+    return runs;
+}
+
+void ClubColumnRange::ListOrderForAWhile()
+{
+    // The proxy tells the views of each run of rows on its own, each a pass
+    // over every row: a thousand passes for an Undo of a large Paste whose
+    // heads lie scattered in the order. In the list's order they are one
+    // run, told of once, and one sort puts the rows in order again.
+    if (m_sortColumn < 0 || m_sortAgain)
         return;
     m_sortAgain = true;
     sort(-1, sortOrder());

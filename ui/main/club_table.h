@@ -169,9 +169,13 @@ protected:
     [[nodiscard]] bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    // Many rows added or removed at once while sorted go in the list's
-    // order, and are sorted again once they are in or out.
-    void ListOrderFor(int first, int last);
+    // Rows added or removed in many runs of the order while sorted go in
+    // the list's order, and are sorted again once they are in or out: each
+    // run costs the views a pass over every row, a sort about as much as a
+    // few hundred of them.
+    static constexpr int kMostRunsOneByOne = 256;
+    [[nodiscard]] int RunsInTheOrder(int first, int last) const;
+    void ListOrderForAWhile();
     void SortAgain();
 
     ClubTable& m_table;
