@@ -395,7 +395,10 @@ shot uncertainties-question
 xdotool key n; sleep 0.5
 xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key d; sleep 1
 readings=$(xdotool search --onlyvisible --name "^Readings" | head -1)
-xdotool windowfocus "$readings"; sleep 0.3; xdotool type "3.25"; xdotool key Return; sleep 0.3
+# A double click on the first cell of the x page, a reading typed.
+xdotool windowfocus "$readings"; sleep 0.3
+xdotool mousemove --window "$readings" 120 80 click --repeat 2 1; sleep 0.3
+xdotool type "3.25"; xdotool key Return; sleep 0.3
 xdotool key Escape; sleep 0.8
 shot readings-discard-question
 xdotool key y; sleep 0.5
