@@ -5,6 +5,8 @@
 #include "largest_window.h"
 #include "ui/main/spread_grid.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 
 #include <benchmark/benchmark.h>
@@ -98,6 +100,72 @@ void BM_UndoDeleteAtTheFirstRowSorted(benchmark::State& state)
     UndoDeleteAtTheFirstRow(state, 2);
 }
 BENCHMARK(BM_UndoDeleteAtTheFirstRowSorted)->Unit(benchmark::kMillisecond);
+
+// Undo of a Paste of 1000 heads after the last of 31767; the time is the
+// undo's, with the grids shown again. `clicks` on the header of `section`
+// of the measurements grid first: sorted by it, the pasted heads lie among
+// the others in the order.
+void UndoPasteOfAThousand(benchmark::State& state, int section, int clicks)
+{
+    constexpr int kPasted = 1000;
+    LargestDocument document(10, orv::kMaxClubs - kPasted);
+    orv::ui::frmMain& window = document.Window();
+    document.Flush();
+    auto* grid = window.findChild<orv::ui::SpreadGrid*>(QStringLiteral("fpSpread1"));
+    for (int click = 0; click < clicks; ++click)
+        Q_EMIT grid->horizontalHeader()->sectionClicked(section);
+    QString text;
+    for (int i = 0; i < kPasted; ++i) {
+        orv::ClubMeasurements club = orv::testing::WorkedExample(460);
+        text += QStringLiteral("%1\tDriver head %1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t")
+                    .arg(i % 100)
+                    .arg(190.0 + i * 0.0317)
+                    .arg(club.CMx)
+                    .arg(club.CMy)
+                    .arg(club.CMz)
+                    .arg(club.Volume)
+                    .arg(club.Ixx)
+                    .arg(club.Iyy)
+                    .arg(club.Izz)
+                + QStringLiteral("%1\t%2\t%3\t%4\n")
+                      .arg(club.Ixy)
+                      .arg(club.Iyz)
+                      .arg(club.Izx)
+                      .arg(club.LieAngle);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QGuiApplication::clipboard()->setText(text);
+        window.mnuPaste_Click();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window.mnuUndo_Click();
+        QCoreApplication::processEvents();
+    }
+}
+
+constexpr int kNameHeader = 1;
+constexpr int kMassHeader = 2;
+
+void BM_UndoPasteOfAThousand(benchmark::State& state)
+{
+    UndoPasteOfAThousand(state, kMassHeader, 0);
+}
+BENCHMARK(BM_UndoPasteOfAThousand)->Unit(benchmark::kMillisecond);
+
+// Sorted by mass, heaviest first.
+void BM_UndoPasteOfAThousandSorted(benchmark::State& state)
+{
+    UndoPasteOfAThousand(state, kMassHeader, 2);
+}
+BENCHMARK(BM_UndoPasteOfAThousandSorted)->Unit(benchmark::kMillisecond);
+
+// Sorted by name, the texts compared as a person reads them.
+void BM_UndoPasteOfAThousandSortedByName(benchmark::State& state)
+{
+    UndoPasteOfAThousand(state, kNameHeader, 1);
+}
+BENCHMARK(BM_UndoPasteOfAThousandSortedByName)->Unit(benchmark::kMillisecond);
 
 // A click on a header of 32767 heads: sorted by mass.
 void BM_SortByMass(benchmark::State& state)

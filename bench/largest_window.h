@@ -20,12 +20,13 @@ namespace orv::bench {
 // gravity typed wrong, so that its row carries findings.
 class LargestDocument {
 public:
-    explicit LargestDocument(int wrongCentreEvery = 10)
+    // `heads`: as many as a document holds, or fewer to leave room.
+    explicit LargestDocument(int wrongCentreEvery = 10, int heads = orv::kMaxClubs)
         : m_window(m_data, m_dialogs, m_desktop)
     {
         m_window.Load();
         m_window.show();
-        for (int i = 0; i < orv::kMaxClubs; ++i) {
+        for (int i = 0; i < heads; ++i) {
             m_data.ClubList.AppendEmpty();
             orv::ClubMeasurements club = orv::testing::WorkedExample(460);
             club.ClubNo = std::to_string(i + 1);

@@ -412,6 +412,56 @@ import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$out/plot-$count-$dpi.
 kill "$pid" 2>/dev/null || true
 PLOT
 }
+# A workbook of 12 heads of stated types: Save As a club data file asks
+# what to do with what it would drop; saved as the workbook, it keeps the
+# instrument's uncertainties, and reopened with other ones in the settings
+# it asks once; the readings window asks before typed readings go.
+document_session() {
+  local csv; csv="$(mktemp -d)/heads.csv"
+  plot_heads 12 "$csv"
+  xvfb-run -a -s "-screen 0 1280x900x24 -dpi 96" bash -s "$program" "$out" "$calc" "$csv" <<'DOCUMENT'
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; csv="$4"
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$(mktemp -d)"
+export XDG_CONFIG_HOME="$PWD/config"
+mkdir -p config/orv
+uncertainties() { printf '[uncertainties]\nmass=%s\ncentre=0.05\nreading=0.5\nreadingInPercent=true\nvolume=1\nlieAngle=0.2\n' "$1" > config/orv/orv.ini; }
+uncertainties 0.1
+"$calc" import "$csv" heads.orvw
+shot() { sleep 0.7; import -window root "$out/$1.png"; echo "saved $out/$1.png"; }
+start() {
+  "$program" heads.orvw &
+  pid=$!
+  sleep 3; xdotool key Escape; sleep 1.5
+  main=$(xdotool search --onlyvisible --name "^ORV Calculation" | head -1)
+}
+start
+xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+f; sleep 0.3; xdotool key s s Return; sleep 1
+xdotool type --delay 20 "$PWD/plain.orv"; xdotool key Return; sleep 1
+shot save-as-club-data-question
+xdotool key Escape; sleep 0.5                                    # Cancel
+[[ ! -e plain.orv ]] || { echo "Cancel wrote the club data file" >&2; exit 1; }
+xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+s; sleep 0.8; xdotool key y; sleep 0.8
+kill "$pid"; wait "$pid" 2>/dev/null || true
+uncertainties 0.3
+start
+shot uncertainties-question
+xdotool key n; sleep 0.5
+xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key d; sleep 1
+readings=$(xdotool search --onlyvisible --name "^Readings" | head -1)
+# A double click on the first cell of the x page, a reading typed.
+xdotool windowfocus "$readings"; sleep 0.3
+xdotool mousemove --window "$readings" 120 80 click --repeat 2 1; sleep 0.3
+xdotool type "3.25"; xdotool key Return; sleep 0.3
+xdotool key Escape; sleep 0.8
+shot readings-discard-question
+xdotool key y; sleep 0.5
+kill "$pid" 2>/dev/null || true
+DOCUMENT
+}
+document_session
 dock_session 96 1920 1080
 dock_session 120 1920 1080
 seams_session 96 1920x1080 1366x768

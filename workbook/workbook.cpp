@@ -927,16 +927,13 @@ WorkbookExtras ReadContent(sqlite3* database, const std::string& name, std::int6
     return extras;
 }
 
-// Reads the workbook, handing its heads to `sink`. PRAGMA quick_check
+// Reads a workbook's bytes (their header checked), handing its heads to
+// `sink`. PRAGMA quick_check
 // walks every page and takes as long as the reading: it runs beside it,
 // on a connection of its own, and where it finds damage, that is what the
 // reading reports.
-WorkbookExtras ReadWhole(const std::filesystem::path& path, HeadsSink& sink)
+WorkbookExtras ReadBytes(FileBytes& bytes, const std::string& name, HeadsSink& sink)
 {
-    const std::string name = path.string();
-    FileBytes bytes = ReadFileBytes(path, name);
-    CheckHeader(bytes, name);
-    CheckNoPendingChanges(path, name);
     ReadAsRollbackMode(bytes);
     const Database database = OpenReadOnly(bytes, name);
     const std::int64_t version = Guarded(name, [&] { return CheckVersion(database.get(), name); });
@@ -954,6 +951,17 @@ WorkbookExtras ReadWhole(const std::filesystem::path& path, HeadsSink& sink)
     }
     whole.get();
     return extras;
+}
+
+// The workbook file at `path`, refused before SQLite sees it where it is no
+// workbook or another program holds changes to it.
+WorkbookExtras ReadWhole(const std::filesystem::path& path, HeadsSink& sink)
+{
+    const std::string name = path.string();
+    FileBytes bytes = ReadFileBytes(path, name);
+    CheckHeader(bytes, name);
+    CheckNoPendingChanges(path, name);
+    return ReadBytes(bytes, name, sink);
 }
 
 // The heads as the club data file's bytes.
@@ -1428,6 +1436,23 @@ Workbook ReadWorkbook(const std::filesystem::path& path)
     Workbook workbook;
     SlotsOfHeads heads(workbook.Slots);
     workbook.Extras = ReadWhole(path, heads);
+    return workbook;
+}
+
+Workbook DecodeWorkbook(std::string_view bytes, const std::string& name)
+{
+    FileBytes copy;
+    try {
+        copy.data.reset(new unsigned char[std::max<std::size_t>(bytes.size(), 1)]);
+    } catch (const std::bad_alloc&) {
+        Fail(WorkbookError::Kind::CannotRead, name, "is too large to read into memory");
+    }
+    std::memcpy(copy.data.get(), bytes.data(), bytes.size());
+    copy.size = bytes.size();
+    CheckHeader(copy, name);
+    Workbook workbook;
+    SlotsOfHeads heads(workbook.Slots);
+    workbook.Extras = ReadBytes(copy, name, heads);
     return workbook;
 }
 

@@ -145,6 +145,10 @@ struct WorkbookAsClubData {
 // The readings of the head in `slot`: none beyond the stored ones.
 [[nodiscard]] const HeadReadings& ReadingsAt(const WorkbookExtras& extras, std::size_t slot);
 
+// A workbook from its bytes (EncodeWorkbook's), as ReadWorkbook reads a
+// file's; `name` stands for the file in the messages.
+[[nodiscard]] Workbook DecodeWorkbook(std::string_view bytes, const std::string& name);
+
 // The bytes of a workbook of `slots` and `extras`; throws TextNotStorable
 // naming the slot and the field.
 [[nodiscard]] std::string EncodeWorkbook(std::span<const ClubRecord> slots,

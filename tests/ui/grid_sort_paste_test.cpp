@@ -9,6 +9,7 @@
 #include "tests/ui/main_window_fixture.h"
 #include "tests/ui/preview_probe.h"
 #include "ui/head/frm_head.h"
+#include "ui/main/clipboard_heads.h"
 #include "ui/main/clipboard_text.h"
 #include "ui/main/club_table.h"
 #include "ui/plot/frm_plot.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QMimeData>
+#include <QSortFilterProxyModel>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -29,6 +32,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <map>
 
 namespace orv::testing {
 namespace {
@@ -244,6 +248,120 @@ TEST_F(GridSortPasteTest, DeletingEveryRowLeavesAnEmptyListThatUndoFillsAgain)
     EXPECT_EQ(Grid("fpSpread1").RowCount(), 0);
     window->mnuUndo_Click();
     EXPECT_EQ(data.ClubList.Slots(), before);
+}
+
+// Between documents a head keeps what only ORV knows of it: its type, its
+// CAD nominal and its readings come with it in ORV's own form, beside the
+// text a spreadsheet takes; the paste is one step of Undo.
+TEST_F(GridSortPasteTest, CopyAndPasteBetweenDocumentsCarriesTypesNominalsAndReadings)
+{
+    AddHeads({{"A", 190}, {"B", 200}, {"C", 210}});
+    auto& table = *qobject_cast<ui::ClubTable*>(
+        qobject_cast<QSortFilterProxyModel*>(Grid("fpSpread1").model())->sourceModel());
+    HeadNominal nominal;
+    nominal.Mass = 201;
+    nominal.TolMass = NominalTolerance{1.5, false};
+    HeadReadings readings;
+    readings[ReadQuantity::Ixx] = {{3.0, 3.2}, {0.25, 0.35}};
+    ClubRecord b = data.ClubList.At(2);
+    b.Measurements.Reserved1 = "kept bit for bit";
+    b.Results.EigenX = 999; // as stored, not computed again
+    table.Store(2, b);
+    table.SetType(2, HeadType::Putter);
+    table.SetReadingsAt(2, readings);
+    table.SetNominal(3, nominal);
+    const ClubRecord c = data.ClubList.At(3);
+
+    ClickRow(2);
+    ClickRow(3, Qt::ControlModifier);
+    window->mnuCopy_Click();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text(),
+              ui::ClubsAsTabText(data.ClubList, std::vector<int>{2, 3}, ui::ClubTable::Headers()));
+    EXPECT_TRUE(copied->hasFormat(QLatin1String(ui::kHeadsMimeType)));
+
+    // Another document: a new one, after the question for this one.
+    dialogs.answers = {ui::MessageAnswer::No};
+    window->mnuNew_Click();
+    ASSERT_EQ(data.ClubList.HighestIndex(), 0);
+    AddHeads({{"Z", 180}});
+    window->mnuPaste_Click();
+    ASSERT_EQ(data.ClubList.HighestIndex(), 3);
+    EXPECT_EQ(data.ClubList.At(2), b);
+    EXPECT_EQ(data.ClubList.At(3), c);
+    EXPECT_EQ(table.TypeAt(2), HeadType::Putter);
+    EXPECT_EQ(table.TypeAt(3), HeadType::Unspecified);
+    EXPECT_EQ(table.ReadingsAt(2), readings);
+    EXPECT_TRUE(table.ReadingsAt(3).Empty());
+    EXPECT_FALSE(table.NominalAt(2).has_value());
+    EXPECT_EQ(table.NominalAt(3), nominal);
+
+    window->mnuUndo_Click();
+    EXPECT_EQ(data.ClubList.HighestIndex(), 1);
+    EXPECT_EQ(table.TypeAt(2), HeadType::Unspecified);
+    window->mnuRedo_Click();
+    EXPECT_EQ(table.TypeAt(2), HeadType::Putter);
+    EXPECT_EQ(table.NominalAt(3), nominal);
+}
+
+// A Paste of many heads and its Undo with the grids sorted: the heads take
+// their places in the order, and each grid hears of them as one run, not
+// one row at a time (each a pass over every row of the grid).
+TEST_F(GridSortPasteTest, ManyPastedHeadsComeAndGoAsOneRunWhileSorted)
+{
+    // Heads of 10, 20, ... 3000 g, and pasted between each two of them
+    // heads of 15, 25, ... 3005 g.
+    constexpr int kHeads = 300;
+    for (int i = 1; i <= kHeads; ++i) {
+        ClubMeasurements club = WorkedExample();
+        club.ClubName = "H" + std::to_string(i);
+        club.Mass = static_cast<float>(10 * i);
+        data.ClubList.AppendEmpty();
+        data.ClubList.Store(i, club, ComputeResults(club));
+    }
+    window->FlushData();
+    ClickHeader("fpSpread1", 3); // Mass
+    ClickRow(2);
+    const QStringList before = NameColumn();
+    QString text;
+    for (int i = 1; i <= kHeads; ++i)
+        text += QStringLiteral("P%1\tP%1\t%2\t10\t-20\t5\t200\t2.85\t3.25\t4.5\t3.35\t"
+                               "4.275\t3.625\t0\n")
+                    .arg(i)
+                    .arg(10 * i + 5);
+    QApplication::clipboard()->setText(text);
+    std::map<const QAbstractItemModel*, int> announcements;
+    for (const char* name : {"fpSpread1", "fpSpread2"}) {
+        const QAbstractItemModel* view = Grid(name).model();
+        for (const auto signal :
+             {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            QObject::connect(view, signal, window.get(),
+                             [&announcements, view] { ++announcements[view]; });
+    }
+    const auto massColumn = [this] {
+        std::vector<double> masses;
+        for (int row = 1; row <= Grid("fpSpread1").RowCount(); ++row)
+            masses.push_back(Grid("fpSpread1").CellText(row, 3).toDouble());
+        return masses;
+    };
+    window->mnuPaste_Click();
+    ASSERT_EQ(data.ClubList.HighestIndex(), 2 * kHeads);
+    EXPECT_TRUE(std::ranges::is_sorted(massColumn()));
+    EXPECT_EQ(NameColumn().mid(0, 4), (QStringList{"H1", "P1", "H2", "P2"}));
+    EXPECT_EQ(Grid("fpSpread2").RowCount(), 2 * kHeads);
+    window->mnuUndo_Click();
+    EXPECT_EQ(NameColumn(), before);
+    EXPECT_EQ(Grid("fpSpread2").RowCount(), kHeads);
+    ASSERT_EQ(announcements.size(), 2u);
+    for (const auto& [view, count] : announcements)
+        EXPECT_EQ(count, 2) << "rows inserted and removed";
+    // Still sorted by mass: a head changed now takes its place.
+    ClubMeasurements light = data.ClubList.At(kHeads).Measurements;
+    light.ClubName = "L";
+    light.Mass = 1;
+    window->StoreClub(kHeads, light, {});
+    EXPECT_EQ(NameColumn().mid(0, 2), (QStringList{"L", "H1"}));
 }
 
 // What a spreadsheet gives: Copy's own text, or rows of the entered fields.

@@ -277,12 +277,12 @@ TEST_F(NominalTabTest, SavingAsAClubDataFileAsksBeforeDroppingTheNominals)
     const std::filesystem::path plain = folder.path() / "plain.orv";
     dialogs.choices.push_back(
         {QString::fromStdString(plain.string()), QStringLiteral("plain.orv")});
-    dialogs.answers.push_back(MessageAnswer::No);
+    dialogs.chosen.push_back(QStringLiteral("Cancel"));
     window->mnuSaveAs_Click();
     EXPECT_EQ(dialogs.Texts(),
-              QStringList{QStringLiteral("The club data file keeps the heads' readings and results "
-                                         "only; the nominals are not saved in it. Save as a club "
-                                         "data file anyway?")});
+              QStringList{QStringLiteral("A club data file keeps only the heads' measurements and "
+                                         "results. Saving plain.orv as one drops 1 nominal.\n\n"
+                                         "Save as a workbook instead to keep them.")});
     EXPECT_FALSE(std::filesystem::exists(plain));
 }
 

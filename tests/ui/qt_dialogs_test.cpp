@@ -99,6 +99,43 @@ TEST(QtMessageBox, ClosedFromItsTitleBarAnOkBoxAnswersOk)
               ui::MessageAnswer::Ok);
 }
 
+// A question with buttons of its own: their captions left to right, the
+// first the default, and the answer the index of the one pressed; Escape
+// and the close box give the last.
+TEST(QtMessageBox, AChoiceAnswersTheButtonPressedAndEscapeTheLast)
+{
+    const QStringList buttons = {"Save as Workbook", "Save as Club Data File", "Cancel"};
+    const std::pair<std::function<void(QMessageBox&)>, int> cases[] = {
+        {[](QMessageBox& box) {
+             for (QAbstractButton* button : box.buttons())
+                 if (button->text() == QStringLiteral("Save as Club Data File"))
+                     button->click();
+         },
+         1},
+        {[](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, 0},
+        {[](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, 2},
+        {[](QMessageBox& box) { box.close(); }, 2},
+    };
+    for (const auto& [act, answer] : cases) {
+        QStringList seen;
+        WhenModal<QMessageBox>([&seen, act](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), ui::kApplicationTitle);
+            EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+            for (const QAbstractButton* button : box.buttons())
+                seen << button->text();
+            act(box);
+        });
+        ui::QtDialogs dialogs;
+        EXPECT_EQ(dialogs.ShowChoice(nullptr, QStringLiteral("Drop it?"), buttons), answer);
+        // Where each stands is the desktop's custom for such buttons.
+        QStringList ordered = seen;
+        ordered.sort();
+        QStringList expected = buttons;
+        expected.sort();
+        EXPECT_EQ(ordered, expected);
+    }
+}
+
 // A preview client that logs its notifications, and where its frame was
 // at each.
 class RecordingPreview : public ui::PreviewClient {

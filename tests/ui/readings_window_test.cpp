@@ -27,6 +27,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <functional>
+
 namespace orv::testing {
 namespace {
 
@@ -335,10 +337,115 @@ TEST_F(ReadingsWindowTest, CancelChangesNothing)
     Control<QPushButton>(e, "cmdReadings")->click();
     frmReadings* w = e.ReadingsWindow();
     Put(*w, "grdIxx", 0, 0, "99");
+    dialogs.answers = {ui::MessageAnswer::Yes};
     Control<QPushButton>(*w, "cmdCancel")->click();
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Discard all the changes?"});
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(Control<QLineEdit>(e, "txtIxx")->text(), "2.85");
     EXPECT_TRUE(e.Readings().Empty());
+}
+
+// Escape, the close box and Cancel let what was typed go only when the user
+// says so, as the editor's close box does; with nothing typed they close at
+// once.
+TEST_F(ReadingsWindowTest, ClosingAsksWhenAnythingWasTyped)
+{
+    const std::pair<const char*, std::function<void(frmReadings&)>> ways[] = {
+        {"Escape", [](frmReadings& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"close box", [](frmReadings& w) { w.close(); }},
+        {"Cancel", [](frmReadings& w) { Control<QPushButton>(w, "cmdCancel")->click(); }},
+    };
+    const std::pair<const char*, std::function<void(frmReadings&)>> typings[] = {
+        {"a reading", [](frmReadings& w) { Put(w, "grdIyy", 0, 0, "4.1"); }},
+        {"a reading cleared", [](frmReadings& w) { Put(w, "grdMass", 2, 0, ""); }},
+        {"the certificate",
+         [](frmReadings& w) { Control<QLineEdit>(w, "txtCertificate")->setText("1000"); }},
+    };
+    for (const auto& [way, close] : ways) {
+        frmReadings& untouched = OpenAlone(SomeReadings());
+        dialogs.messages.clear();
+        close(untouched);
+        EXPECT_FALSE(untouched.isVisible()) << way;
+        EXPECT_TRUE(dialogs.messages.empty()) << way;
+        for (const auto& [typing, type] : typings) {
+            frmReadings& w = OpenAlone(SomeReadings());
+            type(w);
+            const HeadReadings typed = w.Readings();
+            dialogs.messages.clear();
+            dialogs.answers = {ui::MessageAnswer::No};
+            close(w);
+            EXPECT_TRUE(w.isVisible()) << way << ", " << typing;
+            ASSERT_EQ(dialogs.messages.size(), 1u) << way << ", " << typing;
+            EXPECT_EQ(dialogs.messages[0].text, "Discard all the changes?");
+            EXPECT_EQ(dialogs.messages[0].buttons, ui::MessageButtons::YesNo);
+            EXPECT_EQ(w.Readings(), typed);
+            dialogs.answers = {ui::MessageAnswer::Yes};
+            close(w);
+            EXPECT_FALSE(w.isVisible()) << way << ", " << typing;
+        }
+    }
+    EXPECT_EQ(applied, 0);
+}
+
+// Apply of a head's readings and of the check against the reference body
+// is one step of Undo; a certificate changed in Head, Reference Body is a
+// change of the document's check, another step. Each marks the document
+// until it is saved or undone.
+TEST_F(ReadingsWindowTest, TheCalibrationCheckChangesAsEditsOnTheUndoStack)
+{
+    AddClubs({"A"});
+    TemporaryFolder folder;
+    const QString path = QString::fromStdString((folder.path() / "checked.orvw").string());
+    dialogs.choices.push_back({path, QStringLiteral("checked.orvw")});
+    window->mnuSaveAs_Click();
+    ASSERT_FALSE(window->isWindowModified());
+
+    Grid("fpSpread1").SelectBlock(0, 1, ui::kGridColumns, 1);
+    window->mnuReadings_Click();
+    frmReadings* w = window->ReadingsWindow();
+    ASSERT_NE(w, nullptr);
+    Put(*w, "grdIzz", 0, 0, "4.8");
+    Control<QLineEdit>(*w, "txtCertificate")->setText("1000");
+    Control<QLineEdit>(*w, "txtCertificateU")->setText("1");
+    Put(*w, "grdCalibration", 0, 0, "1003");
+    Control<QPushButton>(*w, "cmdApply")->click();
+    ASSERT_TRUE(window->Calibration());
+    EXPECT_EQ(window->Calibration()->readings.head, std::vector<double>{1003});
+    EXPECT_TRUE(window->isWindowModified());
+
+    window->mnuUndo_Click();
+    EXPECT_FALSE(window->Calibration());
+    EXPECT_TRUE(window->ReadingsAt(1).Empty());
+    EXPECT_FALSE(window->isWindowModified());
+    window->mnuRedo_Click();
+    EXPECT_TRUE(window->isWindowModified());
+    dialogs.answers = {ui::MessageAnswer::Yes};
+    window->mnuSave_Click();
+    EXPECT_FALSE(window->isWindowModified());
+
+    // The dialog shows the certificate the document's check was judged with.
+    ui::SaveReferenceBody({2000, 3});
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<ui::frmReferenceBody*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Control<QDoubleSpinBox>(*dialog, "txtCertificate")->value(), 1000);
+        Control<QDoubleSpinBox>(*dialog, "txtCertificate")->setValue(1001.5);
+        dialog->accept();
+    });
+    window->mnuReferenceBody_Click();
+    ASSERT_TRUE(window->Calibration());
+    EXPECT_EQ(window->Calibration()->certificate, 1001.5);
+    EXPECT_EQ(window->Calibration()->readings.head, std::vector<double>{1003});
+    EXPECT_EQ(ui::LoadReferenceBody()->certificate, 1001.5);
+    EXPECT_TRUE(window->isWindowModified());
+    window->mnuUndo_Click();
+    EXPECT_EQ(window->Calibration()->certificate, 1000);
+    EXPECT_FALSE(window->isWindowModified());
+    // At the save: New asks nothing.
+    dialogs.messages.clear();
+    window->mnuNew_Click();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(window->Calibration());
 }
 
 // Head, Readings: Apply stores the readings and the values taken with the

@@ -18,10 +18,13 @@ public:
     struct Message {
         QString text;
         ui::MessageButtons buttons;
+        QStringList choices; // the buttons of a ShowChoice, left to right
     };
 
     // Answers to questions, in order; a box with only OK needs none.
     std::deque<ui::MessageAnswer> answers;
+    // The buttons pressed in ShowChoice's questions, by caption, in order.
+    std::deque<QString> chosen;
     // What the file dialogs return, in order; an empty path is a cancel.
     std::deque<ui::FileChoice> choices;
     // Runs while the preview dialog is open, as the user highlights files.
@@ -33,7 +36,7 @@ public:
     ui::MessageAnswer ShowMessage(QWidget*, const QString& text,
                                   ui::MessageButtons buttons) override
     {
-        messages.push_back({text, buttons});
+        messages.push_back({text, buttons, {}});
         if (!answers.empty()) {
             const ui::MessageAnswer answer = answers.front();
             answers.pop_front();
@@ -43,6 +46,20 @@ public:
             ADD_FAILURE() << "unscripted question: " << text.toStdString();
         return buttons == ui::MessageButtons::Ok ? ui::MessageAnswer::Ok
                                                  : ui::MessageAnswer::Cancel;
+    }
+
+    int ShowChoice(QWidget*, const QString& text, const QStringList& buttons) override
+    {
+        messages.push_back({text, ui::MessageButtons::Ok, buttons});
+        if (chosen.empty()) {
+            ADD_FAILURE() << "unscripted question: " << text.toStdString();
+            return static_cast<int>(buttons.size()) - 1;
+        }
+        const QString caption = chosen.front();
+        chosen.pop_front();
+        const auto index = buttons.indexOf(caption);
+        EXPECT_GE(index, 0) << "no button " << caption.toStdString();
+        return index >= 0 ? static_cast<int>(index) : static_cast<int>(buttons.size()) - 1;
     }
 
     ui::FileChoice ShowFileDialog(QWidget*, const ui::FileDialogRequest& request) override

@@ -8,6 +8,7 @@
 #include "ui/head/frm_head.h"
 #include "ui/main/club_table.h"
 #include "ui/main/spread_grid.h"
+#include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/measuring_frame_dialog.h"
 #include "workbook/document_file.h"
 
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 
+#include <filesystem>
 #include <fstream>
 
 namespace orv::testing {
@@ -30,9 +32,17 @@ namespace {
 
 using ui::MessageAnswer;
 
-const QString kDropQuestion = QStringLiteral(
-    "The club data file keeps the heads' readings and results only; the frame, the instrument"
-    " uncertainties and the notes are not saved in it. Save as a club data file anyway?");
+// The instrument's uncertainties are not among what a club data file
+// drops: the settings keep them.
+QString DropQuestion(const QString& file, const QString& dropped)
+{
+    return QStringLiteral("A club data file keeps only the heads' measurements and results. "
+                          "Saving %1 as one drops %2.\n\nSave as a workbook instead to keep them.")
+        .arg(file, dropped);
+}
+
+const QString kExtrasDropped = QStringLiteral("the frame \"table frame\" and the notes");
+const QStringList kDropButtons = {"Save as Workbook", "Save as Club Data File", "Cancel"};
 
 class WorkbookMenuTest : public MainWindowTest {
 protected:
@@ -70,13 +80,45 @@ protected:
         return extras;
     }
 
-    void OpenWorkbook(const char* name, const WorkbookExtras& extras)
+    void OpenWorkbook(const char* name, const WorkbookExtras& extras,
+                      const std::vector<ClubRecord>& heads = Heads())
     {
-        SaveWorkbook(folder.path() / name, Heads(), extras);
+        SaveWorkbook(folder.path() / name, heads, extras);
         dialogs.choices.push_back(Choice(name));
+        // Uncertainties other than the settings' are offered once: taken.
+        if (extras.Uncertainties)
+            dialogs.answers.push_back(MessageAnswer::Yes);
         window->mnuOpen_Click();
-        ASSERT_TRUE(dialogs.messages.empty()) << dialogs.Texts().join(u'\n').toStdString();
+        ASSERT_EQ(dialogs.messages.size(), extras.Uncertainties ? 1u : 0u)
+            << dialogs.Texts().join(u'\n').toStdString();
+        dialogs.messages.clear();
         dialogs.requests.clear();
+    }
+
+    [[nodiscard]] ui::InstrumentUncertainties& Instrument() const
+    {
+        return *window->findChild<ui::InstrumentUncertainties*>();
+    }
+
+    // Head, Measuring Frame, a fixed lie angle chosen.
+    void ChooseFixedLie(double degrees)
+    {
+        QTimer::singleShot(0, [degrees] {
+            auto* dialog = qobject_cast<ui::frmFrame*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            Control<QRadioButton>(*dialog, "optFixedLie")->setChecked(true);
+            Control<QDoubleSpinBox>(*dialog, "txtFixedLie")->setValue(degrees);
+            dialog->accept();
+        });
+        window->mnuFrame_Click();
+    }
+
+    [[nodiscard]] QString FirstNote() const
+    {
+        auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
+        const QAbstractItemModel& table = *qobject_cast<QSortFilterProxyModel*>(grid.model())
+                                               ->sourceModel();
+        return table.data(table.index(0, 0), ui::NoteTextRole).toString();
     }
 
     TemporaryFolder folder;
@@ -264,25 +306,82 @@ TEST_F(WorkbookMenuTest, SaveAsOffersBothFormatsTheDocumentsOwnFirst)
     EXPECT_EQ(Caption(*window), "ORV Calculation - copy.orvw");
 }
 
-TEST_F(WorkbookMenuTest, SavingAsAClubDataFileAsksBeforeDroppingAndYesWritesIt)
+TEST_F(WorkbookMenuTest, SavingAsAClubDataFileAsksBeforeDroppingAndWritesItWhenTold)
 {
     OpenWorkbook("heads.orvw", Extras());
     dialogs.choices.push_back(Choice("plain.orv"));
-    dialogs.answers.push_back(MessageAnswer::Yes);
+    dialogs.chosen.push_back(QStringLiteral("Save as Club Data File"));
     window->mnuSaveAs_Click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, kDropQuestion);
-    EXPECT_EQ(dialogs.messages[0].buttons, ui::MessageButtons::YesNo);
+    EXPECT_EQ(dialogs.messages[0].text, DropQuestion("plain.orv", kExtrasDropped));
+    EXPECT_EQ(dialogs.messages[0].choices, kDropButtons);
     EXPECT_EQ(Bytes("plain.orv"), EncodeClubData(Heads()));
     EXPECT_EQ(Caption(*window), "ORV Calculation - plain.orv");
 
     // Save now writes a club data file, and asks again: the extras are
     // still in the document.
     dialogs.messages.clear();
-    dialogs.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    dialogs.answers = {MessageAnswer::Yes};
+    dialogs.chosen.push_back(QStringLiteral("Save as Club Data File"));
     window->mnuSave_Click();
-    EXPECT_EQ(dialogs.Texts(), (QStringList{"Replace file with current datas?", kDropQuestion}));
+    EXPECT_EQ(dialogs.Texts(), (QStringList{"Replace file with current datas?",
+                                            DropQuestion("plain.orv", kExtrasDropped)}));
     EXPECT_EQ(ReadDocument(folder.path() / "plain.orv").Format, DocumentFormat::ClubData);
+}
+
+// What a club data file cannot keep is named with its counts; Save As then
+// offers the workbook first, and the question's first answer saves one.
+TEST_F(WorkbookMenuTest, TheQuestionNamesWhatIsDroppedAndOffersTheWorkbook)
+{
+    std::vector<ClubRecord> heads(5);
+    WorkbookExtras extras;
+    extras.Frame = "entered-lie";
+    extras.Readings.resize(5);
+    for (const std::size_t slot : {1u, 2u, 4u})
+        extras.Readings[slot][ReadQuantity::Mass] = {{200.0, 200.5}, {}};
+    extras.Nominals.resize(3);
+    extras.Nominals[2].emplace().Mass = 201;
+    OpenWorkbook("heads.orvw", extras, heads);
+    const QString dropped = QStringLiteral("the readings of 3 heads, 1 nominal and the "
+                                           "entered-lie frame");
+
+    // Cancel writes nothing.
+    dialogs.choices.push_back(Choice("plain.orv"));
+    dialogs.chosen.push_back(QStringLiteral("Cancel"));
+    window->mnuSaveAs_Click();
+    EXPECT_EQ(dialogs.Texts(), QStringList{DropQuestion("plain.orv", dropped)});
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "plain.orv"));
+    EXPECT_EQ(window->CurrentFilePath(), Path("heads.orvw"));
+
+    // Save as Club Data File: the document is now a club data file that
+    // still holds all of it, so Save As puts the workbook first, under the
+    // name the document has.
+    dialogs.messages.clear();
+    dialogs.choices.push_back(Choice("plain.orv"));
+    dialogs.chosen.push_back(QStringLiteral("Save as Club Data File"));
+    window->mnuSaveAs_Click();
+    EXPECT_EQ(Bytes("plain.orv"), EncodeClubData(heads));
+    dialogs.requests.clear();
+    dialogs.messages.clear();
+    dialogs.choices.push_back(Choice("again.orv"));
+    dialogs.chosen.push_back(QStringLiteral("Save as Workbook"));
+    dialogs.choices.push_back(Choice("again.orvw"));
+    window->mnuSaveAs_Click();
+    ASSERT_EQ(dialogs.requests.size(), 2u);
+    for (const ui::FileDialogRequest& request : dialogs.requests) {
+        EXPECT_EQ(request.filter, "ORV Workbook(*.orvw)|*.orvw|ORV Calculation(*.orv)|*.orv");
+        EXPECT_EQ(request.defaultExtension, "orvw");
+    }
+    EXPECT_EQ(dialogs.requests[0].proposedName, "plain.orvw");
+    // The second dialog proposes the name the user gave, as a workbook.
+    EXPECT_EQ(dialogs.requests[1].proposedName, "again.orvw");
+    EXPECT_EQ(dialogs.Texts(), QStringList{DropQuestion("again.orv", dropped)});
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "again.orv"));
+    const Workbook saved = ReadWorkbook(folder.path() / "again.orvw");
+    EXPECT_EQ(saved.Extras.Frame, "entered-lie");
+    EXPECT_EQ(saved.Extras.Readings, extras.Readings);
+    EXPECT_EQ(Caption(*window), "ORV Calculation - again.orvw");
+    EXPECT_EQ(window->CurrentFilePath(), Path("again.orvw"));
 }
 
 TEST_F(WorkbookMenuTest, NoToDroppingWritesNothingAndKeepsTheDocument)
@@ -291,17 +390,18 @@ TEST_F(WorkbookMenuTest, NoToDroppingWritesNothingAndKeepsTheDocument)
     const std::string workbook = Bytes("heads.orvw");
     std::ofstream(folder.path() / "old.orv", std::ios::binary) << "old bytes";
     dialogs.choices.push_back(Choice("old.orv"));
-    dialogs.answers.push_back(MessageAnswer::No);
+    dialogs.chosen.push_back(QStringLiteral("Cancel"));
     window->mnuSaveAs_Click();
-    EXPECT_EQ(dialogs.Texts(), QStringList{kDropQuestion});
+    EXPECT_EQ(dialogs.Texts(), QStringList{DropQuestion("old.orv", kExtrasDropped)});
     EXPECT_EQ(Bytes("old.orv"), "old bytes");
     EXPECT_EQ(Caption(*window), "ORV Calculation - heads.orvw");
     EXPECT_EQ(window->CurrentFilePath(), Path("heads.orvw"));
 
-    // Closing: Yes to saving, a club data file chosen, No to dropping: the
-    // window stays open.
+    // Closing: Yes to saving, a club data file chosen, Cancel to dropping:
+    // the window stays open.
     dialogs.messages.clear();
-    dialogs.answers = {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::No};
+    dialogs.answers = {MessageAnswer::Yes, MessageAnswer::No};
+    dialogs.chosen.push_back(QStringLiteral("Cancel"));
     dialogs.choices.push_back(Choice("old.orv"));
     QCloseEvent event;
     QApplication::sendEvent(window.get(), &event);
@@ -354,9 +454,95 @@ TEST_F(WorkbookMenuTest, ABadWorkbookIsNamedAndTheOpenDocumentStays)
     // The open document keeps its extras: saving as a club data file still asks.
     dialogs.messages.clear();
     dialogs.choices.push_back(Choice("plain.orv"));
-    dialogs.answers.push_back(MessageAnswer::No);
+    dialogs.chosen.push_back(QStringLiteral("Cancel"));
     window->mnuSaveAs_Click();
-    EXPECT_EQ(dialogs.Texts(), QStringList{kDropQuestion});
+    EXPECT_EQ(dialogs.Texts(), QStringList{DropQuestion("plain.orv", kExtrasDropped)});
+}
+
+// The frame is an edit like any other, and the document is marked exactly
+// while the undo stack is away from where it was opened or saved: Save
+// clears the mark, undoing past the save sets it again, and New asks only
+// while it is set.
+TEST_F(WorkbookMenuTest, TheModifiedMarkIsExactlyTheUndoStacksCleanPoint)
+{
+    OpenWorkbook("framed.orvw", {});
+    ChooseFixedLie(58.5);
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_TRUE(FirstNote().contains(QStringLiteral("frame fixed-lie=58.5")));
+    window->mnuUndo_Click();
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_FALSE(FirstNote().contains(QStringLiteral("fixed-lie"))) << FirstNote().toStdString();
+    window->mnuRedo_Click();
+    EXPECT_TRUE(window->isWindowModified());
+
+    dialogs.answers = {MessageAnswer::Yes};
+    window->mnuSave_Click();
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(ReadWorkbook(folder.path() / "framed.orvw").Extras.Frame, "fixed-lie=58.5");
+
+    window->mnuUndo_Click();
+    EXPECT_TRUE(window->isWindowModified());
+    dialogs.messages.clear();
+    dialogs.answers = {MessageAnswer::Cancel};
+    window->mnuNew_Click();
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{"Save the changes to the current datas before opening another file?"});
+    EXPECT_EQ(NameColumn(), (QStringList{"A", "B"}));
+
+    // Redo comes back to the save.
+    window->mnuRedo_Click();
+    EXPECT_FALSE(window->isWindowModified());
+    dialogs.messages.clear();
+    window->mnuNew_Click();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(NameColumn().isEmpty());
+    ui::RememberFrame({});
+}
+
+// The workbook keeps the instrument uncertainties its heads were judged
+// with; reopened where the settings hold others, it asks once, and Yes
+// judges it with the workbook's.
+TEST_F(WorkbookMenuTest, TheWorkbookKeepsTheUncertaintiesItWasJudgedWith)
+{
+    InputUncertainties judged;
+    judged.mass = 0.1;
+    judged.reading = 0.5;
+    judged.readingInPercent = true;
+    judged.lieAngle = 0.2;
+    Instrument().Set(judged);
+    OpenWorkbook("plain.orvw", {});
+    dialogs.choices.push_back(Choice("judged.orvw"));
+    window->mnuSaveAs_Click();
+    EXPECT_EQ(ReadWorkbook(folder.path() / "judged.orvw").Extras.Uncertainties,
+              (InstrumentUncertainties{0.1, 0, 0.5, true, 0, 0.2}));
+
+    InputUncertainties other;
+    other.mass = 0.3;
+    Instrument().Set(other);
+    const QString question = QStringLiteral(
+        "judged.orvw was judged with other instrument uncertainties than the settings hold.\n\n"
+        "In the workbook: mass 0.1 g, readings 0.5%, lie angle 0.2\u00B0\n"
+        "In the settings: mass 0.3 g\n\n"
+        "Judge it with the workbook's uncertainties? They become the instrument's uncertainties "
+        "in the settings; No keeps those of the settings.");
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        dialogs.messages.clear();
+        dialogs.choices.push_back(Choice("judged.orvw"));
+        dialogs.answers.push_back(answer);
+        window->mnuOpen_Click();
+        EXPECT_EQ(dialogs.Texts(), QStringList{question});
+        EXPECT_EQ(window->Uncertainties(), answer == MessageAnswer::Yes ? judged : other);
+    }
+    // They agree now: nothing to ask.
+    dialogs.messages.clear();
+    dialogs.choices.push_back(Choice("judged.orvw"));
+    window->mnuOpen_Click();
+    EXPECT_TRUE(dialogs.messages.empty());
+    // Nothing known is nothing kept.
+    Instrument().Set({});
+    dialogs.choices.push_back(Choice("none.orvw"));
+    window->mnuSaveAs_Click();
+    EXPECT_FALSE(ReadWorkbook(folder.path() / "none.orvw").Extras.Uncertainties.has_value());
 }
 
 } // namespace

@@ -223,6 +223,45 @@ TEST(Workbook, KeepsItsExtrasAndIsMarkedAsOrvs)
     EXPECT_EQ(bytes.substr(36, 4), std::string(4, '\0')) << "pages on the free list";
 }
 
+// The bytes alone (as the clipboard carries them) give the same workbook a
+// file of them gives; bytes that are no workbook are refused as a file of
+// them is, under the name given.
+TEST(Workbook, ItsBytesReadAsTheFileOfThemReads)
+{
+    std::vector<ClubRecord> slots(3);
+    slots[2].Measurements.ClubName = "Driver";
+    WorkbookExtras extras;
+    extras.HeadTypes = {HeadType::Unspecified, HeadType::Unspecified, HeadType::Iron};
+    extras.Readings.resize(3);
+    extras.Readings[1][ReadQuantity::Izz] = {{4.75, 4.8}, {0.1}};
+    const std::string bytes = EncodeWorkbook(slots, extras);
+    const Workbook read = DecodeWorkbook(bytes, "the copied heads");
+    EXPECT_EQ(read.Slots, slots);
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        EXPECT_EQ(HeadTypeAt(read.Extras, slot), HeadTypeAt(extras, slot)) << slot;
+        EXPECT_EQ(ReadingsAt(read.Extras, slot), ReadingsAt(extras, slot)) << slot;
+    }
+
+    const struct {
+        std::string bytes;
+        WorkbookError::Kind kind;
+    } refused[] = {
+        {"", WorkbookError::Kind::NotWorkbook},
+        {std::string(200, 'x'), WorkbookError::Kind::NotWorkbook},
+        {bytes.substr(0, bytes.size() / 2), WorkbookError::Kind::Damaged},
+    };
+    for (const auto& r : refused) {
+        try {
+            (void)DecodeWorkbook(r.bytes, "the copied heads");
+            ADD_FAILURE() << "read " << r.bytes.size() << " bytes";
+        } catch (const WorkbookError& error) {
+            EXPECT_EQ(error.kind(), r.kind) << error.what();
+            EXPECT_NE(std::string(error.what()).find("the copied heads"), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
 void ChangeWithSqlite(const std::filesystem::path& path, const std::string& sql);
 
 // A workbook of version 1, from before head types, still opens: every head

@@ -130,6 +130,7 @@ frmReadings::frmReadings(const HeadReadings& readings,
         }
     }
     Summarize(kCalibrationSheet);
+    m_opened = Typed();
 }
 
 void frmReadings::BuildControls()
@@ -455,5 +456,35 @@ void frmReadings::cmdApply_Click()
 }
 
 void frmReadings::cmdCancel_Click() { reject(); }
+
+void frmReadings::reject()
+{
+    if (Typed() != m_opened
+        && m_dialogs.ShowMessage(this, QStringLiteral("Discard all the changes?"),
+                                 MessageButtons::YesNo)
+               != MessageAnswer::Yes)
+        return;
+    QDialog::reject();
+}
+
+QStringList frmReadings::Typed() const
+{
+    QStringList texts = {txtCertificate->text(), txtCertificateU->text()};
+    for (const Sheet& sheet : m_sheets) {
+        // Rows without text do not count: the empty row kept for the next
+        // reading comes and goes.
+        for (int row = 0; row < sheet.table->rowCount(); ++row) {
+            QString line;
+            for (int column = 0; column < sheet.table->columnCount(); ++column) {
+                const QTableWidgetItem* item = sheet.table->item(row, column);
+                line += (item != nullptr ? item->text() : QString()) + u'\t';
+            }
+            if (!line.trimmed().isEmpty())
+                texts << QString::number(row) + u':' + line;
+        }
+        texts << QString();
+    }
+    return texts;
+}
 
 } // namespace orv::ui

@@ -9,7 +9,7 @@
 // column as in a spreadsheet.
 //
 // It works on a copy: Apply hands the readings over (Applied) and closes;
-// Cancel closes and changes nothing.
+// Cancel closes and changes nothing, asking first when anything was typed.
 #pragma once
 
 #include "clubs/head_readings.h"
@@ -52,6 +52,9 @@ public:
     // Hands the readings over and closes, unless a cell holds no number.
     void cmdApply_Click();
     void cmdCancel_Click();
+    // Escape, the close box and Cancel: what was typed goes only when the
+    // user says so, as in the editor.
+    void reject() override;
 
 Q_SIGNALS:
     void Applied();
@@ -85,6 +88,8 @@ private:
     void MarkOutliers(std::size_t index, int column, const std::vector<double>& values);
     void KeepAnEmptyRow(std::size_t index);
     [[nodiscard]] std::optional<double> Entered(const QLineEdit* box) const;
+    // Every cell's and box's text, to tell whether anything was typed.
+    [[nodiscard]] QStringList Typed() const;
 
     QTabWidget* tabReadings;
     QLineEdit* txtCertificate;
@@ -95,6 +100,7 @@ private:
     DisplayUnits m_units;
     Dialogs& m_dialogs;
     bool m_filling = false;
+    QStringList m_opened; // Typed() as the window opened
 };
 
 } // namespace orv::ui

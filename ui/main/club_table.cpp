@@ -77,22 +77,24 @@ float SortValue(const ClubRecord& club, int column)
 
 // -1, 0 or 1 as `a` reads before, as or after `b`: letters without regard
 // to case, runs of digits by their value ("2" before "10"); collators of
-// the C locale have no numeric mode.
-int NaturalCompare(const QString& a, const QString& b)
+// the C locale have no numeric mode. `Chars` tells a character's folded
+// case and whether it is a digit, for the texts' own characters.
+template <typename Chars> int NaturalCompare(typename Chars::View a, typename Chars::View b)
 {
-    qsizetype i = 0;
-    qsizetype j = 0;
+    using View = typename Chars::View;
+    decltype(a.size()) i = 0;
+    decltype(a.size()) j = 0;
     while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            const qsizetype startA = i;
-            const qsizetype startB = j;
-            while (i < a.size() && a[i].isDigit())
+        if (Chars::IsDigit(a[i]) && Chars::IsDigit(b[j])) {
+            const auto startA = i;
+            const auto startB = j;
+            while (i < a.size() && Chars::IsDigit(a[i]))
                 ++i;
-            while (j < b.size() && b[j].isDigit())
+            while (j < b.size() && Chars::IsDigit(b[j]))
                 ++j;
             // Leading zeros aside, the longer run is the larger number.
-            QStringView runA = QStringView(a).mid(startA, i - startA);
-            QStringView runB = QStringView(b).mid(startB, j - startB);
+            View runA = a.mid(startA, i - startA);
+            View runB = b.mid(startB, j - startB);
             while (runA.size() > 1 && runA.front() == u'0')
                 runA = runA.mid(1);
             while (runB.size() > 1 && runB.front() == u'0')
@@ -103,8 +105,8 @@ int NaturalCompare(const QString& a, const QString& b)
                 return order < 0 ? -1 : 1;
             continue;
         }
-        const char16_t left = a[i].toCaseFolded().unicode();
-        const char16_t right = b[j].toCaseFolded().unicode();
+        const auto left = Chars::Folded(a[i]);
+        const auto right = Chars::Folded(b[j]);
         if (left != right)
             return left < right ? -1 : 1;
         ++i;
@@ -113,6 +115,47 @@ int NaturalCompare(const QString& a, const QString& b)
     if (i < a.size() || j < b.size())
         return i < a.size() ? 1 : -1;
     return 0;
+}
+
+struct UnicodeChars {
+    using View = QStringView;
+    static bool IsDigit(QChar c) { return c.isDigit(); }
+    static char16_t Folded(QChar c) { return c.toCaseFolded().unicode(); }
+};
+
+// For ASCII, the same as UnicodeChars, without a QString for each text:
+// sorting the largest document by name compares a million pairs.
+struct AsciiChars {
+    // std::string_view with QStringView's mid.
+    struct View : std::string_view {
+        View(std::string_view text)
+            : std::string_view(text)
+        {
+        }
+        [[nodiscard]] View mid(std::size_t pos, std::size_t n = npos) const
+        {
+            return substr(pos, n);
+        }
+    };
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    static char Folded(char c)
+    {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+};
+
+bool IsAscii(std::string_view text)
+{
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+int NaturalCompare(const std::string& a, const std::string& b)
+{
+    if (IsAscii(a) && IsAscii(b))
+        return NaturalCompare<AsciiChars>(std::string_view(a), std::string_view(b));
+    const QString wideA = QString::fromStdString(a);
+    const QString wideB = QString::fromStdString(b);
+    return NaturalCompare<UnicodeChars>(wideA, wideB);
 }
 
 QString MeasurementText(const ClubMeasurements& m, int column)
@@ -425,7 +468,7 @@ bool ClubTable::LessThan(int rowA, int rowB, int column) const
     if (column < kFirstEnteredReal) {
         const std::string& textA = column == 0 ? a.ClubNo : a.ClubName;
         const std::string& textB = column == 0 ? b.ClubNo : b.ClubName;
-        return NaturalCompare(QString::fromStdString(textA), QString::fromStdString(textB)) < 0;
+        return NaturalCompare(textA, textB) < 0;
     }
     const float valueA = SortValue(m_clubs.At(rowA + 1), column);
     const float valueB = SortValue(m_clubs.At(rowB + 1), column);
@@ -566,7 +609,56 @@ ClubColumnRange::ClubColumnRange(ClubTable& table, int firstColumn, bool notesIn
     // Rows are never filtered, and in the list's order a change of a cell
     // needs no second look at the rows.
     setDynamicSortFilter(false);
+    // Connected before the proxy's own handling of the table's changes,
+    // which setSourceModel connects, and after it.
+    connect(&table, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                // Where rows not yet in the table will stand in the order
+                // is not known: many of them are taken to scatter.
+                if (last - first + 1 > kMostRunsOneByOne)
+                    ListOrderForAWhile();
+            });
+    connect(&table, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                if (RunsInTheOrder(first, last) > kMostRunsOneByOne)
+                    ListOrderForAWhile();
+            });
     setSourceModel(&table);
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&table, signal, this, &ClubColumnRange::SortAgain);
+}
+
+int ClubColumnRange::RunsInTheOrder(int first, int last) const
+{
+    if (m_sortColumn < 0)
+        return 1;
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(last - first + 1));
+    for (int row = first; row <= last; ++row)
+        rows.push_back(mapFromSource(m_table.index(row, m_first)).row());
+    std::ranges::sort(rows);
+    int runs = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        runs += i == 0 || rows[i] != rows[i - 1] + 1 ? 1 : 0;
+    return runs;
+}
+
+void ClubColumnRange::ListOrderForAWhile()
+{
+    // The proxy tells the views of each run of rows on its own, each a pass
+    // over every row: a thousand passes for an Undo of a large Paste whose
+    // heads lie scattered in the order. In the list's order they are one
+    // run, told of once, and one sort puts the rows in order again.
+    if (m_sortColumn < 0 || m_sortAgain)
+        return;
+    m_sortAgain = true;
+    sort(-1, sortOrder());
+}
+
+void ClubColumnRange::SortAgain()
+{
+    if (std::exchange(m_sortAgain, false))
+        sort(0, sortOrder());
 }
 
 void ClubColumnRange::SortBy(int tableColumn, Qt::SortOrder order)

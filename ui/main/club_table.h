@@ -169,10 +169,20 @@ protected:
     [[nodiscard]] bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    // Rows added or removed in many runs of the order while sorted go in
+    // the list's order, and are sorted again once they are in or out: each
+    // run costs the views a pass over every row, a sort about as much as a
+    // few hundred of them.
+    static constexpr int kMostRunsOneByOne = 256;
+    [[nodiscard]] int RunsInTheOrder(int first, int last) const;
+    void ListOrderForAWhile();
+    void SortAgain();
+
     ClubTable& m_table;
     int m_first;
     int m_sortColumn = -1;
     bool m_notesInRowHeader;
+    bool m_sortAgain = false;
 };
 
 } // namespace orv::ui

@@ -4,7 +4,8 @@
 #include "inertia/readings.h"
 #include "ui/editor/frm_edit.h"
 #include "ui/head/frm_head.h"
-#include "ui/main/clipboard_text.h"
+#include "ui/main/clipboard_heads.h"
+#include "ui/main/document_edits.h"
 #include "ui/main/head_type_edit.h"
 #include "ui/main/pasted_clubs.h"
 #include "ui/main/readings_edit.h"
@@ -35,6 +36,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -45,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 
 namespace orv::ui {
 namespace {
@@ -404,8 +407,11 @@ void frmMain::StoreCalibration(const std::optional<CalibrationCheck>& check)
 {
     if (check == m_workbookExtras.Calibration)
         return;
-    m_workbookExtras.Calibration = check;
-    setWindowModified(true);
+    m_undo->push(new SetDocumentValue<std::optional<CalibrationCheck>>(
+        QStringLiteral("Calibration Check"), m_workbookExtras.Calibration, check,
+        [this](const std::optional<CalibrationCheck>& value) {
+            m_workbookExtras.Calibration = value;
+        }));
 }
 
 DisplayUnits frmMain::ShownUnits() const { return m_units->Values(); }
@@ -423,22 +429,38 @@ void frmMain::mnuReadings_Click()
         ShownUnits());
     connect(m_readings.get(), &frmReadings::Applied, this, [this, row] {
         const HeadReadings readings = m_readings->Readings();
-        StoreCalibration(m_readings->Calibration());
         ClubMeasurements club = m_data.ClubList.At(row).Measurements;
         TakeValues(readings, club);
         club.Azimuth = 180; // as the editor's Calculate stores every club
+        // The head's readings and the check of the instrument: one Apply,
+        // one step of Undo.
+        m_undo->beginMacro(QStringLiteral("Readings"));
+        StoreCalibration(m_readings->Calibration());
         StoreEditedClub(row, club, ComputeEllipsoidOfInertia(club).Results, m_table->TypeAt(row),
                         readings);
+        m_undo->endMacro();
     });
     m_readings->show();
 }
 
 void frmMain::mnuReferenceBody_Click()
 {
+    // The document's check names the certificate it was judged with; the
+    // settings keep the one new checks start from.
+    const std::optional<CalibrationCheck>& check = m_workbookExtras.Calibration;
     frmReferenceBody dialog(this);
-    dialog.Show(LoadReferenceBody().value_or(ReferenceBody{}));
-    if (dialog.exec() == QDialog::Accepted)
-        SaveReferenceBody(dialog.Entered());
+    dialog.Show(check ? ReferenceBody{check->certificate, check->certificateUncertainty}
+                      : LoadReferenceBody().value_or(ReferenceBody{}));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const ReferenceBody body = dialog.Entered();
+    SaveReferenceBody(body);
+    if (!check)
+        return;
+    CalibrationCheck changed = *check;
+    changed.certificate = body.certificate;
+    changed.certificateUncertainty = body.certificateUncertainty;
+    StoreCalibration(changed);
 }
 
 void frmMain::ShowListAt(int row, bool activate)
@@ -510,30 +532,41 @@ void frmMain::mnuCopy_Click()
     }
     const int row = ActiveRow();
     if (row >= 1 && row <= m_data.ClubList.HighestIndex())
-        QApplication::clipboard()->setText(
-            ClubsAsTabText(m_data.ClubList, SelectedSlots(), ClubTable::Headers()));
+        QApplication::clipboard()->setMimeData(HeadsMimeData(*m_table, SelectedSlots()));
 }
 
 void frmMain::mnuPaste_Click()
 {
+    const QMimeData* clipboard = QApplication::clipboard()->mimeData();
+    if (clipboard != nullptr) {
+        if (std::optional<CopiedHeads> copied = ReadCopiedHeads(*clipboard)) {
+            PasteHeads(std::move(*copied));
+            return;
+        }
+    }
     const PastedClubs pasted = ReadPastedClubs(QApplication::clipboard()->text());
     if (!pasted.problem.isEmpty()) {
         ShowMessage(pasted.problem);
         return;
     }
-    if (pasted.clubs.size()
-        > static_cast<std::size_t>(kMaxClubs - m_data.ClubList.HighestIndex())) {
+    // The results are computed as Calculate computes them, never taken
+    // from the text.
+    CopiedHeads heads;
+    heads.clubs.reserve(pasted.clubs.size());
+    for (const ClubMeasurements& club : pasted.clubs)
+        heads.clubs.push_back({club, ComputeResults(AsCalculated(club))});
+    PasteHeads(std::move(heads));
+}
+
+void frmMain::PasteHeads(CopiedHeads heads)
+{
+    if (heads.clubs.size() > static_cast<std::size_t>(kMaxClubs - m_data.ClubList.HighestIndex())) {
         ShowMessage(QString::fromStdString(ClubListFull().what())
                     + QStringLiteral(" No head was added."));
         return;
     }
-    // The results are computed as Calculate computes them, never taken
-    // from the text.
-    std::vector<ClubRecord> clubs;
-    clubs.reserve(pasted.clubs.size());
-    for (const ClubMeasurements& club : pasted.clubs)
-        clubs.push_back({club, ComputeResults(AsCalculated(club))});
-    m_undo->push(new AppendClubs(*this, std::move(clubs)));
+    m_undo->push(new AppendClubs(*this, std::move(heads.clubs), std::move(heads.types),
+                                 std::move(heads.nominals), std::move(heads.readings)));
 }
 
 void frmMain::SortRequested(const SpreadGrid& grid, int column)
@@ -556,8 +589,9 @@ void frmMain::SortRequested(const SpreadGrid& grid, int column)
 
 void frmMain::mnuCopyAll_Click()
 {
-    QApplication::clipboard()->setText(
-        ClubsAsTabText(m_data.ClubList, 1, m_data.ClubList.HighestIndex(), ClubTable::Headers()));
+    std::vector<int> slots(static_cast<std::size_t>(m_data.ClubList.HighestIndex()));
+    std::iota(slots.begin(), slots.end(), 1);
+    QApplication::clipboard()->setMimeData(HeadsMimeData(*m_table, slots));
 }
 
 void frmMain::SetCaption(const QString& caption)
@@ -784,8 +818,9 @@ void frmMain::mnuFrame_Click()
         return;
     const MeasuringFrame frame = dialog.Entered();
     RememberFrame(frame);
-    SetFrame(frame);
-    setWindowModified(true);
+    m_undo->push(new SetDocumentValue<std::string>(
+        QStringLiteral("Measuring Frame"), m_workbookExtras.Frame, FrameNameOf(frame),
+        [this](const std::string& name) { SetFrameName(name); }));
 }
 
 void frmMain::mnuUnits_Click()
@@ -796,11 +831,19 @@ void frmMain::mnuUnits_Click()
         m_units->Set(dialog.Entered());
 }
 
-void frmMain::SetFrame(const MeasuringFrame& frame)
+std::string frmMain::FrameNameOf(const MeasuringFrame& frame)
 {
     // lie-0 is what a document without a frame is judged in.
-    m_workbookExtras.Frame = frame == MeasuringFrame{} ? std::string() : FrameName(frame);
-    m_table->SetJudging(frame, m_table->HeadTypes());
+    return frame == MeasuringFrame{} ? std::string() : FrameName(frame);
+}
+
+void frmMain::SetFrame(const MeasuringFrame& frame) { SetFrameName(FrameNameOf(frame)); }
+
+void frmMain::SetFrameName(const std::string& name)
+{
+    m_workbookExtras.Frame = name;
+    // A frame that names no preset is kept as it is; the verdicts take lie-0.
+    m_table->SetJudging(ParseFrameName(name).value_or(MeasuringFrame{}), m_table->HeadTypes());
     if (m_head != nullptr)
         m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
 }

@@ -10,6 +10,7 @@
 #include "clubs/club_list.h"
 #include "ui/editor/editor_host.h"
 #include "ui/editor/frm_readings.h"
+#include "ui/main/clipboard_heads.h"
 #include "ui/main/club_table.h"
 #include "ui/main/list_edits.h"
 #include "ui/main/spread_grid.h"
@@ -200,17 +201,32 @@ private:
     // width while the window is being placed.
     void KeepHeadShare();
     [[nodiscard]] bool SaveDocument();
-    [[nodiscard]] bool SaveDocumentAs();
+    // The name proposed is that of `nameFrom`, by default the document's.
+    [[nodiscard]] bool SaveDocumentAs(const QString& nameFrom = {});
+    // Saves the document in `format` at `path`, which it is then the
+    // document's file; a club data file that would drop what only a workbook
+    // keeps is written only when the user says so, and may become Save As a
+    // workbook instead.
+    [[nodiscard]] bool SaveIn(const QString& path, DocumentFormat format);
     [[nodiscard]] bool WriteFile(const QString& path, DocumentFormat format);
-    // Whether a club data file may be written although it drops what only a
-    // workbook keeps: true when there is nothing to drop or the user agrees.
-    [[nodiscard]] bool MayDropWorkbookData();
+    // What a club data file could not keep of the document, in words; empty
+    // for nothing.
+    [[nodiscard]] QString ClubDataFileDrops() const;
     void ShowMessage(const QString& text);
+    // Paste's one edit: the heads after the last, or a message and none.
+    void PasteHeads(CopiedHeads heads);
+    // A workbook's instrument uncertainties that differ from the settings'
+    // become the settings' when the user says so.
+    void OfferStoredUncertainties(const std::optional<orv::InstrumentUncertainties>& stored,
+                                  const QString& title);
     void EndProgram();
     // Every window that shows the instrument's uncertainties takes the new
     // ones.
     void UncertaintiesChanged(const InputUncertainties& uncertainties);
     void SetFrame(const MeasuringFrame& frame);
+    // The document's frame by its name, as the workbook keeps it.
+    void SetFrameName(const std::string& name);
+    [[nodiscard]] static std::string FrameNameOf(const MeasuringFrame& frame);
 
     SpreadGrid* fpSpread1;
     SpreadGrid* fpSpread2;

@@ -11,6 +11,7 @@
 #include "ui/main/recent_documents.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/dialogs.h"
+#include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/measuring_frame_dialog.h"
 #include "ui/platform/native_paths.h"
 #include "ui/platform/remembered_folders.h"
@@ -23,6 +24,8 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -66,24 +69,95 @@ bool PassesFileNameRule(const QString& path)
     return IsClubDataFileName(native) || IsWorkbookFileName(native);
 }
 
-// "the frame, the instrument uncertainties and the notes"
-QString DroppedKinds(const std::vector<KindCount>& kinds)
+// What a club data file would drop, as a person says it: "the readings of
+// 3 heads, 1 nominal and the entered-lie frame"; empty for nothing.
+QString DroppedText(const std::vector<KindCount>& kinds, const std::string& frame)
 {
-    QString text;
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == kinds.size() ? QStringLiteral(" and ") : QStringLiteral(", ");
-        text += QStringLiteral("the ") + QString::fromStdString(kinds[i].kind);
+    const auto counted = [](std::size_t count, const char* one, const char* many) {
+        return count == 1 ? QLatin1String(one) : QString::fromLatin1(many).arg(count);
+    };
+    // In the order of what is most work to measure again.
+    const std::vector<std::pair<std::string, std::function<QString(std::size_t)>>> phrases = {
+        {"readings",
+         [&](std::size_t n) {
+             return counted(n, "the readings of 1 head", "the readings of %1 heads");
+         }},
+        {"nominals", [&](std::size_t n) { return counted(n, "1 nominal", "%1 nominals"); }},
+        {"head types",
+         [&](std::size_t n) { return counted(n, "the type of 1 head", "the types of %1 heads"); }},
+        {"frame",
+         [&](std::size_t) {
+             const QString name = QString::fromStdString(frame);
+             return ParseFrameName(frame) ? QStringLiteral("the %1 frame").arg(name)
+                                          : QStringLiteral("the frame \"%1\"").arg(name);
+         }},
+        {"calibration check", [](std::size_t) { return QStringLiteral("the calibration check"); }},
+        {"notes", [](std::size_t) { return QStringLiteral("the notes"); }},
+    };
+    QStringList parts;
+    for (const auto& [kind, phrase] : phrases) {
+        const auto found = std::ranges::find(kinds, kind, &KindCount::kind);
+        if (found != kinds.end())
+            parts << phrase(found->count);
     }
-    return text;
+    // A kind of a later version that has no phrase yet is still named.
+    for (const KindCount& kind : kinds) {
+        if (std::ranges::find(phrases, kind.kind, [](const auto& p) { return p.first; })
+            == phrases.end())
+            parts << QStringLiteral("%1 %2").arg(kind.count).arg(QString::fromStdString(kind.kind));
+    }
+    if (parts.size() < 2)
+        return parts.join(QString());
+    const QString last = parts.takeLast();
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+InputUncertainties AsInput(const orv::InstrumentUncertainties& stored)
+{
+    InputUncertainties u;
+    u.mass = stored.Mass;
+    u.centre = stored.Centre;
+    u.reading = stored.Reading;
+    u.readingInPercent = stored.ReadingInPercent;
+    u.volume = stored.Volume;
+    u.lieAngle = stored.LieAngle;
+    return u;
+}
+
+// What a workbook keeps of the instrument's uncertainties: none when none
+// is known.
+std::optional<orv::InstrumentUncertainties> AsStored(const InputUncertainties& u)
+{
+    if (!AnyKnown(u))
+        return std::nullopt;
+    return orv::InstrumentUncertainties{u.mass,   u.centre,  u.reading, u.readingInPercent,
+                                        u.volume, u.lieAngle};
 }
 
 } // namespace
 
+void frmMain::OfferStoredUncertainties(const std::optional<orv::InstrumentUncertainties>& stored,
+                                       const QString& title)
+{
+    if (!stored)
+        return;
+    const InputUncertainties judged = AsInput(*stored);
+    if (judged == m_instrument->Values())
+        return;
+    const QString question =
+        QStringLiteral("%1 was judged with other instrument uncertainties than the settings "
+                       "hold.\n\nIn the workbook: %2\nIn the settings: %3\n\nJudge it with "
+                       "the workbook's uncertainties? They become the instrument's uncertainties "
+                       "in the settings; No keeps those of the settings.")
+            .arg(title, UncertaintiesText(judged), UncertaintiesText(m_instrument->Values()));
+    if (m_dialogs.ShowMessage(this, question, MessageButtons::YesNo) == MessageAnswer::Yes)
+        m_instrument->Set(judged);
+}
+
 bool frmMain::MayLeaveDocument()
 {
     // Changes since the last Open or Save are not dropped unasked.
-    if (!isWindowModified())
+    if (m_undo->isClean())
         return true;
     const MessageAnswer answer = m_dialogs.ShowMessage(
         this, QStringLiteral("Save the changes to the current datas before opening another file?"),
@@ -237,6 +311,9 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
     StatusFollows();
     // Another document: nothing to undo, nothing unsaved.
     m_undo->clear();
+    // The settings' uncertainties are what the window judges with from now
+    // on; a save keeps them in the workbook.
+    OfferStoredUncertainties(std::exchange(m_workbookExtras.Uncertainties, std::nullopt), title);
 }
 
 void frmMain::mnuSave_Click() { (void)SaveDocument(); }
@@ -249,25 +326,32 @@ bool frmMain::SaveDocument()
         const MessageAnswer answer = m_dialogs.ShowMessage(
             this, QStringLiteral("Replace file with current datas?"), MessageButtons::YesNo);
         if (answer == MessageAnswer::Yes)
-            return WriteFile(m_currentFilePath, m_documentFormat);
+            return SaveIn(m_currentFilePath, m_documentFormat);
     }
     return SaveDocumentAs();
 }
 
-bool frmMain::SaveDocumentAs()
+bool frmMain::SaveDocumentAs(const QString& nameFrom)
 {
+    const QString& named = nameFrom.isEmpty() ? m_documentPath : nameFrom;
     FileDialogRequest request;
     request.kind = FileDialogKind::Save;
-    // The document's own format first, and the extension a bare name gets.
-    const bool workbook = m_documentFormat == DocumentFormat::Workbook;
+    // The workbook first where it alone keeps the whole document, and the
+    // extension a bare name gets.
+    const bool workbook = m_documentFormat == DocumentFormat::Workbook
+                          || !ClubDataFileDrops().isEmpty();
     request.filter = workbook ? kWorkbookFilter + u'|' + kDataFileFilter
                               : kDataFileFilter + u'|' + kWorkbookFilter;
     request.defaultExtension = workbook ? QStringLiteral("orvw") : QStringLiteral("orv");
-    if (m_documentPath.isEmpty()) {
+    if (named.isEmpty()) {
         request.initialFolder = RememberedFolder(FolderPurpose::Documents);
     } else {
-        request.initialFolder = FolderOf(AbsolutePath(m_documentPath));
-        request.proposedName = DisplayPath(FileNameOf(m_documentPath));
+        request.initialFolder = FolderOf(AbsolutePath(named));
+        request.proposedName = DisplayPath(FileNameOf(named));
+        // heads.orv is proposed as heads.orvw where the workbook comes first.
+        if (workbook && !IsWorkbookFileName(NativePath(named)))
+            request.proposedName = QFileInfo(request.proposedName).completeBaseName()
+                                   + QStringLiteral(".orvw");
     }
     const FileChoice choice = m_dialogs.ShowFileDialog(this, request);
     if (choice.path.isEmpty())
@@ -277,29 +361,50 @@ bool frmMain::SaveDocumentAs()
         ShowMessage(QStringLiteral("The file type is not supported!"));
         return false;
     }
-    const DocumentFormat format = FormatForName(NativePath(choice.path));
-    if (!WriteFile(choice.path, format))
+    return SaveIn(choice.path, FormatForName(NativePath(choice.path)));
+}
+
+bool frmMain::SaveIn(const QString& path, DocumentFormat format)
+{
+    if (format == DocumentFormat::ClubData) {
+        const QString dropped = ClubDataFileDrops();
+        if (!dropped.isEmpty()) {
+            const QString question =
+                QStringLiteral("A club data file keeps only the heads' measurements and "
+                               "results. Saving %1 as one drops %2.\n\nSave as a workbook "
+                               "instead to keep them.")
+                    .arg(DisplayPath(FileNameOf(path)), dropped);
+            const int answer = m_dialogs.ShowChoice(this, question,
+                                                    {QStringLiteral("Save as Workbook"),
+                                                     QStringLiteral("Save as Club Data File"),
+                                                     QStringLiteral("Cancel")});
+            if (answer == 0)
+                return SaveDocumentAs(path);
+            if (answer != 1)
+                return false;
+        }
+    }
+    if (!WriteFile(path, format))
         return false;
-    SetCaption(kCaptionPrefix + choice.title);
-    m_currentFilePath = choice.path;
-    m_documentPath = choice.path;
-    RememberRecentDocument(choice.path);
+    SetCaption(kCaptionPrefix + DisplayPath(FileNameOf(path)));
+    m_currentFilePath = path;
+    m_documentPath = path;
+    RememberRecentDocument(path);
     StatusFollows();
     m_documentFormat = format;
     return true;
 }
 
-bool frmMain::MayDropWorkbookData()
+QString frmMain::ClubDataFileDrops() const
 {
-    const std::vector<KindCount> dropped = WorkbookOnlyData(m_workbookExtras);
-    if (dropped.empty())
-        return true;
-    const QString question = QStringLiteral(
-                                 "The club data file keeps the heads' readings and results only; ")
-                             + DroppedKinds(dropped)
-                             + QStringLiteral(
-                                 " are not saved in it. Save as a club data file anyway?");
-    return m_dialogs.ShowMessage(this, question, MessageButtons::YesNo) == MessageAnswer::Yes;
+    WorkbookExtras extras = m_workbookExtras;
+    extras.HeadTypes = m_table->HeadTypes();
+    extras.Nominals = m_table->Nominals();
+    extras.Readings = m_table->AllReadings();
+    // The instrument's uncertainties stay in the settings, whatever file
+    // the document goes to.
+    extras.Uncertainties.reset();
+    return DroppedText(WorkbookOnlyData(extras), extras.Frame);
 }
 
 bool frmMain::WriteFile(const QString& path, DocumentFormat format)
@@ -308,8 +413,8 @@ bool frmMain::WriteFile(const QString& path, DocumentFormat format)
     m_workbookExtras.HeadTypes = m_table->HeadTypes();
     m_workbookExtras.Nominals = m_table->Nominals();
     m_workbookExtras.Readings = m_table->AllReadings();
-    if (format == DocumentFormat::ClubData && !MayDropWorkbookData())
-        return false;
+    // The uncertainties the document is judged with as it is saved.
+    m_workbookExtras.Uncertainties = AsStored(m_instrument->Values());
     try {
         orv::SaveDocument(FileSystemPath(path), format, m_data.ClubList.Slots(), m_workbookExtras);
         m_undo->setClean();

@@ -91,17 +91,24 @@ void SetNominal::undo()
     m_target.ShowListAt(m_row, true);
 }
 
-AppendClubs::AppendClubs(ListEditTarget& target, std::vector<ClubRecord> clubs)
+AppendClubs::AppendClubs(ListEditTarget& target, std::vector<ClubRecord> clubs,
+                         std::vector<HeadType> types,
+                         std::vector<std::optional<HeadNominal>> nominals,
+                         std::vector<HeadReadings> readings)
     : QUndoCommand(QStringLiteral("Paste"))
     , m_target(target)
     , m_clubs(std::move(clubs))
+    , m_types(std::move(types))
+    , m_nominals(std::move(nominals))
+    , m_readings(std::move(readings))
     , m_first(target.Table().Clubs().HighestIndex() + 1)
 {
 }
 
 void AppendClubs::redo()
 {
-    m_target.Table().InsertSlots(Consecutive(m_first, m_clubs.size()), m_clubs);
+    m_target.Table().InsertSlots(Consecutive(m_first, m_clubs.size()), m_clubs, m_types, m_nominals,
+                                 m_readings);
     m_target.ShowListAt(m_first, true);
 }
 

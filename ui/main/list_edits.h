@@ -66,16 +66,23 @@ private:
     std::optional<HeadNominal> m_after;
 };
 
-// Clubs added after the last, as Paste adds them.
+// Clubs added after the last, as Paste adds them, each with its type,
+// nominal and readings where they came with it.
 class AppendClubs : public QUndoCommand {
 public:
-    AppendClubs(ListEditTarget& target, std::vector<ClubRecord> clubs);
+    AppendClubs(ListEditTarget& target, std::vector<ClubRecord> clubs,
+                std::vector<HeadType> types = {},
+                std::vector<std::optional<HeadNominal>> nominals = {},
+                std::vector<HeadReadings> readings = {});
     void redo() override;
     void undo() override;
 
 private:
     ListEditTarget& m_target;
     std::vector<ClubRecord> m_clubs;
+    std::vector<HeadType> m_types;
+    std::vector<std::optional<HeadNominal>> m_nominals;
+    std::vector<HeadReadings> m_readings;
     int m_first;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -53,6 +54,11 @@ public:
     // A message box with the application title, no icon and fixed texts.
     virtual MessageAnswer ShowMessage(QWidget* parent, const QString& text,
                                       MessageButtons buttons) = 0;
+    // A question whose buttons say what each answer does: the first of
+    // `buttons` the default, the last the one that changes nothing, which
+    // Escape and the close box give too; the desktop's custom places them.
+    // Returns the index of the button pressed.
+    virtual int ShowChoice(QWidget* parent, const QString& text, const QStringList& buttons) = 0;
     virtual FileChoice ShowFileDialog(QWidget* parent, const FileDialogRequest& request) = 0;
     // An open dialog with the client's preview frame beside the file list.
     virtual FileChoice ShowPreviewDialog(QWidget* parent, const FileDialogRequest& request,

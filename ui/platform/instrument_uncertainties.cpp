@@ -59,6 +59,24 @@ void SaveInstrumentUncertainties(const InputUncertainties& uncertainties)
 
 } // namespace
 
+QString UncertaintiesText(const InputUncertainties& u)
+{
+    if (!AnyKnown(u))
+        return QStringLiteral("none given");
+    QStringList parts;
+    const auto add = [&](double value, const QString& text) {
+        if (value > 0)
+            parts << text.arg(value);
+    };
+    add(u.mass, QStringLiteral("mass %1 g"));
+    add(u.centre, QStringLiteral("centre of gravity %1 mm"));
+    add(u.reading, u.readingInPercent ? QStringLiteral("readings %1%")
+                                      : QStringLiteral("readings %1 kg-cm\u00B2"));
+    add(u.volume, QStringLiteral("volume %1 cc"));
+    add(u.lieAngle, QStringLiteral("lie angle %1\u00B0"));
+    return parts.join(QStringLiteral(", "));
+}
+
 InstrumentUncertainties::InstrumentUncertainties(QObject* parent)
     : QObject(parent)
     , m_values(LoadInstrumentUncertainties())

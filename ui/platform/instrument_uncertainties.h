@@ -33,6 +33,10 @@ private:
     InputUncertainties m_values;
 };
 
+// "mass 0.1 g, centre of gravity 0.05 mm, readings 0.5%": the known ones;
+// "none given" when none is known.
+[[nodiscard]] QString UncertaintiesText(const InputUncertainties& u);
+
 // "Instrument Uncertainties": one box per input, the readings' in kg-cm^2
 // or in percent of each reading.
 class frmUncertainties : public QDialog {

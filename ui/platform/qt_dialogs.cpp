@@ -11,10 +11,12 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QTreeView>
 
 #include <algorithm>
+#include <vector>
 
 namespace orv::ui {
 namespace {
@@ -136,6 +138,42 @@ QString StartFolder(const QString& requested)
     return QDir::currentPath();
 }
 
+namespace {
+
+// Wide enough that a window manager can show the whole title.
+void LeaveRoomForTitle(QMessageBox& box)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int titleRoom = box.fontMetrics().horizontalAdvance(kApplicationTitle) * 2 + 160;
+        grid->addItem(new QSpacerItem(titleRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
+} // namespace
+
+int QtDialogs::ShowChoice(QWidget* parent, const QString& text, const QStringList& buttons)
+{
+    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text, QMessageBox::NoButton, parent);
+    std::vector<QPushButton*> pushed;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        // The last is the answer that changes nothing; the others act.
+        const QMessageBox::ButtonRole role = i + 1 == buttons.size() && buttons.size() > 1
+                                                 ? QMessageBox::RejectRole
+                                                 : QMessageBox::AcceptRole;
+        pushed.push_back(box.addButton(buttons[i], role));
+    }
+    if (pushed.empty())
+        return -1;
+    box.setDefaultButton(pushed.front());
+    box.setEscapeButton(pushed.back());
+    LeaveRoomForTitle(box);
+    box.exec();
+    const auto chosen = std::ranges::find(pushed, box.clickedButton());
+    return chosen == pushed.end() ? static_cast<int>(pushed.size()) - 1
+                                  : static_cast<int>(chosen - pushed.begin());
+}
+
 MessageAnswer QtDialogs::ShowMessage(QWidget* parent, const QString& text, MessageButtons buttons)
 {
     QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text, QMessageBox::NoButton, parent);
@@ -150,12 +188,7 @@ MessageAnswer QtDialogs::ShowMessage(QWidget* parent, const QString& text, Messa
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    // Wide enough that a window manager can show the whole title.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int titleRoom = box.fontMetrics().horizontalAdvance(kApplicationTitle) * 2 + 160;
-        grid->addItem(new QSpacerItem(titleRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
-    }
+    LeaveRoomForTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return MessageAnswer::Yes;

@@ -13,6 +13,7 @@ class QtDialogs : public Dialogs {
 public:
     MessageAnswer ShowMessage(QWidget* parent, const QString& text,
                               MessageButtons buttons) override;
+    int ShowChoice(QWidget* parent, const QString& text, const QStringList& buttons) override;
     FileChoice ShowFileDialog(QWidget* parent, const FileDialogRequest& request) override;
     FileChoice ShowPreviewDialog(QWidget* parent, const FileDialogRequest& request,
                                  PreviewClient& preview) override;

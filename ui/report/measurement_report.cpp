@@ -7,6 +7,7 @@
 #include "ui/head/head_view.h"
 #include "ui/head/nominal_numbers.h"
 #include "ui/head_scene/head_scene.h"
+#include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/picture_loader.h"
 #include "ui/platform/readings_text.h"
 #include "ui/report/numbers_layout.h"
@@ -123,24 +124,6 @@ QFont Font(double points, bool bold = false)
     return font;
 }
 
-QString Uncertainties(const InputUncertainties& u)
-{
-    if (!AnyKnown(u))
-        return QStringLiteral("none given");
-    QStringList parts;
-    const auto add = [&](double value, const QString& text) {
-        if (value > 0)
-            parts << text.arg(value);
-    };
-    add(u.mass, QStringLiteral("mass %1 g"));
-    add(u.centre, QStringLiteral("centre of gravity %1 mm"));
-    add(u.reading, u.readingInPercent ? QStringLiteral("readings %1%")
-                                      : QStringLiteral("readings %1 kg-cm\u00B2"));
-    add(u.volume, QStringLiteral("volume %1 cc"));
-    add(u.lieAngle, QStringLiteral("lie angle %1\u00B0"));
-    return parts.join(QStringLiteral(", "));
-}
-
 QString Number(double value, int decimals)
 {
     return std::isfinite(value) ? QString::number(value, 'f', decimals) : QStringLiteral("\u2014");
@@ -244,10 +227,10 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
                                                       : request.documentName,
                        QDate::currentDate().toString(Qt::ISODate), QLatin1String(kVersionText)),
               Font(8));
-    page.Text(
-        0, 13, page.Width(), 5,
-        QStringLiteral("Instrument uncertainties: %1").arg(Uncertainties(request.uncertainties)),
-        Font(8));
+    page.Text(0, 13, page.Width(), 5,
+              QStringLiteral("Instrument uncertainties: %1")
+                  .arg(UncertaintiesText(request.uncertainties)),
+              Font(8));
     page.Text(0, 18, page.Width(), 5,
               QStringLiteral("Moments in %1, volume in cc, mass in %2. "
                              "Verdicts judged in frame %3. "
