@@ -9,6 +9,7 @@
 #include "cli/readings_csv.h"
 #include "cli/report_program.h"
 #include "clubs/club_file.h"
+#include "clubs/file_hold.h"
 #include "clubs/whole_file.h"
 #include "orv_version.h"
 #include "workbook/document_file.h"
@@ -95,6 +96,38 @@ void RefuseSameFile(const std::string& input, const std::string& output)
     if (in && in == IdentifyFile(output))
         throw CommandFailure(output + " is the input file " + input
                              + "; choose another output file");
+}
+
+// An output that is the input. Replaced whole, it is held from before the
+// reading to the writing, so that another program's save in between is not
+// lost (nothing is written then); written into as it stands (a descriptor
+// open on the input), it would be written over while it is read, and is
+// refused as every other command refuses it.
+std::optional<FileHold> HoldIfInPlace(const std::string& input, const std::string& output)
+{
+    const std::optional<FileIdentity> in = IdentifyFile(input);
+    if (!in || in != IdentifyFile(output))
+        return std::nullopt;
+    if (!IsReplacedWhole(output))
+        throw CommandFailure(output + " is the input file " + input
+                             + " open as it stands; choose another output file");
+    try {
+        return std::optional<FileHold>(std::in_place, output);
+    } catch (const FileChangedError& error) {
+        throw CommandFailure(error.what());
+    }
+}
+
+// Before an output held since its reading is replaced: refused when another
+// program saved it meanwhile.
+void CheckStillAsRead(const std::optional<FileHold>& hold)
+{
+    try {
+        if (hold)
+            hold->CheckUnchanged();
+    } catch (const FileChangedError& error) {
+        throw CommandFailure(error.what());
+    }
 }
 
 // The text to the output file, or to standard output when there is none;
@@ -344,8 +377,10 @@ Document ReadWholeDocument(const std::string& input)
 
 // The document written to `output` in the format its name asks for; what a
 // club data file cannot keep is named on `err`.
-void WriteDocumentAs(const std::string& output, const Document& document, std::ostream& err)
+void WriteDocumentAs(const std::string& output, const Document& document, std::ostream& err,
+                     const std::optional<FileHold>& hold)
 {
+    CheckStillAsRead(hold);
     const DocumentFormat format = FormatForName(output);
     try {
         SaveDocument(output, format, document.Slots, document.Extras);
@@ -362,7 +397,7 @@ void WriteDocumentAs(const std::string& output, const Document& document, std::o
 // before is written and the one after read: the spare record (slot 0)
 // keeps its results, every club gets them computed from its stored
 // readings, and the rest of each record stays byte for byte as it was.
-void RecomputeClubData(std::span<const std::string> args)
+void RecomputeClubData(std::span<const std::string> args, const std::optional<FileHold>& hold)
 {
     const auto recompute = [](std::size_t firstSlot, std::span<const StoredRecord> records,
                               const FileWork& fileWork) {
@@ -375,7 +410,10 @@ void RecomputeClubData(std::span<const std::string> args)
             64, fileWork);
     };
     try {
-        RewriteDataFile(args[0], args[1], recompute, RestHelpers);
+        RewriteDataFile(args[0], args[1], recompute, [&hold] {
+            RestHelpers();
+            CheckStillAsRead(hold);
+        });
     } catch (const ClubFileError& error) {
         if (error.kind() == ClubFileError::Kind::CannotWrite)
             throw CommandFailure(error.what());
@@ -387,9 +425,10 @@ void RecomputeClubData(std::span<const std::string> args)
 // computed, and the rest of the document kept as it was.
 void Recompute(std::span<const std::string> args, std::ostream& err)
 {
+    const std::optional<FileHold> hold = HoldIfInPlace(args[0], args[1]);
     if (FormatOfFile(args[0]) == DocumentFormat::ClubData
         && FormatForName(args[1]) == DocumentFormat::ClubData) {
-        RecomputeClubData(args);
+        RecomputeClubData(args, hold);
         return;
     }
     Document document = ReadWholeDocument(args[0]);
@@ -398,12 +437,13 @@ void Recompute(std::span<const std::string> args, std::ostream& err)
     RestHelpers();
     for (std::size_t i = 0; i < clubs.size(); ++i)
         clubs[i].Results = results[i];
-    WriteDocumentAs(args[1], document, err);
+    WriteDocumentAs(args[1], document, err, hold);
 }
 
 void Convert(std::span<const std::string> args, std::ostream& err)
 {
-    WriteDocumentAs(args[1], ReadWholeDocument(args[0]), err);
+    const std::optional<FileHold> hold = HoldIfInPlace(args[0], args[1]);
+    WriteDocumentAs(args[1], ReadWholeDocument(args[0]), err, hold);
 }
 
 // A workbook keeps the CSV's head types; a club data file has no place for
@@ -465,6 +505,7 @@ void Readings(std::span<const std::string> args, std::ostream& err)
                              + ": readings are kept in a workbook only; name the output"
                                " .orvw");
     RefuseSameFile(args[1], args[2]);
+    const std::optional<FileHold> hold = HoldIfInPlace(args[0], args[2]);
     Document document = ReadWholeDocument(args[0]);
     try {
         TakeReadings(document, ReadWholeText(args[1]));
@@ -474,7 +515,7 @@ void Readings(std::span<const std::string> args, std::ostream& err)
         throw CommandFailure(args[1] + ", " + error.what());
     }
     RestHelpers();
-    WriteDocumentAs(args[2], document, err);
+    WriteDocumentAs(args[2], document, err, hold);
 }
 
 // The CSV's nominals set on the document's heads, written as a workbook: a
@@ -487,6 +528,7 @@ void Nominal(std::span<const std::string> args, std::ostream& err)
                              + " is not a workbook (.orvw): a club data file has no place"
                                " for the heads' nominals");
     RefuseSameFile(args[1], args[2]);
+    const std::optional<FileHold> hold = HoldIfInPlace(args[0], args[2]);
     Document document = ReadWholeDocument(args[0]);
     try {
         ReadNominalsCsv(ReadWholeText(args[1]), document.Slots, document.Extras.Nominals);
@@ -495,7 +537,7 @@ void Nominal(std::span<const std::string> args, std::ostream& err)
     } catch (const ImportError& error) {
         throw CommandFailure(args[1] + ", " + error.what());
     }
-    WriteDocumentAs(args[2], document, err);
+    WriteDocumentAs(args[2], document, err, hold);
 }
 
 // A command that paints, in a program of its own: its arguments are read
