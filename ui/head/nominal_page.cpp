@@ -45,6 +45,19 @@ std::optional<double> ReadNumber(const QString& text)
 
 QString FieldText(double value) { return QString::number(value, 'g', 12); }
 
+// A word of the problem longer than a few dozen characters (a pasted
+// 500-digit "mass") is cut, before the label is laid out: a word-wrapped
+// label is as wide as its longest word, and would widen the window.
+QString WithLongWordsCut(const QString& text)
+{
+    constexpr qsizetype kLongestWord = 40;
+    QStringList words = text.split(u' ');
+    for (QString& word : words)
+        if (word.size() > kLongestWord)
+            word = word.left(kLongestWord) + QStringLiteral("... (%1 characters)").arg(word.size());
+    return words.join(u' ');
+}
+
 } // namespace
 
 NominalPage::NominalPage(QWidget* parent)
@@ -160,7 +173,7 @@ void NominalPage::Fill(const HeadNominal& nominal)
 
 void NominalPage::SayProblem(const QString& problem)
 {
-    lblNominalProblem->setText(problem);
+    lblNominalProblem->setText(WithLongWordsCut(problem));
     lblNominalProblem->setVisible(!problem.isEmpty());
 }
 

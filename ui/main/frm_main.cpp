@@ -504,10 +504,14 @@ void frmMain::mnuPaste_Click()
         ShowMessage(pasted.problem);
         return;
     }
-    if (pasted.clubs.size()
-        > static_cast<std::size_t>(kMaxClubs - m_data.ClubList.HighestIndex())) {
-        ShowMessage(QString::fromStdString(ClubListFull().what())
-                    + QStringLiteral(" No head was added."));
+    const auto room = static_cast<std::size_t>(kMaxClubs - m_data.ClubList.HighestIndex());
+    if (pasted.clubs.size() > room) {
+        ShowMessage(QStringLiteral("%1 heads were pasted, but only %2 fit: the list holds %3 "
+                                   "clubs, and at most %4. No head was added.")
+                        .arg(pasted.clubs.size())
+                        .arg(room)
+                        .arg(m_data.ClubList.HighestIndex())
+                        .arg(kMaxClubs));
         return;
     }
     // The results are computed as Calculate computes them, never taken
@@ -806,14 +810,25 @@ bool frmMain::RestoreWindowState()
         mnuHeadWindow_Click();
     (void)restoreState(settings.value(kWindowStateKey).toByteArray());
     const QByteArray geometry = settings.value(kWindowGeometryKey).toByteArray();
-    // Qt puts a window whose screen is gone onto one that is there.
-    return !geometry.isEmpty() && restoreGeometry(geometry);
+    // Qt puts a window whose screen is gone onto one that is there; one
+    // larger than its screen is made to fit, and centred.
+    if (geometry.isEmpty() || !restoreGeometry(geometry))
+        return false;
+    if (FitsOnScreen(*this))
+        return true;
+    FitOnScreen(*this);
+    return false;
 }
 
 void frmMain::RememberWindowState() const
 {
     UserSettings settings;
-    settings.setValue(kWindowGeometryKey, saveGeometry());
+    // A window a long text made larger than the screen is not remembered
+    // so: the next start opens it as designed.
+    if (FitsOnScreen(*this))
+        settings.setValue(kWindowGeometryKey, saveGeometry());
+    else
+        settings.remove(kWindowGeometryKey);
     settings.setValue(kWindowStateKey, saveState());
     settings.setValue(kHeadOpenKey, m_headDock != nullptr && m_headDock->isVisible());
 }

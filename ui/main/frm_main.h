@@ -8,6 +8,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/file_hold.h"
 #include "ui/editor/editor_host.h"
 #include "ui/editor/frm_readings.h"
 #include "ui/main/club_table.h"
@@ -199,6 +200,10 @@ private:
     void RememberWindowState() const;
     [[nodiscard]] bool SaveDocument();
     [[nodiscard]] bool SaveDocumentAs();
+    // Before the file last opened or saved is replaced: Overwrite when it is
+    // as it was then, or the user lets another program's save go; SaveAs or
+    // Cancel as the user answers.
+    [[nodiscard]] MessageAnswer AskIfChangedOnDisk(const QString& path);
     [[nodiscard]] bool WriteFile(const QString& path, DocumentFormat format);
     // Whether a club data file may be written although it drops what only a
     // workbook keeps: true when there is nothing to drop or the user agrees.
@@ -222,6 +227,8 @@ private:
     QString m_currentFilePath;
     // The file last opened or saved as: what Save As proposes.
     QString m_documentPath;
+    // The stamp of m_currentFilePath as it was opened or saved.
+    std::optional<FileStamp> m_documentStamp;
     QString m_startupDocument;
     ClubTable* m_table;
     // What the open document holds beyond its clubs (from a workbook), and

@@ -3,6 +3,7 @@
 #include "ui/platform/app_info.h"
 #include "ui/platform/native_paths.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QTreeView>
 
@@ -149,6 +151,13 @@ MessageAnswer QtDialogs::ShowMessage(QWidget* parent, const QString& text, Messa
     case MessageButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    case MessageButtons::OverwriteSaveAsCancel:
+        box.addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole)
+            ->setObjectName(QStringLiteral("cmdOverwrite"));
+        box.addButton(QStringLiteral("Save As..."), QMessageBox::AcceptRole)
+            ->setObjectName(QStringLiteral("cmdSaveAs"));
+        box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+        break;
     }
     // Wide enough that a window manager can show the whole title.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -156,7 +165,16 @@ MessageAnswer QtDialogs::ShowMessage(QWidget* parent, const QString& text, Messa
         grid->addItem(new QSpacerItem(titleRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
-    switch (box.exec()) {
+    const int result = box.exec();
+    if (const QAbstractButton* clicked = box.clickedButton();
+        clicked != nullptr && buttons == MessageButtons::OverwriteSaveAsCancel) {
+        if (clicked->objectName() == QStringLiteral("cmdOverwrite"))
+            return MessageAnswer::Overwrite;
+        if (clicked->objectName() == QStringLiteral("cmdSaveAs"))
+            return MessageAnswer::SaveAs;
+        return MessageAnswer::Cancel;
+    }
+    switch (result) {
     case QMessageBox::Yes:
         return MessageAnswer::Yes;
     case QMessageBox::No:

@@ -13,4 +13,11 @@ namespace orv::ui {
 // window ends up centred whatever the frame.
 void CentreOnScreen(QWidget& window);
 
+// Whether the window, frame included, is no larger than the available area
+// of its screen: a window a long text widened is not remembered so.
+[[nodiscard]] bool FitsOnScreen(const QWidget& window);
+
+// Makes the window no larger than the available area of its screen.
+void FitOnScreen(QWidget& window);
+
 } // namespace orv::ui
