@@ -8,6 +8,7 @@
 //   orv-calc-plot IN.orv OUT.(svg|png|pdf) --x QUANTITY --y QUANTITY [--u-...]
 #include "cli/command_options.h"
 #include "cli/judged_document.h"
+#include "cli/report_program.h"
 #include "clubs/whole_file.h"
 #include "inertia/head_quantities.h"
 #include "ui/plot_scene/plot_files.h"
@@ -64,6 +65,7 @@ orv::ui::PlotFileFormat FileFormat(orv::cli::PictureFormat format)
 
 int main(int argc, char** argv)
 {
+    orv::cli::EndWithOrvCalc();
     const std::vector<std::string> words(argv + 1, argv + argc);
     const orv::cli::PlotArguments arguments = orv::cli::ReadPlotArguments(words);
     if (!arguments.request)

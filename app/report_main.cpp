@@ -130,6 +130,7 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    orv::cli::EndWithOrvCalc();
     const std::vector<std::string> words(argv + 1, argv + argc);
     const orv::cli::ReportArguments arguments = orv::cli::ReadReportArguments(words);
     if (!arguments.request)

@@ -59,7 +59,7 @@ float ReadNumber(std::string_view field, int line, std::string_view column, doub
     else
         result = std::from_chars(text.data(), text.data() + text.size(), value);
     const bool whole = result.ptr == text.data() + text.size() && !text.empty();
-    const auto quoted = [&field] { return "\"" + std::string(field) + "\""; };
+    const auto quoted = [&field] { return QuotedField(field); };
     if (result.ec == std::errc::result_out_of_range && whole) {
         // Out of the double range on either side: too large or too small.
         const double magnitude = std::fabs(std::strtod(std::string(text).c_str(), nullptr));
@@ -90,8 +90,11 @@ void ReadText(std::string_view field, int line, std::string_view column, std::st
 ClubsCsvReader::Columns FindColumns(const CsvRecord& header)
 {
     std::map<std::string, std::size_t> named;
-    for (std::size_t i = 0; i < header.fields.size(); ++i)
-        named.emplace(std::string(header.fields[i]), i);
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        const std::string name(header.fields[i]);
+        if (!named.emplace(name, i).second && !name.empty())
+            Fail(1, name, RepeatedColumn(named.at(name), i));
+    }
     const auto find = [&named](const char* name) -> std::optional<std::size_t> {
         const auto found = named.find(name);
         return found == named.end() ? std::nullopt : std::optional(found->second);
@@ -160,8 +163,8 @@ HeadType ReadHeadType(const CsvRecord& record, std::size_t column)
     const std::optional<HeadType> type = ParseHeadType(text);
     if (!type)
         Fail(record.line, "HeadType",
-             "\"" + std::string(text)
-                 + "\" is no head type: wood, hybrid, iron, wedge, putter, other, unspecified"
+             QuotedField(text)
+                 + " is no head type: wood, hybrid, iron, wedge, putter, other, unspecified"
                    " or empty");
     return *type;
 }

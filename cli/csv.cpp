@@ -74,6 +74,38 @@ std::string GeneralNumber(double value, int significantDigits)
     return std::string(buffer, result.ptr);
 }
 
+std::string QuotedField(std::string_view field)
+{
+    constexpr std::size_t kMostQuoted = 40;
+    std::size_t shown = std::min(field.size(), kMostQuoted);
+    // Not in the middle of a UTF-8 character.
+    while (shown < field.size() && shown > 0
+           && (static_cast<unsigned char>(field[shown]) & 0xC0) == 0x80)
+        --shown;
+    std::string quoted = "\"";
+    for (const char c : field.substr(0, shown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0) {
+            quoted += "\\0";
+        } else if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F) {
+            constexpr std::string_view kDigits = "0123456789ABCDEF";
+            ((quoted += "\\x") += kDigits[byte >> 4]) += kDigits[byte & 0xF];
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += '"';
+    if (shown < field.size())
+        quoted += "... (" + std::to_string(field.size()) + " bytes)";
+    return quoted;
+}
+
+std::string RepeatedColumn(std::size_t first, std::size_t again)
+{
+    return "the column is given twice, as columns " + std::to_string(first + 1) + " and "
+           + std::to_string(again + 1);
+}
+
 std::string CsvField(std::string_view text)
 {
     std::string field;

@@ -21,6 +21,18 @@ namespace orv::cli {
 // writes it, without the locale's cost; empty where the value is no number.
 [[nodiscard]] std::string GeneralNumber(double value, int significantDigits);
 
+// A field as a message quotes it, in double quotes: its first few dozen
+// characters only, elided with "..." and the field's length in bytes
+// after them, and a NUL or other control character but a tab or a line
+// break escaped ("\0", "\x1B"), so that neither a huge field nor a NUL
+// makes the message unreadable or cuts it short.
+[[nodiscard]] std::string QuotedField(std::string_view field);
+
+// What is wrong with a header that names a column twice, at the indexes
+// `first` and `again` (from 0): "the column is given twice, as columns 2
+// and 5", counted from 1 as a spreadsheet shows them.
+[[nodiscard]] std::string RepeatedColumn(std::size_t first, std::size_t again);
+
 // One field, quoted when it has to be.
 [[nodiscard]] std::string CsvField(std::string_view text);
 void AppendCsvField(std::string& out, std::string_view text);

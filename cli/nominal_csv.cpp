@@ -8,6 +8,7 @@
 #include "numeric/moment_units.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -32,7 +33,7 @@ double ReadDouble(std::string_view field, int line, std::string_view column)
     const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || read.ec != std::errc{} || read.ptr != text.data() + text.size()
         || !std::isfinite(value))
-        Fail(line, column, "\"" + std::string(field) + "\" is not a number");
+        Fail(line, column, QuotedField(field) + " is not a number");
     return value;
 }
 
@@ -46,7 +47,8 @@ Columns FindColumns(const CsvRow& header)
 {
     std::map<std::string, std::size_t, std::less<>> named;
     for (std::size_t i = 0; i < header.fields.size(); ++i)
-        named.emplace(header.fields[i], i);
+        if (!named.emplace(header.fields[i], i).second && !header.fields[i].empty())
+            Fail(1, header.fields[i], RepeatedColumn(named.at(header.fields[i]), i));
     const auto find = [&named](std::string_view name) -> std::optional<std::size_t> {
         const auto found = named.find(name);
         return found == named.end() ? std::nullopt : std::optional(found->second);
@@ -81,8 +83,7 @@ double PerKgCm2Of(std::string_view field, int line)
     if (const std::optional<MomentUnit> unit = ParseMomentUnit(name))
         return PerKgCm2(*unit);
     Fail(line, "Units",
-         "\"" + std::string(field)
-             + "\" is not a unit: kg-cm2, g-cm2, kg-m2, g-mm2, oz-in2 or lb-in2");
+         QuotedField(field) + " is not a unit: kg-cm2, g-cm2, kg-m2, g-mm2, oz-in2 or lb-in2");
 }
 
 // What the row's off-diagonal columns are.
@@ -93,8 +94,19 @@ OffDiagonalConvention ConventionOf(std::string_view field, int line)
         return OffDiagonalConvention::Tensor;
     if (const std::optional<OffDiagonalConvention> convention = ParseConvention(name))
         return *convention;
-    Fail(line, "Convention",
-         "\"" + std::string(field) + "\" is not a convention: tensor or products");
+    Fail(line, "Convention", QuotedField(field) + " is not a convention: tensor or products");
+}
+
+// A value in kg-cm^2 (or g, mm), which a single must hold: the heads it is
+// compared with are singles, and the workbook's reader refuses more.
+double InSingleRange(double value, std::string_view field, int line, std::string_view column,
+                     bool converted)
+{
+    if (!(std::fabs(value) <= FLT_MAX))
+        Fail(line, column,
+             QuotedField(field) + " is beyond the single-precision range"
+                 + (converted ? " once converted to kg-cm2" : ""));
+    return value;
 }
 
 std::optional<NominalTolerance> ReadTolerance(std::string_view field, int line,
@@ -107,13 +119,19 @@ std::optional<NominalTolerance> ReadTolerance(std::string_view field, int line,
     const bool percent = text.ends_with('%');
     if (percent && !mayBePercent)
         Fail(line, column,
-             "\"" + std::string(field) + "\" is a percentage, which only TolMass and TolT take");
+             QuotedField(field) + " is a percentage, which only TolMass and TolT take");
     if (percent)
         text.remove_suffix(1);
     const double amount = ReadDouble(text, line, column);
     if (amount < 0)
-        Fail(line, column, "\"" + std::string(field) + "\" is below 0");
-    return NominalTolerance{percent ? amount : amount / perUnit, percent};
+        Fail(line, column, QuotedField(field) + " is below 0");
+    if (percent && amount > 100)
+        Fail(line, column,
+             QuotedField(field) + " is over 100 % of the value, which would allow any sign");
+    if (percent)
+        return NominalTolerance{amount, true};
+    return NominalTolerance{InSingleRange(amount / perUnit, field, line, column, perUnit != 1),
+                            false};
 }
 
 struct NominalRow {
@@ -134,24 +152,27 @@ NominalRow ReadRow(const CsvRow& row, const Columns& columns)
                                              : std::string_view();
     };
     NominalRow read{row.line, std::string(field(columns.clubNo, "ClubNo")), {}};
-    const double per = PerKgCm2Of(optional(columns.units), row.line);
+    const double perKgCm2 = PerKgCm2Of(optional(columns.units), row.line);
     const OffDiagonalConvention convention = ConventionOf(optional(columns.convention), row.line);
     std::array<double, kNominalQuantities> values{};
-    for (std::size_t i = 0; i < kNominalQuantities; ++i)
-        values[i] = ReadDouble(field(columns.quantities[i], kNominalQuantityNames[i]), row.line,
-                               kNominalQuantityNames[i]);
+    for (std::size_t i = 0; i < kNominalQuantities; ++i) {
+        const std::string_view text = field(columns.quantities[i], kNominalQuantityNames[i]);
+        // The moments come after the mass and the centre's three.
+        const double per = i >= 4 ? perKgCm2 : 1;
+        values[i] = InSingleRange(ReadDouble(text, row.line, kNominalQuantityNames[i]) / per, text,
+                                  row.line, kNominalQuantityNames[i], per != 1);
+    }
     if (!(values[0] > 0))
         Fail(row.line, "Mass", "the mass is not above 0");
     HeadNominal& nominal = read.nominal;
     nominal.Mass = values[0];
     std::copy_n(values.begin() + 1, 3, nominal.CM.begin());
-    for (std::size_t i = 0; i < 6; ++i)
-        nominal.Tensor[i] = values[4 + i] / per;
+    std::copy_n(values.begin() + 4, 6, nominal.Tensor.begin());
     if (convention == OffDiagonalConvention::Products)
         nominal = InOtherConvention(nominal);
     nominal.TolMass = ReadTolerance(optional(columns.tolMass), row.line, "TolMass", true, 1);
     nominal.TolCM = ReadTolerance(optional(columns.tolCM), row.line, "TolCM", false, 1);
-    nominal.TolT = ReadTolerance(optional(columns.tolT), row.line, "TolT", true, per);
+    nominal.TolT = ReadTolerance(optional(columns.tolT), row.line, "TolT", true, perKgCm2);
     return read;
 }
 
@@ -188,11 +209,11 @@ void ReadNominalsCsv(std::string_view csv, std::span<const ClubRecord> slots,
     std::unordered_map<std::string, int> lineOf;
     for (const NominalRow& row : rows) {
         if (!slotsOf.contains(row.clubNo))
-            Fail(row.line, "ClubNo", "no head has the number \"" + row.clubNo + "\"");
+            Fail(row.line, "ClubNo", "no head has the number " + QuotedField(row.clubNo));
         const auto [given, first] = lineOf.emplace(row.clubNo, row.line);
         if (!first)
             Fail(row.line, "ClubNo",
-                 "\"" + row.clubNo + "\" was given on line " + std::to_string(given->second));
+                 QuotedField(row.clubNo) + " was given on line " + std::to_string(given->second));
     }
     nominals.resize(std::max(nominals.size(), slots.size()));
     // Heads that share a number are the same design: each gets the row.

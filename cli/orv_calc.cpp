@@ -12,6 +12,7 @@
 #include "cli/readings_csv.h"
 #include "cli/report_program.h"
 #include "clubs/club_file.h"
+#include "clubs/file_hold.h"
 #include "clubs/whole_file.h"
 #include "inertia/head_quantities.h"
 #include "orv_version.h"
@@ -118,6 +119,38 @@ void RefuseSameFile(const std::string& input, const std::string& output)
     if (in && in == IdentifyFile(output))
         throw CommandFailure(output + " is the input file " + input
                              + "; choose another output file");
+}
+
+// An output that is the input. Replaced whole, it is held from before the
+// reading to the writing, so that another program's save in between is not
+// lost (nothing is written then); written into as it stands (a descriptor
+// open on the input), it would be written over while it is read, and is
+// refused as every other command refuses it.
+std::optional<FileHold> HoldIfInPlace(const std::string& input, const std::string& output)
+{
+    const std::optional<FileIdentity> in = IdentifyFile(input);
+    if (!in || in != IdentifyFile(output))
+        return std::nullopt;
+    if (!IsReplacedWhole(output))
+        throw CommandFailure(output + " is the input file " + input
+                             + " open as it stands; choose another output file");
+    try {
+        return std::optional<FileHold>(std::in_place, output);
+    } catch (const FileChangedError& error) {
+        throw CommandFailure(error.what());
+    }
+}
+
+// Before an output held since its reading is replaced: refused when another
+// program saved it meanwhile.
+void CheckStillAsRead(const std::optional<FileHold>& hold)
+{
+    try {
+        if (hold)
+            hold->CheckUnchanged();
+    } catch (const FileChangedError& error) {
+        throw CommandFailure(error.what());
+    }
 }
 
 // The text to the output file, or to standard output when there is none;
@@ -388,8 +421,10 @@ Document ReadWholeDocument(const std::string& input)
 
 // The document written to `output` in the format its name asks for; what a
 // club data file cannot keep is named on `err`.
-void WriteDocumentAs(const std::string& output, const Document& document, std::ostream& err)
+void WriteDocumentAs(const std::string& output, const Document& document, std::ostream& err,
+                     const std::optional<FileHold>& hold)
 {
+    CheckStillAsRead(hold);
     const DocumentFormat format = FormatForName(output);
     try {
         SaveDocument(output, format, document.Slots, document.Extras);
@@ -406,7 +441,7 @@ void WriteDocumentAs(const std::string& output, const Document& document, std::o
 // before is written and the one after read: the spare record (slot 0)
 // keeps its results, every club gets them computed from its stored
 // readings, and the rest of each record stays byte for byte as it was.
-void RecomputeClubData(std::span<const std::string> args)
+void RecomputeClubData(std::span<const std::string> args, const std::optional<FileHold>& hold)
 {
     const auto recompute = [](std::size_t firstSlot, std::span<const StoredRecord> records,
                               const FileWork& fileWork) {
@@ -419,7 +454,10 @@ void RecomputeClubData(std::span<const std::string> args)
             64, fileWork);
     };
     try {
-        RewriteDataFile(args[0], args[1], recompute, RestHelpers);
+        RewriteDataFile(args[0], args[1], recompute, [&hold] {
+            RestHelpers();
+            CheckStillAsRead(hold);
+        });
     } catch (const ClubFileError& error) {
         if (error.kind() == ClubFileError::Kind::CannotWrite)
             throw CommandFailure(error.what());
@@ -431,9 +469,10 @@ void RecomputeClubData(std::span<const std::string> args)
 // computed, and the rest of the document kept as it was.
 void Recompute(std::span<const std::string> args, std::ostream& err)
 {
+    const std::optional<FileHold> hold = HoldIfInPlace(args[0], args[1]);
     if (FormatOfFile(args[0]) == DocumentFormat::ClubData
         && FormatForName(args[1]) == DocumentFormat::ClubData) {
-        RecomputeClubData(args);
+        RecomputeClubData(args, hold);
         return;
     }
     Document document = ReadWholeDocument(args[0]);
@@ -442,12 +481,13 @@ void Recompute(std::span<const std::string> args, std::ostream& err)
     RestHelpers();
     for (std::size_t i = 0; i < clubs.size(); ++i)
         clubs[i].Results = results[i];
-    WriteDocumentAs(args[1], document, err);
+    WriteDocumentAs(args[1], document, err, hold);
 }
 
 void Convert(std::span<const std::string> args, std::ostream& err)
 {
-    WriteDocumentAs(args[1], ReadWholeDocument(args[0]), err);
+    const std::optional<FileHold> hold = HoldIfInPlace(args[0], args[1]);
+    WriteDocumentAs(args[1], ReadWholeDocument(args[0]), err, hold);
 }
 
 // A workbook keeps the CSV's head types; a club data file has no place for
@@ -511,6 +551,7 @@ void Readings(std::span<const std::string> args, std::ostream& err)
                              + ": readings are kept in a workbook only; name the output"
                                " .orvw");
     RefuseSameFile(args[1], args[2]);
+    const std::optional<FileHold> hold = HoldIfInPlace(args[0], args[2]);
     Document document = ReadWholeDocument(args[0]);
     try {
         TakeReadings(document, ReadWholeText(args[1]));
@@ -520,7 +561,7 @@ void Readings(std::span<const std::string> args, std::ostream& err)
         throw CommandFailure(args[1] + ", " + error.what());
     }
     RestHelpers();
-    WriteDocumentAs(args[2], document, err);
+    WriteDocumentAs(args[2], document, err, hold);
 }
 
 // The CSV's nominals, or a CAD report's for the heads of one number, set
@@ -533,6 +574,7 @@ void Nominal(const NominalCommand& command, std::ostream& err)
                              + " is not a workbook (.orvw): a club data file has no place"
                                " for the heads' nominals");
     RefuseSameFile(command.nominal, command.output);
+    const std::optional<FileHold> hold = HoldIfInPlace(command.input, command.output);
     Document document = ReadWholeDocument(command.input);
     try {
         const std::string text = ReadWholeText(command.nominal);
@@ -546,7 +588,7 @@ void Nominal(const NominalCommand& command, std::ostream& err)
     } catch (const ImportError& error) {
         throw CommandFailure(command.nominal + ", " + error.what());
     }
-    WriteDocumentAs(command.output, document, err);
+    WriteDocumentAs(command.output, document, err, hold);
 }
 
 // A command that paints, in a program of its own: its arguments are read

@@ -10,6 +10,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,7 +25,8 @@ namespace {
     throw ReadingsCsvError("line " + std::to_string(line) + ": " + problem);
 }
 
-// A reading: a finite number a club record's single can hold.
+// A reading: a finite number a club record's single can hold, and not
+// one it would hold as 0 when it is not 0.
 double ReadValue(std::string_view field, int line)
 {
     std::string_view text = TrimmedOfSpaces(field);
@@ -31,11 +34,17 @@ double ReadValue(std::string_view field, int line)
         text.remove_prefix(1);
     double value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || result.ec != std::errc{} || result.ptr != text.data() + text.size()
-        || !std::isfinite(value))
-        Fail(line, "Value \"" + std::string(field) + "\" is not a finite number");
-    if (std::fabs(value) > FLT_MAX)
-        Fail(line, "Value \"" + std::string(field) + "\" is beyond the single-precision range");
+    const bool whole = !text.empty() && result.ptr == text.data() + text.size();
+    if (!whole || (result.ec != std::errc{} && result.ec != std::errc::result_out_of_range))
+        Fail(line, "Value " + QuotedField(field) + " is not a finite number");
+    // Beyond a double on either side: the text is as good as infinite, or
+    // as small as a number that is not 0 can be.
+    if (result.ec == std::errc::result_out_of_range)
+        value = std::strtod(std::string(text).c_str(), nullptr) == 0
+                    ? std::numeric_limits<double>::denorm_min()
+                    : std::numeric_limits<double>::infinity();
+    if (const std::optional<std::string> why = WhyReadingTextIsRefused(value))
+        Fail(line, "Value " + QuotedField(field) + " " + *why);
     return value;
 }
 
@@ -60,9 +69,9 @@ public:
     {
         const auto found = m_slots.find(number);
         if (found == m_slots.end())
-            Fail(line, "ClubNo \"" + number + "\" is no head of the document");
+            Fail(line, "ClubNo " + QuotedField(number) + " is no head of the document");
         if (found->second == kSeveral)
-            Fail(line, "ClubNo \"" + number + "\" is the number of more than one head");
+            Fail(line, "ClubNo " + QuotedField(number) + " is the number of more than one head");
         return found->second;
     }
 
@@ -100,11 +109,11 @@ std::map<SessionKey, Session> ReadSessions(const Document& document, std::string
         const std::size_t slot = heads.SlotOf(row.fields[0], row.line);
         const std::optional<ReadQuantity> quantity = ParseReadQuantity(row.fields[1]);
         if (!quantity)
-            Fail(row.line, "Quantity \"" + row.fields[1]
-                               + "\" is none of Mass, CMx, CMy, CMz, Ixx, Iyy, Izz, Ixy, Iyz, Izx");
+            Fail(row.line, "Quantity " + QuotedField(row.fields[1])
+                               + " is none of Mass, CMx, CMy, CMz, Ixx, Iyy, Izz, Ixy, Iyz, Izx");
         const std::string& kind = row.fields[2];
         if (kind != "head" && kind != "tare")
-            Fail(row.line, "Kind \"" + kind + "\" is neither head nor tare");
+            Fail(row.line, "Kind " + QuotedField(kind) + " is neither head nor tare");
         if (kind == "tare" && !HasTare(*quantity))
             Fail(row.line, "a tare is read only for the six moments, not for " + row.fields[1]);
         const double value = ReadValue(row.fields[3], row.line);
@@ -114,8 +123,8 @@ std::map<SessionKey, Session> ReadSessions(const Document& document, std::string
         (kind == "head" ? session.readings.head : session.readings.tare).push_back(value);
     }
     for (const auto& [key, session] : sessions) {
-        const std::string what = std::string(ReadQuantityName(key.second)) + " of ClubNo \""
-                                 + document.Slots[key.first].Measurements.ClubNo + "\"";
+        const std::string what = std::string(ReadQuantityName(key.second)) + " of ClubNo "
+                                 + QuotedField(document.Slots[key.first].Measurements.ClubNo);
         const std::optional<double> taken = ValueTaken(session.readings);
         if (!taken)
             Fail(session.firstLine, what + " has tare readings but no reading of the head");

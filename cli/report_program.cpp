@@ -3,12 +3,14 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +121,8 @@ int Start(const std::filesystem::path& program, const std::string& command,
     std::string progress = std::string(kProgressVariable) + "=1";
     if (::isatty(STDERR_FILENO) != 0)
         environment.push_back(progress.data());
+    std::string parent = std::string(kParentVariable) + "=" + std::to_string(::getpid());
+    environment.push_back(parent.data());
     environment.push_back(nullptr);
     const int error = ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(),
                                     environment.data());
@@ -193,6 +197,18 @@ ExitStatus RunCommandProgram(const std::string& command, std::span<const std::st
 }
 
 } // namespace
+
+void EndWithOrvCalc()
+{
+    const char* parent = std::getenv(kParentVariable);
+    if (parent == nullptr)
+        return;
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // orv-calc ended before the signal was asked for: this program now
+    // belongs to another parent.
+    if (std::to_string(::getppid()) != parent)
+        std::_Exit(1);
+}
 
 ExitStatus RunReportProgram(std::span<const std::string> arguments, std::ostream& err)
 {

@@ -15,6 +15,17 @@ namespace orv::cli {
 // is a terminal, where the report's progress is shown.
 inline constexpr const char* kProgressVariable = "ORV_CALC_REPORT_PROGRESS";
 
+// Set in the environment of orv-calc-report and orv-calc-plot to the
+// process id of the orv-calc that started them.
+inline constexpr const char* kParentVariable = "ORV_CALC_PARENT";
+
+// Called first by orv-calc-report and orv-calc-plot: started by orv-calc,
+// the program gets SIGTERM when orv-calc ends, however it ends (SIGKILL
+// too), so that it removes its new file and ends with it instead of
+// writing its output later as an orphan; one whose orv-calc has already
+// ended ends at once.
+void EndWithOrvCalc();
+
 // Runs orv-calc-report with report's arguments (after the word report),
 // its standard error passed on to `err`, and returns its exit status; a
 // program that cannot be found or started, or that is killed, is said in

@@ -3,6 +3,8 @@
 #include "clubs/head_readings.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 namespace orv {
 namespace {
@@ -25,6 +27,24 @@ std::optional<ReadQuantity> QuantityOf(float ClubMeasurements::*field)
     if (found == kFields.end())
         return std::nullopt;
     return kAllReadQuantities[static_cast<std::size_t>(found - kFields.begin())];
+}
+
+std::optional<std::string> WhyReadingIsRefused(double value)
+{
+    if (!std::isfinite(value))
+        return "is not a finite number";
+    if (std::fabs(value) > FLT_MAX)
+        return "is beyond the single-precision range";
+    return std::nullopt;
+}
+
+std::optional<std::string> WhyReadingTextIsRefused(double value)
+{
+    if (std::optional<std::string> why = WhyReadingIsRefused(value))
+        return why;
+    if (value != 0 && static_cast<float>(value) == 0)
+        return "is too close to 0 for single precision, which would store 0";
+    return std::nullopt;
 }
 
 std::string_view ReadQuantityName(ReadQuantity quantity) { return kNames[IndexOf(quantity)]; }

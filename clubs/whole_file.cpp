@@ -532,6 +532,18 @@ void SetBeforeOpeningStreamForTests(std::function<void()> hook)
     g_beforeOpeningStream = std::move(hook);
 }
 
+bool IsReplacedWhole(const std::filesystem::path& path)
+{
+    try {
+        const Destination destination = FollowPath(path);
+        struct stat existing { };
+        return destination.kind == Destination::Kind::File
+               && (::lstat(destination.file.c_str(), &existing) != 0 || S_ISREG(existing.st_mode));
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
 void WriteFileWhole(const std::filesystem::path& path, std::string_view bytes)
 {
     WholeFileWriter file(path);

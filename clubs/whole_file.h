@@ -80,6 +80,11 @@ void RemoveNewFilesOnSignals();
 // opens it, where another program could put a file in its place.
 void SetBeforeOpeningStreamForTests(std::function<void()> hook);
 
+// Whether WholeFileWriter puts a new file in place of what `path` names
+// (a file, or a name where none is yet); false when it writes into what
+// stands there (a descriptor, a device, a FIFO), or the path is refused.
+[[nodiscard]] bool IsReplacedWhole(const std::filesystem::path& path);
+
 // The whole of `bytes` as the file at `path`.
 void WriteFileWhole(const std::filesystem::path& path, std::string_view bytes);
 

@@ -328,16 +328,61 @@ struct FileBytes {
     std::size_t size = 0;
 };
 
-// Reads the file whole, before SQLite sees it: a FIFO or a device is
-// refused before anything waits on it, and the file is only ever read.
+// A file of another kind or application is named for what it is, from the
+// header alone.
+void CheckHeader(std::span<const unsigned char> header, const std::string& name)
+{
+    if (header.size() < kSqliteHeaderSize
+        || std::memcmp(header.data(), kSqliteMagic.data(), kSqliteMagic.size()) != 0)
+        Fail(WorkbookError::Kind::NotWorkbook, name,
+             "not an ORV workbook: the file is not an SQLite database");
+    // The application id is at byte 68 of the header, big-endian.
+    const std::uint32_t application = BigEndian32(header.data() + 68);
+    if (application != static_cast<std::uint32_t>(kWorkbookApplicationId))
+        Fail(WorkbookError::Kind::NotWorkbook, name,
+             "not an ORV workbook: an SQLite database of another application (application id "
+                 + Hex(application) + ", an ORV workbook has " + Hex(kWorkbookApplicationId) + ")");
+}
+
+// The database's size as its header states it (the page size at byte 16,
+// 1 for 65536; the page count at byte 28, valid when the number at byte 92
+// equals the change counter at byte 24); nothing when it states none, as
+// in files of old SQLite versions, which are as long as the file.
+std::optional<std::uint64_t> DeclaredSize(std::span<const unsigned char> header)
+{
+    const unsigned pageSize = (unsigned{header[16]} << 8) | header[17];
+    const std::uint64_t pages = BigEndian32(header.data() + 28);
+    if (pages == 0 || BigEndian32(header.data() + 92) != BigEndian32(header.data() + 24))
+        return std::nullopt;
+    return (pageSize == 1 ? 65536 : pageSize) * pages;
+}
+
+// Reads the header, then the rest of the file up to the size the header
+// states, before SQLite sees any of it: a file that is no workbook is
+// refused after its first hundred bytes, whatever its size; a FIFO or a
+// device before anything waits on it; and the file is only ever read.
 FileBytes ReadFileBytes(const std::filesystem::path& path, const std::string& name)
 {
     try {
         InputFile file(path);
+        std::array<unsigned char, kSqliteHeaderSize> header{};
+        std::size_t got = 0;
+        while (got < header.size()) {
+            const std::size_t read = file.Read(
+                std::as_writable_bytes(std::span(header)).subspan(got));
+            if (read == 0)
+                break;
+            got += read;
+        }
+        CheckHeader(std::span(header).first(got), name);
+        const std::uint64_t size = std::max<std::uint64_t>(
+            got, std::min<std::uint64_t>(file.Size(), DeclaredSize(header).value_or(file.Size())));
         FileBytes bytes;
-        bytes.data.reset(new unsigned char[static_cast<std::size_t>(file.Size())]);
+        bytes.data.reset(new unsigned char[static_cast<std::size_t>(size)]);
+        std::memcpy(bytes.data.get(), header.data(), got);
+        bytes.size = got;
         const auto into = std::as_writable_bytes(
-            std::span(bytes.data.get(), static_cast<std::size_t>(file.Size())));
+            std::span(bytes.data.get(), static_cast<std::size_t>(size)));
         while (bytes.size < into.size()) {
             const std::size_t read = file.Read(into.subspan(bytes.size));
             if (read == 0)
@@ -355,21 +400,6 @@ FileBytes ReadFileBytes(const std::filesystem::path& path, const std::string& na
     }
 }
 
-// A file of another kind or application is named for what it is.
-void CheckHeader(const FileBytes& bytes, const std::string& name)
-{
-    if (bytes.size < kSqliteHeaderSize
-        || std::memcmp(bytes.data.get(), kSqliteMagic.data(), kSqliteMagic.size()) != 0)
-        Fail(WorkbookError::Kind::NotWorkbook, name,
-             "not an ORV workbook: the file is not an SQLite database");
-    // The application id is at byte 68 of the header, big-endian.
-    const std::uint32_t application = BigEndian32(bytes.data.get() + 68);
-    if (application != static_cast<std::uint32_t>(kWorkbookApplicationId))
-        Fail(WorkbookError::Kind::NotWorkbook, name,
-             "not an ORV workbook: an SQLite database of another application (application id "
-                 + Hex(application) + ", an ORV workbook has " + Hex(kWorkbookApplicationId) + ")");
-}
-
 // A workbook another program left in write-ahead-log mode (bytes 18 and
 // 19 of the header 2) is read as one in rollback mode, as SQLite reads only
 // those in memory; its log held nothing (CheckNoPendingChanges).
@@ -385,7 +415,40 @@ void ReadAsRollbackMode(FileBytes& bytes)
 // share the bytes, which must outlive them. Reading the file whole before
 // SQLite sees it, nothing another program does to the file meanwhile (cut
 // it short, rewrite it) reaches the reading half-way.
-Database OpenReadOnly(const FileBytes& bytes, const std::string& name)
+constexpr const char* kEndless = "is not a whole ORV workbook: reading it takes far longer than"
+                                 " any workbook of its size, and was stopped";
+
+// How much work the queries of one connection to a workbook's bytes may do:
+// SQLite's own steps, a budget many times what reading a sound workbook of
+// that size takes, so that a hostile one (a query of a view that recurses
+// for ever) ends with a message instead of running on.
+class QueryBudget {
+public:
+    explicit QueryBudget(std::size_t bytes)
+        : m_left(kFixedSteps / kStepsPerCheck + bytes * kStepsPerByte / kStepsPerCheck)
+    {
+    }
+
+    void Watch(sqlite3* database)
+    {
+        sqlite3_progress_handler(database, kStepsPerCheck, Spend, this);
+    }
+
+private:
+    static constexpr int kStepsPerCheck = 10000;
+    static constexpr std::int64_t kFixedSteps = 100'000'000;
+    static constexpr std::int64_t kStepsPerByte = 200;
+
+    static int Spend(void* budget)
+    {
+        return --static_cast<QueryBudget*>(budget)->m_left <= 0 ? 1 : 0;
+    }
+
+    std::int64_t m_left;
+};
+
+// The budget must outlive the connection.
+Database OpenReadOnly(const FileBytes& bytes, const std::string& name, QueryBudget& budget)
 {
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(":memory:", &raw,
@@ -404,6 +467,9 @@ Database OpenReadOnly(const FileBytes& bytes, const std::string& name)
     // reading's time); should SQLite refuse, it copies them as it would.
     sqlite3_exec(database.get(), ("PRAGMA mmap_size = " + std::to_string(bytes.size)).c_str(),
                  nullptr, nullptr, nullptr);
+    // What a query sorts stays in memory: no temporary file grows on disk.
+    sqlite3_exec(database.get(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    budget.Watch(database.get());
     return database;
 }
 
@@ -424,6 +490,8 @@ void QuickCheck(sqlite3* database, const std::string& name)
 {
     const Statement check = Prepare(database, "PRAGMA quick_check(1)");
     const int step = sqlite3_step(check.get());
+    if (step == SQLITE_INTERRUPT)
+        FailDamaged(name, kEndless);
     if (step != SQLITE_ROW)
         FailDamaged(name, std::string("is damaged: ") + sqlite3_errmsg(database));
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
@@ -432,17 +500,30 @@ void QuickCheck(sqlite3* database, const std::string& name)
         FailDamaged(name, "is damaged: " + verdict);
 }
 
-// The tables every workbook of `version` holds, whatever it stores.
+// The tables every workbook of `version` holds, whatever it stores, and
+// whose rows are read: each must be a table stored in the file (a page of
+// its own), not a view or a virtual table, whose query could run for ever.
 void CheckTables(sqlite3* database, const std::string& name, std::int64_t version)
 {
-    const Statement exists = Prepare(
-        database, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
-    for (const char* table : {"document", "instrument_uncertainties", HeadsTable(version)}) {
+    const Statement exists = Prepare(database, "SELECT type = 'table' AND rootpage > 0"
+                                               " FROM sqlite_schema WHERE name = ?1");
+    std::vector<const char*> tables = {"document", "instrument_uncertainties", HeadsTable(version)};
+    if (version >= 2)
+        tables.push_back("head_types");
+    if (version >= 3)
+        tables.push_back("nominals");
+    if (version >= 4)
+        tables.insert(tables.end(), {"head_readings", "calibration", "calibration_readings"});
+    for (const char* table : tables) {
         sqlite3_bind_text(exists.get(), 1, table, -1, SQLITE_STATIC);
         const int step = sqlite3_step(exists.get());
+        const bool stored = step == SQLITE_ROW && sqlite3_column_int(exists.get(), 0) != 0;
         sqlite3_reset(exists.get());
         if (step != SQLITE_ROW)
             FailDamaged(name, std::string("is not a whole ORV workbook: it has no table ") + table);
+        if (!stored)
+            FailDamaged(name, std::string("is not a whole ORV workbook: its ") + table
+                                  + " is a view or a virtual table, not a table of the file");
     }
 }
 
@@ -466,6 +547,8 @@ public:
         const int step = sqlite3_step(m_statement.get());
         if (step == SQLITE_ROW)
             return true;
+        if (step == SQLITE_INTERRUPT)
+            FailDamaged(m_name, kEndless);
         if (step != SQLITE_DONE)
             FailDamaged(m_name, std::string("is damaged: ") + sqlite3_errmsg(m_database));
         return false;
@@ -702,13 +785,26 @@ std::vector<std::optional<HeadNominal>> ReadNominals(sqlite3* database, const st
 constexpr const char* kHeadKind = "head";
 constexpr const char* kTareKind = "tare";
 
-// A reading's 64-bit pattern, which must be a finite number.
-double ReadingAt(sqlite3_stmt* row, int column, const Place& place)
+// A number stored as its 64-bit pattern.
+double DoubleBitsAt(sqlite3_stmt* row, int column, const Place& place)
 {
-    const double value = std::bit_cast<double>(
-        static_cast<std::uint64_t>(IntegerAt(row, column, place)));
+    return std::bit_cast<double>(static_cast<std::uint64_t>(IntegerAt(row, column, place)));
+}
+
+double FiniteBitsAt(sqlite3_stmt* row, int column, const Place& place)
+{
+    const double value = DoubleBitsAt(row, column, place);
     if (!std::isfinite(value))
         FailDamaged(place.name, place.Text() + " is not a finite number");
+    return value;
+}
+
+// A reading, which must be one every reader of readings takes.
+double ReadingAt(sqlite3_stmt* row, int column, const Place& place)
+{
+    const double value = DoubleBitsAt(row, column, place);
+    if (const std::optional<std::string> why = WhyReadingIsRefused(value))
+        FailDamaged(place.name, place.Text() + " " + *why);
     return value;
 }
 
@@ -744,7 +840,8 @@ std::vector<HeadReadings> ReadHeadReadings(sqlite3* database, const std::string&
             || (kind == kTareKind && !HasTare(*quantity)))
             FailDamaged(name, "holds a reading of " + quantityName + " (" + kind + ") for slot "
                                   + std::to_string(slot) + ", which no head can have");
-        const Place place{name, slot, "readings"};
+        const std::string readingsOf = "a reading of " + quantityName + " (" + kind + ")";
+        const Place place{name, slot, readingsOf.c_str()};
         all.resize(std::max(all.size(), static_cast<std::size_t>(slot) + 1));
         AppendReading(all[static_cast<std::size_t>(slot)][*quantity], kind,
                       IntegerAt(row, 3, place), ReadingAt(row, 4, place), place);
@@ -805,9 +902,11 @@ std::optional<CalibrationCheck> ReadCalibration(sqlite3* database, const std::st
     if (!reference.Next())
         return std::nullopt;
     CalibrationCheck check;
-    check.certificate = ReadingAt(reference.get(), 0, {name, -1, "the certificate's moment"});
-    check.certificateUncertainty = ReadingAt(reference.get(), 1,
-                                             {name, -1, "the certificate's uncertainty"});
+    check.certificate = FiniteBitsAt(reference.get(), 0, {name, -1, "the certificate's moment"});
+    check.certificateUncertainty = FiniteBitsAt(reference.get(), 1,
+                                                {name, -1, "the certificate's uncertainty"});
+    if (check.certificateUncertainty < 0)
+        FailDamaged(name, "the certificate's uncertainty is below 0");
     if (reference.Next())
         FailDamaged(name, "holds more than one reference body");
     Rows rows(database,
@@ -935,11 +1034,13 @@ WorkbookExtras ReadContent(sqlite3* database, const std::string& name, std::int6
 WorkbookExtras ReadBytes(FileBytes& bytes, const std::string& name, HeadsSink& sink)
 {
     ReadAsRollbackMode(bytes);
-    const Database database = OpenReadOnly(bytes, name);
+    QueryBudget readingBudget(bytes.size);
+    const Database database = OpenReadOnly(bytes, name, readingBudget);
     const std::int64_t version = Guarded(name, [&] { return CheckVersion(database.get(), name); });
     std::future<void> whole = std::async(
         std::launch::async | std::launch::deferred, [&bytes, &name] {
-            const Database checked = OpenReadOnly(bytes, name);
+            QueryBudget checkingBudget(bytes.size);
+            const Database checked = OpenReadOnly(bytes, name, checkingBudget);
             Guarded(name, [&] { QuickCheck(checked.get(), name); });
         });
     WorkbookExtras extras;
@@ -1303,8 +1404,58 @@ void WriteLots(sqlite3* database, const WorkbookExtras& extras)
     StepToEnd(database, rule.get());
 }
 
+[[noreturn]] void FailNotStorable(std::size_t slot, const std::string& what, const std::string& why)
+{
+    throw WorkbookError(WorkbookError::Kind::ValueNotStorable,
+                        "Cannot save: head slot " + std::to_string(slot) + ", " + what + ", " + why
+                            + "; nothing was written");
+}
+
+// What the reader refuses is never written: nominals of finite numbers
+// and tolerances of at least 0, readings as every reader takes them, and a
+// reference body's certificate of finite numbers, its uncertainty at least 0.
+void CheckValuesStorable(const WorkbookExtras& extras)
+{
+    for (std::size_t slot = 0; slot < extras.Nominals.size(); ++slot) {
+        if (!extras.Nominals[slot])
+            continue;
+        const HeadNominal& nominal = *extras.Nominals[slot];
+        for (const double value : nominal.Values())
+            if (!std::isfinite(value))
+                FailNotStorable(slot, "nominal", "is not a finite number");
+        for (const auto& tolerance : {nominal.TolMass, nominal.TolCM, nominal.TolT})
+            if (tolerance && !(tolerance->amount >= 0 && std::isfinite(tolerance->amount)))
+                FailNotStorable(slot, "nominal",
+                                "has a tolerance that is not a finite number"
+                                " of at least 0");
+    }
+    for (std::size_t slot = 0; slot < extras.Readings.size(); ++slot)
+        for (const ReadQuantity quantity : kAllReadQuantities)
+            for (const std::vector<double>* list :
+                 {&extras.Readings[slot][quantity].head, &extras.Readings[slot][quantity].tare})
+                for (const double value : *list)
+                    if (const std::optional<std::string> why = WhyReadingIsRefused(value))
+                        FailNotStorable(
+                            slot, "a reading of " + std::string(ReadQuantityName(quantity)), *why);
+    if (!extras.Calibration)
+        return;
+    const CalibrationCheck& check = *extras.Calibration;
+    const auto fail = [](const std::string& why) {
+        throw WorkbookError(WorkbookError::Kind::ValueNotStorable,
+                            "Cannot save: the reference body " + why + "; nothing was written");
+    };
+    if (!std::isfinite(check.certificate) || !std::isfinite(check.certificateUncertainty)
+        || check.certificateUncertainty < 0)
+        fail("has a certificate that is not finite or an uncertainty below 0");
+    for (const std::vector<double>* list : {&check.readings.head, &check.readings.tare})
+        for (const double value : *list)
+            if (const std::optional<std::string> why = WhyReadingIsRefused(value))
+                fail("has a reading that " + *why);
+}
+
 Database BuildWorkbook(std::span<const ClubRecord> slots, const WorkbookExtras& extras)
 {
+    CheckValuesStorable(extras);
     RecordPieces pieces(slots);
     // Room for heads with short texts, as most are, and the other tables, so
     // that the buffer seldom grows while the rows go in.

@@ -39,13 +39,14 @@ inline constexpr int kWorkbookSchemaVersion = 7;
 class WorkbookError : public std::runtime_error {
 public:
     enum class Kind {
-        CannotOpen,      // no such file, not a usable file name, or not a regular file
-        CannotRead,      // the system failed a read
-        NotWorkbook,     // not SQLite, or SQLite of another application
-        Damaged,         // a damaged page, a missing table, a value of the wrong kind
-        Newer,           // a schema version newer than this program knows
-        TextNotStorable, // a text the club record cannot hold
-        CannotWrite,     // the file system refused the save
+        CannotOpen,       // no such file, not a usable file name, or not a regular file
+        CannotRead,       // the system failed a read
+        NotWorkbook,      // not SQLite, or SQLite of another application
+        Damaged,          // a damaged page, a missing table, a value of the wrong kind
+        Newer,            // a schema version newer than this program knows
+        TextNotStorable,  // a text the club record cannot hold
+        CannotWrite,      // the file system refused the save
+        ValueNotStorable, // a number this program's reader would refuse
     };
 
     WorkbookError(Kind kind, const std::string& description);
@@ -154,7 +155,8 @@ struct WorkbookAsClubData {
 [[nodiscard]] std::string EncodeWorkbook(std::span<const ClubRecord> slots,
                                          const WorkbookExtras& extras);
 // Writes the workbook to `path`, replacing it whole or not at all; throws
-// TextNotStorable (nothing written) or CannotWrite.
+// TextNotStorable or ValueNotStorable (nothing written: no workbook is
+// written that its reader refuses), or CannotWrite.
 void SaveWorkbook(const std::filesystem::path& path, std::span<const ClubRecord> slots,
                   const WorkbookExtras& extras);
 

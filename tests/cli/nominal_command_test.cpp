@@ -241,6 +241,23 @@ std::vector<BadNominalCsv> BadNominalCsvCases()
         {"NegativeTolerance", withTail(",,,-1,,"), "line 3, column TolMass: \"-1\" is below 0"},
         {"ToleranceNoNumber", withTail(",,,,,a%"), "line 3, column TolT: \"a\" is not a number"},
         {"UnclosedQuote", header + "\"1,200\r\n", "nominal.csv, line 2:"},
+        // A value whose conversion to kg-cm2 overflows is refused, not
+        // written as a workbook that nothing can open.
+        {"TensorBeyondASingleInKgM2", second("1,200,10,-20,5,1e305,3,3.5,-0.1,0.2,0.05,,kg-m2,,,"),
+         "line 2, column Txx: \"1e305\" is beyond the single-precision range once converted to"
+         " kg-cm2"},
+        {"TensorBeyondADoubleInLbIn2",
+         second("1,200,10,-20,5,2,1.7e308,3.5,-0.1,0.2,0.05,,lb-in2,,,"),
+         "line 2, column Tyy: \"1.7e308\" is beyond the single-precision range once converted"},
+        {"ToleranceBeyondASingleInKgM2", withTail(",,kg-m2,,,1e305"),
+         "line 3, column TolT: \"1e305\" is beyond the single-precision range once converted"},
+        {"MassBeyondASingle", second("1,1e39,10,-20,5,2,3,3.5,-0.1,0.2,0.05"),
+         "line 2, column Mass: \"1e39\" is beyond the single-precision range"},
+        {"PercentageOver100", withTail(",,,150%,,"),
+         "line 3, column TolMass: \"150%\" is over 100 % of the value"},
+        {"RepeatedColumn",
+         "ClubNo,Mass,CMx,CMy,CMz,Txx,Tyy,Tzz,Txy,Tyz,Tzx,Tyy\r\n" + row + ",3\r\n",
+         "line 1, column Tyy: the column is given twice, as columns 7 and 12"},
     };
 }
 
@@ -248,6 +265,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadNominalCsvs, ::testing::ValuesIn(BadNominalCs
                          [](const ::testing::TestParamInfo<BadNominalCsv>& param) {
                              return std::string(param.param.name);
                          });
+
+// In place too: a refused value leaves the workbook as it was, and one
+// that opens.
+TEST_F(NominalCommand, ARefusedValueLeavesTheWorkbookInPlaceAsItWas)
+{
+    SaveWorkbook(Path("w.orvw"), Heads(6), {});
+    const std::string before = ReadWholeFile(Path("w.orvw"));
+    WriteWholeFile(Path("nominal.csv"),
+                   std::string(kHeader) + "1,200,10,-20,5,1e305,3,3.5,-0.1,0.2,0.05,,kg-m2,,,\r\n");
+    const Outcome outcome = OrvCalc(
+        {"nominal", Path("w.orvw"), Path("nominal.csv"), Path("w.orvw")});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("line 2, column Txx"), std::string::npos) << outcome.err;
+    EXPECT_EQ(ReadWholeFile(Path("w.orvw")), before);
+    EXPECT_NO_THROW((void)ReadWorkbook(Path("w.orvw")));
+}
 
 TEST_F(NominalCommand, AClubDataFileIsNoPlaceForNominals)
 {

@@ -111,7 +111,7 @@ TEST_F(OrvCalcTest, RecomputeGivesTheWorkedExampleFigures)
 struct BadCsv {
     const char* name;
     std::string csv;
-    const char* message;
+    std::string message;
 };
 
 class BadImportTest : public OrvCalcTest, public ::testing::WithParamInterface<BadCsv> { };
@@ -172,7 +172,19 @@ INSTANTIATE_TEST_SUITE_P(
                    + std::string(100, ','),
                "line 1, column ClubNo: the column is missing"},
         BadCsv{"EndlessRow", kHeader + std::string(2 * 1024 * 1024, ','),
-               "line 2: the row is longer than any row of a club document"}),
+               "line 2: the row is longer than any row of a club document"},
+        BadCsv{"RepeatedColumn",
+               "ClubNo,ClubName,Mass,Volume,CMx,CMy,CMz,Ixx,Iyy,Izz,Ixy,Iyz,Izx,LieAngle,Mass\r\n"
+               "1,a,1,1,1,1,1,1,1,1,1,1,1,1,2\r\n",
+               "line 1, column Mass: the column is given twice, as columns 3 and 15"},
+        // A NUL neither cuts the message short nor goes into it as it is.
+        BadCsv{"NulInAField", kHeader + std::string("1,a,20\0kg,1,1,1,1,1,1,1,1,1,1,1\r\n", 35),
+               "line 2, column Mass: \"20\\0kg\" is not a number"},
+        // A huge field is quoted by its first characters and its length.
+        BadCsv{"HugeField",
+               kHeader + "1,a," + std::string(500'000, '9') + "x,1,1,1,1,1,1,1,1,1,1,1\r\n",
+               "line 2, column Mass: \"" + std::string(40, '9')
+                   + "\"... (500001 bytes) is not a number"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(OrvCalcTest, ImportFindsColumnsByNameInAnyOrder)

@@ -15,6 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <tuple>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace orv::cli {
 namespace {
@@ -179,8 +188,120 @@ INSTANTIATE_TEST_SUITE_P(
         BadCsv{"RecordOverTwoLines", "ClubNo,Quantity,Kind,Value\n7,Ixx,head,1\n\"8\n\",Ixx,x,1\n",
                "line 3: ClubNo \"8\n\" is no head of the document"},
         BadCsv{"QuoteNeverClosed", "ClubNo,Quantity,Kind,Value\n7,Ixx,head,\"1\n",
-               "line 2: a quoted field is never closed"}),
+               "line 2: a quoted field is never closed"},
+        // As import refuses it: a number that is not 0 would be stored as 0.
+        BadCsv{
+            "TooCloseToZero", "ClubNo,Quantity,Kind,Value\n7,Ixx,head,1\n7,Ixx,tare,1e-46\n",
+            "line 3: Value \"1e-46\" is too close to 0 for single precision, which would store 0"},
+        BadCsv{
+            "ASubnormalDouble", "ClubNo,Quantity,Kind,Value\n7,Ixx,head,1e-320\n",
+            "line 2: Value \"1e-320\" is too close to 0 for single precision, which would store 0"},
+        BadCsv{"BelowEveryDouble", "ClubNo,Quantity,Kind,Value\n7,Ixx,head,-1e-400\n",
+               "line 2: Value \"-1e-400\" is too close to 0 for single precision, which would "
+               "store 0"},
+        BadCsv{"BeyondEveryDouble", "ClubNo,Quantity,Kind,Value\n7,Ixx,head,1e400\n",
+               "line 2: Value \"1e400\" is not a finite number"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A message quotes a field by its first few dozen characters, a NUL
+// escaped: neither a huge field nor a NUL makes it unreadable.
+TEST_F(ReadingsCommand, AMessageQuotesAFieldShortAndEscaped)
+{
+    WriteWholeFile(Path("out.orvw"), "the old output");
+    const struct {
+        std::string value;
+        std::string says;
+    } cases[] = {
+        {std::string("20\0 kg", 6), "line 2: Value \"20\\0 kg\" is not a finite number"},
+        {"\x1B[2J", "line 2: Value \"\\x1B[2J\" is not a finite number"},
+        {std::string(10'000'000, '7') + "x", "line 2: Value \"" + std::string(40, '7')
+                                                 + "\"... (10000001 bytes) is not a finite number"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = TakeCsv(std::string(kHeader) + "7,Ixx,head," + c.value + "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "orv-calc: " + Path("r.csv") + ", " + c.says + "\n");
+        EXPECT_EQ(ReadWholeFile(Path("out.orvw")), "the old output");
+    }
+}
+
+// Starts orv-calc with `arguments`, its standard error into `errors`.
+pid_t StartOrvCalc(const std::vector<std::string>& arguments, const std::string& errors)
+{
+    std::vector<std::string> words = {ORV_CALC_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = -1;
+    EXPECT_EQ(::posix_spawn(&pid, ORV_CALC_PATH, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int ExitStatusOf(pid_t pid)
+{
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two in-place runs at once never both take the workbook they read: the
+// one that finds it held, or changed, says so naming it and writes
+// nothing, and every run that succeeds has its readings in the workbook.
+TEST_F(ReadingsCommand, InPlaceRunsAtOnceLoseNoReadings)
+{
+    SaveWorkbook(Path("w.orvw"), Heads(), {});
+    WriteWholeFile(Path("a.csv"), std::string(kHeader) + "7,Ixx,head,2.5\n");
+    WriteWholeFile(Path("b.csv"), std::string(kHeader) + "8,Izz,head,3.5\n");
+    for (int round = 0; round < 20; ++round) {
+        SaveWorkbook(Path("w.orvw"), Heads(), {});
+        const pid_t a = StartOrvCalc({"readings", Path("w.orvw"), Path("a.csv"), Path("w.orvw")},
+                                     Path("a.err"));
+        const pid_t b = StartOrvCalc({"readings", Path("w.orvw"), Path("b.csv"), Path("w.orvw")},
+                                     Path("b.err"));
+        const int statusA = ExitStatusOf(a);
+        const int statusB = ExitStatusOf(b);
+        const Workbook read = ReadWorkbook(Path("w.orvw"));
+        for (const auto& [status, errors, slot, quantity] :
+             {std::tuple{statusA, "a.err", 1u, ReadQuantity::Ixx},
+              std::tuple{statusB, "b.err", 2u, ReadQuantity::Izz}}) {
+            const std::string said = ReadWholeFile(Path(errors));
+            if (status == 0) {
+                EXPECT_FALSE(ReadingsAt(read.Extras, slot)[quantity].head.empty()) << round;
+            } else {
+                EXPECT_EQ(status, 1) << said;
+                EXPECT_NE(said.find(Path("w.orvw")), std::string::npos) << said;
+            }
+        }
+    }
+}
+
+// A workbook that another program holds (an orv-calc replacing it) is not
+// read to be replaced: exit 1 naming it, and nothing written.
+TEST_F(ReadingsCommand, AWorkbookHeldByAnotherProgramIsLeftAlone)
+{
+    SaveWorkbook(Path("w.orvw"), Heads(), {});
+    const std::string before = ReadWholeFile(Path("w.orvw"));
+    WriteWholeFile(Path("a.csv"), std::string(kHeader) + "7,Ixx,head,2.5\n");
+    const int held = ::open(Path("w.orvw").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const Outcome run = OrvCalc({"readings", Path("w.orvw"), Path("a.csv"), Path("w.orvw")});
+    ::close(held);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "orv-calc: " + Path("w.orvw")
+                           + " is being saved by another program; nothing was written. Try again"
+                             " once it is done\n");
+    EXPECT_EQ(ReadWholeFile(Path("w.orvw")), before);
+    // Not held, it is replaced.
+    EXPECT_EQ(OrvCalc({"readings", Path("w.orvw"), Path("a.csv"), Path("w.orvw")}).status, 0);
+}
 
 TEST_F(ReadingsCommand, TwoHeadsOfOneNumberCannotBeToldApart)
 {

@@ -65,6 +65,43 @@ protected:
         SaveDataFile(Path(name), list);
     }
 
+    // The writer's new files in the folder; the bytes in the last one.
+    int NewFiles(std::uintmax_t* bytes = nullptr) const
+    {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path().filename().string().starts_with(".orv-")) {
+                ++count;
+                if (bytes)
+                    *bytes = entry.file_size();
+            }
+        return count;
+    }
+
+    // orv-calc report of 400 heads over old.pdf, started and left running
+    // until the report program has written 100 KB of its new file.
+    pid_t StartLongReport()
+    {
+        WriteHeads("many.orv", 400);
+        std::ofstream(Path("old.pdf")) << "old report";
+        std::vector<std::string> words = {ORV_CALC_PATH, "report", Path("many.orv"),
+                                          Path("old.pdf")};
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        EXPECT_EQ(::posix_spawn(&pid, ORV_CALC_PATH, nullptr, nullptr, argv.data(), environ), 0);
+        // Pages are written as they are painted; the report of 400 heads
+        // takes seconds more once the first 100 KB are in the new file.
+        std::uintmax_t written = 0;
+        while (written < 100'000 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+            ::usleep(10'000);
+            (void)NewFiles(&written);
+        }
+        return pid;
+    }
+
     static testing::ProgramRun Report(const std::vector<std::string>& arguments)
     {
         std::vector<std::string> words = {"report"};
@@ -418,40 +455,41 @@ TEST_F(ReportTest, ABadPictureNamesItsHead)
 // it on, the new file goes, and the old report stays as it was.
 TEST_F(ReportTest, ATerminatedReportLeavesNoNewFile)
 {
-    WriteHeads("many.orv", 400);
-    std::ofstream(Path("old.pdf")) << "old report";
-    std::vector<std::string> words = {ORV_CALC_PATH, "report", Path("many.orv"), Path("old.pdf")};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, ORV_CALC_PATH, nullptr, nullptr, argv.data(), environ), 0);
-    // The new files, and the bytes written into them.
-    const auto newFiles = [&](std::uintmax_t* bytes = nullptr) {
-        int count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            if (entry.path().filename().string().starts_with(".orv-")) {
-                ++count;
-                if (bytes)
-                    *bytes = entry.file_size();
-            }
-        return count;
-    };
-    // Pages are written as they are painted; the report of 400 heads takes
-    // seconds more once the first 100 KB are in the new file.
-    std::uintmax_t written = 0;
-    while (written < 100'000 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
-        ::usleep(10'000);
-        (void)newFiles(&written);
-    }
-    ASSERT_EQ(newFiles(), 1);
+    const pid_t pid = StartLongReport();
+    ASSERT_EQ(NewFiles(), 1);
     ::kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     // orv-calc-report ends after orv-calc has seen it end.
-    EXPECT_EQ(newFiles(), 0);
+    EXPECT_EQ(NewFiles(), 0);
+    EXPECT_EQ(ReadWholeFile(Path("old.pdf")), "old report");
+}
+
+// Whether a running program was started with an argument in `folder`.
+bool AnyProgramWorksIn(const std::filesystem::path& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::string arguments = ReadWholeFile(entry.path() / "cmdline");
+        std::replace(arguments.begin(), arguments.end(), '\0', ' ');
+        if (arguments.find(folder.string()) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// SIGKILL of orv-calc, which can pass nothing on: orv-calc-report ends with
+// it, its new file goes, and no report is written later by an orphan.
+TEST_F(ReportTest, AKilledOrvCalcTakesItsReportProgramWithIt)
+{
+    const pid_t pid = StartLongReport();
+    ASSERT_EQ(NewFiles(), 1);
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+    for (int wait = 0; wait < 1000 && AnyProgramWorksIn(folder.path()); ++wait)
+        ::usleep(10'000);
+    EXPECT_FALSE(AnyProgramWorksIn(folder.path()));
+    EXPECT_EQ(NewFiles(), 0);
     EXPECT_EQ(ReadWholeFile(Path("old.pdf")), "old report");
 }
 

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace orv::cli {
 namespace {
@@ -318,6 +320,30 @@ TEST_F(WorkbookCommands, ABadWorkbookFailsEveryCommandWithItsNameAndWritesNothin
     }
     EXPECT_NE(OrvCalc({"export", Path("newer.orvw")}).err.find("newer ORV (workbook version 9"),
               std::string::npos);
+}
+
+// An output that is the input through a descriptor open on it would be
+// written over from its first byte while it is read: refused, as every
+// command refuses it, with the input as it was.
+TEST_F(WorkbookCommands, AnOutputThatIsTheInputThroughADescriptorIsRefused)
+{
+    SaveWorkbook(Path("a.orvw"), Heads(), Extras());
+    SaveDataFile(Path("a.orv"), Heads());
+    for (const char* input : {"a.orvw", "a.orv"}) {
+        const std::string before = ReadWholeFile(Path(input));
+        const int fd = ::open(Path(input).c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const std::string number = std::to_string(fd);
+        for (const std::string& output : {"/proc/self/fd/" + number, "/dev/fd/" + number}) {
+            for (const char* command : {"convert", "recompute"}) {
+                const Outcome run = OrvCalc({command, Path(input), output});
+                EXPECT_EQ(run.status, 1) << command << ' ' << output;
+                EXPECT_NE(run.err.find("is the input file"), std::string::npos) << run.err;
+                EXPECT_EQ(ReadWholeFile(Path(input)), before) << command << ' ' << output;
+            }
+        }
+        ::close(fd);
+    }
 }
 
 TEST(WorkbookCommandsUsage, ConvertTakesTwoNames)

@@ -75,6 +75,19 @@ protected:
         return drop.isAccepted();
     }
 
+    // Ends the program with the window at `geometry`, on the screen or not;
+    // the geometry the window took.
+    QRect EndWithTheWindowAt(const QRect& geometry)
+    {
+        window->setGeometry(geometry);
+        const QRect took = window->geometry();
+        dialogs.answers = {ui::MessageAnswer::No};
+        window->close();
+        editor.reset();
+        window.reset();
+        return took;
+    }
+
     TemporaryFolder folder;
 };
 
@@ -130,13 +143,12 @@ TEST_F(DesktopHabitsTest, TheWindowOpensWhereAndAsLargeAsItWasLeft)
 {
     window->show();
     (void)QTest::qWaitForWindowExposed(window.get());
-    const QRect left(40, 30, window->width() + 120, window->height() + 80);
-    window->setGeometry(left);
-    dialogs.answers = {ui::MessageAnswer::No};
-    window->close();
+    // Larger than designed, and still on the screen.
+    const QRect screen = window->screen()->availableGeometry();
+    const QSize room = screen.size() - window->frameGeometry().size();
+    const QRect left = EndWithTheWindowAt(QRect(
+        screen.topLeft() + QPoint(room.width() / 4, room.height() / 4), window->size() + room / 2));
     ASSERT_EQ(programEnds, 1);
-    editor.reset();
-    window.reset();
 
     ProgramData other;
     ui::frmMain next(other, dialogs, desktop);
@@ -151,6 +163,25 @@ TEST_F(DesktopHabitsTest, TheWindowOpensWhereAndAsLargeAsItWasLeft)
     third.SetProgramEnd([] {});
     third.show();
     EXPECT_TRUE(third.isMaximized());
+}
+
+// A window a long text widened beyond the screen is not remembered so: the
+// next start opens it on the screen.
+TEST_F(DesktopHabitsTest, AWindowLargerThanTheScreenIsNotRememberedSo)
+{
+    window->show();
+    (void)QTest::qWaitForWindowExposed(window.get());
+    const QSize designed = window->size();
+    (void)EndWithTheWindowAt(QRect(0, 0, 32767, window->height()));
+    ASSERT_EQ(programEnds, 1);
+
+    ProgramData other;
+    ui::frmMain next(other, dialogs, desktop);
+    next.SetProgramEnd([] {});
+    next.show();
+    (void)QTest::qWaitForWindowExposed(&next);
+    EXPECT_LE(next.frameGeometry().width(), next.screen()->availableGeometry().width());
+    EXPECT_EQ(next.size(), designed);
 }
 
 TEST_F(DesktopHabitsTest, TheHeadWindowIsDockedOnTheRightAndReopensWhereItWas)

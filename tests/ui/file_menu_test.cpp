@@ -266,6 +266,56 @@ TEST_F(FileMenuTest, FailedOpenChangesNothing)
     }
 }
 
+// A file another program saved after it was opened is not replaced
+// unasked: Cancel leaves the other program's save, Save As goes to the save
+// dialog, Overwrite replaces it with the document.
+TEST_F(FileMenuTest, SavingOverAFileChangedOnDiskAsksFirst)
+{
+    WriteDocument("a.orv", {"A"});
+    dialogs.choices.push_back(Choice("a.orv"));
+    window->mnuOpen_Click();
+    Click("Command4");
+    WriteDocument("a.orv", {"B", "C"}); // as orv-calc would replace it
+    const std::string theirs = Bytes("a.orv");
+    const QString question = Path("a.orv") + " changed on disk since it was opened";
+
+    dialogs.messages.clear();
+    dialogs.answers = {MessageAnswer::Yes, MessageAnswer::Cancel};
+    window->mnuSave_Click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(dialogs.messages[1].text.startsWith(question))
+        << dialogs.messages[1].text.toStdString();
+    EXPECT_EQ(dialogs.messages[1].buttons, ui::MessageButtons::OverwriteSaveAsCancel);
+    EXPECT_EQ(Bytes("a.orv"), theirs);
+    EXPECT_TRUE(window->isWindowModified());
+
+    dialogs.messages.clear();
+    dialogs.answers = {MessageAnswer::Yes, MessageAnswer::SaveAs};
+    dialogs.choices.push_back(Choice("b.orv"));
+    window->mnuSave_Click();
+    EXPECT_EQ(dialogs.requests.back().kind, ui::FileDialogKind::Save);
+    EXPECT_EQ(Bytes("a.orv"), theirs);
+    EXPECT_EQ(ReadDataFile(folder.path() / "b.orv").size(), 3u);
+    EXPECT_EQ(window->CurrentFilePath(), Path("b.orv"));
+
+    // Saved by this window since, b.orv is replaced without the question.
+    Click("Command4");
+    dialogs.messages.clear();
+    dialogs.answers = {MessageAnswer::Yes};
+    window->mnuSave_Click();
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(ReadDataFile(folder.path() / "b.orv").size(), 4u);
+
+    WriteDocument("b.orv", {"D"});
+    dialogs.messages.clear();
+    dialogs.answers = {MessageAnswer::Yes, MessageAnswer::Overwrite};
+    window->mnuSave_Click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].buttons, ui::MessageButtons::OverwriteSaveAsCancel);
+    EXPECT_EQ(ReadDataFile(folder.path() / "b.orv").size(), 4u);
+    EXPECT_FALSE(window->isWindowModified());
+}
+
 TEST_F(FileMenuTest, CancelledOpenChangesNothing)
 {
     AddClubs({"kept"});
@@ -441,15 +491,32 @@ protected:
     }
 };
 
-TEST_F(OpenFaultTest, AFifoIsRefusedAtOnce)
+// A FIFO, a folder or a device of a document's name is refused at once,
+// headlined for what it is, not as a missing file.
+TEST_F(OpenFaultTest, AFifoAFolderOrADeviceIsRefusedAtOnceForWhatItIs)
 {
     ASSERT_EQ(::mkfifo((folder.path() / "x.orv").c_str(), 0644), 0);
-    window->LoadDataFile(Path("x.orv"), QStringLiteral("x.orv"));
-    ASSERT_EQ(dialogs.Texts().size(), 1);
-    EXPECT_TRUE(dialogs.Texts().front().startsWith("File not found!\n\n"));
-    EXPECT_TRUE(dialogs.Texts().front().contains("is a FIFO"))
-        << dialogs.Texts().front().toStdString();
-    ExpectDocumentKept();
+    ASSERT_EQ(::mkfifo((folder.path() / "x.orvw").c_str(), 0644), 0);
+    std::filesystem::create_directory(folder.path() / "folder.orvw");
+    std::filesystem::create_symlink("/dev/null", folder.path() / "null.orvw");
+    const struct {
+        const char* name;
+        const char* headline;
+        const char* detail;
+    } cases[] = {{"x.orv", "This is a FIFO (a named pipe), not a file.", "is a FIFO"},
+                 {"x.orvw", "This is a FIFO (a named pipe), not a file.", "is a FIFO"},
+                 {"folder.orvw", "This is a folder, not a file.", "is a folder"},
+                 {"null.orvw", "This is a device, not a file.", "is a device"}};
+    for (const auto& c : cases) {
+        dialogs.messages.clear();
+        window->LoadDataFile(Path(c.name), QString::fromLatin1(c.name));
+        ASSERT_EQ(dialogs.Texts().size(), 1) << c.name;
+        EXPECT_TRUE(dialogs.Texts().front().startsWith(QLatin1String(c.headline) + "\n\n"))
+            << dialogs.Texts().front().toStdString();
+        EXPECT_TRUE(dialogs.Texts().front().contains(QLatin1String(c.detail)))
+            << dialogs.Texts().front().toStdString();
+        ExpectDocumentKept();
+    }
 }
 
 TEST_F(OpenFaultTest, AReadErrorIsNoFileTypeButAFailedRead)

@@ -411,8 +411,8 @@ TEST_F(GridSortPasteTest, PastedRowsBecomeComputedHeadsInOneUndoStep)
 }
 
 struct BadPaste {
-    const char* text;
-    const char* named; // what the message must name
+    std::string text;
+    std::string named; // what the message must name
 };
 
 class BadPasteTest : public GridSortPasteTest, public ::testing::WithParamInterface<BadPaste> { };
@@ -421,14 +421,16 @@ TEST_P(BadPasteTest, ARowThatCannotBeReadIsNamedAndNothingIsAdded)
 {
     AddHeads({{"kept", 1}});
     const std::vector<ClubRecord> before = data.ClubList.Slots();
-    QApplication::clipboard()->setText(QString::fromUtf8(GetParam().text));
+    QApplication::clipboard()->setText(QString::fromStdString(GetParam().text));
     window->mnuPaste_Click();
     EXPECT_EQ(data.ClubList.Slots(), before);
     EXPECT_FALSE(window->Edits().canUndo() && window->Edits().undoText() == "Paste");
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(dialogs.messages[0].text.contains(QString::fromUtf8(GetParam().named)))
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QString::fromStdString(GetParam().named)))
         << dialogs.messages[0].text.toStdString();
     EXPECT_TRUE(dialogs.messages[0].text.contains("No head was added"));
+    // A message a box can show whole, whatever was pasted.
+    EXPECT_LT(dialogs.messages[0].text.size(), 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -444,7 +446,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadPaste{"No.\tName\tMass\tVolume\n1\tA\t200\t460\n", "has no column CM_x"},
         BadPaste{"1\tA\t200\n", "Row 1 of the pasted heads has 3 cells"},
         BadPaste{"", "no heads to paste"},
-        BadPaste{"1\tA\t200\t0\t0\t0\t\t1\t1\t1\t1\t1\t1\t60\n", "column Volume: \"\" is not"}));
+        BadPaste{"1\tA\t200\t0\t0\t0\t\t1\t1\t1\t1\t1\t1\t60\n", "column Volume: \"\" is not"},
+        // A cell of a megabyte is quoted by its start and its length.
+        BadPaste{"1\tA\t" + std::string(1'000'000, '9') + "x\t0\t0\t0\t460\t1\t1\t1\t1\t1\t1\t60\n",
+                 "column Mass: \"" + std::string(40, '9')
+                     + "\"... (1000001 characters) is not a number"}));
+
+// More heads pasted than the list has room for: the message says how many
+// were pasted and how many fit.
+TEST_F(GridSortPasteTest, PastingMoreHeadsThanFitSaysHowManyFit)
+{
+    AddHeads({{"kept", 1}, {"also kept", 2}});
+    const std::vector<ClubRecord> before = data.ClubList.Slots();
+    QString rows;
+    for (int row = 0; row < 40000; ++row)
+        rows += QStringLiteral("1\tA\t200\t0\t0\t0\t460\t1\t1\t1\t1\t1\t1\t60\n");
+    QApplication::clipboard()->setText(rows);
+    window->mnuPaste_Click();
+    EXPECT_EQ(data.ClubList.Slots(), before);
+    EXPECT_EQ(dialogs.Texts(), QStringList{"40000 heads were pasted, but only 32765 fit: the list "
+                                           "holds 2 clubs, and at most 32767. No head was added."});
+}
 
 // A view of the heads in another order than the list's, or of some of
 // them: each command that takes the highlighted heads acts on the heads the

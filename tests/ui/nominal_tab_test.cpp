@@ -242,6 +242,24 @@ TEST_F(NominalTabTest, TheNominalFollowsItsHeadThroughDeleteAndIntoTheWorkbook)
     EXPECT_TRUE(window->isWindowModified());
 }
 
+// A pasted word of 500 digits is said by its start: the problem's label
+// stays short and never widens the window.
+TEST_F(NominalTabTest, AHugePastedWordIsCutBeforeItIsShown)
+{
+    const int width = window->width();
+    QApplication::clipboard()->setText(QStringLiteral("Mass = ") + QString(500, u'9')
+                                       + QStringLiteral("x grams"));
+    Press("cmdPasteNominal");
+    EXPECT_TRUE(Problem().startsWith(QStringLiteral("The clipboard holds no nominal: ")));
+    EXPECT_TRUE(
+        Problem().contains(u'"' + QString(39, u'9') + QStringLiteral("... (503 characters)")))
+        << Problem().toStdString();
+    EXPECT_LT(Problem().size(), 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->width(), width);
+    EXPECT_FALSE(Table().NominalAt(2));
+}
+
 TEST_F(NominalTabTest, WhatCannotBeANominalIsSaidAndChangesNothing)
 {
     QApplication::clipboard()->setText(QStringLiteral("Mass of the head: about 200 g"));

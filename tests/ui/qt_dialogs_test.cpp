@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -90,6 +91,31 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{ui::MessageButtons::YesNoCancel,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                   QMessageBox::No, ui::MessageAnswer::No}));
+
+// The question about a file changed on disk: Overwrite, Save As... and
+// Cancel, each answered as clicked; closed from the title bar, Cancel.
+TEST(QtMessageBox, AFileChangedOnDiskIsAnsweredOverwriteSaveAsOrCancel)
+{
+    for (const auto& [button, answer] : {std::pair{"cmdOverwrite", ui::MessageAnswer::Overwrite},
+                                         std::pair{"cmdSaveAs", ui::MessageAnswer::SaveAs},
+                                         std::pair{"", ui::MessageAnswer::Cancel},
+                                         std::pair{"close", ui::MessageAnswer::Cancel}}) {
+        WhenModal<QMessageBox>([button = std::string(button)](QMessageBox& modal) {
+            EXPECT_EQ(modal.buttons().size(), 3);
+            if (button == "close")
+                modal.close();
+            else if (button.empty())
+                modal.button(QMessageBox::Cancel)->click();
+            else
+                modal.findChild<QAbstractButton*>(QString::fromStdString(button))->click();
+        });
+        ui::QtDialogs dialogs;
+        EXPECT_EQ(dialogs.ShowMessage(nullptr, QStringLiteral("a.orvw changed on disk."),
+                                      ui::MessageButtons::OverwriteSaveAsCancel),
+                  answer)
+            << button;
+    }
+}
 
 TEST(QtMessageBox, ClosedFromItsTitleBarAnOkBoxAnswersOk)
 {

@@ -4,6 +4,7 @@
 #include "workbook/workbook.h"
 
 #include "clubs/club_file.h"
+#include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 #include "workbook/document_file.h"
 
@@ -21,6 +22,7 @@
 #include <memory>
 #include <thread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -719,7 +721,43 @@ std::vector<BadWorkbook> BadWorkbookCases()
          {},
          "UPDATE head_readings SET value = 9221120237041090560 WHERE slot = 1 AND position = 1",
          Kind::Damaged,
-         "head slot 1, readings, is not a finite number"},
+         "head slot 1, a reading of Ixx (head), is not a finite number"},
+        // A reading beyond a single would give a value taken, and a spread,
+        // that is not finite.
+        {"ReadingBeyondASingle",
+         {},
+         "UPDATE head_readings SET value = 9214871658872686752 WHERE slot = 2 AND position = 0",
+         Kind::Damaged,
+         "head slot 2, a reading of CMz (head), is beyond the single-precision range"},
+        {"ReadingBeyondASingleBelow",
+         {},
+         "UPDATE head_readings SET value = -8500377982089056 WHERE slot = 1 AND quantity = 'Mass'",
+         Kind::Damaged,
+         "head slot 1, a reading of Mass (head), is beyond the single-precision range"},
+        {"CertificateUncertaintyBelowZero",
+         {},
+         "UPDATE calibration SET certificate_uncertainty = -4620693217682128896",
+         Kind::Damaged,
+         "the certificate's uncertainty is below 0"},
+        // A view that never ends would hold every reader for ever.
+        {"CalibrationIsAnEndlessView",
+         {},
+         "DROP TABLE calibration; CREATE VIEW calibration AS WITH RECURSIVE n(i) AS"
+         " (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT 4611686018427387904 AS certificate,"
+         " 0 AS certificate_uncertainty FROM n",
+         Kind::Damaged,
+         "its calibration is a view or a virtual table"},
+        {"HeadTypesIsAView",
+         {},
+         "DROP TABLE head_types; CREATE VIEW head_types AS SELECT 1 AS slot, 'wood' AS type",
+         Kind::Damaged,
+         "its head_types is a view or a virtual table"},
+        {"ReadingsAreAView",
+         {},
+         "CREATE TABLE r2 AS SELECT * FROM head_readings; DROP TABLE head_readings;"
+         " CREATE VIEW head_readings AS SELECT * FROM r2",
+         Kind::Damaged,
+         "its head_readings is a view or a virtual table"},
         {"ReadingMissingInTheMiddle",
          {},
          "DELETE FROM head_readings WHERE slot = 1 AND kind = 'head' AND position = 0",
@@ -753,6 +791,94 @@ INSTANTIATE_TEST_SUITE_P(Workbook, BadWorkbooks, ::testing::ValuesIn(BadWorkbook
                          [](const ::testing::TestParamInfo<BadWorkbook>& param) {
                              return std::string(param.param.name);
                          });
+
+// A file of a workbook's name far larger than memory is judged by its
+// header, never read whole; a workbook with bytes beyond the size its
+// header states is read up to that size.
+TEST(Workbook, OnlyTheSizeTheHeaderStatesIsRead)
+{
+    if (testing::kAddressSanitizer)
+        GTEST_SKIP() << "a sanitizer's shadow memory cannot live under a memory limit";
+    TemporaryFolder folder;
+    const std::filesystem::path notWorkbook = folder.path() / "huge.orvw";
+    const std::filesystem::path padded = folder.path() / "padded.orvw";
+    testing::WriteWholeFile(notWorkbook, "no database at all");
+    std::filesystem::resize_file(notWorkbook, std::uintmax_t{8} << 30);
+    SaveWorkbook(padded, Heads(40), SomeExtras());
+    const std::uintmax_t size = std::filesystem::file_size(padded);
+    std::filesystem::resize_file(padded, std::uintmax_t{4} << 30);
+    const int status = testing::InChildProcess([&] {
+        const rlimit limit{512u << 20, 512u << 20};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            return 2;
+        try {
+            (void)ReadWorkbook(notWorkbook);
+            return 3;
+        } catch (const WorkbookError& error) {
+            if (error.kind() != WorkbookError::Kind::NotWorkbook
+                || std::string(error.what()).find("not an SQLite database") == std::string::npos)
+                return 4;
+        }
+        const Workbook read = ReadWorkbook(padded);
+        return read.Slots.size() == 41 && read.Extras.Readings == SomeExtras().Readings ? 0 : 5;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(size, 0u);
+}
+
+// No workbook is written that its reader refuses: nothing is written, and
+// the old file stays.
+TEST(Workbook, AValueTheReaderRefusesIsNeverWritten)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "kept.orvw";
+    testing::WriteWholeFile(path, "the old workbook");
+    HeadNominal nominal;
+    nominal.Mass = 200;
+    const double infinite = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        std::function<void(WorkbookExtras&)> spoil;
+        const char* says;
+    } cases[] = {
+        {"InfiniteNominal",
+         [&](WorkbookExtras& extras) {
+             extras.Nominals = {std::nullopt, std::nullopt, nominal};
+             extras.Nominals[2]->Tensor[3] = infinite;
+         },
+         "head slot 2, nominal, is not a finite number"},
+        {"InfiniteTolerance",
+         [&](WorkbookExtras& extras) {
+             extras.Nominals = {std::nullopt, nominal};
+             extras.Nominals[1]->TolT = NominalTolerance{infinite, false};
+         },
+         "head slot 1, nominal, has a tolerance"},
+        {"ReadingBeyondASingle",
+         [](WorkbookExtras& extras) { extras.Readings[2][ReadQuantity::CMz].head[1] = 1e300; },
+         "head slot 2, a reading of CMz, is beyond the single-precision range"},
+        {"NaNReading",
+         [](WorkbookExtras& extras) {
+             extras.Readings[1][ReadQuantity::Ixx].tare[0] = std::nan("");
+         },
+         "head slot 1, a reading of Ixx, is not a finite number"},
+        {"CertificateUncertaintyBelowZero",
+         [](WorkbookExtras& extras) { extras.Calibration->certificateUncertainty = -0.5; },
+         "the reference body has a certificate that is not finite or an uncertainty below 0"},
+    };
+    for (const auto& c : cases) {
+        WorkbookExtras extras = SomeExtras();
+        c.spoil(extras);
+        try {
+            SaveWorkbook(path, Heads(3), extras);
+            ADD_FAILURE() << c.name << ": saved";
+        } catch (const WorkbookError& error) {
+            EXPECT_EQ(error.kind(), WorkbookError::Kind::ValueNotStorable) << c.name;
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos)
+                << c.name << ": " << error.what();
+        }
+        EXPECT_EQ(ReadWholeFile(path), "the old workbook") << c.name;
+    }
+}
 
 TEST(Workbook, AFileThatIsNoneIsNamedAsTheClubDataFileNamesIt)
 {

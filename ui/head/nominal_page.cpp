@@ -75,6 +75,19 @@ OffDiagonalConvention Other(OffDiagonalConvention convention)
                                                          : OffDiagonalConvention::Products;
 }
 
+// A word of the problem longer than a few dozen characters (a pasted
+// 500-digit "mass") is cut, before the label is laid out: a word-wrapped
+// label is as wide as its longest word, and would widen the window.
+QString WithLongWordsCut(const QString& text)
+{
+    constexpr qsizetype kLongestWord = 40;
+    QStringList words = text.split(u' ');
+    for (QString& word : words)
+        if (word.size() > kLongestWord)
+            word = word.left(kLongestWord) + QStringLiteral("... (%1 characters)").arg(word.size());
+    return words.join(u' ');
+}
+
 } // namespace
 
 NominalPage::NominalPage(QWidget* parent)
@@ -254,7 +267,7 @@ void NominalPage::Fill(const HeadNominal& nominal)
 
 void NominalPage::SayProblem(const QString& problem)
 {
-    lblNominalProblem->setText(problem);
+    lblNominalProblem->setText(WithLongWordsCut(problem));
     lblNominalProblem->setVisible(!problem.isEmpty());
 }
 

@@ -560,9 +560,14 @@ void frmMain::mnuPaste_Click()
 
 void frmMain::PasteHeads(CopiedHeads heads)
 {
-    if (heads.clubs.size() > static_cast<std::size_t>(kMaxClubs - m_data.ClubList.HighestIndex())) {
-        ShowMessage(QString::fromStdString(ClubListFull().what())
-                    + QStringLiteral(" No head was added."));
+    const auto room = static_cast<std::size_t>(kMaxClubs - m_data.ClubList.HighestIndex());
+    if (heads.clubs.size() > room) {
+        ShowMessage(QStringLiteral("%1 heads were pasted, but only %2 fit: the list holds %3 "
+                                   "clubs, and at most %4. No head was added.")
+                        .arg(heads.clubs.size())
+                        .arg(room)
+                        .arg(m_data.ClubList.HighestIndex())
+                        .arg(kMaxClubs));
         return;
     }
     m_undo->push(new AppendClubs(*this, std::move(heads.clubs), std::move(heads.types),
@@ -862,9 +867,14 @@ bool frmMain::RestoreWindowState()
     if (settings.value(kHeadOpenKey).toBool())
         mnuHeadWindow_Click();
     const QByteArray geometry = settings.value(kWindowGeometryKey).toByteArray();
-    // Qt puts a window whose screen is gone onto one that is there. The
-    // size first, so that the docks get theirs within it.
-    const bool placed = !geometry.isEmpty() && restoreGeometry(geometry);
+    // Qt puts a window whose screen is gone onto one that is there; one
+    // larger than its screen is made to fit, and centred. The size first,
+    // so that the docks get theirs within it.
+    bool placed = !geometry.isEmpty() && restoreGeometry(geometry);
+    if (placed && !FitsOnScreen(*this)) {
+        FitOnScreen(*this);
+        placed = false;
+    }
     (void)restoreState(settings.value(kWindowStateKey).toByteArray());
     // The window's size may come later, and the screen may not be the one
     // the pixels were remembered on: the head window keeps its share.
@@ -888,7 +898,12 @@ void frmMain::KeepHeadShare()
 void frmMain::RememberWindowState() const
 {
     UserSettings settings;
-    settings.setValue(kWindowGeometryKey, saveGeometry());
+    // A window a long text made larger than the screen is not remembered
+    // so: the next start opens it as designed.
+    if (FitsOnScreen(*this))
+        settings.setValue(kWindowGeometryKey, saveGeometry());
+    else
+        settings.remove(kWindowGeometryKey);
     settings.setValue(kWindowStateKey, saveState());
     settings.setValue(kHeadOpenKey, m_headDock != nullptr && m_headDock->isVisible());
     if (m_headDock != nullptr && m_headDock->isVisible() && !m_headDock->isFloating()

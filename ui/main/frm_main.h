@@ -8,6 +8,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/file_hold.h"
 #include "ui/editor/editor_host.h"
 #include "ui/editor/frm_readings.h"
 #include "ui/main/clipboard_heads.h"
@@ -208,6 +209,10 @@ private:
     // keeps is written only when the user says so, and may become Save As a
     // workbook instead.
     [[nodiscard]] bool SaveIn(const QString& path, DocumentFormat format);
+    // Before the file last opened or saved is replaced: Overwrite when it is
+    // as it was then, or the user lets another program's save go; SaveAs or
+    // Cancel as the user answers.
+    [[nodiscard]] MessageAnswer AskIfChangedOnDisk(const QString& path);
     [[nodiscard]] bool WriteFile(const QString& path, DocumentFormat format);
     // What a club data file could not keep of the document, in words; empty
     // for nothing.
@@ -240,6 +245,8 @@ private:
     QString m_currentFilePath;
     // The file last opened or saved as: what Save As proposes.
     QString m_documentPath;
+    // The stamp of m_currentFilePath as it was opened or saved.
+    std::optional<FileStamp> m_documentStamp;
     QString m_startupDocument;
     ClubTable* m_table;
     // What the open document holds beyond its clubs (from a workbook), and

@@ -46,12 +46,37 @@ std::filesystem::path FileSystemPath(const QString& path)
 // The fixed text of each kind of failure, and below it what the system or
 // the reader said; the club data file and the workbook name their failures
 // alike.
-template <typename FileError> QString OpenFailureText(const FileError& error)
+// What a path that could not be opened names, as its headline: only what
+// is not there is "File not found!".
+QString CannotOpenHeadline(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    switch (status.type()) {
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::none:
+        return QStringLiteral("File not found!");
+    case std::filesystem::file_type::directory:
+        return QStringLiteral("This is a folder, not a file.");
+    case std::filesystem::file_type::fifo:
+        return QStringLiteral("This is a FIFO (a named pipe), not a file.");
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character:
+        return QStringLiteral("This is a device, not a file.");
+    case std::filesystem::file_type::socket:
+        return QStringLiteral("This is a socket, not a file.");
+    default:
+        return QStringLiteral("The file cannot be opened.");
+    }
+}
+
+template <typename FileError>
+QString OpenFailureText(const FileError& error, const std::filesystem::path& path)
 {
     QString text;
     switch (error.kind()) {
     case FileError::Kind::CannotOpen:
-        text = QStringLiteral("File not found!");
+        text = CannotOpenHeadline(path);
         break;
     case FileError::Kind::CannotRead:
         text = QStringLiteral("The file cannot be read.");
@@ -176,6 +201,7 @@ void frmMain::mnuNew_Click()
     m_documentFormat = DocumentFormat::ClubData;
     m_currentFilePath.clear();
     m_documentPath.clear();
+    m_documentStamp.reset();
     SetCaption(kApplicationTitle);
     m_undo->clear();
     m_undo->setClean();
@@ -267,15 +293,18 @@ void frmMain::OpenDocument(const QString& path, const QString& title)
 
 void frmMain::LoadDataFile(const QString& path, const QString& title)
 {
-    // Whatever goes wrong, the open document stays as it was.
+    // Whatever goes wrong, the open document stays as it was. The stamp is
+    // taken first: a save by another program during the reading is one
+    // after it.
+    const std::optional<FileStamp> stamp = StampOf(FileSystemPath(path));
     Document document;
     try {
         document = ReadDocument(FileSystemPath(path));
     } catch (const ClubFileError& error) {
-        ShowMessage(OpenFailureText(error));
+        ShowMessage(OpenFailureText(error, FileSystemPath(path)));
         return;
     } catch (const WorkbookError& error) {
-        ShowMessage(OpenFailureText(error));
+        ShowMessage(OpenFailureText(error, FileSystemPath(path)));
         return;
     } catch (const std::bad_alloc&) {
         ShowMessage(
@@ -307,6 +336,7 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
     SetCaption(kCaptionPrefix + title);
     m_currentFilePath = path;
     m_documentPath = path;
+    m_documentStamp = stamp;
     RememberRecentDocument(path);
     StatusFollows();
     // Another document: nothing to undo, nothing unsaved.
@@ -325,10 +355,34 @@ bool frmMain::SaveDocument()
     if (PassesFileNameRule(m_currentFilePath)) {
         const MessageAnswer answer = m_dialogs.ShowMessage(
             this, QStringLiteral("Replace file with current datas?"), MessageButtons::YesNo);
-        if (answer == MessageAnswer::Yes)
-            return SaveIn(m_currentFilePath, m_documentFormat);
+        if (answer != MessageAnswer::Yes)
+            return SaveDocumentAs();
+        const MessageAnswer onDisk = AskIfChangedOnDisk(m_currentFilePath);
+        if (onDisk == MessageAnswer::SaveAs)
+            return SaveDocumentAs();
+        return onDisk == MessageAnswer::Overwrite && SaveIn(m_currentFilePath, m_documentFormat);
     }
     return SaveDocumentAs();
+}
+
+MessageAnswer frmMain::AskIfChangedOnDisk(const QString& path)
+{
+    if (path != m_currentFilePath)
+        return MessageAnswer::Overwrite;
+    const std::optional<FileStamp> now = StampOf(FileSystemPath(path));
+    if (!m_documentStamp || now == m_documentStamp)
+        return MessageAnswer::Overwrite;
+    const MessageAnswer answer = m_dialogs.ShowMessage(
+        this,
+        QStringLiteral("%1 changed on disk since it was opened: another program saved it. "
+                       "Overwrite it with the document as it is here, Save As another file, "
+                       "or Cancel?")
+            .arg(DisplayPath(path)),
+        MessageButtons::OverwriteSaveAsCancel);
+    // What the user let go is the file to replace now.
+    if (answer == MessageAnswer::Overwrite)
+        m_documentStamp = now;
+    return answer;
 }
 
 bool frmMain::SaveDocumentAs(const QString& nameFrom)
@@ -361,6 +415,11 @@ bool frmMain::SaveDocumentAs(const QString& nameFrom)
         ShowMessage(QStringLiteral("The file type is not supported!"));
         return false;
     }
+    const MessageAnswer onDisk = AskIfChangedOnDisk(choice.path);
+    if (onDisk == MessageAnswer::SaveAs)
+        return SaveDocumentAs();
+    if (onDisk != MessageAnswer::Overwrite)
+        return false;
     return SaveIn(choice.path, FormatForName(NativePath(choice.path)));
 }
 
@@ -416,9 +475,20 @@ bool frmMain::WriteFile(const QString& path, DocumentFormat format)
     // The uncertainties the document is judged with as it is saved.
     m_workbookExtras.Uncertainties = AsStored(m_instrument->Values());
     try {
+        // Held while it is replaced: no orv-calc replaces it meanwhile, and
+        // a save by another program since the question is not lost.
+        const FileHold hold(FileSystemPath(path));
+        if (path == m_currentFilePath && m_documentStamp && hold.Stamp() != m_documentStamp)
+            throw FileChangedError(NativePath(path)
+                                   + " changed on disk a moment ago: another program saved it;"
+                                     " nothing was written");
         orv::SaveDocument(FileSystemPath(path), format, m_data.ClubList.Slots(), m_workbookExtras);
+        m_documentStamp = StampOf(FileSystemPath(path));
         m_undo->setClean();
         return true;
+    } catch (const FileChangedError& error) {
+        ShowMessage(QString::fromStdString(error.what()));
+        return false;
     } catch (const ClubFileError& error) {
         ShowMessage(QString::fromStdString(error.what()));
         return false;

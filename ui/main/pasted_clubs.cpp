@@ -71,11 +71,21 @@ private:
     QString m_text;
 };
 
+// A cell as a message quotes it: its first few dozen characters, and its
+// length when there are more, so that a huge cell never fills a message box.
+QString QuotedCell(const QString& cell)
+{
+    constexpr qsizetype kMostQuoted = 40;
+    if (cell.size() <= kMostQuoted)
+        return u'"' + cell + u'"';
+    return u'"' + cell.left(kMostQuoted) + QStringLiteral("\"... (%1 characters)").arg(cell.size());
+}
+
 float ReadNumber(const QString& cell, const QString& where)
 {
     const std::string text = cell.trimmed().toStdString();
     const LeadingNumber number = ReadLeadingNumber(text);
-    const QString quoted = u'"' + cell + u'"';
+    const QString quoted = QuotedCell(cell);
     if (text.empty() || !number.whole || std::isnan(number.value))
         throw RowProblem(where + quoted + QStringLiteral(" is not a number"));
     float single = 0;

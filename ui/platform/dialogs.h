@@ -10,8 +10,10 @@ class QWidget;
 
 namespace orv::ui {
 
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
-enum class MessageAnswer { Ok, Yes, No, Cancel };
+// OverwriteSaveAsCancel: for a file that changed on disk since it was
+// opened, answered Overwrite, SaveAs or Cancel.
+enum class MessageButtons { Ok, YesNo, YesNoCancel, OverwriteSaveAsCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel, Overwrite, SaveAs };
 
 enum class FileDialogKind { Open, Save };
 

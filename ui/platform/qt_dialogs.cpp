@@ -3,6 +3,7 @@
 #include "ui/platform/app_info.h"
 #include "ui/platform/native_paths.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -187,9 +188,25 @@ MessageAnswer QtDialogs::ShowMessage(QWidget* parent, const QString& text, Messa
     case MessageButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    case MessageButtons::OverwriteSaveAsCancel:
+        box.addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole)
+            ->setObjectName(QStringLiteral("cmdOverwrite"));
+        box.addButton(QStringLiteral("Save As..."), QMessageBox::AcceptRole)
+            ->setObjectName(QStringLiteral("cmdSaveAs"));
+        box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+        break;
     }
     LeaveRoomForTitle(box);
-    switch (box.exec()) {
+    const int result = box.exec();
+    if (const QAbstractButton* clicked = box.clickedButton();
+        clicked != nullptr && buttons == MessageButtons::OverwriteSaveAsCancel) {
+        if (clicked->objectName() == QStringLiteral("cmdOverwrite"))
+            return MessageAnswer::Overwrite;
+        if (clicked->objectName() == QStringLiteral("cmdSaveAs"))
+            return MessageAnswer::SaveAs;
+        return MessageAnswer::Cancel;
+    }
+    switch (result) {
     case QMessageBox::Yes:
         return MessageAnswer::Yes;
     case QMessageBox::No:

@@ -45,7 +45,29 @@ void CentreOnceFramed(QPointer<QWidget> target, int waitsLeft)
     });
 }
 
+QSize AvailableSize(const QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize();
+}
+
 } // namespace
+
+bool FitsOnScreen(const QWidget& window)
+{
+    const QSize available = AvailableSize(window);
+    return !available.isValid() || available.expandedTo(window.frameGeometry().size()) == available;
+}
+
+void FitOnScreen(QWidget& window)
+{
+    const QSize available = AvailableSize(window);
+    if (!available.isValid())
+        return;
+    // The frame's own size is kept off the client's.
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    window.resize(window.size().boundedTo(available - frame));
+}
 
 void CentreOnScreen(QWidget& window)
 {

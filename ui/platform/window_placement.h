@@ -20,4 +20,11 @@ void CentreOnScreen(QWidget& window);
 // its frame, so that a laptop's screen shows it whole.
 void SizeForScreen(QWidget& window, QSize wanted);
 
+// Whether the window, frame included, is no larger than the available area
+// of its screen: a window a long text widened is not remembered so.
+[[nodiscard]] bool FitsOnScreen(const QWidget& window);
+
+// Makes the window no larger than the available area of its screen.
+void FitOnScreen(QWidget& window);
+
 } // namespace orv::ui
