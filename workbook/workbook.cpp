@@ -1060,7 +1060,6 @@ WorkbookExtras ReadWhole(const std::filesystem::path& path, HeadsSink& sink)
 {
     const std::string name = path.string();
     FileBytes bytes = ReadFileBytes(path, name);
-    CheckHeader(bytes, name);
     CheckNoPendingChanges(path, name);
     return ReadBytes(bytes, name, sink);
 }
@@ -1600,7 +1599,7 @@ Workbook DecodeWorkbook(std::string_view bytes, const std::string& name)
     }
     std::memcpy(copy.data.get(), bytes.data(), bytes.size());
     copy.size = bytes.size();
-    CheckHeader(copy, name);
+    CheckHeader(std::span<const unsigned char>(copy.data.get(), copy.size), name);
     Workbook workbook;
     SlotsOfHeads heads(workbook.Slots);
     workbook.Extras = ReadBytes(copy, name, heads);
