@@ -326,8 +326,12 @@ xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool ke
 plot=$(xdotool search --onlyvisible --name "^Plot - " | head -1)
 xdotool windowmove "$plot" 0 0; xdotool windowsize "$plot" 100% 100%; sleep 2
 shot plot-units-hidden
+# Shown: hollow, and left out of Fit; beside the readings Izz, where their
+# values are as sound as any, they lie among the others.
 xdotool windowfocus "$plot"; sleep 0.3; xdotool key alt+h; sleep 1.5
 shot plot-units-shown
+xdotool key alt+y; sleep 0.3; xdotool type Izz; sleep 1.5
+shot plot-units-shown-izz
 xdotool windowfocus "$plot"; sleep 0.3; xdotool key alt+F4; sleep 1
 xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key d; sleep 1.5
 readings=$(xdotool search --onlyvisible --name "^Readings - " | head -1)
@@ -345,8 +349,9 @@ shot readings-calibration-units
 xdotool key Escape; sleep 0.5
 xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+i; sleep 1.5
 # The Nominal tab: the tolerances, then the nominal, typed in the units named.
-xdotool key alt+n; sleep 0.5
-for value in 7.05 0.02 1.1 -0.8 0.01 0.01 27 17 39 2% 0 0 0; do
+# Mass (oz) is alt+o; Tab goes as the rows read.
+xdotool key alt+n; sleep 0.5; xdotool key alt+o; sleep 0.3; xdotool type 7.05
+for value in 0.02 1.1 -0.8 0.01 0.01 27 17 39 2% 0 0 0; do
   xdotool key Tab; sleep 0.1; xdotool type -- "$value"; sleep 0.1
 done
 shot nominal-tab-units
