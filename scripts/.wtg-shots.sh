@@ -1,0 +1,270 @@
+#!/usr/bin/env bash
+# Starts the real program on a virtual display under a real window manager
+# (openbox) and photographs it as a user would see it: the splash window,
+# the main window with a few clubs, the editor after Calculate, and the grids
+# after Update, the picture, Save As and Open dialogs; then the document is
+# saved, the program quit and started again, the file opened (the Open
+# dialog lists copies in other letter cases), and the grids compared with
+# those before. Last, a
+# document of 120 realistic heads made with orv-calc is opened and shown at
+# its top and at its end; last, the head window at 96 and 120 dpi, the
+# main window with the head window docked at 1920 x 1080 and 1366 x 768, and
+# the plot window with 1, 12 and 32767 heads at 96 and 120 dpi.
+#   scripts/screenshots.sh [OUTPUT_FOLDER]   (default build/screenshots)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="${1:-$root/build/screenshots}"
+mkdir -p "$out"
+program="$root/build/app/orv"
+calc="$root/build/cli/orv-calc"
+[[ -x "$program" && -x "$calc" ]] || { echo "Build the program first (scripts/test.sh)." >&2; exit 1; }
+command -v openbox >/dev/null || { echo "openbox is needed: apt-get install openbox" >&2; exit 1; }
+command -v xdotool >/dev/null || { echo "xdotool is needed: apt-get install xdotool" >&2; exit 1; }
+
+# 120 heads as an instrument gives them: each a uniform-looking body with a
+# tensor about its centre of gravity, turned into the six readings through
+# the origin of the fixture.
+heads120="$(mktemp -d)/heads120.csv"
+awk 'BEGIN {
+  srand(7);
+  print "ClubNo,ClubName,Mass,Volume,CMx,CMy,CMz,Ixx,Iyy,Izz,Ixy,Iyz,Izx,LieAngle";
+  for (i = 1; i <= 120; i++) {
+    m = 190 + 40 * rand(); cx = 20 + 15 * rand(); cy = -25 + 10 * rand(); cz = 10 * rand() - 5;
+    txx = 1.8 + 0.8 * rand(); tyy = 2.8 + 0.8 * rand(); tzz = (txx + tyy) * (0.8 + 0.15 * rand());
+    txy = 0.1 * rand() - 0.05; tyz = 0.1 * rand() - 0.05; tzx = 0.1 * rand() - 0.05;
+    k = m / 1000; x = cx / 10; y = cy / 10; z = cz / 10; r2 = x * x + y * y + z * z;
+    jxx = txx + k * (r2 - x * x); jyy = tyy + k * (r2 - y * y); jzz = tzz + k * (r2 - z * z);
+    jxy = txy - k * x * y; jyz = tyz - k * y * z; jzx = tzx - k * z * x;
+    # Every 25th head with its centre of gravity typed ten times too far.
+    if (i % 25 == 0) cx *= 10;
+    printf "%d,Driver %03d,%.2f,%.1f,%.3f,%.3f,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.1f\n",
+      i, i, m, 440 + 20 * rand(), cx, cy, cz, jxx, jyy, jzz,
+      (jxx + jyy) / 2 + jxy, (jyy + jzz) / 2 + jyz, (jzz + jxx) / 2 + jzx, 55 + 7 * rand();
+  }
+}' > "$heads120"
+
+
+# The head window docked beside the grids on a wider screen, at 96 and at
+# 120 dpi: a driver, an iron, a putter, a head with a slip in its readings,
+# and two drivers compared.
+head_session() {   # DPI
+  xvfb-run -a -s "-screen 0 1700x950x24 -dpi $1" bash -s "$program" "$out" "$calc" "$root" "$1" <<'HEADS'
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; root="$4"; dpi="$5"
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$(mktemp -d)"
+export XDG_CONFIG_HOME="$PWD/config"
+[[ "$dpi" == 120 ]] && export QT_FONT_DPI=120
+"$calc" import "$root/scripts/screenshot-heads.csv" heads.orv
+"$program" heads.orv &
+pid=$!
+sleep 2; xdotool key Escape; sleep 1.5
+main=$(xdotool search --onlyvisible --name "^ORV Calculation" | head -1)
+xdotool windowmove "$main" 0 0; sleep 0.3
+xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+i; sleep 1.5
+shot() { sleep 0.7; import -window root "$out/$1-$dpi.png"; echo "saved $out/$1-$dpi.png"; }
+shot head-driver
+down() { xdotool windowfocus "$main"; sleep 0.2; xdotool key --repeat "$1" --delay 60 Down; sleep 0.8; }
+xdotool windowfocus "$main"; sleep 0.2; xdotool key Tab; sleep 0.2
+down 2; shot head-iron
+down 1; shot head-putter
+down 1; shot head-findings
+# Driver 460 (row 1) against Driver 10K (row 2), along z.
+xdotool key --repeat 4 --delay 60 Up; sleep 0.5
+# The head window is docked in the main window.
+xdotool windowfocus "$main"; sleep 0.3
+xdotool key alt+m; sleep 0.3; xdotool key Down Down; sleep 0.5
+xdotool key alt+z; sleep 0.5
+shot head-compare
+kill "$pid" 2>/dev/null || true
+HEADS
+}
+# A working day on a 1280 x 1024 screen: the main window maximised with the
+# 120 heads, then the editor telling what it read from "6,95" beside its
+# findings, at 96 and 120 dpi.
+day_session() {   # DPI
+  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi $1" bash -s "$program" "$out" "$calc" "$heads120" "$1" <<'DAY'
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; heads120="$4"; dpi="$5"
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$(mktemp -d)"
+export XDG_CONFIG_HOME="$PWD/config"
+[[ "$dpi" == 120 ]] && export QT_FONT_DPI=120
+"$calc" import "$heads120" heads120.orv
+"$program" heads120.orv &
+pid=$!
+sleep 2; xdotool key Escape; sleep 1.5
+main=$(xdotool search --onlyvisible --name "^ORV Calculation" | head -1)
+shot() { sleep 0.7; import -window root "$out/$1-$dpi.png"; echo "saved $out/$1-$dpi.png"; }
+xdotool windowmove "$main" 0 0; xdotool windowsize "$main" 100% 100%; sleep 1
+shot main-maximised
+# The editor on head 25, whose centre of gravity was typed ten times too far,
+# with "6,95" typed into I_zz: Tab from Head No. to it.
+xdotool windowfocus "$main"; sleep 0.2; xdotool key F3; sleep 0.3; xdotool key Return; sleep 1.2
+editor=$(xdotool search --onlyvisible --name "VOVE-ROZO ORV" | tail -1)
+xdotool windowfocus "$editor"; sleep 0.3
+xdotool key --repeat 10 --delay 40 Tab; xdotool key ctrl+a; xdotool type "6,95"; xdotool key Return
+shot editor-read-as
+kill "$pid" 2>/dev/null || true
+DAY
+}
+# The main window maximised with the head window docked on its right, the
+# instrument's uncertainties set, on a 1920 x 1080 screen (where the dock's
+# tables are 900 px wide at 96 dpi) and on a 1366 x 768 laptop, at 96 and
+# 120 dpi; then two heads compared.
+dock_session() {   # DPI WIDTH HEIGHT
+  xvfb-run -a -s "-screen 0 ${2}x${3}x24 -dpi $1" bash -s "$program" "$out" "$calc" "$root" "$1" "${2}x${3}" <<'DOCK'
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; root="$4"; dpi="$5"; screen="$6"
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$(mktemp -d)"
+export XDG_CONFIG_HOME="$PWD/config"
+mkdir -p config/orv
+printf '[uncertainties]\nmass=0.1\ncentre=0.05\nreading=0.5\nreadingInPercent=true\nvolume=1\nlieAngle=0.2\n' > config/orv/orv.ini
+[[ "$dpi" == 120 ]] && export QT_FONT_DPI=120
+"$calc" import "$root/scripts/screenshot-heads.csv" heads.orv
+"$program" heads.orv &
+pid=$!
+sleep 2; xdotool key Escape; sleep 1.5
+main=$(xdotool search --onlyvisible --name "^ORV Calculation" | head -1)
+shot() { sleep 0.7; import -window root "$out/$1-$screen-$dpi.png"; echo "saved $out/$1-$screen-$dpi.png"; }
+xdotool windowmove "$main" 0 0; xdotool windowsize "$main" 100% 100%; sleep 1
+xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+i; sleep 1.5
+shot main-docked-head
+xdotool windowfocus "$main"; sleep 0.3
+xdotool key alt+m; sleep 0.3; xdotool key Down Down; sleep 0.5
+shot head-compare-docked
+kill "$pid" 2>/dev/null || true
+DOCK
+}
+# The units chosen (oz-in2, in, oz) and heads whose readings no rigid body
+# gives (two centres of gravity typed ten times too far), on a 1920 x 1080
+# screen and a 1366 x 768 laptop, at 96 and 120 dpi: the plot with those
+# heads hidden, then shown hollow; the readings window of the first head
+# with readings typed down a column (one an outlier) and the reference body
+# OUTSIDE its certificate; the head window's Nominal tab with a nominal.
+units_session() {   # DPI WIDTH HEIGHT
+  local csv; csv="$(mktemp -d)/heads.csv"
+  plot_heads 12 "$csv"
+  awk -F, 'BEGIN { OFS = "," } NR == 4 || NR == 9 { $5 = $5 * 10 } { print }' "$csv" > "$csv.far"
+  xvfb-run -a -s "-screen 0 ${2}x${3}x24 -dpi $1" bash -s "$program" "$out" "$calc" "$csv.far" "$1" "${2}x${3}" <<'UNITS'
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; csv="$4"; dpi="$5"; screen="$6"
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$(mktemp -d)"
+export XDG_CONFIG_HOME="$PWD/config"
+mkdir -p config/orv
+printf '[uncertainties]\nmass=0.5\ncentre=0.05\nreading=0.5\nreadingInPercent=true\nvolume=1\nlieAngle=0.2\n[units]\nmoment=oz-in2\nlength=in\nmass=oz\n[referenceBody]\ncertificate=6\nuncertainty=0.001\n' > config/orv/orv.ini
+[[ "$dpi" == 120 ]] && export QT_FONT_DPI=120
+shot() { sleep 0.7; import -window root "$out/$1-$screen-$dpi.png"; echo "saved $out/$1-$screen-$dpi.png"; }
+"$calc" import "$csv" heads.orvw
+"$program" heads.orvw &
+pid=$!
+sleep 3; xdotool key Escape; sleep 1.5
+main=$(xdotool search --onlyvisible --name "^ORV Calculation" | head -1)
+xdotool windowmove "$main" 0 0; xdotool windowsize "$main" 100% 100%; sleep 1
+xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key p; sleep 3
+plot=$(xdotool search --onlyvisible --name "^Plot - " | head -1)
+xdotool windowmove "$plot" 0 0; xdotool windowsize "$plot" 100% 100%; sleep 2
+shot plot-units-hidden
+# Shown: hollow, and left out of Fit; beside the readings Izz, where their
+# values are as sound as any, they lie among the others.
+xdotool windowfocus "$plot"; sleep 0.3; xdotool key alt+h; sleep 1.5
+shot plot-units-shown
+xdotool key alt+y; sleep 0.3; xdotool type Izz; sleep 1.5
+shot plot-units-shown-izz
+xdotool windowfocus "$plot"; sleep 0.3; xdotool key alt+F4; sleep 1
+xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key d; sleep 1.5
+readings=$(xdotool search --onlyvisible --name "^Readings - " | head -1)
+# Typed into the x page's Head column, Enter going down.
+eval "$(xdotool getwindowgeometry --shell "$readings")"
+xdotool mousemove --window "$readings" $((WIDTH / 4)) $((dpi == 120 ? 90 : 75)) click 1; sleep 0.3
+for value in 5.61 5.63 5.62 5.6 5.62 5.61 7.9; do xdotool type "$value"; xdotool key Return; sleep 0.2; done
+shot readings-units
+# The reference body's page (the page before the first), its readings
+# typed the same way.
+xdotool mousemove --window "$readings" $((WIDTH * 84 / 100)) 28 click 1; sleep 0.5
+xdotool mousemove --window "$readings" $((WIDTH / 4)) 140 click 1; sleep 0.3
+for value in 33.4 33.5 33.45; do xdotool type "$value"; xdotool key Return; sleep 0.2; done
+shot readings-calibration-units
+xdotool key Escape; sleep 0.5
+xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+i; sleep 1.5
+# The Nominal tab: the tolerances, then the nominal, typed in the units named.
+# Mass (oz) is alt+o; Tab goes as the rows read.
+xdotool key alt+n; sleep 0.5; xdotool key alt+o; sleep 0.3; xdotool type 7.05
+for value in 0.02 1.1 -0.8 0.01 0.01 27 17 39 2% 0 0 0; do
+  xdotool key Tab; sleep 0.1; xdotool type -- "$value"; sleep 0.1
+done
+shot nominal-tab-units
+kill "$pid" 2>/dev/null || true
+UNITS
+}
+# The plot window (Head, Plot) over a workbook of 1, 12 or 32767 heads of
+# mixed types, with the instrument's uncertainties set, at 96 and 120 dpi;
+# with 12 heads the third row is selected in the grids and ringed.
+plot_heads() {   # COUNT FILE
+  awk -v count="$1" 'BEGIN {
+    srand(11);
+    split("wood,wood,wood,hybrid,iron,wood", types, ",");
+    print "ClubNo,ClubName,Mass,Volume,CMx,CMy,CMz,Ixx,Iyy,Izz,Ixy,Iyz,Izx,LieAngle,HeadType";
+    for (i = 1; i <= count; i++) {
+      type = types[(i - 1) % 6 + 1];
+      m = (type == "iron" ? 255 : type == "hybrid" ? 225 : 195) + 12 * rand();
+      cx = 20 + 15 * rand(); cy = -25 + 10 * rand(); cz = 10 * rand() - 5;
+      # Drivers about the limit of the rules, the others well below it.
+      big = type == "wood" ? 1 : 0.6;
+      txx = big * (4.4 + 1.2 * rand()); tyy = big * (3.0 + 0.6 * rand());
+      tzz = (txx + tyy) * (0.8 + 0.15 * rand());
+      k = m / 1000; x = cx / 10; y = cy / 10; z = cz / 10; r2 = x * x + y * y + z * z;
+      jxx = txx + k * (r2 - x * x); jyy = tyy + k * (r2 - y * y); jzz = tzz + k * (r2 - z * z);
+      jxy = -k * x * y; jyz = -k * y * z; jzx = -k * z * x;
+      printf "%d,%s %05d,%.2f,%.1f,%.3f,%.3f,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.1f,%s\n",
+        i, type == "wood" ? "Driver" : type == "hybrid" ? "Hybrid" : "Iron", i, m, 440 + 20 * rand(),
+        cx, cy, cz, jxx, jyy, jzz, (jxx + jyy) / 2 + jxy, (jyy + jzz) / 2 + jyz,
+        (jzz + jxx) / 2 + jzx, 55 + 7 * rand(), type;
+    }
+  }' > "$2"
+}
+plot_session() {   # DPI COUNT
+  local csv; csv="$(mktemp -d)/heads.csv"
+  plot_heads "$2" "$csv"
+  xvfb-run -a -s "-screen 0 1400x1000x24 -dpi $1" bash -s "$program" "$out" "$calc" "$csv" "$1" "$2" <<'PLOT'
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; csv="$4"; dpi="$5"; count="$6"
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$(mktemp -d)"
+export XDG_CONFIG_HOME="$PWD/config"
+mkdir -p config/orv
+printf '[uncertainties]\nmass=0.5\ncentre=0.05\nreading=0.5\nreadingInPercent=true\nvolume=1\nlieAngle=0.2\n' > config/orv/orv.ini
+[[ "$dpi" == 120 ]] && export QT_FONT_DPI=120
+"$calc" import "$csv" heads.orvw
+"$program" heads.orvw &
+pid=$!
+sleep 3; xdotool key Escape; sleep 1.5
+main=$(xdotool search --onlyvisible --name "^ORV Calculation" | head -1)
+xdotool windowmove "$main" 0 0; sleep 0.3
+if [[ "$count" == 12 ]]; then
+  xdotool windowfocus "$main"; sleep 0.2; xdotool key Tab; sleep 0.2; xdotool key Down Down; sleep 0.5
+fi
+xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key p; sleep 3
+plot=$(xdotool search --onlyvisible --name "^Plot - " | head -1)
+xdotool windowmove "$plot" 100 60; sleep 0.3
+if [[ "$dpi" == 120 ]]; then xdotool windowsize "$plot" 1150 750; else xdotool windowsize "$plot" 920 600; fi
+sleep 4
+# (xwininfo, as xdotool reports a framed window's position shifted.)
+info=$(xwininfo -id "$plot")
+X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info"); Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+WIDTH=$(awk '/Width:/ {print $2}' <<<"$info"); HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$out/plot-$count-$dpi.png"; echo "saved $out/plot-$count-$dpi.png"
+kill "$pid" 2>/dev/null || true
+PLOT
+}
+units_session 96 1920 1080
+units_session 120 1920 1080
+units_session 96 1366 768
+units_session 120 1366 768
