@@ -300,7 +300,7 @@ DOCK
 # screen and a 1366 x 768 laptop, at 96 and 120 dpi: the plot with those
 # heads hidden, then shown hollow; the readings window of the first head
 # with readings typed down a column (one an outlier) and the reference body
-# OUTSIDE its certificate; the head window's Nominal tab with a nominal.
+# OUTSIDE its certificate; the head window's Nominal tab.
 units_session() {   # DPI WIDTH HEIGHT
   local csv; csv="$(mktemp -d)/heads.csv"
   plot_heads 12 "$csv"
@@ -348,12 +348,8 @@ for value in 33.4 33.5 33.45; do xdotool type "$value"; xdotool key Return; slee
 shot readings-calibration-units
 xdotool key Escape; sleep 0.5
 xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+i; sleep 1.5
-# The Nominal tab: the tolerances, then the nominal, typed in the units named.
-# Mass (oz) is alt+o; Tab goes as the rows read.
-xdotool key alt+n; sleep 0.5; xdotool key alt+o; sleep 0.3; xdotool type 7.05
-for value in 0.02 1.1 -0.8 0.01 0.01 27 17 39 2% 0 0 0; do
-  xdotool key Tab; sleep 0.1; xdotool type -- "$value"; sleep 0.1
-done
+# The Nominal tab, each row naming its unit.
+xdotool key alt+n; sleep 0.8
 shot nominal-tab-units
 kill "$pid" 2>/dev/null || true
 UNITS
