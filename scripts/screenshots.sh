@@ -355,7 +355,8 @@ kill "$pid" 2>/dev/null || true
 UNITS
 }
 # The plot window (Head, Plot) over a workbook of 1, 12 or 32767 heads of
-# mixed types, with the instrument's uncertainties set, at 96 and 120 dpi;
+# mixed types (one in fifty from the 25th with a finding), with the
+# instrument's uncertainties set, at 96 and 120 dpi;
 # with 12 heads the third row is selected in the grids and ringed.
 plot_heads() {   # COUNT FILE
   awk -v count="$1" 'BEGIN {
@@ -373,8 +374,11 @@ plot_heads() {   # COUNT FILE
       k = m / 1000; x = cx / 10; y = cy / 10; z = cz / 10; r2 = x * x + y * y + z * z;
       jxx = txx + k * (r2 - x * x); jyy = tyy + k * (r2 - y * y); jzz = tzz + k * (r2 - z * z);
       jxy = -k * x * y; jyz = -k * y * z; jzx = -k * z * x;
+      # Every 50th head from the 25th with no volume typed: a finding, drawn
+      # above the crowd.
+      volume = 440 + 20 * rand(); if (i % 50 == 25) volume = 0;
       printf "%d,%s %05d,%.2f,%.1f,%.3f,%.3f,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.1f,%s\n",
-        i, type == "wood" ? "Driver" : type == "hybrid" ? "Hybrid" : "Iron", i, m, 440 + 20 * rand(),
+        i, type == "wood" ? "Driver" : type == "hybrid" ? "Hybrid" : "Iron", i, m, volume,
         cx, cy, cz, jxx, jyy, jzz, (jxx + jyy) / 2 + jxy, (jyy + jzz) / 2 + jyz,
         (jzz + jxx) / 2 + jzx, 55 + 7 * rand(), type;
     }
