@@ -351,8 +351,68 @@ shot head-compare-docked
 kill "$pid" 2>/dev/null || true
 DOCK
 }
+# The units chosen (oz-in2, in, oz) and heads whose readings no rigid body
+# gives (two centres of gravity typed ten times too far), on a 1920 x 1080
+# screen and a 1366 x 768 laptop, at 96 and 120 dpi: the plot with those
+# heads hidden, then shown hollow; the readings window of the first head
+# with readings typed down a column (one an outlier) and the reference body
+# OUTSIDE its certificate; the head window's Nominal tab.
+units_session() {   # DPI WIDTH HEIGHT
+  local csv; csv="$(mktemp -d)/heads.csv"
+  plot_heads 12 "$csv"
+  awk -F, 'BEGIN { OFS = "," } NR == 4 || NR == 9 { $5 = $5 * 10 } { print }' "$csv" > "$csv.far"
+  xvfb-run -a -s "-screen 0 ${2}x${3}x24 -dpi $1" bash -s "$program" "$out" "$calc" "$csv.far" "$1" "${2}x${3}" <<'UNITS'
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; csv="$4"; dpi="$5"; screen="$6"
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$(mktemp -d)"
+export XDG_CONFIG_HOME="$PWD/config"
+mkdir -p config/orv
+printf '[uncertainties]\nmass=0.5\ncentre=0.05\nreading=0.5\nreadingInPercent=true\nvolume=1\nlieAngle=0.2\n[units]\nmoment=oz-in2\nlength=in\nmass=oz\n[referenceBody]\ncertificate=6\nuncertainty=0.001\n' > config/orv/orv.ini
+[[ "$dpi" == 120 ]] && export QT_FONT_DPI=120
+shot() { sleep 0.7; import -window root "$out/$1-$screen-$dpi.png"; echo "saved $out/$1-$screen-$dpi.png"; }
+"$calc" import "$csv" heads.orvw
+"$program" heads.orvw &
+pid=$!
+sleep 3; xdotool key Escape; sleep 1.5
+main=$(xdotool search --onlyvisible --name "^ORV Calculation" | head -1)
+xdotool windowmove "$main" 0 0; xdotool windowsize "$main" 100% 100%; sleep 1
+xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key p; sleep 3
+plot=$(xdotool search --onlyvisible --name "^Plot - " | head -1)
+xdotool windowmove "$plot" 0 0; xdotool windowsize "$plot" 100% 100%; sleep 2
+shot plot-units-hidden
+# Shown: hollow, and left out of Fit; beside the readings Izz, where their
+# values are as sound as any, they lie among the others.
+xdotool windowfocus "$plot"; sleep 0.3; xdotool key alt+h; sleep 1.5
+shot plot-units-shown
+xdotool key alt+y; sleep 0.3; xdotool type Izz; sleep 1.5
+shot plot-units-shown-izz
+xdotool windowfocus "$plot"; sleep 0.3; xdotool key alt+F4; sleep 1
+xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key d; sleep 1.5
+readings=$(xdotool search --onlyvisible --name "^Readings - " | head -1)
+# Typed into the x page's Head column, Enter going down.
+eval "$(xdotool getwindowgeometry --shell "$readings")"
+xdotool mousemove --window "$readings" $((WIDTH / 4)) $((dpi == 120 ? 90 : 75)) click 1; sleep 0.3
+for value in 5.61 5.63 5.62 5.6 5.62 5.61 7.9; do xdotool type "$value"; xdotool key Return; sleep 0.2; done
+shot readings-units
+# The reference body's page (the page before the first), its readings
+# typed the same way.
+xdotool mousemove --window "$readings" $((WIDTH * 84 / 100)) 28 click 1; sleep 0.5
+xdotool mousemove --window "$readings" $((WIDTH / 4)) 140 click 1; sleep 0.3
+for value in 33.4 33.5 33.45; do xdotool type "$value"; xdotool key Return; sleep 0.2; done
+shot readings-calibration-units
+xdotool key Escape; sleep 0.5
+xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+i; sleep 1.5
+# The Nominal tab, each row naming its unit.
+xdotool key alt+n; sleep 0.8
+shot nominal-tab-units
+kill "$pid" 2>/dev/null || true
+UNITS
+}
 # The plot window (Head, Plot) over a workbook of 1, 12 or 32767 heads of
-# mixed types, with the instrument's uncertainties set, at 96 and 120 dpi;
+# mixed types (one in fifty from the 25th with a finding), with the
+# instrument's uncertainties set, at 96 and 120 dpi;
 # with 12 heads the third row is selected in the grids and ringed.
 plot_heads() {   # COUNT FILE
   awk -v count="$1" 'BEGIN {
@@ -370,8 +430,11 @@ plot_heads() {   # COUNT FILE
       k = m / 1000; x = cx / 10; y = cy / 10; z = cz / 10; r2 = x * x + y * y + z * z;
       jxx = txx + k * (r2 - x * x); jyy = tyy + k * (r2 - y * y); jzz = tzz + k * (r2 - z * z);
       jxy = -k * x * y; jyz = -k * y * z; jzx = -k * z * x;
+      # Every 50th head from the 25th with no volume typed: a finding, drawn
+      # above the crowd.
+      volume = 440 + 20 * rand(); if (i % 50 == 25) volume = 0;
       printf "%d,%s %05d,%.2f,%.1f,%.3f,%.3f,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.1f,%s\n",
-        i, type == "wood" ? "Driver" : type == "hybrid" ? "Hybrid" : "Iron", i, m, 440 + 20 * rand(),
+        i, type == "wood" ? "Driver" : type == "hybrid" ? "Hybrid" : "Iron", i, m, volume,
         cx, cy, cz, jxx, jyy, jzz, (jxx + jyy) / 2 + jxy, (jyy + jzz) / 2 + jyz,
         (jzz + jxx) / 2 + jzx, 55 + 7 * rand(), type;
     }
@@ -462,6 +525,10 @@ kill "$pid" 2>/dev/null || true
 DOCUMENT
 }
 document_session
+units_session 96 1920 1080
+units_session 120 1920 1080
+units_session 96 1366 768
+units_session 120 1366 768
 dock_session 96 1920 1080
 dock_session 120 1920 1080
 seams_session 96 1920x1080 1366x768

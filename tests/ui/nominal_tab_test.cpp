@@ -201,6 +201,11 @@ TEST_F(NominalTabTest, ShownAndTypedInTheUnitsChosen)
     EXPECT_EQ(caption(Field("txtNominalCMx")), QStringLiteral("CG x, y, z (in):"));
     EXPECT_EQ(caption(Field("txtNominalTxx")), QStringLiteral("Txx, Tyy, Tzz (g\u00B7cm\u00B2):"));
     EXPECT_EQ(caption(Field("txtTolCM")), QStringLiteral("\u00B1 in:"));
+    // Tab goes as the rows read: a row's values, then its tolerance.
+    EXPECT_EQ(Field("txtNominalMass")->nextInFocusChain(), Field("txtTolMass"));
+    EXPECT_EQ(Field("txtTolMass")->nextInFocusChain(), Field("txtNominalCMx"));
+    EXPECT_EQ(Field("txtTolCM")->nextInFocusChain(), Field("txtNominalTxx"));
+    EXPECT_EQ(Field("txtTolT")->nextInFocusChain(), Field("txtNominalTxy"));
     EXPECT_EQ(Field("txtNominalTxx")->text(), QStringLiteral("2000"));
     EXPECT_EQ(Field("txtNominalTxy")->text(), QStringLiteral("-100"));
     EXPECT_EQ(Field("txtTolCM")->text(), QStringLiteral("0.01"));

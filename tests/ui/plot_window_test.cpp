@@ -235,6 +235,14 @@ TEST_F(PlotWindowTest, ReadingsNoRigidBodyGivesAreHiddenOrHollow)
     hide->click();
     EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(View().Scene().Points()[2].standing, ReadingsStanding::NoRigidBody);
+    // Its tip says why it is hollow.
+    View().Scene().ZoomAt(View().PlotArea().center(), View().PlotArea(), 1e-3);
+    View().SceneChanged();
+    const QPoint at = PlaceOf(3);
+    QHelpEvent help(QEvent::ToolTip, at, View().mapToGlobal(at));
+    QApplication::sendEvent(&View(), &help);
+    EXPECT_TRUE(QToolTip::text().endsWith("No rigid body gives these readings: not judged"))
+        << QToolTip::text().toStdString();
     Plot().cmdFit_Click();
     EXPECT_GT(View().Scene().XAxis().low, 150);
     EXPECT_TRUE(View().Scene().LegendTexts().contains(

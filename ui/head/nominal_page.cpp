@@ -150,6 +150,12 @@ NominalPage::NominalPage(QWidget* parent)
     grid->addLayout(convention, 4, 1, 1, 5);
     grid->setVerticalSpacing(2);
     NameUnits();
+    // Tab goes as the rows read: each row's values, then its tolerance.
+    const std::array<QWidget*, kNominalQuantities + 3> order = {
+        m_values[0], txtTolMass,  m_values[1], m_values[2], m_values[3], txtTolCM,   m_values[4],
+        m_values[5], m_values[6], txtTolT,     m_values[7], m_values[8], m_values[9]};
+    for (std::size_t k = 1; k < order.size(); ++k)
+        setTabOrder(order[k - 1], order[k]);
 
     QPushButton* paste = Button(this, "cmdPasteNominal", QStringLiteral("Pa&ste"));
     // Alt+A is the main window's Head menu, beside which the tab docks.

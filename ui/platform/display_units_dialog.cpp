@@ -100,9 +100,10 @@ frmUnits::frmUnits(QWidget* parent)
     form->addRow(QStringLiteral("&Lengths:"), cboLengthUnit);
     form->addRow(QStringLiteral("M&ass:"), cboMassUnit);
     auto* note = new QLabel(
-        QStringLiteral("The units of the head window, the report and its copy. The grids and "
-                       "the files keep the stored units (kg\u00B7cm\u00B2, mm, g); the driver "
-                       "rule's margin stays in g\u00B7cm\u00B2, the rule's unit."),
+        QStringLiteral("The units of the head window and its Nominal tab, the plot, the readings "
+                       "window, the report and its copy. The grids and the files keep the stored "
+                       "units (kg\u00B7cm\u00B2, mm, g); the driver rule's margin stays in "
+                       "g\u00B7cm\u00B2, the rule's unit."),
         this);
     note->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -1,5 +1,6 @@
-// "Units": the units the windows, the report and the clipboard give
-// moments, lengths and masses in. A person's choice, like the instrument's
+// "Units": the units the windows (the head window, its Nominal tab, the
+// plot, the readings window), the report and the clipboard give moments,
+// lengths and masses in. A person's choice, like the instrument's
 // uncertainties, so it is kept in the user's settings, not in a document;
 // the grids and the files keep the stored units whatever is chosen.
 #pragma once

@@ -41,10 +41,11 @@ QString PlainNumber(double value, int digits)
     return QString::number(value, 'g', digits);
 }
 
-QString ShownNumber(double stored, double per)
-{
-    return PlainNumber(stored * per, QLocale::FloatingPointShortest);
-}
+// Ten digits are more than any instrument reads or any CAD program gives; a
+// value left as it was keeps all of its own (StoredNumber).
+constexpr int kShownDigits = 10;
+
+QString ShownNumber(double stored, double per) { return PlainNumber(stored * per, kShownDigits); }
 
 std::optional<double> StoredNumber(const QString& text, double per, const QVariant& filled,
                                    std::optional<double> (*read)(const QString&))

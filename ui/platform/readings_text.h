@@ -52,7 +52,8 @@ struct ShownIn {
 // than an exponent ("1500000", not "1.5e+06").
 [[nodiscard]] QString PlainNumber(double value, int digits);
 
-// A stored value as a box shows it in a unit `per` times the stored one,
+// A stored value as a box shows it, to ten digits, in a unit `per` times
+// the stored one,
 // and the stored value of such a box's text: the value it was filled with
 // (`filled`, where it keeps it) while the text is as shown, so that a
 // value shown in another unit reads back to the bit; else the number

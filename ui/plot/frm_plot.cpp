@@ -355,7 +355,12 @@ QString frmPlot::Label(int slot) const
         label += QStringLiteral("\n") + picPlot->Scene().XAxis().title + QStringLiteral(": ")
                  + QString::number(found->x, 'g', 6) + QStringLiteral("\n")
                  + picPlot->Scene().YAxis().title + QStringLiteral(": ")
-                 + QString::number(found->y, 'g', 6);
+                 + QString::number(found->y, 'g', 6)
+                 + (found->standing == ReadingsStanding::NoRigidBody
+                        ? QStringLiteral("\nNo rigid body gives these readings: not judged")
+                    : found->standing == ReadingsStanding::WithFindings
+                        ? QStringLiteral("\nFindings: see the head window")
+                        : QString());
     return label;
 }
 

@@ -181,11 +181,12 @@ std::vector<double> TickValues(double low, double high, int wanted)
 
 double MarkerOpacity(std::size_t points)
 {
-    // Wholly opaque up to some tens of heads, about a third at 32767, where
-    // three crowded markers read as one solid one.
-    constexpr double kLeast = 0.3;
-    const double many = std::log10(static_cast<double>(std::max<std::size_t>(points, 10)));
-    return std::clamp(1.6 / many, kLeast, 1.0);
+    // Wholly opaque up to a hundred heads, a third at a thousand and a
+    // sixth from four thousand on, where a dozen markers stacked read as
+    // one solid one and a lone one still shows.
+    constexpr double kLeast = 0.16;
+    return std::clamp(10 / std::sqrt(static_cast<double>(std::max<std::size_t>(points, 1))), kLeast,
+                      1.0);
 }
 
 int BeyondLimit(const std::vector<PlotPoint>& points, const PlotAxis& axis, bool horizontal)
