@@ -131,14 +131,14 @@ void frmPlot::BuildControls()
     controls->addSpacing(12);
     controls->addWidget(yLabel);
     controls->addWidget(cboY);
-    controls->addSpacing(12);
-    controls->addWidget(chkHideNoRigidBody);
     controls->addStretch();
     controls->addWidget(cmdFit);
     controls->addWidget(cmdSave);
     controls->addWidget(cmdCopy);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
+    // A row of its own, so that the window still fits a small screen.
+    layout->addWidget(chkHideNoRigidBody);
     layout->addWidget(picPlot, 1);
 }
 
