@@ -1,10 +1,13 @@
 // orv-calc report as a whole process: the time and peak memory of the
 // largest document's report (goal: 32767 heads in at most 120 s and 200
-// MiB), and the PDF's size for 40 heads that share one 3000 x 2000 photo
-// (goal: at most 10 MiB). Each run is a child process whose peak resident
-// memory, orv-calc-report's included, the kernel reports.
+// MiB), the PDF's size for 40 heads that share one 3000 x 2000 photo
+// (goal: at most 10 MiB), and the report of one head with many repeated
+// readings (goal: 10^6 readings in seconds, the time linear in them). Each run is a child process
+// whose peak resident memory, orv-calc-report's included, the kernel reports.
 #include "clubs/club_file.h"
+#include "many_readings.h"
 #include "tests/inertia/worked_example.h"
+#include "workbook/workbook.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,5 +129,35 @@ void BM_ReportWithOnePhoto(benchmark::State& state)
         std::filesystem::remove(file);
 }
 BENCHMARK(BM_ReportWithOnePhoto)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// A workbook of one head with `count` readings of Ixx and a tenth as many
+// tares.
+void BM_ReportOfAHeadWithManyReadings(benchmark::State& state)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::filesystem::path input = InTemp("orv-report-bench-readings.orvw");
+    std::vector<orv::ClubRecord> slots(2);
+    slots[1].Measurements = orv::testing::WorkedExample(460);
+    slots[1].Measurements.ClubNo = "1";
+    orv::WorkbookExtras extras;
+    extras.Readings = {{}, orv::bench::ManyReadings(count)};
+    orv::SaveWorkbook(input, slots, extras);
+    const std::filesystem::path output = InTemp("orv-report-bench-readings.pdf");
+    Run worst;
+    for (auto _ : state) {
+        const Run run = Report(input, output);
+        state.SetIterationTime(run.seconds);
+        worst.peakMiB = std::max(worst.peakMiB, run.peakMiB);
+    }
+    state.counters["peak_MiB"] = worst.peakMiB;
+    std::filesystem::remove(input);
+    std::filesystem::remove(output);
+}
+BENCHMARK(BM_ReportOfAHeadWithManyReadings)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
