@@ -89,11 +89,11 @@ Run Report(const std::filesystem::path& input, const std::filesystem::path& outp
     return {elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024};
 }
 
-void BM_ReportOfHeads(benchmark::State& state)
+// The benchmark's runs of the report, each one's time and the largest peak
+// memory of them.
+void TimeReports(benchmark::State& state, const std::filesystem::path& input,
+                 const std::filesystem::path& output)
 {
-    const auto heads = static_cast<int>(state.range(0));
-    const std::filesystem::path input = WriteDocument(heads, {});
-    const std::filesystem::path output = InTemp("orv-report-bench.pdf");
     Run worst;
     for (auto _ : state) {
         const Run run = Report(input, output);
@@ -101,6 +101,14 @@ void BM_ReportOfHeads(benchmark::State& state)
         worst.peakMiB = std::max(worst.peakMiB, run.peakMiB);
     }
     state.counters["peak_MiB"] = worst.peakMiB;
+}
+
+void BM_ReportOfHeads(benchmark::State& state)
+{
+    const auto heads = static_cast<int>(state.range(0));
+    const std::filesystem::path input = WriteDocument(heads, {});
+    const std::filesystem::path output = InTemp("orv-report-bench.pdf");
+    TimeReports(state, input, output);
     state.counters["pdf_MiB"] = static_cast<double>(std::filesystem::file_size(output)) / (1 << 20);
     std::filesystem::remove(input);
     std::filesystem::remove(output);
@@ -143,13 +151,7 @@ void BM_ReportOfAHeadWithManyReadings(benchmark::State& state)
     extras.Readings = {{}, orv::bench::ManyReadings(count)};
     orv::SaveWorkbook(input, slots, extras);
     const std::filesystem::path output = InTemp("orv-report-bench-readings.pdf");
-    Run worst;
-    for (auto _ : state) {
-        const Run run = Report(input, output);
-        state.SetIterationTime(run.seconds);
-        worst.peakMiB = std::max(worst.peakMiB, run.peakMiB);
-    }
-    state.counters["peak_MiB"] = worst.peakMiB;
+    TimeReports(state, input, output);
     std::filesystem::remove(input);
     std::filesystem::remove(output);
 }
