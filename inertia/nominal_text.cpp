@@ -197,6 +197,15 @@ private:
     std::vector<std::string_view> m_words;
 };
 
+// A number of the report in ORV's unit; one too large for a double is
+// refused by name.
+double Finite(double converted, std::string_view name)
+{
+    if (!std::isfinite(converted))
+        Fail(std::string(name) + " is too large");
+    return converted;
+}
+
 double ReadMass(const Report& report)
 {
     const std::optional<std::size_t> at = report.Find({"Mass", "="});
@@ -210,7 +219,7 @@ double ReadMass(const Report& report)
     if (!scale)
         Fail("the mass is in \"" + std::string(unit) + "\"; ORV reads a report's mass in "
              + kMassesTaken);
-    return *mass * GramsIn(*scale);
+    return Finite(*mass * GramsIn(*scale), "the mass");
 }
 
 std::array<double, 3> ReadCentre(const Report& report)
@@ -237,7 +246,8 @@ std::array<double, 3> ReadCentre(const Report& report)
         const std::optional<double> value = report.ValueOf(names[i], from, &found);
         if (!value)
             Fail(std::string("the centre of mass has no number for ") + names[i]);
-        centre[static_cast<std::size_t>(i)] = *value * MillimetresIn(*scale);
+        centre[static_cast<std::size_t>(i)] = Finite(
+            *value * MillimetresIn(*scale), std::string("the centre of mass's ") + names[i]);
         from = found + 3;
     }
     return centre;
@@ -289,7 +299,8 @@ std::array<double, 6> ReadMoments(const Report& report)
                                          OffDiagonal(report, "Lzx", "Lxz")};
     const double per = PerKgCm2(scale->first, scale->second);
     std::array<double, 6> moments{};
-    std::ranges::transform(given, moments.begin(), [per](double v) { return v / per; });
+    for (std::size_t i = 0; i < given.size(); ++i)
+        moments[i] = Finite(given[i] / per, "a moment of inertia");
     return moments;
 }
 

@@ -111,6 +111,8 @@ NominalPage::NominalPage(QWidget* parent)
     // tensor's, minus the products of inertia.
     row(3, QStringLiteral("Txy, Tyz, Tzx = \u2212P:"), 7, 3, nullptr, {});
     lblNominalConvention->setObjectName(QStringLiteral("lblNominalConvention"));
+    cmdNominalConvention->setAccessibleName(
+        QStringLiteral("Read the pasted off-diagonal numbers in the other convention"));
     cmdNominalConvention->setToolTip(
         QStringLiteral("The pasted off-diagonal numbers were the other convention's: negate them"));
     connect(cmdNominalConvention, &QPushButton::clicked, this,
