@@ -1,10 +1,13 @@
 // orv-calc report as a whole process: the time and peak memory of the
 // largest document's report (goal: 32767 heads in at most 120 s and 200
-// MiB), and the PDF's size for 40 heads that share one 3000 x 2000 photo
-// (goal: at most 10 MiB). Each run is a child process whose peak resident
-// memory, orv-calc-report's included, the kernel reports.
+// MiB), the PDF's size for 40 heads that share one 3000 x 2000 photo
+// (goal: at most 10 MiB), and the report of one head with many repeated
+// readings (goal: 10^6 readings in seconds, the time linear in them). Each run is a child process
+// whose peak resident memory, orv-calc-report's included, the kernel reports.
 #include "clubs/club_file.h"
+#include "many_readings.h"
 #include "tests/inertia/worked_example.h"
+#include "workbook/workbook.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,11 +89,11 @@ Run Report(const std::filesystem::path& input, const std::filesystem::path& outp
     return {elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024};
 }
 
-void BM_ReportOfHeads(benchmark::State& state)
+// The benchmark's runs of the report, each one's time and the largest peak
+// memory of them.
+void TimeReports(benchmark::State& state, const std::filesystem::path& input,
+                 const std::filesystem::path& output)
 {
-    const auto heads = static_cast<int>(state.range(0));
-    const std::filesystem::path input = WriteDocument(heads, {});
-    const std::filesystem::path output = InTemp("orv-report-bench.pdf");
     Run worst;
     for (auto _ : state) {
         const Run run = Report(input, output);
@@ -98,6 +101,14 @@ void BM_ReportOfHeads(benchmark::State& state)
         worst.peakMiB = std::max(worst.peakMiB, run.peakMiB);
     }
     state.counters["peak_MiB"] = worst.peakMiB;
+}
+
+void BM_ReportOfHeads(benchmark::State& state)
+{
+    const auto heads = static_cast<int>(state.range(0));
+    const std::filesystem::path input = WriteDocument(heads, {});
+    const std::filesystem::path output = InTemp("orv-report-bench.pdf");
+    TimeReports(state, input, output);
     state.counters["pdf_MiB"] = static_cast<double>(std::filesystem::file_size(output)) / (1 << 20);
     std::filesystem::remove(input);
     std::filesystem::remove(output);
@@ -126,5 +137,29 @@ void BM_ReportWithOnePhoto(benchmark::State& state)
         std::filesystem::remove(file);
 }
 BENCHMARK(BM_ReportWithOnePhoto)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// A workbook of one head with `count` readings of Ixx and a tenth as many
+// tares.
+void BM_ReportOfAHeadWithManyReadings(benchmark::State& state)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::filesystem::path input = InTemp("orv-report-bench-readings.orvw");
+    std::vector<orv::ClubRecord> slots(2);
+    slots[1].Measurements = orv::testing::WorkedExample(460);
+    slots[1].Measurements.ClubNo = "1";
+    orv::WorkbookExtras extras;
+    extras.Readings = {{}, orv::bench::ManyReadings(count)};
+    orv::SaveWorkbook(input, slots, extras);
+    const std::filesystem::path output = InTemp("orv-report-bench-readings.pdf");
+    TimeReports(state, input, output);
+    std::filesystem::remove(input);
+    std::filesystem::remove(output);
+}
+BENCHMARK(BM_ReportOfAHeadWithManyReadings)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace

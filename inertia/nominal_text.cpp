@@ -18,38 +18,34 @@ namespace orv {
 namespace {
 
 // The words a report's headings name its units by, in lower case.
-struct MassWord {
+template <typename Scale> struct UnitWord {
     std::string_view word;
-    MassScale mass;
+    Scale scale;
 };
-constexpr MassWord kMassWords[] = {
+constexpr UnitWord<MassScale> kMassWords[] = {
     {"grams", MassScale::G},      {"gram", MassScale::G},      {"g", MassScale::G},
     {"kilograms", MassScale::Kg}, {"kilogram", MassScale::Kg}, {"kg", MassScale::Kg},
     {"pounds", MassScale::Lb},    {"pound", MassScale::Lb},    {"lb", MassScale::Lb},
     {"lbs", MassScale::Lb},       {"ounces", MassScale::Oz},   {"ounce", MassScale::Oz},
     {"oz", MassScale::Oz}};
-struct LengthWord {
-    std::string_view word;
-    LengthScale length;
-};
-constexpr LengthWord kLengthWords[] = {{"millimeters", LengthScale::Mm},
-                                       {"millimetres", LengthScale::Mm},
-                                       {"millimeter", LengthScale::Mm},
-                                       {"millimetre", LengthScale::Mm},
-                                       {"mm", LengthScale::Mm},
-                                       {"centimeters", LengthScale::Cm},
-                                       {"centimetres", LengthScale::Cm},
-                                       {"centimeter", LengthScale::Cm},
-                                       {"centimetre", LengthScale::Cm},
-                                       {"cm", LengthScale::Cm},
-                                       {"meters", LengthScale::M},
-                                       {"metres", LengthScale::M},
-                                       {"meter", LengthScale::M},
-                                       {"metre", LengthScale::M},
-                                       {"m", LengthScale::M},
-                                       {"inches", LengthScale::In},
-                                       {"inch", LengthScale::In},
-                                       {"in", LengthScale::In}};
+constexpr UnitWord<LengthScale> kLengthWords[] = {{"millimeters", LengthScale::Mm},
+                                                  {"millimetres", LengthScale::Mm},
+                                                  {"millimeter", LengthScale::Mm},
+                                                  {"millimetre", LengthScale::Mm},
+                                                  {"mm", LengthScale::Mm},
+                                                  {"centimeters", LengthScale::Cm},
+                                                  {"centimetres", LengthScale::Cm},
+                                                  {"centimeter", LengthScale::Cm},
+                                                  {"centimetre", LengthScale::Cm},
+                                                  {"cm", LengthScale::Cm},
+                                                  {"meters", LengthScale::M},
+                                                  {"metres", LengthScale::M},
+                                                  {"meter", LengthScale::M},
+                                                  {"metre", LengthScale::M},
+                                                  {"m", LengthScale::M},
+                                                  {"inches", LengthScale::In},
+                                                  {"inch", LengthScale::In},
+                                                  {"in", LengthScale::In}};
 
 constexpr const char* kMassesTaken = "grams, kilograms, pounds or ounces";
 constexpr const char* kLengthsTaken = "millimeters, centimeters, meters or inches";
@@ -63,21 +59,14 @@ std::string Lowered(std::string_view text)
     return lowered;
 }
 
-std::optional<MassScale> MassNamed(std::string_view word)
+// The unit a word names, in any case.
+template <typename Scale, std::size_t N>
+std::optional<Scale> Named(std::string_view word, const UnitWord<Scale> (&words)[N])
 {
     const std::string lowered = Lowered(word);
-    for (const MassWord& named : kMassWords)
+    for (const UnitWord<Scale>& named : words)
         if (named.word == lowered)
-            return named.mass;
-    return std::nullopt;
-}
-
-std::optional<LengthScale> LengthNamed(std::string_view word)
-{
-    const std::string lowered = Lowered(word);
-    for (const LengthWord& named : kLengthWords)
-        if (named.word == lowered)
-            return named.length;
+            return named.scale;
     return std::nullopt;
 }
 
@@ -88,8 +77,9 @@ std::optional<std::pair<MassScale, LengthScale>> MomentNamed(std::string_view un
     const std::size_t star = unit.find(kSquare);
     if (star == std::string_view::npos)
         return std::nullopt;
-    const std::optional<MassScale> mass = MassNamed(unit.substr(0, star));
-    const std::optional<LengthScale> length = LengthNamed(unit.substr(star + kSquare.size()));
+    const std::optional<MassScale> mass = Named(unit.substr(0, star), kMassWords);
+    const std::optional<LengthScale> length = Named(unit.substr(star + kSquare.size()),
+                                                    kLengthWords);
     if (!mass || !length)
         return std::nullopt;
     return std::pair{*mass, *length};
@@ -207,6 +197,15 @@ private:
     std::vector<std::string_view> m_words;
 };
 
+// A number of the report in ORV's unit; one too large for a double is
+// refused by name.
+double Finite(double converted, std::string_view name)
+{
+    if (!std::isfinite(converted))
+        Fail(std::string(name) + " is too large");
+    return converted;
+}
+
 double ReadMass(const Report& report)
 {
     const std::optional<std::size_t> at = report.Find({"Mass", "="});
@@ -216,11 +215,11 @@ double ReadMass(const Report& report)
     if (!mass)
         Fail("the mass \"" + std::string(report.WordAt(*at + 2)) + "\" is not a number");
     const std::string_view unit = report.WordAt(*at + 3);
-    const std::optional<MassScale> scale = MassNamed(unit);
+    const std::optional<MassScale> scale = Named(unit, kMassWords);
     if (!scale)
         Fail("the mass is in \"" + std::string(unit) + "\"; ORV reads a report's mass in "
              + kMassesTaken);
-    return *mass * GramsIn(*scale);
+    return Finite(*mass * GramsIn(*scale), "the mass");
 }
 
 std::array<double, 3> ReadCentre(const Report& report)
@@ -234,7 +233,8 @@ std::array<double, 3> ReadCentre(const Report& report)
              "Y = ... Z = ...\")");
     const std::size_t next = *at + 4;
     const std::string unit = report.BracketAt(next);
-    const std::optional<LengthScale> scale = unit.empty() ? LengthScale::Mm : LengthNamed(unit);
+    const std::optional<LengthScale> scale = unit.empty() ? LengthScale::Mm
+                                                          : Named(unit, kLengthWords);
     if (!scale)
         Fail("the centre of mass is in \"" + unit + "\"; ORV reads a report's lengths in "
              + kLengthsTaken);
@@ -246,7 +246,8 @@ std::array<double, 3> ReadCentre(const Report& report)
         const std::optional<double> value = report.ValueOf(names[i], from, &found);
         if (!value)
             Fail(std::string("the centre of mass has no number for ") + names[i]);
-        centre[static_cast<std::size_t>(i)] = *value * MillimetresIn(*scale);
+        centre[static_cast<std::size_t>(i)] = Finite(
+            *value * MillimetresIn(*scale), std::string("the centre of mass's ") + names[i]);
         from = found + 3;
     }
     return centre;
@@ -298,7 +299,8 @@ std::array<double, 6> ReadMoments(const Report& report)
                                          OffDiagonal(report, "Lzx", "Lxz")};
     const double per = PerKgCm2(scale->first, scale->second);
     std::array<double, 6> moments{};
-    std::ranges::transform(given, moments.begin(), [per](double v) { return v / per; });
+    for (std::size_t i = 0; i < given.size(); ++i)
+        moments[i] = Finite(given[i] / per, "a moment of inertia");
     return moments;
 }
 

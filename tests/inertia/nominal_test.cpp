@@ -422,6 +422,19 @@ std::vector<BadText> BadTextCases()
                   "Moments of inertia: ( slugs * square feet )\nTaken at the center of mass "
                   "and aligned"),
          "the moments of inertia are in \"slugs*squarefeet\""},
+        // In range as given, beyond a double's in grams and kg-cm^2.
+        {"HugeMass", Replaced(report, "200.00 grams", "1e306 kilograms"), "the mass is too large"},
+        {"HugeCentre",
+         Replaced(Replaced(report, "( millimeters )", "( meters )"), "Y = -20.00", "Y = -1e306"),
+         "the centre of mass's Y is too large"},
+        {"HugeMoment",
+         Replaced(Replaced(report,
+                           "Moments of inertia: ( grams *  square millimeters )\nTaken at the "
+                           "center of mass and aligned",
+                           "Moments of inertia: ( kilograms * square meters )\nTaken at the "
+                           "center of mass and aligned"),
+                  "Lzz = 350000.00", "Lzz = 1e305"),
+         "a moment of inertia is too large"},
         {"MomentsNotSquared",
          Replaced(report,
                   "Moments of inertia: ( grams *  square millimeters )\nTaken at the center of "

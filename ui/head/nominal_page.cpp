@@ -138,7 +138,8 @@ NominalPage::NominalPage(QWidget* parent)
     for (std::size_t i = 0; i < 3; ++i)
         grid->addWidget(m_values[7 + i], 3, 1 + static_cast<int>(i));
     lblNominalConvention->setObjectName(QStringLiteral("lblNominalConvention"));
-    cmdNominalConvention->setAccessibleName(QStringLiteral("Read in the other convention"));
+    cmdNominalConvention->setAccessibleName(
+        QStringLiteral("Read the pasted off-diagonal numbers in the other convention"));
     cmdNominalConvention->setToolTip(
         QStringLiteral("The pasted off-diagonal numbers were the other convention's: negate them"));
     connect(cmdNominalConvention, &QPushButton::clicked, this,
