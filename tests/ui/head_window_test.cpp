@@ -9,6 +9,7 @@
 #include "ui/head/frm_head.h"
 #include "ui/head/head_numbers.h"
 #include "ui/head/head_view.h"
+#include "ui/head/nominal_page.h"
 #include "ui/main/clipboard_text.h"
 #include "ui/main/club_table.h"
 #include "ui/platform/instrument_uncertainties.h"
@@ -354,6 +355,16 @@ TEST_F(HeadWindowTest, CtrlCCopiesWhatIsSelectedInTheHeadWindow)
     auto* grid = Control<ui::SpreadGrid>(*window, "fpSpread1");
     EXPECT_EQ(copy(grid), ui::ClubsAsTabText(data.ClubList, std::vector<int>{window->ActiveRow()},
                                              ui::ClubTable::Headers()));
+}
+
+// The Nominal tab's boxes scroll in a narrow dock: the head window is no
+// wider than its numbers need, so that it fits beside the grids on a
+// laptop's screen.
+TEST_F(HeadWindowTest, TheNominalTabDoesNotWidenTheHeadWindow)
+{
+    const int nominal = Head().Nominal().minimumSizeHint().width();
+    EXPECT_LT(Head().minimumSizeHint().width(), nominal);
+    EXPECT_LE(window->minimumSizeHint().width(), window->centralWidget()->minimumWidth() + nominal);
 }
 
 TEST_F(HeadWindowTest, F1OpensTheManualAtItsSection)

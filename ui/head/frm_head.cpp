@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QSvgGenerator>
@@ -141,7 +142,15 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     tabHead->setObjectName(QStringLiteral("tabHead"));
     tabHead->setAccessibleName(QStringLiteral("Numbers and nominal of the head"));
     tabHead->addTab(numbersSide, QStringLiteral("N&umbers"));
-    tabHead->addTab(m_nominalPage, QStringLiteral("&Nominal"));
+    // The nominal's boxes scroll sideways in a narrow dock rather than
+    // widening it past a laptop's screen beside the grids.
+    auto* nominalScroll = new QScrollArea(tabHead);
+    nominalScroll->setObjectName(QStringLiteral("scrNominal"));
+    nominalScroll->setAccessibleName(QStringLiteral("Nominal of the head"));
+    nominalScroll->setFrameShape(QFrame::NoFrame);
+    nominalScroll->setWidgetResizable(true);
+    nominalScroll->setWidget(m_nominalPage);
+    tabHead->addTab(nominalScroll, QStringLiteral("&Nominal"));
     tabHead->setDocumentMode(true);
     connect(m_nominalPage, &NominalPage::NominalChosen, this,
             [this](const std::optional<HeadNominal>& nominal) {
