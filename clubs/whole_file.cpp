@@ -258,12 +258,10 @@ void WriteAll(int fd, std::string_view data, const std::filesystem::path& target
     }
 }
 
-// Creates the file `name` names, its last six characters replaced by a
-// random choice that no file of the folder has yet, with `mode` less the
-// process's umask (or as the folder's default ACL has it), as any program's
-// new file gets it. The umask is never read: changing it to read it would
-// change it for every other thread too.
-int CreateUniqueFile(std::string& name, mode_t mode)
+// Runs `make` on `name` with its last six characters replaced by a
+// random choice, until it finds no file of that name (EEXIST); its result,
+// or -1 with errno set.
+int WithUniqueName(std::string& name, const std::function<int(const char*)>& make)
 {
     static constexpr std::string_view kLetters =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -274,12 +272,34 @@ int CreateUniqueFile(std::string& name, mode_t mode)
     for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
         for (std::size_t i = name.size() - kRandomLetters; i < name.size(); ++i)
             name[i] = kLetters[letter(random)];
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        const int result = make(name.c_str());
+        if (result >= 0 || errno != EEXIST)
+            return result;
     }
     errno = EEXIST;
     return -1;
+}
+
+// Creates the file `name` names, its last six characters replaced by a
+// random choice that no file of the folder has yet, with `mode` less the
+// process's umask (or as the folder's default ACL has it), as any program's
+// new file gets it. The umask is never read: changing it to read it would
+// change it for every other thread too.
+int CreateUniqueFile(std::string& name, mode_t mode)
+{
+    return WithUniqueName(name, [mode](const char* path) {
+        return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    });
+}
+
+// A new file without a name in `folder`, where the file system has them
+// (O_TMPFILE) and it can be given a name later (through /proc/self/fd);
+// -1 where not.
+int CreateUnnamedFile(const std::filesystem::path& folder, mode_t mode)
+{
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return -1;
+    return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 }
 
 void SyncFolder(const std::filesystem::path& folder)
@@ -337,8 +357,13 @@ void WholeFileWriter::CreateTemporary(const struct stat* existing)
     // A short fixed name fits beside any file name the folder allows.
     m_temporary = (FolderOf(m_target) / ".orv-XXXXXX").string();
     // Never readable by more users than the file it replaces: a reader who
-    // opened it early would read on once its mode is set.
-    m_fd = CreateUniqueFile(m_temporary, existing ? (existing->st_mode & 0777) : 0666);
+    // opened it early would read on once its mode is set. Without a name
+    // until Commit where the file system allows: a kill leaves nothing.
+    const mode_t mode = existing ? (existing->st_mode & 0777) : 0666;
+    m_fd = CreateUnnamedFile(FolderOf(m_target), mode);
+    m_unnamed = m_fd >= 0;
+    if (!m_unnamed)
+        m_fd = CreateUniqueFile(m_temporary, mode);
     if (m_fd < 0) {
         const int error = errno;
         m_temporary.clear();
@@ -350,7 +375,8 @@ void WholeFileWriter::CreateTemporary(const struct stat* existing)
                             std::errc::permission_denied);
         ThrowWriteError(m_path, error);
     }
-    RegisterTemporary(m_temporary.c_str());
+    if (!m_unnamed)
+        RegisterTemporary(m_temporary.c_str());
     if (existing) {
         // Owner and group as they were, as far as this user may give them.
         if (::fchown(m_fd, existing->st_uid, existing->st_gid) != 0)
@@ -440,7 +466,7 @@ void WholeFileWriter::Release() noexcept
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    if (!m_committed && !m_temporary.empty())
+    if (!m_committed && !m_temporary.empty() && !m_unnamed)
         ::unlink(m_temporary.c_str());
     UnregisterTemporary(m_temporary.c_str());
 }
@@ -504,6 +530,11 @@ void WholeFileWriter::Commit()
         ::close(fd);
         ThrowWriteError(m_path, error);
     }
+    if (m_unnamed && !NameUnnamed(fd)) {
+        const int error = errno;
+        ::close(fd);
+        ThrowWriteError(m_path, error);
+    }
     if (::close(fd) != 0)
         ThrowWriteError(m_path, errno);
     if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
@@ -511,6 +542,23 @@ void WholeFileWriter::Commit()
     m_committed = true;
     UnregisterTemporary(m_temporary.c_str());
     SyncFolder(FolderOf(m_target));
+}
+
+bool WholeFileWriter::NameUnnamed(int fd)
+{
+    // A name beside the target for the moment until the rename, which
+    // replaces the target atomically (a link cannot).
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (WithUniqueName(m_temporary,
+                       [&self](const char* name) {
+                           return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name,
+                                           AT_SYMLINK_FOLLOW);
+                       })
+        != 0)
+        return false;
+    m_unnamed = false;
+    RegisterTemporary(m_temporary.c_str());
+    return true;
 }
 
 void RemoveNewFilesOnSignals()

@@ -1,8 +1,9 @@
 // Writing a file whole or not at all: the bytes go to a new file beside the
 // target, which replaces the target only once every byte is written and
-// flushed to disk. A failure at any point leaves an existing file exactly as
-// it was and removes the new one. The disk starts writing as the bytes come,
-// so that the final flush waits only for the last of them.
+// flushed to disk. Where the file system has them (O_TMPFILE), the new file
+// has no name until then, so that even SIGKILL leaves nothing of it. A failure at any point leaves
+// an existing file exactly as it was and removes the new one. The disk starts writing as the bytes
+// come, so that the final flush waits only for the last of them.
 //
 // The target is the file at the end of any links (a dangling link gets its
 // file created), followed one name at a time as the kernel follows them:
@@ -59,10 +60,14 @@ private:
     void OpenDescriptor(int descriptor);
     void OpenOthersDescriptor();
     void OpenStream(mode_t kind);
+    // Gives the unnamed new file a name beside the target; false, with
+    // errno set, when it cannot.
+    [[nodiscard]] bool NameUnnamed(int fd);
 
     std::filesystem::path m_path;   // as the caller named it, for messages
     std::filesystem::path m_target; // the file the links lead to
     std::string m_temporary;        // empty when writing the target directly
+    bool m_unnamed = false;         // the new file has no name yet (O_TMPFILE)
     int m_fd = -1;
     mode_t m_mode = 0; // the file's mode once written
     std::string m_buffer;

@@ -65,17 +65,21 @@ protected:
         SaveDataFile(Path(name), list);
     }
 
-    // The writer's new files in the folder; the bytes in the last one.
+    // The writer's new files in the folder, named or not yet named, of any
+    // process; the bytes in the last one.
     int NewFiles(std::uintmax_t* bytes = nullptr) const
     {
-        int count = 0;
+        std::vector<std::filesystem::path> files = testing::UnnamedFilesIn(folder.path(), "");
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            if (entry.path().filename().string().starts_with(".orv-")) {
-                ++count;
-                if (bytes)
-                    *bytes = entry.file_size();
-            }
-        return count;
+            if (entry.path().filename().string().starts_with(".orv-"))
+                files.push_back(entry.path());
+        for (const std::filesystem::path& file : files) {
+            std::error_code gone;
+            const std::uintmax_t size = std::filesystem::file_size(file, gone);
+            if (bytes && !gone)
+                *bytes = size;
+        }
+        return static_cast<int>(files.size());
     }
 
     // orv-calc report of 400 heads over old.pdf, started and left running

@@ -22,6 +22,7 @@ using testing::kNobody;
 using testing::ReadWholeFile;
 using testing::TemporaryFolder;
 using testing::TricklingSource;
+using testing::UnnamedFilesIn;
 
 ClubList ThreeClubs()
 {
@@ -159,13 +160,16 @@ TEST(FileBoundary, ANewFileFollowsTheUmaskAndASavedOneKeepsItsMode)
             }
             WholeFileWriter file(path);
             file.Write("written");
-            for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-                struct stat written { };
-                if (entry.path() != path
-                    && (::stat(entry.path().c_str(), &written) != 0
-                        || (written.st_mode & 07777 & ~c.mode) != 0))
-                    return 3;
-            }
+            std::vector<std::filesystem::path> written = UnnamedFilesIn(folder.path());
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                if (entry.path() != path)
+                    written.push_back(entry.path());
+            if (written.size() != 1)
+                return 6;
+            struct stat mode { };
+            if (::stat(written.front().c_str(), &mode) != 0
+                || (mode.st_mode & 07777 & ~c.mode) != 0)
+                return 3;
             file.Commit();
             struct stat saved { };
             if (::stat(path.c_str(), &saved) != 0 || (saved.st_mode & 07777) != c.mode)

@@ -244,7 +244,7 @@ TEST(WholeFile, ASignalDuringTheWriteRemovesTheNewFile)
             RemoveNewFilesOnSignals();
             WholeFileWriter file(path);
             file.Write(std::string(1 << 20, 'x'));
-            if (FilesIn(folder.path()) != 2)
+            if (FilesIn(folder.path()) + testing::UnnamedFilesIn(folder.path()).size() != 2)
                 return 3;
             ::raise(signal);
             return 4;
@@ -253,6 +253,30 @@ TEST(WholeFile, ASignalDuringTheWriteRemovesTheNewFile)
         EXPECT_EQ(FilesIn(folder.path()), 1u) << signal;
         EXPECT_EQ(ReadWholeFile(path), "old\n");
     }
+}
+
+// SIGKILL, which no handler sees, in the middle of a write: where the file
+// system has unnamed files, nothing of the new file stays.
+TEST(WholeFile, AKillDuringTheWriteLeavesNoNewFile)
+{
+    TemporaryFolder folder;
+    const auto path = folder.path() / "report.pdf";
+    WriteWholeFile(path, "old\n");
+    const int probe = ::open(folder.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "the file system has no unnamed files";
+    ::close(probe);
+    const int status = InChildProcess([&] {
+        WholeFileWriter file(path);
+        file.Write(std::string(1 << 20, 'x'));
+        if (testing::UnnamedFilesIn(folder.path()).size() != 1)
+            return 3;
+        ::raise(SIGKILL);
+        return 4;
+    });
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(FilesIn(folder.path()), 1u);
+    EXPECT_EQ(ReadWholeFile(path), "old\n");
 }
 
 } // namespace

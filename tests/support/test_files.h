@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <cstdint>
 
@@ -71,6 +72,34 @@ inline void WriteLargestSparseDocument(const std::filesystem::path& path,
     }
     (void)::ftruncate(fd, static_cast<off_t>(records * kRecord));
     ::close(fd);
+}
+
+// The new files without a name (O_TMPFILE) in `folder` that a process
+// (every process when `process` is empty) holds open: the paths of their
+// descriptors under /proc, through which they can be looked at.
+inline std::vector<std::filesystem::path> UnnamedFilesIn(const std::filesystem::path& folder,
+                                                         const std::string& process = "self")
+{
+    std::vector<std::filesystem::path> processes;
+    if (!process.empty())
+        processes.push_back(std::filesystem::path("/proc") / process);
+    else
+        for (const auto& entry : std::filesystem::directory_iterator("/proc"))
+            if (entry.path().filename().string().find_first_not_of("0123456789")
+                == std::string::npos)
+                processes.push_back(entry.path());
+    std::vector<std::filesystem::path> unnamed;
+    for (const std::filesystem::path& each : processes) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(each / "fd", error)) {
+            std::error_code gone;
+            const std::string target = std::filesystem::read_symlink(entry.path(), gone).string();
+            if (!gone && target.starts_with(folder.string() + "/#")
+                && target.ends_with(" (deleted)"))
+                unnamed.push_back(entry.path());
+        }
+    }
+    return unnamed;
 }
 
 } // namespace orv::testing
