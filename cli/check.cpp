@@ -1,6 +1,7 @@
 #include "cli/check.h"
 
 #include "cli/csv.h"
+#include "cli/setups_csv.h"
 #include "inertia/assessment.h"
 #include "inertia/nominal_comparison.h"
 #include "inertia/readings.h"
@@ -124,6 +125,8 @@ std::vector<std::string> HeaderRow(const CheckRequest& request)
         }
         row.emplace_back("Nominal");
     }
+    if (request.withFit)
+        row.insert(row.end(), kFitColumns.begin(), kFitColumns.end());
     return row;
 }
 
@@ -216,6 +219,9 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
                              std::chars_format::general, 6));
         fields.Add(OverallVerdictText(comparison));
     }
+    if (request.withFit)
+        for (const std::string& field : FitFields(readings, request.fixture, request.uncertainties))
+            fields.Add(field);
     fields.End();
     return !findings.empty();
 }

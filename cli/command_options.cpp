@@ -22,8 +22,9 @@ constexpr double kLargestAmount = FLT_MAX;
 constexpr unsigned kCheck = 1;
 constexpr unsigned kReport = 2;
 constexpr unsigned kPlot = 4;
+constexpr unsigned kFit = 8;
 constexpr std::pair<unsigned, std::string_view> kCommandNames[] = {
-    {kCheck, "check"}, {kReport, "report"}, {kPlot, "plot"}};
+    {kCheck, "check"}, {kReport, "report"}, {kPlot, "plot"}, {kFit, "fit"}};
 
 // What any option of either command asks for.
 struct Options {
@@ -34,6 +35,7 @@ struct Options {
     bool withAxes = false;
     bool withNominal = false;
     bool withReadings = false;
+    bool withFit = false;
     MomentUnit unit = MomentUnit::KgCm2;
     int only = 0;
     std::optional<MeasuringFrame> frame;
@@ -150,17 +152,21 @@ std::string ReadUnit(const std::string& option, const std::string& text, Options
 }
 
 constexpr Option kOptions[] = {
-    {"--u-mass", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::mass>},
-    {"--u-cm", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::centre>},
-    {"--u-moment", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::reading>},
-    {"--u-volume", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::volume>},
-    {"--u-lie", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::lieAngle>},
+    {"--u-mass", kCheck | kReport | kPlot | kFit, true, ReadUncertainty<&InputUncertainties::mass>},
+    {"--u-cm", kCheck | kReport | kPlot | kFit, true, ReadUncertainty<&InputUncertainties::centre>},
+    {"--u-moment", kCheck | kReport | kPlot | kFit, true,
+     ReadUncertainty<&InputUncertainties::reading>},
+    {"--u-volume", kCheck | kReport | kPlot | kFit, true,
+     ReadUncertainty<&InputUncertainties::volume>},
+    {"--u-lie", kCheck | kReport | kPlot | kFit, true,
+     ReadUncertainty<&InputUncertainties::lieAngle>},
     {"--hints", kCheck, false, Set<&Options::withHints>},
     {"--rules", kCheck, false, Set<&Options::withRules>},
     {"--axes", kCheck, false, Set<&Options::withAxes>},
     {"--nominal", kCheck, false, Set<&Options::withNominal>},
     {"--readings", kCheck, false, Set<&Options::withReadings>},
-    {"--units", kCheck | kReport | kPlot, true, ReadUnit},
+    {"--fit", kCheck, false, Set<&Options::withFit>},
+    {"--units", kCheck | kReport | kPlot | kFit, true, ReadUnit},
     {"--only", kReport, true, ReadRow},
     {"--frame", kCheck | kReport | kPlot, true, ReadFrame},
     {"--x", kPlot, true, ReadQuantity<&Options::xQuantity>},
@@ -237,6 +243,7 @@ CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
     // A head's readings give its results an uncertainty of their own.
     request.withUncertainties = read.options.withUncertainties || read.options.withReadings;
     request.withReadings = read.options.withReadings;
+    request.withFit = read.options.withFit;
     request.uncertainties = read.options.uncertainties;
     request.withHints = read.options.withHints;
     request.withRules = read.options.withRules;
@@ -276,6 +283,18 @@ PlotArguments ReadPlotArguments(std::span<const std::string> arguments)
     return {PlotCommand{read.files[0], OutputPath(output), *format, read.options.xQuantity,
                         read.options.yQuantity, read.options.uncertainties, read.options.unit,
                         read.options.frame},
+            {}};
+}
+
+FitArguments ReadFitArguments(std::span<const std::string> arguments)
+{
+    const Arguments read = ReadArguments(kFit, arguments);
+    if (!read.problem.empty())
+        return {std::nullopt, read.problem};
+    if (read.files.empty() || read.files.size() > 2)
+        return {};
+    return {FitCommand{read.files[0], read.files.size() == 2 ? read.files[1] : std::string(),
+                       read.options.uncertainties, read.options.unit},
             {}};
 }
 

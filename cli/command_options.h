@@ -1,4 +1,4 @@
-// The options of orv-calc's check, report and plot commands, read from one
+// The options of orv-calc's check, report, plot and fit commands, read from one
 // table: the --u-... uncertainties they take and the options each has of
 // its own, so that all name a wrong option or value in the same words.
 #pragma once
@@ -40,6 +40,14 @@ struct PlotCommand {
     std::optional<MeasuringFrame> frame; // --frame; else the document's
 };
 
+// What `fit` is asked for.
+struct FitCommand {
+    std::string input;
+    std::string output; // empty: standard output
+    InputUncertainties uncertainties;
+    MomentUnit unit = MomentUnit::KgCm2;
+};
+
 // A command's request from its arguments (after the command's word), or
 // nothing when they are not of its form; then `problem` names, where it
 // can, the option or value that is wrong ("--u-mass: "abc" is not a
@@ -52,6 +60,7 @@ template <typename Request> struct CommandArguments {
 using CheckArguments = CommandArguments<CheckRequest>;
 using ReportArguments = CommandArguments<ReportCommand>;
 using PlotArguments = CommandArguments<PlotCommand>;
+using FitArguments = CommandArguments<FitCommand>;
 
 // An output file as named on the command line: "-" is standard output, as
 // for every shell tool, written to as /dev/stdout is.
@@ -59,6 +68,7 @@ using PlotArguments = CommandArguments<PlotCommand>;
 
 [[nodiscard]] CheckArguments ReadCheckArguments(std::span<const std::string> arguments);
 [[nodiscard]] ReportArguments ReadReportArguments(std::span<const std::string> arguments);
+[[nodiscard]] FitArguments ReadFitArguments(std::span<const std::string> arguments);
 // An unknown quantity is named ("--x: "Foo" is no quantity: ...").
 [[nodiscard]] PlotArguments ReadPlotArguments(std::span<const std::string> arguments);
 // The format a picture's file name ends in (".svg", ".PNG"); nothing for

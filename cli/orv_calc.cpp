@@ -8,6 +8,7 @@
 #include "cli/read_and_compute.h"
 #include "cli/readings_csv.h"
 #include "cli/report_program.h"
+#include "cli/setups_csv.h"
 #include "clubs/club_file.h"
 #include "clubs/whole_file.h"
 #include "orv_version.h"
@@ -18,6 +19,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -42,7 +45,7 @@ constexpr const char* kUsage =
     "  check IN.orv [OUT.csv] [--u-mass G] [--u-cm MM] [--u-moment V | --u-moment P%]\n"
     "        [--u-volume CC] [--u-lie DEG] [--hints] [--rules]\n"
     "        [--frame lie-0|entered-lie|fixed-lie=DEG] [--axes] [--units UNIT] [--nominal]\n"
-    "        [--readings]\n"
+    "        [--readings] [--fit]\n"
     "                              the findings on every club's readings, with the\n"
     "                              uncertainty of each result when any --u option is\n"
     "                              given (exit status 3 when a club has a finding);\n"
@@ -55,7 +58,10 @@ constexpr const char* kUsage =
     "                              Type A uncertainty; a head with readings has its\n"
     "                              own uncertainties, the --u options' combined with\n"
     "                              its readings' spread; --nominal: each head less its\n"
-    "                              CAD nominal and the verdict on its tolerances\n"
+    "                              CAD nominal and the verdict on its tolerances;\n"
+    "                              --fit: each head's fit of the tensor over its\n"
+    "                              set-ups (FitN, FitDoF, FitChi2, FitP, FitWorst,\n"
+    "                              FitWorstW); every set-up needs an uncertainty\n"
     "  report IN.orv OUT.pdf [--u-...] [--only ROW] [--frame ...] [--units UNIT]\n"
     "                              the measurement report as PDF: a summary of every\n"
     "                              head, then a page per head, moments in UNIT\n"
@@ -75,6 +81,19 @@ constexpr const char* kUsage =
     "  nominal IN.orv NOMINAL.csv OUT.orvw\n"
     "                              the heads' CAD nominals and tolerances from a CSV,\n"
     "                              a row per ClubNo, kept in the workbook OUT.orvw\n"
+    "  setups IN.orv SETUPS.csv OUT.orvw\n"
+    "                              the fixture's set-ups from a CSV of SetUp,Nx,Ny,Nz\n"
+    "                              (lines through the origin), kept in the workbook;\n"
+    "                              readings then name them in the Quantity column\n"
+    "  fit IN.orv [OUT.csv] [--u-...] [--units UNIT]\n"
+    "                              the fit of each head's tensor over its set-ups: a\n"
+    "                              row per head and set-up with its residual,\n"
+    "                              redundancy, w, MDB and flag\n"
+    "  plan SETUPS.csv [--u U] | plan --proposal 9|10\n"
+    "                              how well a set of set-ups can measure: cond(A),\n"
+    "                              each element's standard deviation, the least\n"
+    "                              redundancy and the largest MDB; or a nine- or\n"
+    "                              ten-axis set as a set-ups CSV\n"
     "\n"
     "Every IN.orv may be a club data file or an ORV workbook (.orvw), told apart by\n"
     "content; OUT.orv of recompute and import is a workbook when it ends in .orvw.\n"
@@ -83,6 +102,13 @@ constexpr const char* kUsage =
 
 // A failure to report with its reason, ending the command with status 1.
 class CommandFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A command asked for what its arguments cannot give, found only once the
+// document is read: status 2, as for wrong arguments.
+class UsageFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -308,6 +334,12 @@ bool Check(const CheckRequest& request, std::ostream& out)
             if (request.withNominal)
                 judged.nominals = extras.Nominals;
             judged.readings = extras.Readings;
+            judged.fixture = FixtureOf(extras);
+            if (request.withFit && !(request.uncertainties.reading > 0))
+                if (const auto missing = SetUpWithoutUncertainty(extras, request.uncertainties))
+                    throw UsageFailure("--fit: " + *missing
+                                       + ": give --u-moment, or two readings or more of every"
+                                         " set-up");
             // Only the rules read the frame and the types.
             if (!request.withRules)
                 return;
@@ -498,6 +530,90 @@ void Nominal(std::span<const std::string> args, std::ostream& err)
     WriteDocumentAs(args[2], document, err);
 }
 
+// The fixture's set-ups are kept in a workbook only; nothing is written
+// when a row is wrong or a head's readings would lose their set-up.
+void SetUps(std::span<const std::string> args, std::ostream& err)
+{
+    if (FormatForName(args[2]) != DocumentFormat::Workbook)
+        throw CommandFailure(args[2]
+                             + " is not a workbook (.orvw): a club data file has no place"
+                               " for the fixture's set-ups");
+    RefuseSameFile(args[1], args[2]);
+    Document document = ReadWholeDocument(args[0]);
+    try {
+        SetFixture(document, ReadSetUpsCsv(ReadWholeText(args[1])).fixture);
+    } catch (const InputFileError& error) {
+        throw CommandFailure(error.what());
+    } catch (const SetUpsCsvError& error) {
+        throw CommandFailure(args[1] + ", " + error.what());
+    }
+    WriteDocumentAs(args[2], document, err);
+}
+
+// A row per head and set-up, the heads in list order.
+void Fit(const FitCommand& request, std::ostream& out)
+{
+    std::vector<HeadReadings> readings;
+    std::vector<SetUp> fixture;
+    WriteCsvOfClubs(
+        request.input, request.output,
+        [&](const WorkbookExtras&) { return FitHeader(request.unit); },
+        [&](std::string& row, std::size_t slot, const ClubRecord& club) {
+            if (slot > 0 && slot < readings.size())
+                AppendFitRows(row, club.Measurements, readings[slot], fixture,
+                              request.uncertainties, request.unit);
+        },
+        out,
+        [&](const WorkbookExtras& extras) {
+            readings = extras.Readings;
+            fixture = FixtureOf(extras);
+        });
+}
+
+constexpr const char* kPlanUsage = "Usage: orv-calc plan SETUPS.csv [--u U]\n"
+                                   "       orv-calc plan --proposal 9|10\n";
+
+ExitStatus Plan(std::span<const std::string> args, std::ostream& out, std::ostream& err)
+{
+    const auto wrong = [&err](const std::string& problem) {
+        if (!problem.empty())
+            err << "orv-calc: " << problem << "\n\n";
+        err << kPlanUsage;
+        return ExitStatus::WrongUsage;
+    };
+    if (args.size() == 2 && args[0] == "--proposal") {
+        const std::optional<std::string> csv = ProposalCsv(args[1] == "9"    ? 9
+                                                           : args[1] == "10" ? 10
+                                                                             : 0);
+        if (!csv)
+            return wrong("--proposal: \"" + args[1] + "\" is neither 9 nor 10");
+        out << *csv;
+        return ExitStatus::Success;
+    }
+    std::optional<double> u;
+    if (args.size() == 3 && args[1] == "--u") {
+        double value = 0;
+        const std::string& text = args[2];
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (read.ec != std::errc{} || read.ptr != text.data() + text.size() || !(value > 0)
+            || !std::isfinite(value))
+            return wrong("--u: \"" + text + "\" is not a number above 0");
+        u = value;
+    } else if (args.size() != 1 || args[0].starts_with("--")) {
+        return wrong("");
+    }
+    try {
+        out << PlanText(ReadSetUpsCsv(ReadWholeText(args[0])).listed, u);
+    } catch (const InputFileError& error) {
+        err << "orv-calc: " << error.what() << '\n';
+        return ExitStatus::BadData;
+    } catch (const SetUpsCsvError& error) {
+        err << "orv-calc: " << args[0] << ", " << error.what() << '\n';
+        return ExitStatus::BadData;
+    }
+    return ExitStatus::Success;
+}
+
 // A command that paints, in a program of its own: its arguments are read
 // here, as every command's are, so that a wrong one needs no Qt.
 template <typename Request>
@@ -546,19 +662,26 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
         return Report(rest, err);
     if (command == "plot")
         return Painting(rest, err, ReadPlotArguments, kPlotUsage, RunPlotProgram);
+    if (command == "plan")
+        return Plan(rest, out, err);
     const CheckArguments checkArguments = command == "check" ? ReadCheckArguments(rest)
                                                              : CheckArguments{};
     const std::optional<CheckRequest>& check = checkArguments.request;
     const std::optional<ExportRequest> exported = command == "export" ? ReadExportArguments(rest)
                                                                       : std::nullopt;
+    const FitArguments fitArguments = command == "fit" ? ReadFitArguments(rest) : FitArguments{};
+    const std::optional<FitCommand>& fit = fitArguments.request;
     const bool fits = exported.has_value()
                       || ((command == "recompute" || command == "import") && rest.size() == 2)
                       || (command == "convert" && rest.size() == 2)
-                      || ((command == "nominal" || command == "readings") && rest.size() == 3)
-                      || check.has_value();
+                      || ((command == "nominal" || command == "readings" || command == "setups")
+                          && rest.size() == 3)
+                      || check.has_value() || fit.has_value();
     if (!fits) {
         if (!checkArguments.problem.empty())
             err << "orv-calc: " << checkArguments.problem << "\n\n";
+        if (!fitArguments.problem.empty())
+            err << "orv-calc: " << fitArguments.problem << "\n\n";
         err << kUsage;
         return ExitStatus::WrongUsage;
     }
@@ -566,7 +689,7 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     std::vector<std::string> files(rest.begin(), rest.end());
     if (command != "export" && files.size() == 2)
         files[1] = OutputPath(files[1]);
-    if (command == "readings")
+    if (command == "readings" || command == "setups")
         files[2] = OutputPath(files[2]);
     try {
         // Every command computes or formats on every core: the helpers start
@@ -574,7 +697,9 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
         StartHelpers();
         if (check)
             return Check(*check, out) ? ExitStatus::Findings : ExitStatus::Success;
-        if (exported)
+        if (fit)
+            Fit(*fit, out);
+        else if (exported)
             Export(*exported, out);
         else if (command == "recompute")
             Recompute(files, err);
@@ -584,11 +709,16 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
             Nominal(files, err);
         else if (command == "readings")
             Readings(files, err);
+        else if (command == "setups")
+            SetUps(files, err);
         else
             Import(files, err);
     } catch (const CommandFailure& failure) {
         err << "orv-calc: " << failure.what() << '\n';
         return ExitStatus::BadData;
+    } catch (const UsageFailure& failure) {
+        err << "orv-calc: " << failure.what() << '\n';
+        return ExitStatus::WrongUsage;
     } catch (const std::bad_alloc&) {
         err << "orv-calc: not enough memory for " << rest[0] << '\n';
         return ExitStatus::BadData;

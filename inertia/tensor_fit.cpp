@@ -111,8 +111,10 @@ TensorElements DesignRow(const Direction& n)
 FitOutcome FitTensor(std::span<const SetUpObservation> observations)
 {
     const auto n = static_cast<Eigen::Index>(observations.size());
-    const std::string refusal = "the set-ups " + NamesOf(observations)
-                                + " do not determine the tensor";
+    const std::string refusal = observations.empty()
+                                    ? std::string("no set-up determines the tensor")
+                                    : "the set-ups " + NamesOf(observations)
+                                          + " do not determine the tensor";
     if (n < kElements)
         return FitRefusal{refusal + " (fewer than six)"};
     TensorFit fit;
