@@ -5,6 +5,7 @@
 #include "inertia/assessment.h"
 #include "inertia/nominal_comparison.h"
 #include "inertia/readings.h"
+#include "inertia/tensor_fit.h"
 #include "numeric/three_digits.h"
 
 #include <charconv>
@@ -154,7 +155,8 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
     // The computation reads no texts: a copy without them allocates nothing.
     const HeadReadings& readings = ReadingsOf(request, row);
     // A head's own uncertainties: the instrument's with its readings' spread.
-    const InputUncertainties inputs = WithReadings(request.uncertainties, readings);
+    const InputUncertainties inputs = WithFittedReadings(request.uncertainties, readings,
+                                                         request.fixture);
     const Assessment assessment = Assess(
         ReadingsAsCalculated(entered), inputs,
         {.wholeComputation = false,

@@ -237,6 +237,18 @@ FitOutcome FitHead(const HeadReadings& readings, std::span<const SetUp> fixture,
     return FitTensor(std::get<std::vector<SetUpObservation>>(observations));
 }
 
+InputUncertainties WithFittedReadings(const InputUncertainties& instrument,
+                                      const HeadReadings& readings, std::span<const SetUp> fixture)
+{
+    InputUncertainties combined = WithReadings(instrument, readings);
+    if (!NeedsFit(readings))
+        return combined;
+    const FitOutcome outcome = FitHead(readings, fixture, instrument);
+    if (const auto* fit = std::get_if<TensorFit>(&outcome); fit != nullptr && fit->weighted)
+        combined.momentCovariance = fit->standardCovariance;
+    return combined;
+}
+
 std::optional<FitRefusal> TakeHeadValues(const HeadReadings& readings,
                                          std::span<const SetUp> fixture,
                                          const InputUncertainties& instrument,
