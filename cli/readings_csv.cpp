@@ -104,17 +104,13 @@ std::string SetUpNames(std::span<const SetUp> fixture)
 std::map<SessionKey, Session> ReadSessions(const Document& document, std::span<const SetUp> fixture,
                                            std::string_view csv)
 {
+    const std::vector<std::string> header = {"ClubNo", "Quantity", "Kind", "Value"};
     std::vector<CsvRow> rows;
     try {
-        rows = ParseCsv(csv);
+        rows = ParseCsvWithHeader(csv, header);
     } catch (const CsvSyntaxError& error) {
         Fail(error.line(), error.what());
     }
-    if (rows.empty())
-        Fail(1, std::string("the header ") + kReadingsCsvHeader + " is missing");
-    const std::vector<std::string> header = {"ClubNo", "Quantity", "Kind", "Value"};
-    if (rows[0].fields != header)
-        Fail(rows[0].line, std::string("the header must be ") + kReadingsCsvHeader);
     std::map<SessionKey, Session> sessions;
     const HeadsByNumber heads(document);
     for (std::size_t r = 1; r < rows.size(); ++r) {

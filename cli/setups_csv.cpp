@@ -85,17 +85,13 @@ constexpr std::array<const char*, 6> kElementNames = {"Jxx", "Jyy", "Jzz", "Jxy"
 
 SetUpsCsv ReadSetUpsCsv(std::string_view csv)
 {
+    const std::vector<std::string> header = {"SetUp", "Nx", "Ny", "Nz"};
     std::vector<CsvRow> rows;
     try {
-        rows = ParseCsv(csv);
+        rows = ParseCsvWithHeader(csv, header);
     } catch (const CsvSyntaxError& error) {
         Fail(error.line(), error.what());
     }
-    if (rows.empty())
-        Fail(1, std::string("the header ") + kSetUpsCsvHeader + " is missing");
-    const std::vector<std::string> header = {"SetUp", "Nx", "Ny", "Nz"};
-    if (rows[0].fields != header)
-        Fail(rows[0].line, std::string("the header must be ") + kSetUpsCsvHeader);
     SetUpsCsv read{{}, StandardFixture()};
     std::vector<SetUp>& fixture = read.fixture;
     std::set<std::string, std::less<>> named;
