@@ -2,6 +2,7 @@
 
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/readings.h"
+#include "inertia/tensor_fit.h"
 #include "ui/editor/frm_edit.h"
 #include "ui/head/frm_head.h"
 #include "ui/main/clipboard_text.h"
@@ -43,6 +44,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <optional>
 
 namespace orv::ui {
 namespace {
@@ -419,7 +421,13 @@ void frmMain::mnuReadings_Click()
         const HeadReadings readings = m_readings->Readings();
         StoreCalibration(m_readings->Calibration());
         ClubMeasurements club = m_data.ClubList.At(row).Measurements;
-        TakeValues(readings, club);
+        // A head read on more set-ups than the six takes its moments from
+        // the fit over the fixture's set-ups, as orv-calc readings does.
+        if (const std::optional<FitRefusal> refusal = TakeHeadValues(
+                readings, FixtureOf(m_workbookExtras), Uncertainties(), club)) {
+            m_dialogs.ShowMessage(this, QString::fromStdString(refusal->why), MessageButtons::Ok);
+            return;
+        }
         club.Azimuth = 180; // as the editor's Calculate stores every club
         StoreEditedClub(row, club, ComputeEllipsoidOfInertia(club).Results, m_table->TypeAt(row),
                         readings);
