@@ -1,6 +1,8 @@
 // orv-calc recompute of the largest document as a whole process, from its
 // start to its exit, as a user running it from a script sees it.
+#include "cli/setups_csv.h"
 #include "clubs/club_file.h"
+#include "inertia/tensor_fit.h"
 #include "tests/inertia/worked_example.h"
 
 #include <benchmark/benchmark.h>
@@ -199,5 +201,87 @@ void BM_CheckReadingsOfLargestDocumentProcess(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CheckReadingsOfLargestDocumentProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The largest document read on the ten axes of the dodecahedron instead of
+// the six standard set-ups: five readings and three tares of each (80 per
+// head, 2.6 million readings), every head's tensor fitted. Then check with
+// the readings, and with the fit's summary beside them.
+std::filesystem::path TenSetUpDocument()
+{
+    return Document().parent_path() / "orv-bench-ten-setups.orvw";
+}
+
+void BM_TenSetUpSessionOfLargestDocumentProcess(benchmark::State& state)
+{
+    WriteLargestDocument();
+    const auto folder = Document().parent_path();
+    const std::string setUps = (folder / "orv-bench-ten.csv").string();
+    const std::string fixture = (folder / "orv-bench-fixture.orvw").string();
+    const std::string session = (folder / "orv-bench-ten-session.csv").string();
+    const std::string output = TenSetUpDocument().string();
+    const std::string proposal = *orv::cli::ProposalCsv(10);
+    std::ofstream(setUps) << proposal;
+    if (RunOrvCalc({"setups", Document().c_str(), setUps.c_str(), fixture.c_str()}) != 0)
+        state.SkipWithError("orv-calc setups failed");
+    {
+        const orv::ClubMeasurements example = orv::testing::WorkedExample();
+        const double xx = example.Ixx;
+        const double yy = example.Iyy;
+        const double zz = example.Izz;
+        const orv::TensorElements theta = {xx,
+                                           yy,
+                                           zz,
+                                           example.Ixy - (xx + yy) / 2,
+                                           example.Iyz - (yy + zz) / 2,
+                                           example.Izx - (zz + xx) / 2};
+        std::ofstream csv(session);
+        csv.precision(9);
+        csv << "ClubNo,Quantity,Kind,Value\n";
+        const std::vector<orv::SetUp> ten = orv::cli::ReadSetUpsCsv(proposal).listed;
+        for (int i = 1; i <= orv::kMaxClubs; ++i)
+            for (const orv::SetUp& setUp : ten) {
+                const orv::TensorElements a = orv::DesignRow(setUp.direction);
+                double moment = 0;
+                for (std::size_t j = 0; j < a.size(); ++j)
+                    moment += a[j] * theta[j];
+                for (int r = 0; r < 5; ++r)
+                    csv << i << ',' << setUp.name << ",head," << moment + 0.4 + 0.001 * r << '\n';
+                for (int r = 0; r < 3; ++r)
+                    csv << i << ',' << setUp.name << ",tare," << 0.4 + 0.001 * r << '\n';
+            }
+    }
+    for (auto _ : state) {
+        if (RunOrvCalc({"readings", fixture.c_str(), session.c_str(), output.c_str()}) != 0)
+            state.SkipWithError("orv-calc readings failed");
+    }
+}
+BENCHMARK(BM_TenSetUpSessionOfLargestDocumentProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// check --readings of the ten-set-up document, and check --readings --fit:
+// the fit's summary should cost at most half as much again.
+void CheckTenSetUps(benchmark::State& state, bool fit)
+{
+    const std::string input = TenSetUpDocument().string();
+    const std::string output = (Document().parent_path() / "orv-bench-check-fit.csv").string();
+    std::vector<const char*> argv = {"check",      input.c_str(), output.c_str(),
+                                     "--u-moment", "0.3%",        "--readings"};
+    if (fit)
+        argv.push_back("--fit");
+    for (auto _ : state) {
+        const int status = RunOrvCalc(argv);
+        if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3))
+            state.SkipWithError("orv-calc check failed");
+    }
+}
+void BM_CheckReadingsOfTenSetUpDocumentProcess(benchmark::State& state)
+{
+    CheckTenSetUps(state, false);
+}
+BENCHMARK(BM_CheckReadingsOfTenSetUpDocumentProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_CheckFitOfTenSetUpDocumentProcess(benchmark::State& state) { CheckTenSetUps(state, true); }
+BENCHMARK(BM_CheckFitOfTenSetUpDocumentProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

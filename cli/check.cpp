@@ -1,10 +1,12 @@
 #include "cli/check.h"
 
 #include "cli/csv.h"
+#include "cli/setups_csv.h"
 #include "inertia/assessment.h"
 #include "inertia/decision_rule.h"
 #include "inertia/nominal_comparison.h"
 #include "inertia/readings.h"
+#include "inertia/tensor_fit.h"
 #include "numeric/three_digits.h"
 
 #include <cmath>
@@ -134,6 +136,8 @@ std::vector<std::string> HeaderRow(const CheckRequest& request)
         }
         row.emplace_back("Nominal");
     }
+    if (request.withFit)
+        row.insert(row.end(), kFitColumns.begin(), kFitColumns.end());
     return row;
 }
 
@@ -161,7 +165,8 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
     // The computation reads no texts: a copy without them allocates nothing.
     const HeadReadings& readings = ReadingsOf(request, row);
     // A head's own uncertainties: the instrument's with its readings' spread.
-    const InputUncertainties inputs = WithReadings(request.uncertainties, readings);
+    const InputUncertainties inputs = WithFittedReadings(request.uncertainties, readings,
+                                                         request.fixture);
     const Assessment assessment = Assess(
         ReadingsAsCalculated(entered), inputs,
         {.wholeComputation = false,
@@ -232,6 +237,9 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
                 GeneralNumber(q.difference * (q.quantity >= NominalQuantity::Txx ? per : 1), 6));
         fields.Add(OverallVerdictText(comparison));
     }
+    if (request.withFit)
+        for (const std::string& field : FitFields(readings, request.fixture, request.uncertainties))
+            fields.Add(field);
     fields.End();
     return !findings.empty();
 }

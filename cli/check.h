@@ -3,6 +3,7 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/fixture_setups.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
@@ -47,6 +48,9 @@ struct CheckRequest {
     // The document's readings by slot: a head's own combine with
     // `uncertainties`; a slot beyond them has none.
     std::vector<HeadReadings> readings;
+    // --fit: each head's fit of the tensor over the fixture's set-ups.
+    bool withFit = false;
+    std::vector<SetUp> fixture = StandardFixture();
 };
 
 // check's CSV: the header row, then one row per club in list order (the
@@ -74,7 +78,8 @@ struct CheckRequest {
 // of inertia, in the moments' unit), and Nominal: "within", "undecided",
 // "outside" and the first quantity outside ("outside CMy"), or nothing when
 // no quantity has a tolerance; every field empty for a head without a
-// nominal. Uncertainties
+// nominal; last, with the fit, FitN, FitDoF, FitChi2, FitP, FitWorst and
+// FitWorstW (empty for a head whose readings give no fit). Uncertainties
 // have three significant digits; one that does not exist reads "inf".
 [[nodiscard]] std::string CheckHeader(const CheckRequest& request);
 // Appends the row of the club at `row` of the document, as entered; true

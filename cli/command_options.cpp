@@ -25,8 +25,10 @@ constexpr unsigned kReport = 2;
 constexpr unsigned kPlot = 4;
 constexpr unsigned kNominal = 8;
 constexpr unsigned kLot = 16;
+constexpr unsigned kFit = 32;
 constexpr std::pair<unsigned, std::string_view> kCommandNames[] = {
-    {kCheck, "check"}, {kReport, "report"}, {kPlot, "plot"}, {kNominal, "nominal"}, {kLot, "lot"}};
+    {kCheck, "check"}, {kReport, "report"}, {kPlot, "plot"},
+    {kNominal, "nominal"}, {kLot, "lot"},       {kFit, "fit"}};
 
 // What any option of either command asks for.
 struct Options {
@@ -37,6 +39,7 @@ struct Options {
     bool withAxes = false;
     bool withNominal = false;
     bool withReadings = false;
+    bool withFit = false;
     MomentUnit unit = MomentUnit::KgCm2;
     int only = 0;
     std::optional<MeasuringFrame> frame;
@@ -210,20 +213,21 @@ std::string ReadConvention(const std::string& option, const std::string& text, O
 }
 
 constexpr Option kOptions[] = {
-    {"--u-mass", kCheck | kReport | kPlot | kLot, true, ReadUncertainty<&InputUncertainties::mass>},
-    {"--u-cm", kCheck | kReport | kPlot | kLot, true, ReadUncertainty<&InputUncertainties::centre>},
-    {"--u-moment", kCheck | kReport | kPlot | kLot, true,
+    {"--u-mass", kCheck | kReport | kPlot | kLot | kFit, true, ReadUncertainty<&InputUncertainties::mass>},
+    {"--u-cm", kCheck | kReport | kPlot | kLot | kFit, true, ReadUncertainty<&InputUncertainties::centre>},
+    {"--u-moment", kCheck | kReport | kPlot | kLot | kFit, true,
      ReadUncertainty<&InputUncertainties::reading>},
-    {"--u-volume", kCheck | kReport | kPlot | kLot, true,
+    {"--u-volume", kCheck | kReport | kPlot | kLot | kFit, true,
      ReadUncertainty<&InputUncertainties::volume>},
-    {"--u-lie", kCheck | kReport | kPlot | kLot, true,
+    {"--u-lie", kCheck | kReport | kPlot | kLot | kFit, true,
      ReadUncertainty<&InputUncertainties::lieAngle>},
     {"--hints", kCheck, false, Set<&Options::withHints>},
     {"--rules", kCheck, false, Set<&Options::withRules>},
     {"--axes", kCheck, false, Set<&Options::withAxes>},
     {"--nominal", kCheck, false, Set<&Options::withNominal>},
     {"--readings", kCheck, false, Set<&Options::withReadings>},
-    {"--units", kCheck | kReport | kPlot, true, ReadUnit},
+    {"--fit", kCheck, false, Set<&Options::withFit>},
+    {"--units", kCheck | kReport | kPlot | kFit, true, ReadUnit},
     {"--only", kReport, true, ReadRow},
     {"--frame", kCheck | kReport | kPlot | kLot, true, ReadFrame},
     {"--x", kPlot, true, ReadQuantity<&Options::xQuantity>},
@@ -237,7 +241,7 @@ constexpr Option kOptions[] = {
     {"--imr", kLot, true, ReadImrOutput},
 };
 
-// "check", "report", "plot", "nominal", "lot", or several joined by " and ".
+// "check", "report", "plot", "nominal", "lot", "fit", or several joined by " and ".
 std::string NamesOf(unsigned commands)
 {
     std::string names;
@@ -307,6 +311,7 @@ CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
     // A head's readings give its results an uncertainty of their own.
     request.withUncertainties = read.options.withUncertainties || read.options.withReadings;
     request.withReadings = read.options.withReadings;
+    request.withFit = read.options.withFit;
     request.uncertainties = read.options.uncertainties;
     request.withHints = read.options.withHints;
     request.withRules = read.options.withRules;
@@ -391,6 +396,18 @@ LotArguments ReadLotArguments(std::span<const std::string> arguments)
     lot.plan = read.options.plan;
     lot.imrOutput = read.options.imrOutput;
     return {lot, {}};
+}
+
+FitArguments ReadFitArguments(std::span<const std::string> arguments)
+{
+    const Arguments read = ReadArguments(kFit, arguments);
+    if (!read.problem.empty())
+        return {std::nullopt, read.problem};
+    if (read.files.empty() || read.files.size() > 2)
+        return {};
+    return {FitCommand{read.files[0], read.files.size() == 2 ? read.files[1] : std::string(),
+                       read.options.uncertainties, read.options.unit},
+            {}};
 }
 
 std::optional<PictureFormat> PictureFormatOf(const std::string& name)

@@ -1,7 +1,7 @@
-// The options of orv-calc's check, report, plot and nominal commands, read
-// from one table: the --u-... uncertainties they take and the options each
-// has of its own, so that all name a wrong option or value in the same
-// words.
+// The options of orv-calc's check, report, plot, nominal, lot and fit
+// commands, read from one table: the --u-... uncertainties they take and the
+// options each has of its own, so that all name a wrong option or value in
+// the same words.
 #pragma once
 
 #include "cli/check.h"
@@ -68,6 +68,14 @@ struct LotCommand {
     std::string imrOutput;                // --imr: the I-MR chart's table; empty: none
 };
 
+// What `fit` is asked for.
+struct FitCommand {
+    std::string input;
+    std::string output; // empty: standard output
+    InputUncertainties uncertainties;
+    MomentUnit unit = MomentUnit::KgCm2;
+};
+
 // A command's request from its arguments (after the command's word), or
 // nothing when they are not of its form; then `problem` names, where it
 // can, the option or value that is wrong ("--u-mass: "abc" is not a
@@ -82,6 +90,7 @@ using ReportArguments = CommandArguments<ReportCommand>;
 using PlotArguments = CommandArguments<PlotCommand>;
 using NominalArguments = CommandArguments<NominalCommand>;
 using LotArguments = CommandArguments<LotCommand>;
+using FitArguments = CommandArguments<FitCommand>;
 
 // An output file as named on the command line: "-" is standard output, as
 // for every shell tool, written to as /dev/stdout is.
@@ -89,6 +98,7 @@ using LotArguments = CommandArguments<LotCommand>;
 
 [[nodiscard]] CheckArguments ReadCheckArguments(std::span<const std::string> arguments);
 [[nodiscard]] ReportArguments ReadReportArguments(std::span<const std::string> arguments);
+[[nodiscard]] FitArguments ReadFitArguments(std::span<const std::string> arguments);
 // An unknown quantity is named ("--x: "Foo" is no quantity: ...").
 [[nodiscard]] PlotArguments ReadPlotArguments(std::span<const std::string> arguments);
 // --convention is refused without --club-no: a CSV names its convention

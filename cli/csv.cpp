@@ -297,4 +297,18 @@ std::string_view TrimmedOfSpaces(std::string_view text)
     return text;
 }
 
+std::vector<CsvRow> ParseCsvWithHeader(std::string_view text,
+                                       const std::vector<std::string>& header)
+{
+    std::vector<CsvRow> rows = ParseCsv(text);
+    std::string names;
+    for (const std::string& name : header)
+        names += (names.empty() ? "" : ",") + name;
+    if (rows.empty())
+        throw CsvSyntaxError(1, "the header " + names + " is missing");
+    if (rows[0].fields != header)
+        throw CsvSyntaxError(rows[0].line, "the header must be " + names);
+    return rows;
+}
+
 } // namespace orv::cli

@@ -94,5 +94,10 @@ private:
 
 // Every record of the text.
 [[nodiscard]] std::vector<CsvRow> ParseCsv(std::string_view text);
+// The rows of a CSV whose first row must be `header` (the header included);
+// throws CsvSyntaxError, with its line, for a syntax error, no header or
+// another one.
+[[nodiscard]] std::vector<CsvRow> ParseCsvWithHeader(std::string_view text,
+                                                     const std::vector<std::string>& header);
 
 } // namespace orv::cli

@@ -11,6 +11,7 @@
 #include "cli/read_and_compute.h"
 #include "cli/readings_csv.h"
 #include "cli/report_program.h"
+#include "cli/setups_csv.h"
 #include "clubs/club_file.h"
 #include "clubs/file_hold.h"
 #include "clubs/whole_file.h"
@@ -24,6 +25,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -48,7 +51,7 @@ constexpr const char* kUsage =
     "  check IN.orv [OUT.csv] [--u-mass G] [--u-cm MM] [--u-moment V | --u-moment P%]\n"
     "        [--u-volume CC] [--u-lie DEG] [--hints] [--rules]\n"
     "        [--frame lie-0|entered-lie|fixed-lie=DEG] [--axes] [--units UNIT] [--nominal]\n"
-    "        [--readings] [--decision zones|simple|guard-band|probability=P]\n"
+    "        [--readings] [--fit] [--decision zones|simple|guard-band|probability=P]\n"
     "                              the findings on every club's readings, with the\n"
     "                              uncertainty of each result when any --u option is\n"
     "                              given (exit status 3 when a club has a finding);\n"
@@ -63,7 +66,10 @@ constexpr const char* kUsage =
     "                              has its own uncertainties, the --u options'\n"
     "                              combined with its readings' spread; --nominal:\n"
     "                              each head less its CAD nominal and the verdict on\n"
-    "                              its tolerances\n"
+    "                              its tolerances; --fit: each head's fit of the\n"
+    "                              tensor over its set-ups (FitN, FitDoF, FitChi2,\n"
+    "                              FitP, FitWorst, FitWorstW); every set-up needs an\n"
+    "                              uncertainty\n"
     "  report IN.orv OUT.pdf [--u-...] [--only ROW] [--frame ...] [--units UNIT]\n"
     "         [--decision RULE]\n"
     "                              the measurement report as PDF: a summary of every\n"
@@ -101,6 +107,19 @@ constexpr const char* kUsage =
     "                              the lab's archive in PostgreSQL: publish heads as\n"
     "                              revisions, find them, take them into a workbook,\n"
     "                              sign them off (orv-calc archive for its usage)\n"
+    "  setups IN.orv SETUPS.csv OUT.orvw\n"
+    "                              the fixture's set-ups from a CSV of SetUp,Nx,Ny,Nz\n"
+    "                              (lines through the origin), kept in the workbook;\n"
+    "                              readings then name them in the Quantity column\n"
+    "  fit IN.orv [OUT.csv] [--u-...] [--units UNIT]\n"
+    "                              the fit of each head's tensor over its set-ups: a\n"
+    "                              row per head and set-up with its residual,\n"
+    "                              redundancy, w, MDB and flag\n"
+    "  plan SETUPS.csv [--u U] | plan --proposal 9|10\n"
+    "                              how well a set of set-ups can measure: cond(A),\n"
+    "                              each element's standard deviation, the least\n"
+    "                              redundancy and the largest MDB; or a nine- or\n"
+    "                              ten-axis set as a set-ups CSV\n"
     "\n"
     "Every IN.orv may be a club data file or an ORV workbook (.orvw), told apart by\n"
     "content; OUT.orv of recompute and import is a workbook when it ends in .orvw.\n"
@@ -109,6 +128,13 @@ constexpr const char* kUsage =
 
 // A failure to report with its reason, ending the command with status 1.
 class CommandFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A command asked for what its arguments cannot give, found only once the
+// document is read: status 2, as for wrong arguments.
+class UsageFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -384,6 +410,12 @@ bool Check(const CheckRequest& request, std::ostream& out)
             if (request.withNominal)
                 judged.nominals = extras.Nominals;
             judged.readings = extras.Readings;
+            judged.fixture = FixtureOf(extras);
+            if (request.withFit && !(request.uncertainties.reading > 0))
+                if (const auto missing = SetUpWithoutUncertainty(extras, request.uncertainties))
+                    throw UsageFailure("--fit: " + *missing
+                                       + ": give --u-moment, or two readings or more of every"
+                                         " set-up");
             // Only the rules read the frame and the types.
             if (!request.withRules)
                 return;
@@ -593,6 +625,91 @@ void Nominal(const NominalCommand& command, std::ostream& err)
     WriteDocumentAs(command.output, document, err, hold);
 }
 
+// The fixture's set-ups are kept in a workbook only; nothing is written
+// when a row is wrong or a head's readings would lose their set-up.
+void SetUps(std::span<const std::string> args, std::ostream& err)
+{
+    if (FormatForName(args[2]) != DocumentFormat::Workbook)
+        throw CommandFailure(args[2]
+                             + " is not a workbook (.orvw): a club data file has no place"
+                               " for the fixture's set-ups");
+    RefuseSameFile(args[1], args[2]);
+    const std::optional<FileHold> hold = HoldIfInPlace(args[0], args[2]);
+    Document document = ReadWholeDocument(args[0]);
+    try {
+        SetFixture(document, ReadSetUpsCsv(ReadWholeText(args[1])).fixture);
+    } catch (const InputFileError& error) {
+        throw CommandFailure(error.what());
+    } catch (const SetUpsCsvError& error) {
+        throw CommandFailure(args[1] + ", " + error.what());
+    }
+    WriteDocumentAs(args[2], document, err, hold);
+}
+
+// A row per head and set-up, the heads in list order.
+void Fit(const FitCommand& request, std::ostream& out)
+{
+    std::vector<HeadReadings> readings;
+    std::vector<SetUp> fixture;
+    WriteCsvOfClubs(
+        request.input, request.output,
+        [&](const WorkbookExtras&) { return FitHeader(request.unit); },
+        [&](std::string& row, std::size_t slot, const ClubRecord& club) {
+            if (slot > 0 && slot < readings.size())
+                AppendFitRows(row, club.Measurements, readings[slot], fixture,
+                              request.uncertainties, request.unit);
+        },
+        out,
+        [&](const WorkbookExtras& extras) {
+            readings = extras.Readings;
+            fixture = FixtureOf(extras);
+        });
+}
+
+constexpr const char* kPlanUsage = "Usage: orv-calc plan SETUPS.csv [--u U]\n"
+                                   "       orv-calc plan --proposal 9|10\n";
+
+ExitStatus Plan(std::span<const std::string> args, std::ostream& out, std::ostream& err)
+{
+    const auto wrong = [&err](const std::string& problem) {
+        if (!problem.empty())
+            err << "orv-calc: " << problem << "\n\n";
+        err << kPlanUsage;
+        return ExitStatus::WrongUsage;
+    };
+    if (args.size() == 2 && args[0] == "--proposal") {
+        const std::optional<std::string> csv = ProposalCsv(args[1] == "9"    ? 9
+                                                           : args[1] == "10" ? 10
+                                                                             : 0);
+        if (!csv)
+            return wrong("--proposal: \"" + args[1] + "\" is neither 9 nor 10");
+        out << *csv;
+        return ExitStatus::Success;
+    }
+    std::optional<double> u;
+    if (args.size() == 3 && args[1] == "--u") {
+        double value = 0;
+        const std::string& text = args[2];
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (read.ec != std::errc{} || read.ptr != text.data() + text.size() || !(value > 0)
+            || !std::isfinite(value))
+            return wrong("--u: \"" + text + "\" is not a number above 0");
+        u = value;
+    } else if (args.size() != 1 || args[0].starts_with("--")) {
+        return wrong("");
+    }
+    try {
+        out << PlanText(ReadSetUpsCsv(ReadWholeText(args[0])).listed, u);
+    } catch (const InputFileError& error) {
+        err << "orv-calc: " << error.what() << '\n';
+        return ExitStatus::BadData;
+    } catch (const SetUpsCsvError& error) {
+        err << "orv-calc: " << args[0] << ", " << error.what() << '\n';
+        return ExitStatus::BadData;
+    }
+    return ExitStatus::Success;
+}
+
 // A command that paints, in a program of its own: its arguments are read
 // here, as every command's are, so that a wrong one needs no Qt.
 template <typename Request>
@@ -696,6 +813,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
         return Painting(rest, err, ReadPlotArguments, kPlotUsage, RunPlotProgram);
     if (command == "lot")
         return LotCommandRun(rest, out, err);
+    if (command == "plan")
+        return Plan(rest, out, err);
     const CheckArguments checkArguments = command == "check" ? ReadCheckArguments(rest)
                                                              : CheckArguments{};
     const std::optional<CheckRequest>& check = checkArguments.request;
@@ -704,13 +823,16 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     const NominalArguments nominalArguments = command == "nominal" ? ReadNominalArguments(rest)
                                                                    : NominalArguments{};
     const std::optional<NominalCommand>& nominal = nominalArguments.request;
+    const FitArguments fitArguments = command == "fit" ? ReadFitArguments(rest) : FitArguments{};
+    const std::optional<FitCommand>& fit = fitArguments.request;
     const bool fits = exported.has_value()
                       || ((command == "recompute" || command == "import") && rest.size() == 2)
                       || (command == "convert" && rest.size() == 2)
-                      || (command == "readings" && rest.size() == 3) || nominal.has_value()
-                      || check.has_value();
+                      || ((command == "readings" || command == "setups") && rest.size() == 3)
+                      || nominal.has_value() || check.has_value() || fit.has_value();
     if (!fits) {
-        for (const std::string* problem : {&checkArguments.problem, &nominalArguments.problem})
+        for (const std::string* problem :
+             {&checkArguments.problem, &nominalArguments.problem, &fitArguments.problem})
             if (!problem->empty())
                 err << "orv-calc: " << *problem << "\n\n";
         err << kUsage;
@@ -720,7 +842,7 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
     std::vector<std::string> files(rest.begin(), rest.end());
     if (command != "export" && files.size() == 2)
         files[1] = OutputPath(files[1]);
-    if (command == "readings")
+    if (command == "readings" || command == "setups")
         files[2] = OutputPath(files[2]);
     try {
         // Every command computes or formats on every core: the helpers start
@@ -728,7 +850,9 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
         StartHelpers();
         if (check)
             return Check(*check, out) ? ExitStatus::Findings : ExitStatus::Success;
-        if (exported)
+        if (fit)
+            Fit(*fit, out);
+        else if (exported)
             Export(*exported, out);
         else if (command == "recompute")
             Recompute(files, err);
@@ -738,11 +862,16 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
             Nominal(*nominal, err);
         else if (command == "readings")
             Readings(files, err);
+        else if (command == "setups")
+            SetUps(files, err);
         else
             Import(files, err);
     } catch (const CommandFailure& failure) {
         err << "orv-calc: " << failure.what() << '\n';
         return ExitStatus::BadData;
+    } catch (const UsageFailure& failure) {
+        err << "orv-calc: " << failure.what() << '\n';
+        return ExitStatus::WrongUsage;
     } catch (const std::bad_alloc&) {
         err << "orv-calc: not enough memory for " << rest[0] << '\n';
         return ExitStatus::BadData;

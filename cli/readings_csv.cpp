@@ -6,6 +6,7 @@
 #include "cli/club_csv.h"
 #include "cli/csv.h"
 #include "inertia/readings.h"
+#include "inertia/tensor_fit.h"
 
 #include <cfloat>
 #include <charconv>
@@ -14,7 +15,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <set>
 #include <unordered_map>
 
 namespace orv::cli {
@@ -84,21 +84,42 @@ struct Session {
     QuantityReadings readings;
     int firstLine = 0;
 };
-using SessionKey = std::pair<std::size_t, ReadQuantity>;
+// A head's slot and what was read: a quantity's name (a standard set-up's
+// readings are its moment's, Ixx for x) or one of the fixture's own
+// set-ups'.
+using SessionKey = std::pair<std::size_t, std::string>;
 
-std::map<SessionKey, Session> ReadSessions(const Document& document, std::string_view csv)
+// The Quantity column's name as the session's key, or nothing when it names
+// neither a quantity nor a set-up of the fixture.
+std::optional<std::string> ReadName(const std::string& name, std::span<const SetUp> fixture)
 {
+    if (ParseReadQuantity(name))
+        return name;
+    if (const std::optional<ReadQuantity> standard = StandardSetUpQuantity(name))
+        return std::string(ReadQuantityName(*standard));
+    if (FindSetUp(fixture, name) != nullptr)
+        return name;
+    return std::nullopt;
+}
+
+std::string SetUpNames(std::span<const SetUp> fixture)
+{
+    std::string names;
+    for (const SetUp& setUp : fixture)
+        names += (names.empty() ? "" : ", ") + setUp.name;
+    return names;
+}
+
+std::map<SessionKey, Session> ReadSessions(const Document& document, std::span<const SetUp> fixture,
+                                           std::string_view csv)
+{
+    const std::vector<std::string> header = {"ClubNo", "Quantity", "Kind", "Value"};
     std::vector<CsvRow> rows;
     try {
-        rows = ParseCsv(csv);
+        rows = ParseCsvWithHeader(csv, header);
     } catch (const CsvSyntaxError& error) {
         Fail(error.line(), error.what());
     }
-    if (rows.empty())
-        Fail(1, std::string("the header ") + kReadingsCsvHeader + " is missing");
-    const std::vector<std::string> header = {"ClubNo", "Quantity", "Kind", "Value"};
-    if (rows[0].fields != header)
-        Fail(rows[0].line, std::string("the header must be ") + kReadingsCsvHeader);
     std::map<SessionKey, Session> sessions;
     const HeadsByNumber heads(document);
     for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -107,14 +128,16 @@ std::map<SessionKey, Session> ReadSessions(const Document& document, std::string
             Fail(row.line, "has " + std::to_string(row.fields.size())
                                + " fields; a reading has 4: " + kReadingsCsvHeader);
         const std::size_t slot = heads.SlotOf(row.fields[0], row.line);
-        const std::optional<ReadQuantity> quantity = ParseReadQuantity(row.fields[1]);
+        const std::optional<std::string> quantity = ReadName(row.fields[1], fixture);
         if (!quantity)
             Fail(row.line, "Quantity " + QuotedField(row.fields[1])
-                               + " is none of Mass, CMx, CMy, CMz, Ixx, Iyy, Izz, Ixy, Iyz, Izx");
+                               + " is none of Mass, CMx, CMy, CMz, Ixx, Iyy, Izz, Ixy, Iyz, Izx"
+                               + " and no set-up of the fixture (" + SetUpNames(fixture) + ")");
         const std::string& kind = row.fields[2];
         if (kind != "head" && kind != "tare")
             Fail(row.line, "Kind " + QuotedField(kind) + " is neither head nor tare");
-        if (kind == "tare" && !HasTare(*quantity))
+        const std::optional<ReadQuantity> read = ParseReadQuantity(*quantity);
+        if (kind == "tare" && read && !HasTare(*read))
             Fail(row.line, "a tare is read only for the six moments, not for " + row.fields[1]);
         const double value = ReadValue(row.fields[3], row.line);
         Session& session = sessions[{slot, *quantity}];
@@ -123,8 +146,8 @@ std::map<SessionKey, Session> ReadSessions(const Document& document, std::string
         (kind == "head" ? session.readings.head : session.readings.tare).push_back(value);
     }
     for (const auto& [key, session] : sessions) {
-        const std::string what = std::string(ReadQuantityName(key.second)) + " of ClubNo "
-                                 + QuotedField(document.Slots[key.first].Measurements.ClubNo);
+        const std::string what =
+            key.second + " of ClubNo " + QuotedField(document.Slots[key.first].Measurements.ClubNo);
         const std::optional<double> taken = ValueTaken(session.readings);
         if (!taken)
             Fail(session.firstLine, what + " has tare readings but no reading of the head");
@@ -139,17 +162,39 @@ std::map<SessionKey, Session> ReadSessions(const Document& document, std::string
 
 void TakeReadings(Document& document, std::string_view csv)
 {
-    const std::map<SessionKey, Session> sessions = ReadSessions(document, csv);
-    std::vector<HeadReadings>& all = document.Extras.Readings;
-    std::set<std::size_t> named;
+    const std::vector<SetUp> fixture = FixtureOf(document.Extras);
+    const std::map<SessionKey, Session> sessions = ReadSessions(document, fixture, csv);
+    // Each head named with the CSV's readings in place of its own, and its
+    // values taken, before anything of the document changes: a head whose
+    // set-ups cannot determine the tensor leaves it as it was.
+    struct Taken {
+        HeadReadings readings;
+        ClubMeasurements values;
+        int firstLine = 0;
+    };
+    std::map<std::size_t, Taken> heads;
     for (const auto& [key, session] : sessions) {
-        all.resize(std::max(all.size(), key.first + 1));
-        all[key.first][key.second] = session.readings;
-        named.insert(key.first);
+        const auto [at, added] = heads.try_emplace(key.first);
+        if (added)
+            at->second = {ReadingsAt(document.Extras, key.first),
+                          document.Slots[key.first].Measurements, session.firstLine};
+        at->second.firstLine = std::min(at->second.firstLine, session.firstLine);
+        HeadReadings& readings = at->second.readings;
+        if (const std::optional<ReadQuantity> quantity = ParseReadQuantity(key.second))
+            readings[*quantity] = session.readings;
+        else
+            readings.otherSetUps[key.second] = session.readings;
     }
-    for (std::size_t slot : named) {
+    for (auto& [slot, taken] : heads)
+        if (const std::optional<FitRefusal> refusal = TakeHeadValues(taken.readings, fixture, {},
+                                                                     taken.values))
+            Fail(taken.firstLine, "ClubNo \"" + taken.values.ClubNo + "\": " + refusal->why);
+    std::vector<HeadReadings>& all = document.Extras.Readings;
+    for (auto& [slot, taken] : heads) {
+        all.resize(std::max(all.size(), slot + 1));
+        all[slot] = std::move(taken.readings);
         ClubRecord& club = document.Slots[slot];
-        TakeValues(all[slot], club.Measurements);
+        club.Measurements = std::move(taken.values);
         club.Results = ResultsAsCalculated(club.Measurements);
     }
 }

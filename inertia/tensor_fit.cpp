@@ -111,8 +111,10 @@ TensorElements DesignRow(const Direction& n)
 FitOutcome FitTensor(std::span<const SetUpObservation> observations)
 {
     const auto n = static_cast<Eigen::Index>(observations.size());
-    const std::string refusal = "the set-ups " + NamesOf(observations)
-                                + " do not determine the tensor";
+    const std::string refusal = observations.empty()
+                                    ? std::string("no set-up determines the tensor")
+                                    : "the set-ups " + NamesOf(observations)
+                                          + " do not determine the tensor";
     if (n < kElements)
         return FitRefusal{refusal + " (fewer than six)"};
     TensorFit fit;
@@ -233,6 +235,18 @@ FitOutcome FitHead(const HeadReadings& readings, std::span<const SetUp> fixture,
     if (auto* refusal = std::get_if<FitRefusal>(&observations))
         return *refusal;
     return FitTensor(std::get<std::vector<SetUpObservation>>(observations));
+}
+
+InputUncertainties WithFittedReadings(const InputUncertainties& instrument,
+                                      const HeadReadings& readings, std::span<const SetUp> fixture)
+{
+    InputUncertainties combined = WithReadings(instrument, readings);
+    if (!NeedsFit(readings))
+        return combined;
+    const FitOutcome outcome = FitHead(readings, fixture, instrument);
+    if (const auto* fit = std::get_if<TensorFit>(&outcome); fit != nullptr && fit->weighted)
+        combined.momentCovariance = fit->standardCovariance;
+    return combined;
 }
 
 std::optional<FitRefusal> TakeHeadValues(const HeadReadings& readings,

@@ -114,6 +114,13 @@ ObservationsOf(const HeadReadings& readings, std::span<const SetUp> fixture,
 [[nodiscard]] FitOutcome FitHead(const HeadReadings& readings, std::span<const SetUp> fixture,
                                  const InputUncertainties& instrument);
 
+// A head's own uncertainties: the instrument's with its readings' Type A
+// parts (WithReadings) and, for a head whose moments are a weighted fit,
+// their covariance from the fit in place of the moments' own.
+[[nodiscard]] InputUncertainties WithFittedReadings(const InputUncertainties& instrument,
+                                                    const HeadReadings& readings,
+                                                    std::span<const SetUp> fixture);
+
 // Writes a head's values taken into `club`: as TakeValues does for a head
 // that needs no fit (to the bit); for one that does, its six moments are
 // the fit's moments about the six standard set-ups. A head whose fit is

@@ -150,7 +150,8 @@ std::array<double, kResults> Change(const Outcome& base, const Outcome& other)
 struct Input {
     float ClubMeasurements::*field;
     double uncertainty;
-    double step; // a small change of the input, in its unit
+    double step;     // a small change of the input, in its unit
+    int moment = -1; // 0 .. 5 for a fitted moment, propagated with its covariance
 };
 
 // The uncertainty the instrument gives one reading, and a small change of
@@ -186,9 +187,58 @@ Input InputOf(float ClubMeasurements::*field, const ClubMeasurements& club,
               const InputUncertainties& u)
 {
     Input input = InstrumentInputOf(field, club, u);
+    const std::optional<ReadQuantity> quantity = QuantityOf(field);
+    if (u.momentCovariance && quantity && IndexOf(*quantity) >= IndexOf(ReadQuantity::Ixx)) {
+        input.moment = static_cast<int>(IndexOf(*quantity) - IndexOf(ReadQuantity::Ixx));
+        const auto i = static_cast<std::size_t>(input.moment);
+        input.uncertainty = std::sqrt(std::max(0.0, (*u.momentCovariance)[i][i]));
+        return input;
+    }
     input.uncertainty = Combined(input.uncertainty, field, u);
     return input;
 }
+
+double Squared(double change, double step, double uncertainty)
+{
+    const double contribution = change / step * uncertainty;
+    return contribution * contribution;
+}
+
+// The variance of some values, input by input: an independent input adds
+// the square of its change; the six fitted moments, correlated, add
+// s' C s over their slopes s once all are known.
+class VarianceSum {
+public:
+    VarianceSum(std::size_t values, const InputUncertainties& u)
+        : m_variance(values, 0.0)
+        , m_covariance(u.momentCovariance ? &*u.momentCovariance : nullptr)
+    {
+        if (m_covariance != nullptr)
+            for (std::vector<double>& slopes : m_slopes)
+                slopes.assign(values, 0.0);
+    }
+    void Add(const Input& input, std::size_t k, double change, double step)
+    {
+        if (input.moment >= 0 && m_covariance != nullptr)
+            m_slopes[static_cast<std::size_t>(input.moment)][k] = change / step;
+        else
+            m_variance[k] += Squared(change, step, input.uncertainty);
+    }
+    [[nodiscard]] double operator[](std::size_t k) const
+    {
+        double variance = m_variance[k];
+        if (m_covariance != nullptr)
+            for (std::size_t i = 0; i < m_slopes.size(); ++i)
+                for (std::size_t j = 0; j < m_slopes.size(); ++j)
+                    variance += m_slopes[i][k] * (*m_covariance)[i][j] * m_slopes[j][k];
+        return variance;
+    }
+
+private:
+    std::vector<double> m_variance;
+    const std::array<std::array<double, 6>, 6>* m_covariance;
+    std::array<std::vector<double>, 6> m_slopes;
+};
 
 // Every entered reading, in the order of the club data file.
 using AllInputs = std::array<Input, kEnteredReals.size()>;
@@ -215,12 +265,6 @@ bool AllFinite(const ClubMeasurements& club)
 double WithoutRounding(double change, double value)
 {
     return std::fabs(change) <= kRoundingUlps * kEpsilon * std::fabs(value) ? 0 : change;
-}
-
-double Squared(double change, double step, double uncertainty)
-{
-    const double contribution = change / step * uncertainty;
-    return contribution * contribution;
 }
 
 // One input of a club changed by its step for as long as it lives, the
@@ -273,9 +317,9 @@ void MarkUndefined(ResultUncertainties& result, const Outcome& base)
 // The summed squares of one kind of value, and whether every change of it
 // could be had; a value whose change could not be had has no uncertainty.
 struct Sums {
-    explicit Sums(bool startComplete, std::size_t values = 0)
+    Sums(bool startComplete, std::size_t values, const InputUncertainties& u)
         : complete(startComplete)
-        , variance(values, 0.0)
+        , variance(values, u)
     {
     }
     [[nodiscard]] double Uncertainty(std::size_t k, double base) const
@@ -285,7 +329,7 @@ struct Sums {
                    : kInfinite;
     }
     bool complete;
-    std::vector<double> variance;
+    VarianceSum variance;
 };
 
 inertia::Propagated PropagateAll(const ClubMeasurements& club, const InputUncertainties& u,
@@ -300,10 +344,10 @@ inertia::Propagated PropagateAll(const ClubMeasurements& club, const InputUncert
     const std::vector<double> geometryBase = scope.geometry ? GeometryValues(base->geometry)
                                                             : std::vector<double>{};
 
-    std::array<double, kResults> resultVariance{};
+    VarianceSum resultVariance(kResults, u);
     bool resultsComplete = scope.results && AllFinite(readings) && baseOutcome.complete;
-    Sums rule(scope.ruleMoment && AllFinite(atRule), scope.ruleMoment ? 1 : 0);
-    Sums geometry(scope.geometry && AllFinite(readings), geometryBase.size());
+    Sums rule(scope.ruleMoment && AllFinite(atRule), scope.ruleMoment ? 1 : 0, u);
+    Sums geometry(scope.geometry && AllFinite(readings), geometryBase.size(), u);
 
     ClubMeasurements perturbed = readings;
     ClubMeasurements rulePerturbed = atRule;
@@ -321,9 +365,9 @@ inertia::Propagated PropagateAll(const ClubMeasurements& club, const InputUncert
                 const EllipsoidGeometry changed = inertia::Compute(perturbed).geometry;
                 const std::vector<double> values = GeometryValues(changed);
                 for (std::size_t k = 0; k < values.size(); ++k)
-                    geometry.variance[k] += Squared(
-                        WithoutRounding(values[k] - geometryBase[k], geometryBase[k]), step,
-                        input.uncertainty);
+                    geometry.variance.Add(
+                        input, k, WithoutRounding(values[k] - geometryBase[k], geometryBase[k]),
+                        step);
                 other = OutcomeOf(changed);
             } else if (resultsComplete) {
                 other = ReadAfterTheAxesOnly(input.field)
@@ -335,7 +379,7 @@ inertia::Propagated PropagateAll(const ClubMeasurements& club, const InputUncert
             if (resultsComplete) {
                 const std::array<double, kResults> change = Change(baseOutcome, *other);
                 for (std::size_t k = 0; k < kResults; ++k)
-                    resultVariance[k] += Squared(change[k], step, input.uncertainty);
+                    resultVariance.Add(input, k, change[k], step);
             }
         }
         if (rule.complete) {
@@ -343,9 +387,10 @@ inertia::Propagated PropagateAll(const ClubMeasurements& club, const InputUncert
             if (perturbation.Step() == 0)
                 rule.complete = false;
             else
-                rule.variance[0] += Squared(
+                rule.variance.Add(
+                    input, 0,
                     WithoutRounding(inertia::LieAxisMomentOf(rulePerturbed) - ruleBase, ruleBase),
-                    perturbation.Step(), input.uncertainty);
+                    perturbation.Step());
         }
     }
 
@@ -409,7 +454,7 @@ UncertaintiesOfValues(const ClubMeasurements& club, const InputUncertainties& u,
                       const std::function<std::vector<double>(const ClubMeasurements&)>& values)
 {
     const std::vector<double> base = values(club);
-    Sums sums(AllFinite(club), base.size());
+    Sums sums(AllFinite(club), base.size(), u);
     ClubMeasurements perturbed = club;
     for (const Input& input : Inputs(club, u)) {
         if (!(input.uncertainty > 0))
@@ -422,8 +467,7 @@ UncertaintiesOfValues(const ClubMeasurements& club, const InputUncertainties& u,
         }
         const std::vector<double> changed = values(perturbed);
         for (std::size_t k = 0; k < base.size(); ++k)
-            sums.variance[k] += Squared(WithoutRounding(changed[k] - base[k], base[k]), step,
-                                        input.uncertainty);
+            sums.variance.Add(input, k, WithoutRounding(changed[k] - base[k], base[k]), step);
     }
     std::vector<double> result;
     for (std::size_t k = 0; k < base.size(); ++k)

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace orv {
@@ -39,6 +40,10 @@ struct InputUncertainties {
     // unit), combined in quadrature with the instrument's above; 0 for a
     // head without readings.
     std::array<double, kReadQuantities> typeA{};
+    // The covariance (kg-cm^2 squared) of the six moments Ixx .. Izx when
+    // they are a fit over more set-ups than six: correlated then, they are
+    // propagated with it in place of their own uncertainties above.
+    std::optional<std::array<std::array<double, 6>, 6>> momentCovariance{};
 
     friend bool operator==(const InputUncertainties&, const InputUncertainties&) = default;
 };
@@ -47,7 +52,8 @@ struct InputUncertainties {
 [[nodiscard]] inline bool AnyKnown(const InputUncertainties& u)
 {
     return u.mass > 0 || u.centre > 0 || u.reading > 0 || u.volume > 0 || u.lieAngle > 0
-           || std::ranges::any_of(u.typeA, [](double typeA) { return typeA > 0; });
+           || std::ranges::any_of(u.typeA, [](double typeA) { return typeA > 0; })
+           || u.momentCovariance.has_value();
 }
 
 // The instrument's standard uncertainty of a moment reading of `value`

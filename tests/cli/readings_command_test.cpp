@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                "line 2: ClubNo \"\" is no head of the document"},
         BadCsv{"UnknownQuantity", "ClubNo,Quantity,Kind,Value\n7,ixx,head,1\n",
                "line 2: Quantity \"ixx\" is none of Mass, CMx, CMy, CMz, Ixx, Iyy, Izz, Ixy, "
-               "Iyz, Izx"},
+               "Iyz, Izx and no set-up of the fixture (x, y, z, xy, yz, zx)"},
         BadCsv{"UnknownKind", "ClubNo,Quantity,Kind,Value\n7,Ixx,Head,1\n",
                "line 2: Kind \"Head\" is neither head nor tare"},
         BadCsv{"TareOfTheMass", "ClubNo,Quantity,Kind,Value\n7,Mass,tare,1\n",

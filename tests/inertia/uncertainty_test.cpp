@@ -4,6 +4,7 @@
 #include "inertia/assessment.h"
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/readings.h"
+#include "inertia/tensor_fit.h"
 #include "inertia/uncertainty.h"
 #include "tests/inertia/rotated_box.h"
 #include "tests/inertia/worked_example.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <random>
 
 namespace orv {
@@ -200,6 +202,102 @@ TEST_P(UncertaintyTest, AHeadWithReadingsAgreesWithMonteCarloWithinTwentyPercent
     }
     // Only the volume moves the equivalent volume, and it was read once.
     EXPECT_EQ(propagated[13], 0);
+}
+
+// A head read on the ten axes of the dodecahedron and never on x .. zx:
+// its six moments are the fit's, correlated, and the results' uncertainties
+// take the fit's covariance. The Monte Carlo draws every set-up's readings
+// and tares, takes their values as the program does and fits them with the
+// same weights.
+TEST_P(UncertaintyTest, AHeadFittedOverTenSetUpsAgreesWithMonteCarloWithinTwentyPercent)
+{
+    const ClubMeasurements truth = Club(GetParam());
+    const double phi = std::numbers::phi;
+    const std::vector<orv::Direction> lines = {
+        {1, 1, 1},         {1, 1, -1},         {1, -1, 1},        {-1, 1, 1},
+        {0, 1 / phi, phi}, {0, 1 / phi, -phi}, {1 / phi, phi, 0}, {-1 / phi, phi, 0},
+        {phi, 0, 1 / phi}, {phi, 0, -1 / phi}};
+    std::vector<orv::SetUp> fixture = StandardFixture();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const double length = std::hypot(lines[k][0], lines[k][1], lines[k][2]);
+        fixture.push_back({"d" + std::to_string(k + 1),
+                           {lines[k][0] / length, lines[k][1] / length, lines[k][2] / length}});
+    }
+    const double xx = truth.Ixx;
+    const double yy = truth.Iyy;
+    const double zz = truth.Izz;
+    const TensorElements theta = {xx,
+                                  yy,
+                                  zz,
+                                  truth.Ixy - (xx + yy) / 2,
+                                  truth.Iyz - (yy + zz) / 2,
+                                  truth.Izx - (zz + xx) / 2};
+    InputUncertainties instrument;
+    instrument.mass = 0.2;
+    instrument.centre = 0.1;
+    instrument.reading = 0.004;
+    const double s = 0.006;
+    const double tareS = 0.003;
+    const double tare = 1.5;
+    HeadReadings readings;
+    std::vector<double> moments;
+    for (std::size_t k = kStandardSetUps; k < fixture.size(); ++k) {
+        const TensorElements a = DesignRow(fixture[k].direction);
+        double moment = 0;
+        for (std::size_t j = 0; j < a.size(); ++j)
+            moment += a[j] * theta[j];
+        moments.push_back(moment);
+        readings.otherSetUps[fixture[k].name] = {ReadingsAround(moment + tare, s, 5),
+                                                 ReadingsAround(tare, tareS, 3)};
+    }
+    ClubMeasurements club = truth;
+    ASSERT_FALSE(TakeHeadValues(readings, fixture, instrument, club).has_value());
+    const InputUncertainties own = WithFittedReadings(instrument, readings, fixture);
+    ASSERT_TRUE(own.momentCovariance.has_value());
+    const ResultUncertainties propagated = UncertaintiesOf(club, own);
+
+    // Every set-up's u, as the fit weighed it.
+    const double u = std::hypot(instrument.reading,
+                                std::hypot(s / std::sqrt(5.0), tareS / std::sqrt(3.0)));
+    std::mt19937 random(20261214);
+    std::normal_distribution<double> noise;
+    const auto meanOf = [&](int n, double spread) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += spread * noise(random);
+        return sum / n;
+    };
+    const auto base = Values(ComputeEllipsoidOfInertia(club, ReportTexts::Skip).Results);
+    constexpr int kSamples = 4000;
+    std::array<double, 14> sumOfSquares{};
+    for (int sample = 0; sample < kSamples; ++sample) {
+        std::vector<SetUpObservation> observations;
+        for (std::size_t k = 0; k < moments.size(); ++k) {
+            const orv::SetUp& setUp = fixture[kStandardSetUps + k];
+            observations.push_back(
+                {setUp.name, setUp.direction,
+                 moments[k] + meanOf(5, s) - meanOf(3, tareS) + instrument.reading * noise(random),
+                 u});
+        }
+        const TensorFit fit = std::get<TensorFit>(FitTensor(observations));
+        ClubMeasurements measured = club;
+        for (std::size_t j = 0; j < kStandardSetUps; ++j)
+            measured
+                .*FieldOf(*StandardSetUpQuantity(StandardSetUps()[j].name)) = static_cast<float>(
+                fit.standardMoments[j]);
+        measured.Mass += static_cast<float>(instrument.mass * noise(random));
+        for (float ClubMeasurements::*cm :
+             {&ClubMeasurements::CMx, &ClubMeasurements::CMy, &ClubMeasurements::CMz})
+            measured.*cm += static_cast<float>(instrument.centre * noise(random));
+        const auto change = Change(
+            base, Values(ComputeEllipsoidOfInertia(measured, ReportTexts::Skip).Results));
+        for (int k = 0; k < 14; ++k)
+            sumOfSquares[k] += change[k] * change[k];
+    }
+    for (int k = 0; k < 13; ++k) {
+        const double spread = std::sqrt(sumOfSquares[k] / kSamples);
+        EXPECT_NEAR(propagated[k], spread, 0.2 * spread) << kResultReals[k].name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RotatedBoxes, UncertaintyTest,

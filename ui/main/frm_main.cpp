@@ -2,6 +2,7 @@
 
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/readings.h"
+#include "inertia/tensor_fit.h"
 #include "ui/editor/frm_edit.h"
 #include "ui/head/frm_head.h"
 #include "ui/main/clipboard_heads.h"
@@ -48,6 +49,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
 
 namespace orv::ui {
 namespace {
@@ -430,7 +432,13 @@ void frmMain::mnuReadings_Click()
     connect(m_readings.get(), &frmReadings::Applied, this, [this, row] {
         const HeadReadings readings = m_readings->Readings();
         ClubMeasurements club = m_data.ClubList.At(row).Measurements;
-        TakeValues(readings, club);
+        // A head read on more set-ups than the six takes its moments from
+        // the fit over the fixture's set-ups, as orv-calc readings does.
+        if (const std::optional<FitRefusal> refusal = TakeHeadValues(
+                readings, FixtureOf(m_workbookExtras), Uncertainties(), club)) {
+            m_dialogs.ShowMessage(this, QString::fromStdString(refusal->why), MessageButtons::Ok);
+            return;
+        }
         club.Azimuth = 180; // as the editor's Calculate stores every club
         // The head's readings and the check of the instrument: one Apply,
         // one step of Undo.
