@@ -87,7 +87,8 @@ int main(int argc, char** argv)
     qInstallMessageHandler(QuietQt);
     QGuiApplication app(argc, argv);
     const orv::ui::PlotChoice choice{*orv::FindHeadQuantity(request.xQuantity),
-                                     *orv::FindHeadQuantity(request.yQuantity), request.unit};
+                                     *orv::FindHeadQuantity(request.yQuantity),
+                                     orv::DisplayUnits{.moment = request.unit}};
     const orv::ui::PlotScene scene = orv::ui::SceneOfDocument(document.clubs,
                                                               {.frame = document.frame,
                                                                .types = document.headTypes,

@@ -146,6 +146,10 @@ int main(int argc, char** argv)
         return Fail("--only " + std::to_string(only) + ": " + request.input + " holds "
                     + std::to_string(clubs.HighestIndex()) + " heads");
 
+    const auto decision = orv::cli::DecisionRuleToJudgeBy(request.decision, document.decision);
+    if (const auto* problem = std::get_if<std::string>(&decision))
+        return Fail(request.input + ": " + *problem);
+
     orv::RemoveNewFilesOnSignals();
     std::optional<orv::WholeFileWriter> file;
     try {
@@ -161,6 +165,7 @@ int main(int argc, char** argv)
     report.documentName = QFileInfo(QString::fromStdString(request.input)).fileName();
     report.uncertainties = request.uncertainties;
     report.frame = document.frame;
+    report.decision = std::get<orv::DecisionRule>(decision);
     report.headTypes = std::move(document.headTypes);
     report.nominals = std::move(document.nominals);
     report.units.moment = request.unit;

@@ -2,25 +2,19 @@
 
 #include "cli/csv.h"
 #include "inertia/assessment.h"
+#include "inertia/decision_rule.h"
 #include "inertia/nominal_comparison.h"
 #include "inertia/readings.h"
 #include "numeric/three_digits.h"
 
-#include <charconv>
 #include <cmath>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace orv::cli {
 namespace {
-
-// A number as printf writes it with the format and precision given
-// ("%.3g" is general, 3), which to_chars gives without the locale's cost.
-std::string Formatted(double value, std::chars_format format, int precision)
-{
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
-    return std::string(buffer, result.ptr);
-}
 
 // An uncertainty with three significant digits ("0.000177", "1.23"), or
 // "inf" where it has no derivative.
@@ -32,17 +26,11 @@ std::string Uncertainty(double value)
     return std::string(buffer, WriteThreeDigits(buffer, value));
 }
 
-// Empty where the value is no number.
-std::string Fixed(double value, std::chars_format format, int precision)
-{
-    if (!std::isfinite(value))
-        return "";
-    return Formatted(value, format, precision);
-}
-
 // The margin's significant digits: a margin in g-cm^2 is not known to a
 // tenth of a g-cm^2, and a wild one must not run to a hundred digits.
 constexpr int kMarginDigits = 4;
+// A probability of conformity: 0.9772, enough to compare with the P asked.
+constexpr int kConformityDigits = 4;
 // An axis's components: a direction is not known to more.
 constexpr int kAxisDigits = 6;
 
@@ -87,6 +75,25 @@ const HeadReadings& ReadingsOf(const CheckRequest& request, std::size_t row)
     return row < request.readings.size() ? request.readings[row] : kNone;
 }
 
+// The readings that stand out, "Ixx:3" (the third head reading of Ixx) or
+// "Ixx:tare:2" (the second of its empty fixture), in the order of the
+// quantities, joined by ";".
+std::string OutliersText(const HeadReadings& readings)
+{
+    std::string text;
+    const auto add = [&text](ReadQuantity quantity, std::string_view kind,
+                             std::span<const double> set) {
+        if (const std::optional<std::size_t> at = OutlierOf(set))
+            text += (text.empty() ? "" : ";") + std::string(ReadQuantityName(quantity)) + ":"
+                    + std::string(kind) + std::to_string(*at + 1);
+    };
+    for (ReadQuantity quantity : kAllReadQuantities) {
+        add(quantity, "", readings[quantity].head);
+        add(quantity, "tare:", readings[quantity].tare);
+    }
+    return text;
+}
+
 std::vector<std::string> HeaderRow(const CheckRequest& request)
 {
     std::vector<std::string> row = {"Row", "ClubNo", "ClubName", "Findings"};
@@ -95,6 +102,8 @@ std::vector<std::string> HeaderRow(const CheckRequest& request)
     if (request.withRules)
         row.insert(row.end(), {NameInUnit("IzcAt60", request.unit), "MarginAt60", "MOIRule",
                                "VolumeRule", "Frame"});
+    if (request.withRules && request.decisionStated)
+        row.insert(row.end(), {"PConf(IzcAt60)", "PConf(Volume)", "Decision"});
     const auto uncertaintyOf = [&request](std::string_view name) {
         const std::string column = "u(" + std::string(name) + ")";
         return IsMomentColumn(name) ? NameInUnit(column, request.unit) : column;
@@ -114,6 +123,7 @@ std::vector<std::string> HeaderRow(const CheckRequest& request)
         for (ReadQuantity quantity : kSetUps)
             row.push_back(
                 NameInUnit("uA(" + std::string(ReadQuantityName(quantity)) + ")", request.unit));
+        row.emplace_back("Outliers");
     }
     if (request.withNominal) {
         for (std::size_t k = 0; k < kNominalQuantities; ++k) {
@@ -180,11 +190,17 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
     }
     if (request.withRules) {
         const DriverRules& rules = *assessment.rules;
-        fields.Add(Fixed(rules.moment.value * per, std::chars_format::general, 6));
-        fields.Add(Fixed(rules.MarginAt60(), std::chars_format::general, kMarginDigits));
-        fields.Add(VerdictName(rules.moment.verdict));
-        fields.Add(VerdictName(rules.volume.verdict));
+        fields.Add(GeneralNumber(rules.moment.value * per, 6));
+        fields.Add(GeneralNumber(rules.MarginAt60(), kMarginDigits));
+        fields.Add(VerdictName(Decide(request.decision, rules.moment)));
+        fields.Add(VerdictName(Decide(request.decision, rules.volume)));
         fields.Add(FrameName(rules.frame));
+    }
+    if (request.withRules && request.decisionStated) {
+        const DriverRules& rules = *assessment.rules;
+        fields.Add(GeneralNumber(ProbabilityOfConformity(rules.moment), kConformityDigits));
+        fields.Add(GeneralNumber(ProbabilityOfConformity(rules.volume), kConformityDigits));
+        fields.Add(DecisionRuleName(request.decision));
     }
     if (request.withUncertainties)
         for (std::size_t k = 0; k < kResultReals.size(); ++k)
@@ -196,14 +212,14 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
         const bool found = outcome.Geometry.principalAxesFound;
         for (const ComparableAxis& axis : ComparableAxes(outcome.Geometry))
             for (double component : axis.direction)
-                fields.Add(found ? Fixed(component, std::chars_format::general, kAxisDigits)
-                                 : std::string());
+                fields.Add(found ? GeneralNumber(component, kAxisDigits) : std::string());
     }
     if (request.withReadings) {
         for (ReadQuantity quantity : kSetUps)
             fields.Add(std::to_string(readings[quantity].head.size()));
         for (ReadQuantity quantity : kSetUps)
             fields.Add(Uncertainty(TypeAUncertainty(readings[quantity]) * per));
+        fields.Add(OutliersText(readings));
     }
     if (request.withNominal && nominal == nullptr)
         for (std::size_t k = 0; k <= kNominalQuantities; ++k)
@@ -212,8 +228,8 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
         const NominalComparison comparison = CompareWithNominal(
             assessment.club, outcome.Geometry, assessment.geometryUncertainties, inputs, *nominal);
         for (const QuantityComparison& q : comparison.quantities)
-            fields.Add(Fixed(q.difference * (q.quantity >= NominalQuantity::Txx ? per : 1),
-                             std::chars_format::general, 6));
+            fields.Add(
+                GeneralNumber(q.difference * (q.quantity >= NominalQuantity::Txx ? per : 1), 6));
         fields.Add(OverallVerdictText(comparison));
     }
     fields.End();

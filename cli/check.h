@@ -6,6 +6,7 @@
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
+#include "inertia/decision_rule.h"
 #include "inertia/driver_rules.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -24,7 +25,12 @@ struct CheckRequest {
     InputUncertainties uncertainties;
     bool withHints = false; // what probably went wrong in broken readings
     bool withRules = false; // the driver rules' verdicts
-    bool withAxes = false;  // the principal axes, comparable across heads
+    // --decision; else the document's. The rule the verdicts are taken by,
+    // and whether one was stated (by either), which adds its columns.
+    std::optional<DecisionRule> decisionGiven;
+    DecisionRule decision;
+    bool decisionStated = false;
+    bool withAxes = false; // the principal axes, comparable across heads
     // The unit of the moments and their uncertainties (not of MarginAt60,
     // which stays in the rule's g-cm^2).
     MomentUnit unit = MomentUnit::KgCm2;
@@ -48,14 +54,22 @@ struct CheckRequest {
 // joined by ";"); then Hints (codes joined by ";") when asked for; then
 // IzcAt60 (kg-cm^2), MarginAt60 (g-cm^2, at most four significant digits,
 // empty when the readings could not be judged), MOIRule and VolumeRule
-// (the verdicts' names) and Frame (the name of the frame they were judged
-// in) with the rules; then u(EigenX) .. u(EllipsoidVolume)
+// (the verdicts' names under the decision rule), Frame (the name of the
+// frame they were judged in) with the rules, and when a decision rule is
+// stated PConf(IzcAt60) and PConf(Volume) (the probability of conformity,
+// four significant digits, empty where the rule is not-subject or the
+// readings no rigid body's) and Decision (the rule's name): without one
+// the verdicts are zones' and the row is as it always was; then u(EigenX) .. u(EllipsoidVolume)
 // when uncertainties are asked for, and u(IzcAt60) with both; last, with
 // the axes, Axis1x .. Axis3z: the principal axes' unit vectors, largest
 // moment first, each along its nearest frame axis's positive side (empty
 // without axes); then, with the readings, n(Ixx) .. n(Izx) and uA(Ixx) ..
 // uA(Izx), the head readings' number and the Type A uncertainty of each
-// set-up's value taken; last, with the nominal, d(Mass), d(CMx) .. d(Tzx):
+// set-up's value taken, and Outliers, the readings Grubbs' two-sided test
+// at 0.05 flags (at most one a set) as Quantity:index, ";"-separated, the
+// index counted from 1 in the order read ("Ixx:3"; "Ixx:tare:2" for the
+// empty fixture's), of every quantity read in the order Mass, CMx .. CMz,
+// Ixx .. Izx; last, with the nominal, d(Mass), d(CMx) .. d(Tzx):
 // each quantity less its nominal (the tensor's elements, minus the products
 // of inertia, in the moments' unit), and Nominal: "within", "undecided",
 // "outside" and the first quantity outside ("outside CMy"), or nothing when

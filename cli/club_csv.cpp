@@ -119,6 +119,9 @@ ClubsCsvReader::Columns FindColumns(const CsvRecord& header)
     }
     columns.pictureName = find("PictureName");
     columns.headType = find("HeadType");
+    columns.lot = find("Lot");
+    columns.serial = find("Serial");
+    columns.measuredAt = find("MeasuredAt");
     return columns;
 }
 
@@ -163,6 +166,27 @@ HeadType ReadHeadType(const CsvRecord& record, std::size_t column)
     return *type;
 }
 
+// The row's Lot, Serial and MeasuredAt, each empty where the row has no
+// such column or ends before it.
+HeadLot ReadHeadLot(const CsvRecord& record, const ClubsCsvReader::Columns& columns)
+{
+    const auto text = [&record](const std::optional<std::size_t>& column) {
+        return column && *column < record.fields.size() ? std::string(record.fields[*column])
+                                                        : std::string();
+    };
+    HeadLot lot{text(columns.lot), text(columns.serial), text(columns.measuredAt)};
+    if (!LotNameFits(lot.lot))
+        Fail(record.line, "Lot",
+             "\"" + lot.lot + "\" is longer than " + std::to_string(kMaxLotCharacters)
+                 + " characters");
+    if (!lot.measuredAt.empty() && !MeasuredAtSeconds(lot.measuredAt))
+        Fail(record.line, "MeasuredAt",
+             "\"" + lot.measuredAt
+                 + "\" is not a date and time of ISO 8601 (2024-03-05 or 2024-03-05T14:30:00,"
+                   " with Z or +01:00 where the zone is not UTC)");
+    return lot;
+}
+
 // Each number after its comma, written into one buffer that is appended at
 // once: a row has 27 of them and export writes 32767 rows.
 class NumberFields {
@@ -186,7 +210,7 @@ private:
 
 } // namespace
 
-std::string ClubsCsvHeader(bool withHeadTypes, MomentUnit unit)
+std::string ClubsCsvHeader(bool withHeadTypes, MomentUnit unit, bool withLots)
 {
     std::vector<std::string> header = {"ClubNo", "ClubName"};
     for (const MeasuredReal& field : kEnteredReals)
@@ -197,6 +221,8 @@ std::string ClubsCsvHeader(bool withHeadTypes, MomentUnit unit)
         header.push_back(IsMomentColumn(field.name) ? NameInUnit(field.name, unit) : field.name);
     if (withHeadTypes)
         header.emplace_back("HeadType");
+    if (withLots)
+        header.insert(header.end(), {"Lot", "Serial", "MeasuredAt"});
     std::string out;
     AppendRow(out, header);
     return out;
@@ -222,7 +248,7 @@ void AppendNumbersInUnit(std::string& out, const ClubRecord& club, MomentUnit un
 }
 
 void AppendClubsCsvRow(std::string& out, const ClubRecord& club, std::optional<HeadType> type,
-                       MomentUnit unit)
+                       MomentUnit unit, const HeadLot* lot)
 {
     const ClubMeasurements& m = club.Measurements;
     AppendCsvField(out, m.ClubNo);
@@ -244,6 +270,11 @@ void AppendClubsCsvRow(std::string& out, const ClubRecord& club, std::optional<H
     }
     if (type)
         (out += ',') += HeadTypeName(*type);
+    if (lot != nullptr)
+        for (const std::string* text : {&lot->lot, &lot->serial, &lot->measuredAt}) {
+            out += ',';
+            AppendCsvField(out, *text);
+        }
     out += "\r\n";
 }
 
@@ -281,6 +312,10 @@ bool ClubsCsvReader::Next(ClubMeasurements& club)
         ++m_clubs;
         if (m_columns.headType)
             m_headTypes.push_back(ReadHeadType(m_record, *m_columns.headType));
+        if (m_columns.lot || m_columns.serial || m_columns.measuredAt) {
+            m_lots.resize(static_cast<std::size_t>(m_clubs));
+            m_lots.push_back(ReadHeadLot(m_record, m_columns));
+        }
         return true;
     }
 }

@@ -6,6 +6,7 @@
 #include "cli/csv.h"
 #include "clubs/byte_source.h"
 #include "clubs/club_list.h"
+#include "clubs/head_lot.h"
 #include "clubs/head_type.h"
 #include "numeric/moment_units.h"
 
@@ -28,21 +29,24 @@ public:
 // Slots 1..N of the list with a header row.
 [[nodiscard]] std::string ExportClubsCsv(const ClubList& list);
 // The header row of that CSV, and one club's row appended to `out`; with
-// head types, a last column HeadType holds each head's type's name.
+// head types, a column HeadType holds each head's type's name; with lots,
+// the last columns Lot, Serial and MeasuredAt hold each head's lot.
 // Moments in another unit than kg-cm^2 are named with it ("Ixx[g-cm2]") and
 // written so that they read back as the same single.
 [[nodiscard]] std::string ClubsCsvHeader(bool withHeadTypes = false,
-                                         MomentUnit unit = MomentUnit::KgCm2);
+                                         MomentUnit unit = MomentUnit::KgCm2,
+                                         bool withLots = false);
 void AppendClubsCsvRow(std::string& out, const ClubRecord& club,
                        std::optional<HeadType> type = std::nullopt,
-                       MomentUnit unit = MomentUnit::KgCm2);
+                       MomentUnit unit = MomentUnit::KgCm2, const HeadLot* lot = nullptr);
 
 // The clubs (slots 1..N) of a CSV of measurements. Columns are found by
 // their header names in any order; ClubNo, ClubName and Mass to LieAngle
 // are needed (a moment's column may name its unit: "Ixx[g-cm2]"),
-// PictureName and HeadType are optional, others are ignored.
-// HeadType holds a type's name (wood, hybrid, iron, wedge, putter, other),
-// or nothing for an unspecified head. Results are not
+// PictureName, HeadType, Lot, Serial and MeasuredAt are optional, others
+// are ignored. HeadType holds a type's name (wood, hybrid, iron, wedge,
+// putter, other), or nothing for an unspecified head; Lot at most 64
+// characters; MeasuredAt a date and time of ISO 8601 or nothing. Results are not
 // read. Throws ImportError naming the line and the column, and whatever
 // the source throws. A number that is not zero but too close to zero for
 // single precision is refused like one too large.
@@ -59,6 +63,9 @@ public:
     // The type of each club read so far by its slot (slot 0 unspecified);
     // empty when the CSV has no HeadType column.
     [[nodiscard]] const std::vector<HeadType>& HeadTypes() const { return m_headTypes; }
+    // The lot of each club read so far by its slot; empty when the CSV has
+    // none of the columns Lot, Serial and MeasuredAt.
+    [[nodiscard]] const std::vector<HeadLot>& Lots() const { return m_lots; }
 
     // Where each needed column stands in the header row.
     struct Columns {
@@ -70,6 +77,9 @@ public:
         std::array<double, kEnteredReals.size()> perKgCm2{};
         std::optional<std::size_t> pictureName;
         std::optional<std::size_t> headType;
+        std::optional<std::size_t> lot;
+        std::optional<std::size_t> serial;
+        std::optional<std::size_t> measuredAt;
     };
 
 private:
@@ -80,6 +90,7 @@ private:
     Columns m_columns;
     int m_clubs = 0;
     std::vector<HeadType> m_headTypes;
+    std::vector<HeadLot> m_lots;
 };
 
 // The results as the editor's Calculate gives them: the computation with

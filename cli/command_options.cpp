@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -22,8 +23,10 @@ constexpr double kLargestAmount = FLT_MAX;
 constexpr unsigned kCheck = 1;
 constexpr unsigned kReport = 2;
 constexpr unsigned kPlot = 4;
+constexpr unsigned kNominal = 8;
+constexpr unsigned kLot = 16;
 constexpr std::pair<unsigned, std::string_view> kCommandNames[] = {
-    {kCheck, "check"}, {kReport, "report"}, {kPlot, "plot"}};
+    {kCheck, "check"}, {kReport, "report"}, {kPlot, "plot"}, {kNominal, "nominal"}, {kLot, "lot"}};
 
 // What any option of either command asks for.
 struct Options {
@@ -39,6 +42,13 @@ struct Options {
     std::optional<MeasuringFrame> frame;
     std::string xQuantity;
     std::string yQuantity;
+    std::optional<std::string> clubNo;
+    std::optional<OffDiagonalConvention> convention;
+    std::optional<DecisionRule> decision;
+    std::string quantity;
+    std::optional<double> limit;
+    std::optional<SamplingPlan> plan;
+    std::string imrOutput;
 };
 
 // Sets what an option asks for in `options`, from its value where it takes
@@ -140,6 +150,42 @@ std::string ReadQuantity(const std::string& option, const std::string& text, Opt
     return {};
 }
 
+std::string ReadDecision(const std::string& option, const std::string& text, Options& options)
+{
+    options.decision = ParseDecisionRule(text);
+    if (!options.decision)
+        return option + ": \"" + text
+               + "\" is not a decision rule: zones, simple, guard-band or probability=P"
+               + " (0.5 < P < 1)";
+    return {};
+}
+
+std::string ReadLimit(const std::string& option, const std::string& text, Options& options)
+{
+    double limit = 0;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), limit);
+    if (text.empty() || read.ec != std::errc{} || read.ptr != text.data() + text.size()
+        || !std::isfinite(limit))
+        return option + ": \"" + text + "\" is not a number";
+    options.limit = limit;
+    return {};
+}
+
+std::string ReadPlan(const std::string& option, const std::string& text, Options& options)
+{
+    PlanReading read = ParseSamplingPlan(text);
+    if (!read.plan)
+        return option + ": \"" + text + "\": " + read.problem;
+    options.plan = read.plan;
+    return {};
+}
+
+std::string ReadImrOutput(const std::string&, const std::string& text, Options& options)
+{
+    options.imrOutput = text;
+    return {};
+}
+
 std::string ReadUnit(const std::string& option, const std::string& text, Options& options)
 {
     const std::optional<MomentUnit> unit = ParseMomentUnit(text);
@@ -149,12 +195,29 @@ std::string ReadUnit(const std::string& option, const std::string& text, Options
     return {};
 }
 
+std::string ReadClubNo(const std::string&, const std::string& text, Options& options)
+{
+    options.clubNo = text;
+    return {};
+}
+
+std::string ReadConvention(const std::string& option, const std::string& text, Options& options)
+{
+    options.convention = ParseConvention(text);
+    if (!options.convention)
+        return option + ": \"" + text + "\" is not a convention: products or tensor";
+    return {};
+}
+
 constexpr Option kOptions[] = {
-    {"--u-mass", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::mass>},
-    {"--u-cm", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::centre>},
-    {"--u-moment", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::reading>},
-    {"--u-volume", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::volume>},
-    {"--u-lie", kCheck | kReport | kPlot, true, ReadUncertainty<&InputUncertainties::lieAngle>},
+    {"--u-mass", kCheck | kReport | kPlot | kLot, true, ReadUncertainty<&InputUncertainties::mass>},
+    {"--u-cm", kCheck | kReport | kPlot | kLot, true, ReadUncertainty<&InputUncertainties::centre>},
+    {"--u-moment", kCheck | kReport | kPlot | kLot, true,
+     ReadUncertainty<&InputUncertainties::reading>},
+    {"--u-volume", kCheck | kReport | kPlot | kLot, true,
+     ReadUncertainty<&InputUncertainties::volume>},
+    {"--u-lie", kCheck | kReport | kPlot | kLot, true,
+     ReadUncertainty<&InputUncertainties::lieAngle>},
     {"--hints", kCheck, false, Set<&Options::withHints>},
     {"--rules", kCheck, false, Set<&Options::withRules>},
     {"--axes", kCheck, false, Set<&Options::withAxes>},
@@ -162,12 +225,19 @@ constexpr Option kOptions[] = {
     {"--readings", kCheck, false, Set<&Options::withReadings>},
     {"--units", kCheck | kReport | kPlot, true, ReadUnit},
     {"--only", kReport, true, ReadRow},
-    {"--frame", kCheck | kReport | kPlot, true, ReadFrame},
+    {"--frame", kCheck | kReport | kPlot | kLot, true, ReadFrame},
     {"--x", kPlot, true, ReadQuantity<&Options::xQuantity>},
     {"--y", kPlot, true, ReadQuantity<&Options::yQuantity>},
+    {"--club-no", kNominal, true, ReadClubNo},
+    {"--convention", kNominal, true, ReadConvention},
+    {"--decision", kCheck | kReport | kLot, true, ReadDecision},
+    {"--quantity", kLot, true, ReadQuantity<&Options::quantity>},
+    {"--limit", kLot, true, ReadLimit},
+    {"--plan", kLot, true, ReadPlan},
+    {"--imr", kLot, true, ReadImrOutput},
 };
 
-// "check", "report", "plot", or several joined by " and ".
+// "check", "report", "plot", "nominal", "lot", or several joined by " and ".
 std::string NamesOf(unsigned commands)
 {
     std::string names;
@@ -244,6 +314,7 @@ CheckArguments ReadCheckArguments(std::span<const std::string> arguments)
     request.withNominal = read.options.withNominal;
     request.unit = read.options.unit;
     request.frame = read.options.frame;
+    request.decisionGiven = read.options.decision;
     return {request, {}};
 }
 
@@ -255,7 +326,8 @@ ReportArguments ReadReportArguments(std::span<const std::string> arguments)
     if (read.files.size() != 2)
         return {};
     return {ReportCommand{read.files[0], OutputPath(read.files[1]), read.options.uncertainties,
-                          read.options.only, read.options.frame, read.options.unit},
+                          read.options.only, read.options.frame, read.options.unit,
+                          read.options.decision},
             {}};
 }
 
@@ -277,6 +349,48 @@ PlotArguments ReadPlotArguments(std::span<const std::string> arguments)
                         read.options.yQuantity, read.options.uncertainties, read.options.unit,
                         read.options.frame},
             {}};
+}
+
+NominalArguments ReadNominalArguments(std::span<const std::string> arguments)
+{
+    const Arguments read = ReadArguments(kNominal, arguments);
+    if (!read.problem.empty())
+        return {std::nullopt, read.problem};
+    if (read.files.size() != 3)
+        return {};
+    if (read.options.convention && !read.options.clubNo)
+        return {std::nullopt, "--convention: it goes with --club-no, for a CAD program's report; "
+                              "a CSV names its convention in its Convention column"};
+    return {NominalCommand{read.files[0], read.files[1], read.files[2], read.options.clubNo,
+                           read.options.convention},
+            {}};
+}
+
+LotArguments ReadLotArguments(std::span<const std::string> arguments)
+{
+    const Arguments read = ReadArguments(kLot, arguments);
+    if (!read.problem.empty())
+        return {std::nullopt, read.problem};
+    if (read.files.empty() || read.files.size() > 2)
+        return {};
+    LotCommand lot;
+    lot.input = read.files[0];
+    if (read.files.size() == 2)
+        lot.output = read.files[1];
+    if (!read.options.quantity.empty())
+        lot.quantity = read.options.quantity;
+    lot.limit = read.options.limit;
+    if (!lot.limit)
+        lot.limit = UpperLimitOf(HeadQuantities()[*FindHeadQuantity(lot.quantity)]);
+    if (!lot.limit)
+        return {std::nullopt,
+                "--quantity " + lot.quantity + ": the rules set no limit on it; give --limit"};
+    lot.uncertainties = read.options.uncertainties;
+    lot.frame = read.options.frame;
+    lot.decision = read.options.decision;
+    lot.plan = read.options.plan;
+    lot.imrOutput = read.options.imrOutput;
+    return {lot, {}};
 }
 
 std::optional<PictureFormat> PictureFormatOf(const std::string& name)
@@ -308,6 +422,19 @@ std::variant<MeasuringFrame, std::string> FrameToJudgeIn(const std::optional<Mea
         return *frame;
     return "the document's frame \"" + documentFrame
            + "\" is none of lie-0, entered-lie and fixed-lie=DEG: give --frame";
+}
+
+std::variant<DecisionRule, std::string>
+DecisionRuleToJudgeBy(const std::optional<DecisionRule>& given, const std::string& documentRule)
+{
+    if (given)
+        return *given;
+    if (documentRule.empty())
+        return DecisionRule{};
+    if (const std::optional<DecisionRule> rule = ParseDecisionRule(documentRule))
+        return *rule;
+    return "the document's decision rule \"" + documentRule
+           + "\" is none of zones, simple, guard-band and probability=P: give --decision";
 }
 
 } // namespace orv::cli

@@ -1,10 +1,14 @@
-// The options of orv-calc's check, report and plot commands, read from one
-// table: the --u-... uncertainties they take and the options each has of
-// its own, so that all name a wrong option or value in the same words.
+// The options of orv-calc's check, report, plot and nominal commands, read
+// from one table: the --u-... uncertainties they take and the options each
+// has of its own, so that all name a wrong option or value in the same
+// words.
 #pragma once
 
 #include "cli/check.h"
+#include "inertia/decision_rule.h"
+#include "inertia/lot_statistics.h"
 #include "inertia/measuring_frame.h"
+#include "inertia/nominal_text.h"
 #include "inertia/uncertainty.h"
 #include "numeric/moment_units.h"
 
@@ -20,9 +24,10 @@ struct ReportCommand {
     std::string input;
     std::string output;
     InputUncertainties uncertainties;
-    int only = 0;                        // the one row to give, or 0 for every row
-    std::optional<MeasuringFrame> frame; // --frame; else the document's
-    MomentUnit unit = MomentUnit::KgCm2; // --units, the moments'
+    int only = 0;                         // the one row to give, or 0 for every row
+    std::optional<MeasuringFrame> frame;  // --frame; else the document's
+    MomentUnit unit = MomentUnit::KgCm2;  // --units, the moments'
+    std::optional<DecisionRule> decision; // --decision; else the document's
 };
 
 // The picture formats orv-calc plot writes, told by the output's name.
@@ -40,6 +45,29 @@ struct PlotCommand {
     std::optional<MeasuringFrame> frame; // --frame; else the document's
 };
 
+// What `nominal` is asked for: the nominals of a CSV, or with a ClubNo one
+// head's from a CAD program's report.
+struct NominalCommand {
+    std::string input;
+    std::string nominal; // the CSV or the report
+    std::string output;
+    std::optional<std::string> clubNo;               // --club-no: the report's head
+    std::optional<OffDiagonalConvention> convention; // --convention; else the report's own
+};
+
+// What `lot` is asked for.
+struct LotCommand {
+    std::string input;
+    std::string output;               // empty: standard output
+    std::string quantity = "IzcAt60"; // a name of HeadQuantities()
+    std::optional<double> limit;      // --limit, else the rules' limit on the quantity
+    InputUncertainties uncertainties;
+    std::optional<MeasuringFrame> frame;  // --frame; else the document's
+    std::optional<DecisionRule> decision; // --decision; else the document's
+    std::optional<SamplingPlan> plan;     // --plan
+    std::string imrOutput;                // --imr: the I-MR chart's table; empty: none
+};
+
 // A command's request from its arguments (after the command's word), or
 // nothing when they are not of its form; then `problem` names, where it
 // can, the option or value that is wrong ("--u-mass: "abc" is not a
@@ -52,6 +80,8 @@ template <typename Request> struct CommandArguments {
 using CheckArguments = CommandArguments<CheckRequest>;
 using ReportArguments = CommandArguments<ReportCommand>;
 using PlotArguments = CommandArguments<PlotCommand>;
+using NominalArguments = CommandArguments<NominalCommand>;
+using LotArguments = CommandArguments<LotCommand>;
 
 // An output file as named on the command line: "-" is standard output, as
 // for every shell tool, written to as /dev/stdout is.
@@ -61,6 +91,12 @@ using PlotArguments = CommandArguments<PlotCommand>;
 [[nodiscard]] ReportArguments ReadReportArguments(std::span<const std::string> arguments);
 // An unknown quantity is named ("--x: "Foo" is no quantity: ...").
 [[nodiscard]] PlotArguments ReadPlotArguments(std::span<const std::string> arguments);
+// --convention is refused without --club-no: a CSV names its convention
+// in a column of its own.
+[[nodiscard]] NominalArguments ReadNominalArguments(std::span<const std::string> arguments);
+// A quantity without a limit of the rules and no --limit is named
+// ("--quantity Mass: the rules set no limit on it; give --limit").
+[[nodiscard]] LotArguments ReadLotArguments(std::span<const std::string> arguments);
 // The format a picture's file name ends in (".svg", ".PNG"); nothing for
 // any other name.
 [[nodiscard]] std::optional<PictureFormat> PictureFormatOf(const std::string& name);
@@ -71,12 +107,19 @@ using PlotArguments = CommandArguments<PlotCommand>;
 [[nodiscard]] std::variant<MeasuringFrame, std::string>
 FrameToJudgeIn(const std::optional<MeasuringFrame>& given, const std::string& documentFrame);
 
+// The decision rule the verdicts are taken by: the one --decision gives,
+// else the document's own, else zones; what is wrong when the document's
+// rule is none of them.
+[[nodiscard]] std::variant<DecisionRule, std::string>
+DecisionRuleToJudgeBy(const std::optional<DecisionRule>& given, const std::string& documentRule);
+
 // report's usage, shown below what is wrong with its arguments.
 inline constexpr const char* kReportUsage =
     "Usage: orv-calc report IN.orv OUT.pdf [--u-mass G] [--u-cm MM]\n"
     "       [--u-moment V | --u-moment P%] [--u-volume CC] [--u-lie DEG]\n"
     "       [--only ROW] [--frame lie-0|entered-lie|fixed-lie=DEG]\n"
-    "       [--units g-cm2|kg-cm2|kg-m2|oz-in2|lb-in2]\n";
+    "       [--units g-cm2|kg-cm2|kg-m2|oz-in2|lb-in2]\n"
+    "       [--decision zones|simple|guard-band|probability=P]\n";
 
 // plot's usage.
 inline constexpr const char* kPlotUsage =

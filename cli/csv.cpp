@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -61,6 +63,16 @@ bool SplitPlainLine(const char* begin, const char* stop, std::vector<std::string
 }
 
 } // namespace
+
+std::string GeneralNumber(double value, int significantDigits)
+{
+    if (!std::isfinite(value))
+        return {};
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::general, significantDigits);
+    return std::string(buffer, result.ptr);
+}
 
 std::string CsvField(std::string_view text)
 {

@@ -17,6 +17,10 @@ namespace orv::cli {
 // a number.
 [[nodiscard]] std::string_view TrimmedOfSpaces(std::string_view text);
 
+// A number with at most `significantDigits` digits as printf's "%.Ng"
+// writes it, without the locale's cost; empty where the value is no number.
+[[nodiscard]] std::string GeneralNumber(double value, int significantDigits);
+
 // One field, quoted when it has to be.
 [[nodiscard]] std::string CsvField(std::string_view text);
 void AppendCsvField(std::string& out, std::string_view text);

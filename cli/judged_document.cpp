@@ -22,6 +22,8 @@ ReadJudgedDocument(const std::string& input, const std::optional<MeasuringFrame>
         judged.nominals = std::move(document.Extras.Nominals);
         judged.readings = std::move(document.Extras.Readings);
         judged.calibration = std::move(document.Extras.Calibration);
+        judged.lots = std::move(document.Extras.Lots);
+        judged.decision = std::move(document.Extras.Decision);
         judged.clubs.ReplaceAll(std::move(document.Slots));
         return judged;
     } catch (const ClubFileError& error) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_lot.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
@@ -24,6 +25,9 @@ struct JudgedDocument {
     std::vector<std::optional<HeadNominal>> nominals;
     std::vector<HeadReadings> readings; // by slot
     std::optional<CalibrationCheck> calibration;
+    std::vector<HeadLot> lots; // by slot
+    // The document's decision rule's name; empty when it states none.
+    std::string decision;
 };
 
 // The document at `input`, judged in the frame given or its own; else the

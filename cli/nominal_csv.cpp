@@ -4,6 +4,7 @@
 
 #include "cli/club_csv.h"
 #include "cli/csv.h"
+#include "inertia/nominal_text.h"
 #include "numeric/moment_units.h"
 
 #include <algorithm>
@@ -15,9 +16,6 @@
 
 namespace orv::cli {
 namespace {
-
-// g-mm^2 in one kg-cm^2: a unit CAD programs write that ORV shows nowhere.
-constexpr double kGMm2PerKgCm2 = 1e5;
 
 [[noreturn]] void Fail(int line, std::string_view column, const std::string& problem)
 {
@@ -77,8 +75,9 @@ double PerKgCm2Of(std::string_view field, int line)
     const std::string_view name = TrimmedOfSpaces(field);
     if (name.empty())
         return 1;
+    // A unit CAD programs write that ORV shows nowhere.
     if (name == "g-mm2")
-        return kGMm2PerKgCm2;
+        return PerKgCm2(MassScale::G, LengthScale::Mm);
     if (const std::optional<MomentUnit> unit = ParseMomentUnit(name))
         return PerKgCm2(*unit);
     Fail(line, "Units",
@@ -86,14 +85,14 @@ double PerKgCm2Of(std::string_view field, int line)
              + "\" is not a unit: kg-cm2, g-cm2, kg-m2, g-mm2, oz-in2 or lb-in2");
 }
 
-// Whether the row's off-diagonal columns are products of inertia.
-bool InProducts(std::string_view field, int line)
+// What the row's off-diagonal columns are.
+OffDiagonalConvention ConventionOf(std::string_view field, int line)
 {
     const std::string_view name = TrimmedOfSpaces(field);
-    if (name.empty() || name == "tensor")
-        return false;
-    if (name == "products")
-        return true;
+    if (name.empty())
+        return OffDiagonalConvention::Tensor;
+    if (const std::optional<OffDiagonalConvention> convention = ParseConvention(name))
+        return *convention;
     Fail(line, "Convention",
          "\"" + std::string(field) + "\" is not a convention: tensor or products");
 }
@@ -136,7 +135,7 @@ NominalRow ReadRow(const CsvRow& row, const Columns& columns)
     };
     NominalRow read{row.line, std::string(field(columns.clubNo, "ClubNo")), {}};
     const double per = PerKgCm2Of(optional(columns.units), row.line);
-    const bool products = InProducts(optional(columns.convention), row.line);
+    const OffDiagonalConvention convention = ConventionOf(optional(columns.convention), row.line);
     std::array<double, kNominalQuantities> values{};
     for (std::size_t i = 0; i < kNominalQuantities; ++i)
         values[i] = ReadDouble(field(columns.quantities[i], kNominalQuantityNames[i]), row.line,
@@ -146,11 +145,10 @@ NominalRow ReadRow(const CsvRow& row, const Columns& columns)
     HeadNominal& nominal = read.nominal;
     nominal.Mass = values[0];
     std::copy_n(values.begin() + 1, 3, nominal.CM.begin());
-    for (std::size_t i = 0; i < 6; ++i) {
-        const double element = values[4 + i] / per;
-        // Products of inertia are minus the tensor's elements; 0 - p keeps a zero +0.
-        nominal.Tensor[i] = products && i >= 3 ? 0.0 - element : element;
-    }
+    for (std::size_t i = 0; i < 6; ++i)
+        nominal.Tensor[i] = values[4 + i] / per;
+    if (convention == OffDiagonalConvention::Products)
+        nominal = InOtherConvention(nominal);
     nominal.TolMass = ReadTolerance(optional(columns.tolMass), row.line, "TolMass", true, 1);
     nominal.TolCM = ReadTolerance(optional(columns.tolCM), row.line, "TolCM", false, 1);
     nominal.TolT = ReadTolerance(optional(columns.tolT), row.line, "TolT", true, per);
@@ -201,6 +199,38 @@ void ReadNominalsCsv(std::string_view csv, std::span<const ClubRecord> slots,
     for (const NominalRow& row : rows)
         for (std::size_t slot : slotsOf[row.clubNo])
             nominals[slot] = row.nominal;
+}
+
+void ReadNominalReport(std::string_view text, const std::string& clubNo,
+                       std::optional<OffDiagonalConvention> convention,
+                       std::span<const ClubRecord> slots,
+                       std::vector<std::optional<HeadNominal>>& nominals)
+{
+    std::vector<std::size_t> numbered;
+    for (std::size_t slot = 1; slot < slots.size(); ++slot)
+        if (slots[slot].Measurements.ClubNo == clubNo)
+            numbered.push_back(slot);
+    if (numbered.empty())
+        throw ImportError("no head has the number \"" + clubNo + "\"");
+    HeadNominal read;
+    try {
+        read = ReadNominalText(text, convention).nominal;
+    } catch (const NominalTextError& error) {
+        throw ImportError(error.what());
+    }
+    if (!(read.Mass > 0))
+        throw ImportError("the mass is not above 0");
+    nominals.resize(std::max(nominals.size(), slots.size()));
+    // Heads that share a number are the same design: each gets the report.
+    for (std::size_t slot : numbered) {
+        HeadNominal nominal = read;
+        if (const std::optional<HeadNominal>& had = nominals[slot]) {
+            nominal.TolMass = had->TolMass;
+            nominal.TolCM = had->TolCM;
+            nominal.TolT = had->TolT;
+        }
+        nominals[slot] = nominal;
+    }
 }
 
 } // namespace orv::cli

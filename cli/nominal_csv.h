@@ -9,13 +9,18 @@
 // g-mm2, oz-in2 or lb-in2. TolMass is in g or "P%" of the nominal mass,
 // TolCM in mm for each coordinate, TolT in the row's unit or "P%" of the
 // nominal's largest diagonal element; an empty tolerance is none.
+//
+// One head's nominal may come instead from a CAD program's mass properties
+// report (inertia/nominal_text.h), as the head window's Paste reads it.
 #pragma once
 
 #include "clubs/club_record.h"
 #include "clubs/head_nominal.h"
+#include "inertia/nominal_text.h"
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,5 +34,16 @@ namespace orv::cli {
 // below 0 and a convention, unit or percentage that is not taken.
 void ReadNominalsCsv(std::string_view csv, std::span<const ClubRecord> slots,
                      std::vector<std::optional<HeadNominal>>& nominals);
+
+// Sets the nominal of every head of `slots` numbered `clubNo` to the one a
+// CAD program's report (or a row of ten numbers) `text` states, its
+// off-diagonal numbers read in `convention` (else the report's products);
+// each head keeps the tolerances its nominal had. Throws ImportError, with
+// `nominals` unchanged, for a number no head has, a text that is no
+// nominal and a mass not above 0.
+void ReadNominalReport(std::string_view text, const std::string& clubNo,
+                       std::optional<OffDiagonalConvention> convention,
+                       std::span<const ClubRecord> slots,
+                       std::vector<std::optional<HeadNominal>>& nominals);
 
 } // namespace orv::cli

@@ -4,6 +4,8 @@
 #include "cli/check.h"
 #include "cli/club_csv.h"
 #include "cli/command_options.h"
+#include "cli/judged_document.h"
+#include "cli/lot.h"
 #include "cli/nominal_csv.h"
 #include "cli/parallel.h"
 #include "cli/read_and_compute.h"
@@ -11,11 +13,13 @@
 #include "cli/report_program.h"
 #include "clubs/club_file.h"
 #include "clubs/whole_file.h"
+#include "inertia/head_quantities.h"
 #include "orv_version.h"
 #include "workbook/document_file.h"
 
 #include "clubs/input_file.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -43,7 +47,7 @@ constexpr const char* kUsage =
     "  check IN.orv [OUT.csv] [--u-mass G] [--u-cm MM] [--u-moment V | --u-moment P%]\n"
     "        [--u-volume CC] [--u-lie DEG] [--hints] [--rules]\n"
     "        [--frame lie-0|entered-lie|fixed-lie=DEG] [--axes] [--units UNIT] [--nominal]\n"
-    "        [--readings]\n"
+    "        [--readings] [--decision zones|simple|guard-band|probability=P]\n"
     "                              the findings on every club's readings, with the\n"
     "                              uncertainty of each result when any --u option is\n"
     "                              given (exit status 3 when a club has a finding);\n"
@@ -58,6 +62,7 @@ constexpr const char* kUsage =
     "                              its readings' spread; --nominal: each head less its\n"
     "                              CAD nominal and the verdict on its tolerances\n"
     "  report IN.orv OUT.pdf [--u-...] [--only ROW] [--frame ...] [--units UNIT]\n"
+    "         [--decision RULE]\n"
     "                              the measurement report as PDF: a summary of every\n"
     "                              head, then a page per head, moments in UNIT\n"
     "  plot IN.orv OUT.svg|OUT.png|OUT.pdf --x QUANTITY --y QUANTITY [--u-...]\n"
@@ -73,9 +78,22 @@ constexpr const char* kUsage =
     "  convert IN OUT              a club data file as a workbook or back, by OUT's\n"
     "                              name (.orvw: workbook); what a club data file\n"
     "                              cannot keep is named on standard error\n"
+    "  lot IN.orv [OUT.csv] [--quantity Q] [--limit V] [--u-...] [--frame ...]\n"
+    "      [--decision zones|simple|guard-band|probability=P] [--plan N,C[,R,N2,C2]]\n"
+    "      [--imr OUT2.csv]\n"
+    "                              a row per production lot: the heads' spread at the\n"
+    "                              quantity (IzcAt60 unless given) against its upper\n"
+    "                              limit, Ppu and its lower 95 % bound, the share over\n"
+    "                              the limit, the verdicts under the decision rule, the\n"
+    "                              chance that a check test's plan passes the lot;\n"
+    "                              --imr: the individuals and moving-range chart's table\n"
     "  nominal IN.orv NOMINAL.csv OUT.orvw\n"
     "                              the heads' CAD nominals and tolerances from a CSV,\n"
     "                              a row per ClubNo, kept in the workbook OUT.orvw\n"
+    "  nominal IN.orv REPORT.txt OUT.orvw --club-no N [--convention products|tensor]\n"
+    "                              the nominal of the heads numbered N from a CAD\n"
+    "                              program's mass properties report, its Lxy read as\n"
+    "                              products of inertia unless --convention tensor\n"
     "  archive init|push|pull|search|log|sign ...\n"
     "                              the lab's archive in PostgreSQL: publish heads as\n"
     "                              revisions, find them, take them into a workbook,\n"
@@ -276,24 +294,42 @@ std::optional<ExportRequest> ReadExportArguments(std::span<const std::string> wo
     return request;
 }
 
-// A document that states head types gets them in a last column HeadType;
-// one that states none (every club data file) the same CSV as ever.
+// A document that states head types gets them in a column HeadType, one
+// that states lots them in the last columns Lot, Serial and MeasuredAt;
+// one that states neither (every club data file) the same CSV as ever.
 void Export(const ExportRequest& request, std::ostream& out)
 {
     std::vector<HeadType> types;
+    std::vector<HeadLot> lots;
     WriteCsvOfClubs(
         request.input, request.output,
         [&](const WorkbookExtras& extras) {
             types = extras.HeadTypes;
-            return ClubsCsvHeader(!types.empty(), request.unit);
+            if (std::ranges::any_of(extras.Lots, [](const HeadLot& lot) { return !lot.Empty(); }))
+                lots = extras.Lots;
+            return ClubsCsvHeader(!types.empty(), request.unit, !lots.empty());
         },
         [&](std::string& row, std::size_t slot, const ClubRecord& club) {
             std::optional<HeadType> type;
             if (!types.empty())
                 type = slot < types.size() ? types[slot] : HeadType::Unspecified;
-            AppendClubsCsvRow(row, club, type, request.unit);
+            static const HeadLot kNoLot;
+            const HeadLot* lot = nullptr;
+            if (!lots.empty())
+                lot = slot < lots.size() ? &lots[slot] : &kNoLot;
+            AppendClubsCsvRow(row, club, type, request.unit, lot);
         },
         out);
+}
+
+// The rule given, else the document's, else zones.
+DecisionRule DecisionToJudgeBy(const std::optional<DecisionRule>& given,
+                               const std::string& documentRule, const std::string& input)
+{
+    const auto rule = DecisionRuleToJudgeBy(given, documentRule);
+    if (const auto* problem = std::get_if<std::string>(&rule))
+        throw CommandFailure(input + ": " + *problem);
+    return std::get<DecisionRule>(rule);
 }
 
 // True when any club has a finding.
@@ -301,9 +337,9 @@ bool Check(const CheckRequest& request, std::ostream& out)
 {
     std::atomic<bool> anyFindings{false};
     CheckRequest judged = request;
-    const std::string header = CheckHeader(request);
     WriteCsvOfClubs(
-        request.input, request.output, [&header](const WorkbookExtras&) { return header; },
+        request.input, request.output,
+        [&judged](const WorkbookExtras&) { return CheckHeader(judged); },
         [&](std::string& row, std::size_t slot, const ClubRecord& club) {
             if (AppendCheckRow(row, slot, club.Measurements, judged))
                 anyFindings.store(true, std::memory_order_relaxed);
@@ -317,6 +353,9 @@ bool Check(const CheckRequest& request, std::ostream& out)
             if (!request.withRules)
                 return;
             judged.headTypes = extras.HeadTypes;
+            judged.decision = DecisionToJudgeBy(request.decisionGiven, extras.Decision,
+                                                request.input);
+            judged.decisionStated = request.decisionGiven || !extras.Decision.empty();
             const auto frame = FrameToJudgeIn(request.frame, extras.Frame);
             if (const auto* problem = std::get_if<std::string>(&frame))
                 throw CommandFailure(request.input + ": " + *problem);
@@ -426,6 +465,7 @@ void Import(std::span<const std::string> args, std::ostream& err)
                                  [&clubData](std::string_view bytes) { clubData += bytes; });
             RestHelpers();
             extras.HeadTypes = reader.HeadTypes();
+            extras.Lots = reader.Lots();
             SaveWorkbook(args[1], DecodeClubData(std::as_bytes(std::span(clubData))), extras);
             return;
         }
@@ -435,6 +475,7 @@ void Import(std::span<const std::string> args, std::ostream& err)
         RestHelpers();
         document.Commit();
         extras.HeadTypes = reader.HeadTypes();
+        extras.Lots = reader.Lots();
         NameWhatIsDropped(args[1], extras, err);
     } catch (const InputFileError& error) {
         throw CommandFailure(error.what());
@@ -482,25 +523,30 @@ void Readings(std::span<const std::string> args, std::ostream& err)
     WriteDocumentAs(args[2], document, err);
 }
 
-// The CSV's nominals set on the document's heads, written as a workbook: a
-// club data file has no place for them. Nothing is written when a row is
-// wrong.
-void Nominal(std::span<const std::string> args, std::ostream& err)
+// The CSV's nominals, or a CAD report's for the heads of one number, set
+// on the document's heads, written as a workbook: a club data file has no
+// place for them. Nothing is written when a row or the report is wrong.
+void Nominal(const NominalCommand& command, std::ostream& err)
 {
-    if (FormatForName(args[2]) != DocumentFormat::Workbook)
-        throw CommandFailure(args[2]
+    if (FormatForName(command.output) != DocumentFormat::Workbook)
+        throw CommandFailure(command.output
                              + " is not a workbook (.orvw): a club data file has no place"
                                " for the heads' nominals");
-    RefuseSameFile(args[1], args[2]);
-    Document document = ReadWholeDocument(args[0]);
+    RefuseSameFile(command.nominal, command.output);
+    Document document = ReadWholeDocument(command.input);
     try {
-        ReadNominalsCsv(ReadWholeText(args[1]), document.Slots, document.Extras.Nominals);
+        const std::string text = ReadWholeText(command.nominal);
+        if (command.clubNo)
+            ReadNominalReport(text, *command.clubNo, command.convention, document.Slots,
+                              document.Extras.Nominals);
+        else
+            ReadNominalsCsv(text, document.Slots, document.Extras.Nominals);
     } catch (const InputFileError& error) {
         throw CommandFailure(error.what());
     } catch (const ImportError& error) {
-        throw CommandFailure(args[1] + ", " + error.what());
+        throw CommandFailure(command.nominal + ", " + error.what());
     }
-    WriteDocumentAs(args[2], document, err);
+    WriteDocumentAs(command.output, document, err);
 }
 
 // A command that paints, in a program of its own: its arguments are read
@@ -527,10 +573,61 @@ ExitStatus Painting(std::span<const std::string> args, std::ostream& err,
     }
 }
 
+// Both tables are worked out before either file is written, and each is
+// replaced whole or not at all.
+void Lots(const LotCommand& command, std::ostream& out)
+{
+    const std::string output = command.output == "-" ? std::string() : command.output;
+    for (const std::string& written : {output, command.imrOutput})
+        if (!written.empty())
+            RefuseSameFile(command.input, written);
+    if (!output.empty() && !command.imrOutput.empty() && output == command.imrOutput)
+        throw CommandFailure("--imr " + command.imrOutput + " is OUT.csv as well; choose another");
+    auto read = ReadJudgedDocument(command.input, command.frame);
+    if (const auto* problem = std::get_if<std::string>(&read))
+        throw CommandFailure(*problem);
+    const JudgedDocument& document = std::get<JudgedDocument>(read);
+    const LotJudging judging{*FindHeadQuantity(command.quantity), *command.limit,
+                             DecisionToJudgeBy(command.decision, document.decision, command.input),
+                             command.uncertainties};
+    const std::vector<Lot> lots = LotsOf(document, judging);
+    RestHelpers();
+    const std::string table = LotCsv(lots, judging.limit, command.plan);
+    const std::string chart = command.imrOutput.empty() ? std::string() : ImrCsv(lots, document);
+    if (!command.imrOutput.empty())
+        WriteText(OutputPath(command.imrOutput), chart, out);
+    WriteText(output, table, out);
+}
+
 // The painting is orv-calc-report's.
 ExitStatus Report(std::span<const std::string> args, std::ostream& err)
 {
     return Painting(args, err, ReadReportArguments, kReportUsage, RunReportProgram);
+}
+
+ExitStatus LotCommandRun(std::span<const std::string> args, std::ostream& out, std::ostream& err)
+{
+    const LotArguments arguments = ReadLotArguments(args);
+    if (!arguments.request) {
+        if (!arguments.problem.empty())
+            err << "orv-calc: " << arguments.problem << "\n\n";
+        err << kUsage;
+        return ExitStatus::WrongUsage;
+    }
+    try {
+        StartHelpers();
+        Lots(*arguments.request, out);
+    } catch (const CommandFailure& failure) {
+        err << "orv-calc: " << failure.what() << '\n';
+        return ExitStatus::BadData;
+    } catch (const std::bad_alloc&) {
+        err << "orv-calc: not enough memory for " << arguments.request->input << '\n';
+        return ExitStatus::BadData;
+    } catch (const std::exception& error) {
+        err << "orv-calc: " << error.what() << '\n';
+        return ExitStatus::BadData;
+    }
+    return ExitStatus::Success;
 }
 
 } // namespace
@@ -553,19 +650,25 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
         return RunArchive(rest, out, err);
     if (command == "plot")
         return Painting(rest, err, ReadPlotArguments, kPlotUsage, RunPlotProgram);
+    if (command == "lot")
+        return LotCommandRun(rest, out, err);
     const CheckArguments checkArguments = command == "check" ? ReadCheckArguments(rest)
                                                              : CheckArguments{};
     const std::optional<CheckRequest>& check = checkArguments.request;
     const std::optional<ExportRequest> exported = command == "export" ? ReadExportArguments(rest)
                                                                       : std::nullopt;
+    const NominalArguments nominalArguments = command == "nominal" ? ReadNominalArguments(rest)
+                                                                   : NominalArguments{};
+    const std::optional<NominalCommand>& nominal = nominalArguments.request;
     const bool fits = exported.has_value()
                       || ((command == "recompute" || command == "import") && rest.size() == 2)
                       || (command == "convert" && rest.size() == 2)
-                      || ((command == "nominal" || command == "readings") && rest.size() == 3)
+                      || (command == "readings" && rest.size() == 3) || nominal.has_value()
                       || check.has_value();
     if (!fits) {
-        if (!checkArguments.problem.empty())
-            err << "orv-calc: " << checkArguments.problem << "\n\n";
+        for (const std::string* problem : {&checkArguments.problem, &nominalArguments.problem})
+            if (!problem->empty())
+                err << "orv-calc: " << *problem << "\n\n";
         err << kUsage;
         return ExitStatus::WrongUsage;
     }
@@ -587,8 +690,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
             Recompute(files, err);
         else if (command == "convert")
             Convert(files, err);
-        else if (command == "nominal")
-            Nominal(files, err);
+        else if (nominal)
+            Nominal(*nominal, err);
         else if (command == "readings")
             Readings(files, err);
         else

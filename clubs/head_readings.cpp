@@ -41,7 +41,9 @@ bool HasTare(ReadQuantity quantity) { return IndexOf(quantity) >= IndexOf(ReadQu
 
 bool HeadReadings::Empty() const
 {
-    return std::ranges::all_of(quantities, &QuantityReadings::Empty);
+    return std::ranges::all_of(quantities, &QuantityReadings::Empty)
+           && std::ranges::all_of(otherSetUps,
+                                  [](const auto& setUp) { return setUp.second.Empty(); });
 }
 
 } // namespace orv

@@ -8,7 +8,10 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +51,9 @@ struct QuantityReadings {
 
 struct HeadReadings {
     std::array<QuantityReadings, kReadQuantities> quantities;
+    // The moments read on the fixture's set-ups beyond the standard six
+    // (whose readings are Ixx .. Izx above), by set-up name, with tares.
+    std::map<std::string, QuantityReadings, std::less<>> otherSetUps;
 
     [[nodiscard]] QuantityReadings& operator[](ReadQuantity q) { return quantities[IndexOf(q)]; }
     [[nodiscard]] const QuantityReadings& operator[](ReadQuantity q) const

@@ -15,6 +15,7 @@
 
 #include "clubs/club_record.h"
 #include "inertia/ellipsoid_geometry.h"
+#include "numeric/moment_units.h"
 
 #include <string>
 #include <vector>
@@ -45,6 +46,14 @@ struct Finding {
     std::string text; // a sentence naming the values involved
     friend bool operator==(const Finding&, const Finding&) = default;
 };
+
+// The findings of `club` as the computation gave them with `geometry`,
+// their numbers in `units` ("0.5 oz", "4.1 oz-in^2") for the windows a
+// person reads; in the stored units the texts are the computation's own,
+// byte for byte, as the grids' notes and orv-calc check give them.
+[[nodiscard]] std::vector<Finding> FindingsInUnits(const ClubMeasurements& club,
+                                                   const EllipsoidGeometry& geometry,
+                                                   const DisplayUnits& units);
 
 // "mass-not-positive", "volume-not-positive", "non-finite-input",
 // "not-positive-definite", "triangle-inequality", "ellipsoid-bounded",

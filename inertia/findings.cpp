@@ -43,11 +43,35 @@ constexpr double kDistinctMoments = 0.01;
 
 std::string Number(double value) { return FormatGeneral(value, 6); }
 
-std::string Moments(const std::array<double, 3>& moments)
-{
-    return Number(moments[0]) + ", " + Number(moments[1]) + " and " + Number(moments[2])
-           + " kg-cm^2";
-}
+// Numbers with their units as the findings write them, in plain ASCII:
+// "200 g", "6 kg-cm^2", "7.05 oz", "4.1 oz-in^2".
+struct UnitWords {
+    const DisplayUnits& units;
+
+    [[nodiscard]] std::string Moment(double kgCm2) const
+    {
+        return Number(kgCm2 * PerKgCm2(units.moment));
+    }
+    [[nodiscard]] std::string MomentUnit() const
+    {
+        std::string name(MomentUnitName(units.moment)); // "oz-in2"
+        name.insert(name.size() - 1, "^");
+        return name;
+    }
+    [[nodiscard]] std::string Mass(double grams) const
+    {
+        return Number(grams * PerGram(units.mass)) + " " + std::string(MassUnitName(units.mass));
+    }
+    [[nodiscard]] std::string Length(double mm) const
+    {
+        return Number(mm * PerMm(units.length)) + " " + std::string(LengthUnitName(units.length));
+    }
+    [[nodiscard]] std::string Moments(const std::array<double, 3>& moments) const
+    {
+        return Moment(moments[0]) + ", " + Moment(moments[1]) + " and " + Moment(moments[2]) + " "
+               + MomentUnit();
+    }
+};
 
 // The principal moments, when the computation found all three.
 bool PrincipalMoments(const EllipsoidGeometry& geometry, std::array<double, 3>& moments)
@@ -88,13 +112,14 @@ bool IndistinctMoments(double a, double b, double largest)
     return largest > 0 && std::fabs(a - b) < kDistinctMoments * largest;
 }
 
-std::vector<Finding> FindingsOf(const ClubMeasurements& club, const EllipsoidGeometry& geometry)
+std::vector<Finding> FindingsOf(const ClubMeasurements& club, const EllipsoidGeometry& geometry,
+                                const DisplayUnits& units)
 {
+    const UnitWords in{units};
     std::vector<Finding> findings;
     if (!(club.Mass > 0))
-        findings.push_back(
-            {FindingCode::MassNotPositive,
-             "The mass is " + Number(club.Mass) + " g; a head's mass is more than 0."});
+        findings.push_back({FindingCode::MassNotPositive, "The mass is " + in.Mass(club.Mass)
+                                                              + "; a head's mass is more than 0."});
     if (!(club.Volume > 0))
         findings.push_back(
             {FindingCode::VolumeNotPositive,
@@ -115,17 +140,17 @@ std::vector<Finding> FindingsOf(const ClubMeasurements& club, const EllipsoidGeo
             {std::fabs(moments[0]), std::fabs(moments[1]), std::fabs(moments[2])});
         if (NotPositiveDefinite(moments))
             findings.push_back({FindingCode::NotPositiveDefinite,
-                                "The principal moments are " + Moments(moments)
+                                "The principal moments are " + in.Moments(moments)
                                     + ": one is not above 0, so the centre of gravity or the "
                                       "readings are wrong."});
         for (int i = 0; i < 3; ++i) {
             const double others = moments[(i + 1) % 3] + moments[(i + 2) % 3];
             if (BreaksTriangleInequality(moments[i], others, largest)) {
                 findings.push_back({FindingCode::TriangleInequality,
-                                    "The principal moment " + Number(moments[i])
-                                        + " kg-cm^2 exceeds the sum of the other two, "
-                                        + Number(others)
-                                        + " kg-cm^2: no rigid body has such moments."});
+                                    "The principal moment " + in.Moment(moments[i]) + " "
+                                        + in.MomentUnit() + " exceeds the sum of the other two, "
+                                        + in.Moment(others) + " " + in.MomentUnit()
+                                        + ": no rigid body has such moments."});
                 break;
             }
         }
@@ -133,8 +158,8 @@ std::vector<Finding> FindingsOf(const ClubMeasurements& club, const EllipsoidGeo
             findings.push_back(
                 {FindingCode::EllipsoidBounded,
                  std::string("A semi-axis of the equivalent ellipsoid was ")
-                     + (geometry.raisedToFloor ? "raised to the 3 mm floor"
-                                               : "cut at the 150 mm cap")
+                     + (geometry.raisedToFloor ? "raised to the " + in.Length(3) + " floor"
+                                               : "cut at the " + in.Length(150) + " cap")
                      + ", so its volume or shape is not that of a uniform body with these "
                        "moments."});
         for (int i = 0; i < 3; ++i) {
@@ -142,8 +167,9 @@ std::vector<Finding> FindingsOf(const ClubMeasurements& club, const EllipsoidGeo
             const double b = moments[(i + 1) % 3];
             if (IndistinctMoments(a, b, largest)) {
                 findings.push_back({FindingCode::AxesIllDefined,
-                                    "The principal moments " + Number(a) + " and " + Number(b)
-                                        + " kg-cm^2 are within 1% of each other: the readings "
+                                    "The principal moments " + in.Moment(a) + " and " + in.Moment(b)
+                                        + " " + in.MomentUnit()
+                                        + " are within 1% of each other: the readings "
                                           "cannot tell their axes apart, so those Ths and Phs are "
                                           "arbitrary."});
                 break;
@@ -154,4 +180,11 @@ std::vector<Finding> FindingsOf(const ClubMeasurements& club, const EllipsoidGeo
 }
 
 } // namespace inertia
+
+std::vector<Finding> FindingsInUnits(const ClubMeasurements& club,
+                                     const EllipsoidGeometry& geometry, const DisplayUnits& units)
+{
+    return inertia::FindingsOf(club, geometry, units);
+}
+
 } // namespace orv

@@ -1,6 +1,7 @@
 #include "inertia/head_quantities.h"
 
 #include "inertia/assessment.h"
+#include "inertia/decision_rule.h"
 #include "inertia/nominal_comparison.h"
 #include "inertia/readings.h"
 
@@ -44,6 +45,13 @@ QuantityValue RuleMargin(const QuantitySource& source)
 {
     const DriverRules& rules = *source.assessment.rules;
     return {rules.MarginAt60(), rules.moment.uncertainty * 1000};
+}
+
+// The probability of conformity to a driver rule, whatever the decision
+// rule: none where the rule does not judge the head.
+template <RuleCheck DriverRules::*check> QuantityValue RuleConformity(const QuantitySource& source)
+{
+    return {ProbabilityOfConformity((*source.assessment.rules).*check), 0};
 }
 
 template <std::size_t axis, std::size_t component>
@@ -119,9 +127,11 @@ constexpr std::array<HeadQuantity, 14> kReadings = {{
     {"Azimuth", QuantityKind::Angle, Reading<&M::Azimuth>},
 }};
 
-constexpr std::array<HeadQuantity, 2> kRules = {{
+constexpr std::array<HeadQuantity, 4> kRules = {{
     {"IzcAt60", QuantityKind::Moment, RuleMoment},
     {"MarginAt60", QuantityKind::MarginGCm2, RuleMargin},
+    {"PConf(IzcAt60)", QuantityKind::Number, RuleConformity<&DriverRules::moment>},
+    {"PConf(Volume)", QuantityKind::Number, RuleConformity<&DriverRules::volume>},
 }};
 
 // As check --nominal names them.
@@ -163,8 +173,21 @@ std::optional<double> RuleLimitOf(const HeadQuantity& quantity)
     return std::nullopt;
 }
 
-void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
-                      std::span<QuantityValue> values)
+std::optional<double> UpperLimitOf(const HeadQuantity& quantity)
+{
+    if (quantity.of == RuleMoment)
+        return kMomentLimitAt60;
+    if (quantity.of == Reading<&ClubMeasurements::Volume>)
+        return kVolumeLimit;
+    return std::nullopt;
+}
+
+namespace {
+
+// Calls `use` with the source every quantity of the head at `row` is read
+// from: one assessment.
+template <typename Use>
+void WithSourceOf(int row, const ClubRecord& record, const QuantityJudging& judging, Use use)
 {
     const auto slot = static_cast<std::size_t>(row);
     const HeadType type = slot < judging.types.size() ? judging.types[slot] : HeadType::Unspecified;
@@ -188,25 +211,65 @@ void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& 
     if (nominal != nullptr)
         compared = CompareWithNominal(assessment.club, assessment.ellipsoid.Geometry,
                                       assessment.geometryUncertainties, inputs, *nominal);
-    const QuantitySource source{row, record, assessment, inputs, compared ? &*compared : nullptr};
-    for (std::size_t k = 0; k < kQuantities.size() && k < values.size(); ++k)
-        values[k] = kQuantities[k].of(source);
+    use(QuantitySource{row, record, assessment, inputs, compared ? &*compared : nullptr});
 }
 
-double ScaleOf(QuantityKind kind, MomentUnit unit)
+} // namespace
+
+ReadingsStanding QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
+                                  std::span<QuantityValue> values)
 {
-    return kind == QuantityKind::Moment ? PerKgCm2(unit) : 1.0;
+    ReadingsStanding standing = ReadingsStanding::Sound;
+    WithSourceOf(row, record, judging, [&](const QuantitySource& source) {
+        for (std::size_t k = 0; k < kQuantities.size() && k < values.size(); ++k)
+            values[k] = kQuantities[k].of(source);
+        const std::vector<Finding>& findings = source.assessment.ellipsoid.Findings;
+        if (NoRigidBodyGives(findings))
+            standing = ReadingsStanding::NoRigidBody;
+        else if (!findings.empty())
+            standing = ReadingsStanding::WithFindings;
+    });
+    return standing;
 }
 
-std::string UnitText(QuantityKind kind, MomentUnit unit)
+JudgedQuantity QuantityOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
+                              std::size_t quantity)
+{
+    JudgedQuantity judged;
+    WithSourceOf(row, record, judging, [&](const QuantitySource& source) {
+        judged.value = kQuantities[quantity].of(source);
+        judged.rules = *source.assessment.rules;
+    });
+    return judged;
+}
+
+double ScaleOf(QuantityKind kind, const DisplayUnits& units)
+{
+    switch (kind) {
+    case QuantityKind::Moment:
+        return PerKgCm2(units.moment);
+    case QuantityKind::Mass:
+        return PerGram(units.mass);
+    case QuantityKind::Length:
+        return PerMm(units.length);
+    case QuantityKind::Number:
+    case QuantityKind::Volume:
+    case QuantityKind::Angle:
+    case QuantityKind::MarginGCm2:
+        break;
+    }
+    return 1.0;
+}
+
+std::string UnitText(QuantityKind kind, const DisplayUnits& units)
 {
     switch (kind) {
     case QuantityKind::Number:
         return {};
     case QuantityKind::Mass:
-        return "g";
+        return std::string(MassUnitName(units.mass));
     case QuantityKind::Length:
-        return "mm";
+        return std::string(LengthUnitName(units.length));
     case QuantityKind::Volume:
         return "cc";
     case QuantityKind::Angle:
@@ -216,7 +279,7 @@ std::string UnitText(QuantityKind kind, MomentUnit unit)
     case QuantityKind::Moment:
         break;
     }
-    return std::string(MomentUnitSymbol(unit));
+    return std::string(MomentUnitSymbol(units.moment));
 }
 
 } // namespace orv

@@ -9,6 +9,7 @@
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
+#include "inertia/driver_rules.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 #include "numeric/moment_units.h"
@@ -58,6 +59,10 @@ struct HeadQuantity {
 // Whether the quantity is the driver rule's moment or its margin, which the
 // rule's limit is drawn for; the limit in the quantity's stored unit.
 [[nodiscard]] std::optional<double> RuleLimitOf(const HeadQuantity& quantity);
+// The driver rules' upper limit on the quantity, in its stored unit: the
+// moment's 6.0 kg-cm^2 for IzcAt60, 470 cc for Volume; nothing for any
+// other quantity.
+[[nodiscard]] std::optional<double> UpperLimitOf(const HeadQuantity& quantity);
 
 // How to judge the heads: the frame, the heads' types by slot (beyond them
 // unspecified), the instrument's uncertainties, the heads' CAD nominals by
@@ -71,15 +76,32 @@ struct QuantityJudging {
     std::span<const HeadReadings> readings{};
 };
 
-// Every quantity's value of the head at `row` (from 1), in the order of
-// HeadQuantities(); one assessment gives them all.
-void QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
-                      std::span<QuantityValue> values);
+// What the findings say of a head's readings: nothing, something, or that
+// no rigid body gives them (so that no verdict on the moment is taken and
+// its values stand for no head).
+enum class ReadingsStanding : unsigned char { Sound, WithFindings, NoRigidBody };
 
-// How many of the shown unit one stored unit of the kind is (moments in
-// `unit`), and the unit's text in UTF-8 ("g", "mm", "kg·cm²", "°"; empty
-// for a plain number).
-[[nodiscard]] double ScaleOf(QuantityKind kind, MomentUnit unit);
-[[nodiscard]] std::string UnitText(QuantityKind kind, MomentUnit unit);
+// Every quantity's value of the head at `row` (from 1), in the order of
+// HeadQuantities(), and the standing of its readings; one assessment gives
+// them all.
+ReadingsStanding QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
+                                  std::span<QuantityValue> values);
+
+// One quantity's value of the head at `row` (from 1), by its index in
+// HeadQuantities(), and the driver rules' verdicts on the head, from one
+// assessment: what a lot's statistics take of each head.
+struct JudgedQuantity {
+    QuantityValue value;
+    DriverRules rules;
+};
+[[nodiscard]] JudgedQuantity QuantityOfHead(int row, const ClubRecord& record,
+                                            const QuantityJudging& judging, std::size_t quantity);
+
+// How many of the shown unit one stored unit of the kind is (moments,
+// lengths and masses in the units chosen), and the unit's text in UTF-8
+// ("g", "oz", "mm", "in", "kg·cm²", "°"; empty for a plain number). The
+// rule's margin keeps the rule's own g·cm².
+[[nodiscard]] double ScaleOf(QuantityKind kind, const DisplayUnits& units);
+[[nodiscard]] std::string UnitText(QuantityKind kind, const DisplayUnits& units);
 
 } // namespace orv

@@ -2,6 +2,8 @@
 // so that "X=1.5", "X = 1.5" and "X =\n1.5" read alike.
 #include "inertia/nominal_text.h"
 
+#include "numeric/moment_units.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -9,13 +11,89 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
 namespace {
 
-// g-mm^2 in one kg-cm^2.
-constexpr double kGMm2PerKgCm2 = 1e5;
+// The words a report's headings name its units by, in lower case.
+struct MassWord {
+    std::string_view word;
+    MassScale mass;
+};
+constexpr MassWord kMassWords[] = {
+    {"grams", MassScale::G},      {"gram", MassScale::G},      {"g", MassScale::G},
+    {"kilograms", MassScale::Kg}, {"kilogram", MassScale::Kg}, {"kg", MassScale::Kg},
+    {"pounds", MassScale::Lb},    {"pound", MassScale::Lb},    {"lb", MassScale::Lb},
+    {"lbs", MassScale::Lb},       {"ounces", MassScale::Oz},   {"ounce", MassScale::Oz},
+    {"oz", MassScale::Oz}};
+struct LengthWord {
+    std::string_view word;
+    LengthScale length;
+};
+constexpr LengthWord kLengthWords[] = {{"millimeters", LengthScale::Mm},
+                                       {"millimetres", LengthScale::Mm},
+                                       {"millimeter", LengthScale::Mm},
+                                       {"millimetre", LengthScale::Mm},
+                                       {"mm", LengthScale::Mm},
+                                       {"centimeters", LengthScale::Cm},
+                                       {"centimetres", LengthScale::Cm},
+                                       {"centimeter", LengthScale::Cm},
+                                       {"centimetre", LengthScale::Cm},
+                                       {"cm", LengthScale::Cm},
+                                       {"meters", LengthScale::M},
+                                       {"metres", LengthScale::M},
+                                       {"meter", LengthScale::M},
+                                       {"metre", LengthScale::M},
+                                       {"m", LengthScale::M},
+                                       {"inches", LengthScale::In},
+                                       {"inch", LengthScale::In},
+                                       {"in", LengthScale::In}};
+
+constexpr const char* kMassesTaken = "grams, kilograms, pounds or ounces";
+constexpr const char* kLengthsTaken = "millimeters, centimeters, meters or inches";
+
+std::string Lowered(std::string_view text)
+{
+    std::string lowered(text);
+    std::ranges::transform(lowered, lowered.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    return lowered;
+}
+
+std::optional<MassScale> MassNamed(std::string_view word)
+{
+    const std::string lowered = Lowered(word);
+    for (const MassWord& named : kMassWords)
+        if (named.word == lowered)
+            return named.mass;
+    return std::nullopt;
+}
+
+std::optional<LengthScale> LengthNamed(std::string_view word)
+{
+    const std::string lowered = Lowered(word);
+    for (const LengthWord& named : kLengthWords)
+        if (named.word == lowered)
+            return named.length;
+    return std::nullopt;
+}
+
+// "grams*squaremillimeters", as a bracket reads without its spaces.
+std::optional<std::pair<MassScale, LengthScale>> MomentNamed(std::string_view unit)
+{
+    constexpr std::string_view kSquare = "*square";
+    const std::size_t star = unit.find(kSquare);
+    if (star == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<MassScale> mass = MassNamed(unit.substr(0, star));
+    const std::optional<LengthScale> length = LengthNamed(unit.substr(star + kSquare.size()));
+    if (!mass || !length)
+        return std::nullopt;
+    return std::pair{*mass, *length};
+}
 
 [[noreturn]] void Fail(const std::string& why) { throw NominalTextError(why); }
 
@@ -138,9 +216,11 @@ double ReadMass(const Report& report)
     if (!mass)
         Fail("the mass \"" + std::string(report.WordAt(*at + 2)) + "\" is not a number");
     const std::string_view unit = report.WordAt(*at + 3);
-    if (!SameWord(unit, "grams") && !SameWord(unit, "gram") && !SameWord(unit, "g"))
-        Fail("the mass is in \"" + std::string(unit) + "\"; ORV reads a report in grams");
-    return *mass;
+    const std::optional<MassScale> scale = MassNamed(unit);
+    if (!scale)
+        Fail("the mass is in \"" + std::string(unit) + "\"; ORV reads a report's mass in "
+             + kMassesTaken);
+    return *mass * GramsIn(*scale);
 }
 
 std::array<double, 3> ReadCentre(const Report& report)
@@ -154,8 +234,10 @@ std::array<double, 3> ReadCentre(const Report& report)
              "Y = ... Z = ...\")");
     const std::size_t next = *at + 4;
     const std::string unit = report.BracketAt(next);
-    if (!unit.empty() && unit != "millimeters" && unit != "millimetres" && unit != "mm")
-        Fail("the centre of mass is in \"" + unit + "\"; ORV reads a report in millimeters");
+    const std::optional<LengthScale> scale = unit.empty() ? LengthScale::Mm : LengthNamed(unit);
+    if (!scale)
+        Fail("the centre of mass is in \"" + unit + "\"; ORV reads a report's lengths in "
+             + kLengthsTaken);
     std::array<double, 3> centre{};
     const char* names[3] = {"X", "Y", "Z"};
     std::size_t from = next;
@@ -164,7 +246,7 @@ std::array<double, 3> ReadCentre(const Report& report)
         const std::optional<double> value = report.ValueOf(names[i], from, &found);
         if (!value)
             Fail(std::string("the centre of mass has no number for ") + names[i]);
-        centre[static_cast<std::size_t>(i)] = *value;
+        centre[static_cast<std::size_t>(i)] = *value * MillimetresIn(*scale);
         from = found + 3;
     }
     return centre;
@@ -185,7 +267,8 @@ double OffDiagonal(const Report& report, std::string_view name, std::string_view
     return value ? *value : *other;
 }
 
-std::array<double, 6> ReadTensor(const Report& report)
+// The six L's as the report gives them, in kg-cm^2.
+std::array<double, 6> ReadMoments(const Report& report)
 {
     std::size_t lxx = 0;
     const std::optional<double> xx = report.ValueOf("Lxx", 0, &lxx);
@@ -194,24 +277,29 @@ std::array<double, 6> ReadTensor(const Report& report)
     const std::optional<std::size_t> heading = report.Find({"Moments", "of", "inertia"});
     const std::string unit = heading && *heading < lxx ? report.LastBracketBetween(*heading, lxx)
                                                        : std::string();
-    if (!unit.empty() && unit != "grams*squaremillimeters" && unit != "grams*squaremillimetres")
-        Fail("the moments of inertia are in \"" + unit
-             + "\"; ORV reads a report in grams * square millimeters");
+    const std::optional<std::pair<MassScale, LengthScale>> scale = unit.empty()
+                                                                       ? std::pair{MassScale::G,
+                                                                                   LengthScale::Mm}
+                                                                       : MomentNamed(unit);
+    if (!scale)
+        Fail("the moments of inertia are in \"" + unit + "\"; ORV reads them in " + kMassesTaken
+             + " * square " + kLengthsTaken);
     const std::optional<double> yy = report.ValueOf("Lyy", 0);
     const std::optional<double> zz = report.ValueOf("Lzz", 0);
     if (!yy)
         Fail("the moments of inertia have no Lyy");
     if (!zz)
         Fail("the moments of inertia have no Lzz");
-    const std::array<double, 6> gmm2 = {*xx,
-                                        *yy,
-                                        *zz,
-                                        OffDiagonal(report, "Lxy", "Lyx"),
-                                        OffDiagonal(report, "Lyz", "Lzy"),
-                                        OffDiagonal(report, "Lzx", "Lxz")};
-    std::array<double, 6> tensor{};
-    std::ranges::transform(gmm2, tensor.begin(), [](double v) { return v / kGMm2PerKgCm2; });
-    return tensor;
+    const std::array<double, 6> given = {*xx,
+                                         *yy,
+                                         *zz,
+                                         OffDiagonal(report, "Lxy", "Lyx"),
+                                         OffDiagonal(report, "Lyz", "Lzy"),
+                                         OffDiagonal(report, "Lzx", "Lxz")};
+    const double per = PerKgCm2(scale->first, scale->second);
+    std::array<double, 6> moments{};
+    std::ranges::transform(given, moments.begin(), [per](double v) { return v / per; });
+    return moments;
 }
 
 HeadNominal ReadReport(const Report& report)
@@ -219,7 +307,7 @@ HeadNominal ReadReport(const Report& report)
     HeadNominal nominal;
     nominal.Mass = ReadMass(report);
     nominal.CM = ReadCentre(report);
-    nominal.Tensor = ReadTensor(report);
+    nominal.Tensor = ReadMoments(report);
     return nominal;
 }
 
@@ -258,14 +346,45 @@ bool HasLetters(std::string_view text)
 
 } // namespace
 
-HeadNominal ParseNominalText(std::string_view text)
+std::string_view ConventionName(OffDiagonalConvention convention)
 {
-    if (const Report report(text); report.Find({"Mass", "="}))
-        return ReadReport(report);
-    if (HasLetters(text))
+    return convention == OffDiagonalConvention::Tensor ? "tensor" : "products";
+}
+
+std::optional<OffDiagonalConvention> ParseConvention(std::string_view name)
+{
+    for (const OffDiagonalConvention convention :
+         {OffDiagonalConvention::Products, OffDiagonalConvention::Tensor})
+        if (name == ConventionName(convention))
+            return convention;
+    return std::nullopt;
+}
+
+HeadNominal InOtherConvention(HeadNominal nominal)
+{
+    for (std::size_t i = 3; i < nominal.Tensor.size(); ++i)
+        nominal.Tensor[i] = 0.0 - nominal.Tensor[i];
+    return nominal;
+}
+
+NominalText ReadNominalText(std::string_view text, std::optional<OffDiagonalConvention> convention)
+{
+    // The numbers as given, and the convention their form is known by.
+    HeadNominal given;
+    OffDiagonalConvention usual = OffDiagonalConvention::Tensor;
+    if (const Report report(text); report.Find({"Mass", "="})) {
+        given = ReadReport(report);
+        usual = OffDiagonalConvention::Products;
+    } else if (HasLetters(text)) {
         Fail("the text is neither a CAD program's mass properties report (\"Mass = ... grams\" "
              "...) nor a row of ten numbers");
-    return ReadRow(text);
+    } else {
+        given = ReadRow(text);
+    }
+    const OffDiagonalConvention used = convention.value_or(usual);
+    return {used == OffDiagonalConvention::Products ? InOtherConvention(given) : given, used};
 }
+
+HeadNominal ParseNominalText(std::string_view text) { return ReadNominalText(text).nominal; }
 
 } // namespace orv

@@ -3,6 +3,10 @@
 // Type A part that goes with it.
 #include "inertia/readings.h"
 
+#include <boost/math/distributions/students_t.hpp>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -22,6 +26,17 @@ double VarianceOfMean(std::span<const double> readings)
 {
     const ReadingSpread spread = SpreadOf(readings);
     return spread.n < 2 ? 0 : spread.s * spread.s / static_cast<double>(spread.n);
+}
+
+constexpr std::size_t kFewestJudged = 3;
+
+double GrubbsFormula(std::size_t n)
+{
+    const double count = static_cast<double>(n);
+    const boost::math::students_t distribution(count - 2);
+    const double t = boost::math::quantile(
+        boost::math::complement(distribution, kOutlierSignificance / (2 * count)));
+    return (count - 1) / std::sqrt(count) * std::sqrt(t * t / (count - 2 + t * t));
 }
 
 } // namespace
@@ -52,23 +67,40 @@ double TypeAUncertainty(const QuantityReadings& readings)
     return std::sqrt(VarianceOfMean(readings.head) + VarianceOfMean(readings.tare));
 }
 
+double GrubbsCriticalValue(std::size_t n)
+{
+    // The sets people measure are small and judged on every edit: their
+    // values are worked out once.
+    constexpr std::size_t kKept = 64;
+    static const std::array<double, kKept> kept = [] {
+        std::array<double, kKept> values{};
+        for (std::size_t k = kFewestJudged; k < kKept; ++k)
+            values[k] = GrubbsFormula(k);
+        return values;
+    }();
+    return n < kKept ? kept[n] : GrubbsFormula(n);
+}
+
+std::optional<std::size_t> OutlierOf(std::span<const double> readings)
+{
+    if (readings.size() < kFewestJudged)
+        return std::nullopt;
+    const ReadingSpread spread = SpreadOf(readings);
+    if (!(spread.s > 0))
+        return std::nullopt;
+    const auto distance = [&spread](double reading) { return std::fabs(reading - spread.mean); };
+    const auto farthest = std::ranges::max_element(
+        readings, [&distance](double a, double b) { return distance(a) < distance(b); });
+    if (!(distance(*farthest) / spread.s > GrubbsCriticalValue(readings.size())))
+        return std::nullopt;
+    return static_cast<std::size_t>(farthest - readings.begin());
+}
+
 std::vector<bool> Outliers(std::span<const double> readings)
 {
-    constexpr std::size_t kFewestJudged = 4;
-    constexpr double kSpreads = 3;
     std::vector<bool> outliers(readings.size(), false);
-    if (readings.size() < kFewestJudged)
-        return outliers;
-    std::vector<double> others;
-    others.reserve(readings.size() - 1);
-    for (std::size_t i = 0; i < readings.size(); ++i) {
-        others.clear();
-        for (std::size_t j = 0; j < readings.size(); ++j)
-            if (j != i)
-                others.push_back(readings[j]);
-        const ReadingSpread spread = SpreadOf(others);
-        outliers[i] = std::fabs(readings[i] - spread.mean) > kSpreads * spread.s;
-    }
+    if (const std::optional<std::size_t> at = OutlierOf(readings))
+        outliers[*at] = true;
     return outliers;
 }
 

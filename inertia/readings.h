@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace orv {
@@ -33,13 +34,23 @@ struct ReadingSpread {
 // (or none) has no spread to give and contributes nothing.
 [[nodiscard]] double TypeAUncertainty(const QuantityReadings& readings);
 
-// Which readings stand out: with four or more, a reading more than 3 s from
-// the mean of the others, s being the others' sample standard deviation.
-// Leaving the reading out of its own comparison keeps one wild reading from
-// widening the very spread it is judged by (with all readings in, a single
-// outlier among n can never exceed (n - 1) / sqrt(n) s). Others that agree
-// exactly have s = 0: any reading that differs from them stands out.
+// Which reading stands out, by Grubbs' two-sided test at a significance
+// of 0.05: with n >= 3 readings of mean m and sample standard deviation s,
+// the reading farthest from m is flagged when |x - m| / s exceeds
+// GrubbsCriticalValue(n). At most one reading of a set is flagged, and it
+// is only named, never dropped. Readings that all agree have s = 0 and
+// none stands out. One pass over the readings and one quantile: linear in n.
+inline constexpr double kOutlierSignificance = 0.05;
+// The test as the windows, the report and orv-calc name it (UTF-8).
+inline constexpr std::string_view kOutlierTestName = "Grubbs' two-sided test at \u03B1 = 0.05";
+[[nodiscard]] std::optional<std::size_t> OutlierOf(std::span<const double> readings);
+// The same as a flag per reading.
 [[nodiscard]] std::vector<bool> Outliers(std::span<const double> readings);
+
+// Grubbs' critical value for n >= 3 readings at kOutlierSignificance:
+// (n - 1) / sqrt(n) * sqrt(t^2 / (n - 2 + t^2)), t the upper alpha / (2 n)
+// quantile of Student's t with n - 2 degrees of freedom.
+[[nodiscard]] double GrubbsCriticalValue(std::size_t n);
 
 // Writes each quantity's value taken into its field of `club`; quantities
 // without head readings keep what the club holds.

@@ -7,11 +7,8 @@
 namespace orv {
 namespace {
 
-constexpr double kGramCm2PerOzIn2 = 182.9022;
-constexpr double kGramCm2PerLbIn2 = 2926.397;
-constexpr double kGramCm2PerKgCm2 = 1000;
-constexpr double kMmPerInch = 25.4;
-constexpr double kGramsPerOunce = 28.349523125;
+// g-mm^2 in one kg-cm^2.
+constexpr double kGramMm2PerKgCm2 = 1e5;
 
 constexpr std::string_view kMomentColumns[] = {"Ixx",  "Iyy",    "Izz",      "Ixy",    "Iyz",
                                                "Izx",  "EigenX", "EigenY",   "EigenZ", "IxxC",
@@ -51,19 +48,57 @@ std::optional<MomentUnit> ParseMomentUnit(std::string_view name)
     return UnitNamed(name, kMomentUnits, MomentUnitName);
 }
 
+double GramsIn(MassScale mass)
+{
+    switch (mass) {
+    case MassScale::G:
+        return 1;
+    case MassScale::Kg:
+        return 1000;
+    case MassScale::Oz:
+        return kGramsPerOunce;
+    case MassScale::Lb:
+        return kGramsPerPound;
+    }
+    return 1;
+}
+
+double MillimetresIn(LengthScale length)
+{
+    switch (length) {
+    case LengthScale::Mm:
+        return 1;
+    case LengthScale::Cm:
+        return 10;
+    case LengthScale::M:
+        return 1000;
+    case LengthScale::In:
+        return kMillimetresPerInch;
+    }
+    return 1;
+}
+
+double PerKgCm2(MassScale mass, LengthScale length)
+{
+    // One division, so that the metric units' factors are the exact powers
+    // of ten they were always written as (1e5 / 1e9 is the double 1e-4).
+    const double mm = MillimetresIn(length);
+    return kGramMm2PerKgCm2 / (GramsIn(mass) * mm * mm);
+}
+
 double PerKgCm2(MomentUnit unit)
 {
     switch (unit) {
     case MomentUnit::KgCm2:
-        return 1;
+        return PerKgCm2(MassScale::Kg, LengthScale::Cm);
     case MomentUnit::GCm2:
-        return kGramCm2PerKgCm2;
+        return PerKgCm2(MassScale::G, LengthScale::Cm);
     case MomentUnit::KgM2:
-        return 1e-4;
+        return PerKgCm2(MassScale::Kg, LengthScale::M);
     case MomentUnit::OzIn2:
-        return kGramCm2PerKgCm2 / kGramCm2PerOzIn2;
+        return PerKgCm2(MassScale::Oz, LengthScale::In);
     case MomentUnit::LbIn2:
-        return kGramCm2PerKgCm2 / kGramCm2PerLbIn2;
+        return PerKgCm2(MassScale::Lb, LengthScale::In);
     }
     return 1;
 }
@@ -126,9 +161,15 @@ std::optional<MassUnit> ParseMassUnit(std::string_view name)
     return UnitNamed(name, kMassUnits, MassUnitName);
 }
 
-double PerMm(LengthUnit unit) { return unit == LengthUnit::In ? 1 / kMmPerInch : 1; }
+double PerMm(LengthUnit unit)
+{
+    return 1 / MillimetresIn(unit == LengthUnit::In ? LengthScale::In : LengthScale::Mm);
+}
 
-double PerGram(MassUnit unit) { return unit == MassUnit::Oz ? 1 / kGramsPerOunce : 1; }
+double PerGram(MassUnit unit)
+{
+    return 1 / GramsIn(unit == MassUnit::Oz ? MassScale::Oz : MassScale::G);
+}
 
 bool IsMomentColumn(std::string_view column)
 {

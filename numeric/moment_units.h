@@ -20,8 +20,25 @@ inline constexpr std::array<MomentUnit, 5> kMomentUnits = {
 [[nodiscard]] std::string_view MomentUnitName(MomentUnit unit);
 [[nodiscard]] std::optional<MomentUnit> ParseMomentUnit(std::string_view name);
 
+// The exact definitions every factor between units is built from: no
+// factor is written down rounded.
+inline constexpr double kGramsPerOunce = 28.349523125;
+inline constexpr double kGramsPerPound = 453.59237;
+inline constexpr double kMillimetresPerInch = 25.4;
+
+// The masses and lengths units are made of: the one table of their sizes in
+// grams and millimetres.
+enum class MassScale { G, Kg, Oz, Lb };
+enum class LengthScale { Mm, Cm, M, In };
+[[nodiscard]] double GramsIn(MassScale mass);
+[[nodiscard]] double MillimetresIn(LengthScale length);
+
+// How many of the unit mass * length^2 one kg-cm^2 is.
+[[nodiscard]] double PerKgCm2(MassScale mass, LengthScale length);
+
 // How many of the unit one kg-cm^2 is: 1 kg-cm^2 = 1000 g-cm^2 = 1e-4
-// kg-m^2; 1 oz-in^2 = 182.9022 g-cm^2; 1 lb-in^2 = 2926.397 g-cm^2.
+// kg-m^2; 1 oz-in^2 = 182.89978339325 g-cm^2 and 1 lb-in^2 =
+// 2926.396534292 g-cm^2 exactly.
 [[nodiscard]] double PerKgCm2(MomentUnit unit);
 
 // A column's name in a CSV of that unit: as it is for kg-cm^2, else with
@@ -51,8 +68,7 @@ inline constexpr std::array<MassUnit, 2> kMassUnits = {MassUnit::G, MassUnit::Oz
 [[nodiscard]] std::string_view MassUnitName(MassUnit unit);
 [[nodiscard]] std::optional<MassUnit> ParseMassUnit(std::string_view name);
 
-// How many of the unit one mm is (1 in = 25.4 mm), and one g (1 oz =
-// 28.349523125 g).
+// How many of the unit one mm is, and one g.
 [[nodiscard]] double PerMm(LengthUnit unit);
 [[nodiscard]] double PerGram(MassUnit unit);
 

@@ -56,7 +56,7 @@ struct Migration {
     const char* sql;
 };
 
-constexpr std::array<Migration, 5> kMigrations = {{
+constexpr std::array<Migration, 7> kMigrations = {{
     {1, R"sql(
 CREATE TABLE document (
   id INTEGER PRIMARY KEY CHECK (id = 1),
@@ -168,12 +168,47 @@ CREATE TABLE head_records (
   record BLOB NOT NULL
 );
 )sql"},
+    // The fixture's own set-ups (directions as the bits of their doubles)
+    // and the heads' readings on them by set-up name.
+    {6, R"sql(
+CREATE TABLE setups (
+  position INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE,
+  nx INTEGER NOT NULL,
+  ny INTEGER NOT NULL,
+  nz INTEGER NOT NULL
+);
+CREATE TABLE setup_readings (
+  slot INTEGER NOT NULL,
+  setup TEXT NOT NULL,
+  kind TEXT NOT NULL CHECK (kind IN ('head', 'tare')),
+  position INTEGER NOT NULL,
+  value INTEGER NOT NULL,
+  PRIMARY KEY (slot, setup, kind, position)
+) WITHOUT ROWID;
+)sql"},
+    // Each head's production lot, serial number and time of measurement,
+    // and the document's decision rule.
+    {7, R"sql(
+CREATE TABLE head_lots (
+  slot INTEGER PRIMARY KEY,
+  lot TEXT NOT NULL,
+  serial TEXT NOT NULL,
+  measured_at TEXT NOT NULL
+);
+CREATE TABLE decision_rule (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  rule TEXT NOT NULL
+);
+)sql"},
 }};
 static_assert(kMigrations.back().version == kWorkbookSchemaVersion);
 
 // The version from which a head is one record (head_records), not a row of
 // fields (heads).
 constexpr int kHeadRecordsVersion = 5;
+// The version from which lots and the decision rule are kept.
+constexpr int kLotsVersion = 7;
 
 // The table of the heads in a workbook of `version`.
 const char* HeadsTable(std::int64_t version)
@@ -717,6 +752,53 @@ std::vector<HeadReadings> ReadHeadReadings(sqlite3* database, const std::string&
     return all;
 }
 
+// The fixture's own set-ups, from a workbook of version 6 or later, each
+// checked as the window and orv-calc check a new one.
+std::vector<SetUp> ReadSetUps(sqlite3* database, const std::string& name)
+{
+    std::vector<SetUp> fixture = StandardFixture();
+    Rows rows(database, "SELECT name, nx, ny, nz FROM setups ORDER BY position", name);
+    while (rows.Next()) {
+        const Place place{name, -1, "a set-up"};
+        SetUp setUp{std::string(BytesAt(rows.get(), 0, place)), {}};
+        for (int i = 0; i < 3; ++i)
+            setUp.direction[static_cast<std::size_t>(i)] = ReadingAt(rows.get(), i + 1, place);
+        // Checked on a copy: the stored direction comes back to the bit.
+        SetUp normalised = setUp;
+        if (StandardSetUpQuantity(setUp.name))
+            FailDamaged(name, "holds the standard set-up " + setUp.name + " as one of its own");
+        if (const std::optional<std::string> fault = SetUpFault(fixture, normalised))
+            FailDamaged(name, "holds a set-up that cannot be: " + *fault);
+        fixture.push_back(std::move(setUp));
+    }
+    fixture.erase(fixture.begin(), fixture.begin() + kStandardSetUps);
+    return fixture;
+}
+
+// The heads' readings on the fixture's own set-ups, into `all`.
+void ReadSetUpReadings(sqlite3* database, const std::string& name, std::int64_t heads,
+                       const std::vector<SetUp>& setUps, std::vector<HeadReadings>& all)
+{
+    Rows rows(database,
+              "SELECT slot, setup, kind, position, value FROM setup_readings"
+              " ORDER BY slot, setup, kind, position",
+              name);
+    while (rows.Next()) {
+        sqlite3_stmt* row = rows.get();
+        const std::int64_t slot = IntegerAt(row, 0, {name, -1, "a reading's slot"});
+        const std::string setUp(BytesAt(row, 1, {name, slot, "set-up"}));
+        const std::string kind(BytesAt(row, 2, {name, slot, "kind"}));
+        if (slot < 1 || slot >= heads || FindSetUp(setUps, setUp) == nullptr
+            || (kind != kHeadKind && kind != kTareKind))
+            FailDamaged(name, "holds a reading on set-up " + setUp + " for slot "
+                                  + std::to_string(slot) + ", which no head can have");
+        const Place place{name, slot, "readings"};
+        all.resize(std::max(all.size(), static_cast<std::size_t>(slot) + 1));
+        AppendReading(all[static_cast<std::size_t>(slot)].otherSetUps[setUp], kind,
+                      IntegerAt(row, 3, place), ReadingAt(row, 4, place), place);
+    }
+}
+
 std::optional<CalibrationCheck> ReadCalibration(sqlite3* database, const std::string& name)
 {
     Rows reference(database, "SELECT certificate, certificate_uncertainty FROM calibration", name);
@@ -738,6 +820,34 @@ std::optional<CalibrationCheck> ReadCalibration(sqlite3* database, const std::st
                       ReadingAt(rows.get(), 2, place), place);
     }
     return check;
+}
+
+// The heads' lots by slot and the decision rule, from a workbook of
+// version kLotsVersion or later.
+void ReadLots(sqlite3* database, const std::string& name, std::int64_t heads,
+              WorkbookExtras& extras)
+{
+    Rows rows(database, "SELECT slot, lot, serial, measured_at FROM head_lots ORDER BY slot", name);
+    while (rows.Next()) {
+        const std::int64_t slot = IntegerAt(rows.get(), 0, {name, -1, "a lot's slot"});
+        if (slot < 1 || slot >= heads)
+            FailDamaged(name,
+                        "holds a lot for slot " + std::to_string(slot) + ", which is no head");
+        HeadLot lot{std::string(BytesAt(rows.get(), 1, {name, slot, "lot"})),
+                    std::string(BytesAt(rows.get(), 2, {name, slot, "serial"})),
+                    std::string(BytesAt(rows.get(), 3, {name, slot, "measured_at"}))};
+        if (!LotNameFits(lot.lot))
+            FailDamaged(name, "holds a lot name of more than " + std::to_string(kMaxLotCharacters)
+                                  + " characters for slot " + std::to_string(slot));
+        if (!lot.measuredAt.empty() && !MeasuredAtSeconds(lot.measuredAt))
+            FailDamaged(name, "holds a time of measurement \"" + lot.measuredAt + "\" for slot "
+                                  + std::to_string(slot) + ", which is not one of ISO 8601");
+        extras.Lots.resize(static_cast<std::size_t>(slot) + 1);
+        extras.Lots[static_cast<std::size_t>(slot)] = std::move(lot);
+    }
+    Rows rule(database, "SELECT rule FROM decision_rule", name);
+    if (rule.Next())
+        extras.Decision = BytesAt(rule.get(), 0, {name, -1, "the decision rule"});
 }
 
 WorkbookExtras ReadExtras(sqlite3* database, const std::string& name)
@@ -808,6 +918,12 @@ WorkbookExtras ReadContent(sqlite3* database, const std::string& name, std::int6
         extras.Readings = ReadHeadReadings(database, name, heads);
         extras.Calibration = ReadCalibration(database, name);
     }
+    if (version >= 6) {
+        extras.SetUps = ReadSetUps(database, name);
+        ReadSetUpReadings(database, name, heads, extras.SetUps, extras.Readings);
+    }
+    if (version >= kLotsVersion)
+        ReadLots(database, name, heads, extras);
     return extras;
 }
 
@@ -1091,6 +1207,37 @@ void WriteReadingList(sqlite3* database, sqlite3_stmt* insert, int kindColumn, c
     }
 }
 
+void WriteSetUpReadings(sqlite3* database, const WorkbookExtras& extras)
+{
+    const Statement setUp = Prepare(
+        database, "INSERT INTO setups (position, name, nx, ny, nz) VALUES (?, ?, ?, ?, ?)");
+    for (std::size_t position = 0; position < extras.SetUps.size(); ++position) {
+        const SetUp& defined = extras.SetUps[position];
+        sqlite3_bind_int64(setUp.get(), 1, static_cast<sqlite3_int64>(position));
+        sqlite3_bind_text(setUp.get(), 2, defined.name.data(),
+                          static_cast<int>(defined.name.size()), SQLITE_STATIC);
+        for (int i = 0; i < 3; ++i)
+            sqlite3_bind_int64(setUp.get(), i + 3,
+                               static_cast<sqlite3_int64>(
+                                   DoubleBits(defined.direction[static_cast<std::size_t>(i)])));
+        StepToEnd(database, setUp.get());
+    }
+    const Statement insert = Prepare(database, "INSERT INTO setup_readings"
+                                               " (slot, setup, kind, position, value)"
+                                               " VALUES (?, ?, ?, ?, ?)");
+    for (std::size_t slot = 0; slot < extras.Readings.size(); ++slot) {
+        for (const auto& [name, readings] : extras.Readings[slot].otherSetUps) {
+            for (const auto& [kind, list] :
+                 {std::pair{kHeadKind, &readings.head}, std::pair{kTareKind, &readings.tare}}) {
+                sqlite3_bind_int64(insert.get(), 1, static_cast<sqlite3_int64>(slot));
+                sqlite3_bind_text(insert.get(), 2, name.data(), static_cast<int>(name.size()),
+                                  SQLITE_STATIC);
+                WriteReadingList(database, insert.get(), 3, kind, *list);
+            }
+        }
+    }
+}
+
 void WriteReadings(sqlite3* database, const WorkbookExtras& extras)
 {
     const Statement insert = Prepare(database, "INSERT INTO head_readings"
@@ -1109,6 +1256,7 @@ void WriteReadings(sqlite3* database, const WorkbookExtras& extras)
             }
         }
     }
+    WriteSetUpReadings(database, extras);
     if (!extras.Calibration)
         return;
     const CalibrationCheck& check = *extras.Calibration;
@@ -1124,6 +1272,29 @@ void WriteReadings(sqlite3* database, const WorkbookExtras& extras)
     WriteReadingList(database, reading.get(), 1, kTareKind, check.readings.tare);
 }
 
+void WriteLots(sqlite3* database, const WorkbookExtras& extras)
+{
+    const Statement insert = Prepare(
+        database, "INSERT INTO head_lots (slot, lot, serial, measured_at) VALUES (?, ?, ?, ?)");
+    for (std::size_t slot = 1; slot < extras.Lots.size(); ++slot) {
+        const HeadLot& lot = extras.Lots[slot];
+        if (lot.Empty())
+            continue;
+        sqlite3_bind_int64(insert.get(), 1, static_cast<sqlite3_int64>(slot));
+        int column = 2;
+        for (const std::string* text : {&lot.lot, &lot.serial, &lot.measuredAt})
+            sqlite3_bind_text(insert.get(), column++, text->data(), static_cast<int>(text->size()),
+                              SQLITE_STATIC);
+        StepToEnd(database, insert.get());
+    }
+    if (extras.Decision.empty())
+        return;
+    const Statement rule = Prepare(database, "INSERT INTO decision_rule (id, rule) VALUES (1, ?)");
+    sqlite3_bind_text(rule.get(), 1, extras.Decision.data(),
+                      static_cast<int>(extras.Decision.size()), SQLITE_STATIC);
+    StepToEnd(database, rule.get());
+}
+
 Database BuildWorkbook(std::span<const ClubRecord> slots, const WorkbookExtras& extras)
 {
     RecordPieces pieces(slots);
@@ -1137,6 +1308,7 @@ Database BuildWorkbook(std::span<const ClubRecord> slots, const WorkbookExtras& 
         WriteHeads(database.get(), pieces, slots.size());
         WriteExtras(database.get(), extras);
         WriteReadings(database.get(), extras);
+        WriteLots(database.get(), extras);
         Exec(database.get(), "COMMIT");
     } catch (const WorkbookError&) {
         throw;
@@ -1190,7 +1362,22 @@ std::vector<KindCount> WorkbookOnlyData(const WorkbookExtras& extras)
         kinds.push_back({"readings", read});
     if (extras.Calibration)
         kinds.push_back({"calibration check", 1});
+    if (!extras.SetUps.empty())
+        kinds.push_back({"set-ups", extras.SetUps.size()});
+    const auto lots = static_cast<std::size_t>(
+        std::ranges::count_if(extras.Lots, [](const HeadLot& lot) { return !lot.Empty(); }));
+    if (lots > 0)
+        kinds.push_back({"lots", lots});
+    if (!extras.Decision.empty())
+        kinds.push_back({"decision rule", 1});
     return kinds;
+}
+
+std::vector<SetUp> FixtureOf(const WorkbookExtras& extras)
+{
+    std::vector<SetUp> fixture = StandardFixture();
+    fixture.insert(fixture.end(), extras.SetUps.begin(), extras.SetUps.end());
+    return fixture;
 }
 
 const std::optional<HeadNominal>& NominalAt(const WorkbookExtras& extras, std::size_t slot)

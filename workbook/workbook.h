@@ -12,6 +12,8 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/fixture_setups.h"
+#include "clubs/head_lot.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
@@ -32,7 +34,7 @@ namespace orv {
 inline constexpr std::int32_t kWorkbookApplicationId = 0x4F525657;
 // PRAGMA user_version of the workbooks this program writes; it reads every
 // version from 1 up to it.
-inline constexpr int kWorkbookSchemaVersion = 5;
+inline constexpr int kWorkbookSchemaVersion = 7;
 
 class WorkbookError : public std::runtime_error {
 public:
@@ -86,6 +88,15 @@ struct WorkbookExtras {
     std::vector<HeadReadings> Readings;
     // The reference body's certificate and the readings taken of it.
     std::optional<CalibrationCheck> Calibration;
+    // Each slot's lot, serial number and time of measurement; a slot beyond
+    // its end, or one of a workbook before lots were kept, has none.
+    std::vector<HeadLot> Lots;
+    // The decision rule's name ("zones", "probability=0.95"); empty when
+    // the document states none.
+    std::string Decision;
+    // The fixture's set-ups beyond the standard six, in the order they were
+    // defined; none in a workbook older than version 6.
+    std::vector<SetUp> SetUps;
 
     friend bool operator==(const WorkbookExtras&, const WorkbookExtras&) = default;
 };
@@ -93,7 +104,8 @@ struct WorkbookExtras {
 // A kind of workbook-only data and how many of it a document holds.
 struct KindCount {
     std::string kind; // "frame", "instrument uncertainties", "notes", "head types",
-                      // "nominals", "readings", "calibration check"
+                      // "nominals", "readings", "calibration check", "set-ups",
+                      // "lots", "decision rule"
     std::size_t count = 0;
 };
 
@@ -128,6 +140,8 @@ struct WorkbookAsClubData {
 // The nominal of the head in `slot`, or none.
 [[nodiscard]] const std::optional<HeadNominal>& NominalAt(const WorkbookExtras& extras,
                                                           std::size_t slot);
+// The fixture's set-ups: the six standard ones, then the document's own.
+[[nodiscard]] std::vector<SetUp> FixtureOf(const WorkbookExtras& extras);
 // The readings of the head in `slot`: none beyond the stored ones.
 [[nodiscard]] const HeadReadings& ReadingsAt(const WorkbookExtras& extras, std::size_t slot);
 

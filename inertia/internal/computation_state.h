@@ -194,8 +194,10 @@ struct Computed {
 [[nodiscard]] bool BreaksTriangleInequality(double moment, double sumOfTheOthers, double largest);
 // Neither of those: the moments can be a rigid body's.
 [[nodiscard]] bool FitsARigidBody(const std::array<double, 3>& moments);
-// What the measurements and the computation say about the readings.
+// What the measurements and the computation say about the readings, the
+// numbers in `units` (the stored ones unless asked).
 [[nodiscard]] std::vector<Finding> FindingsOf(const ClubMeasurements& club,
-                                              const EllipsoidGeometry& geometry);
+                                              const EllipsoidGeometry& geometry,
+                                              const DisplayUnits& units = {});
 
 } // namespace orv::inertia

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 namespace orv::cli {
@@ -69,8 +71,8 @@ TEST_F(NominalCommand, EitherConventionInAnyUnitGivesTheSameTensor)
           "4,200,10,-20,5,0.0002,0.0003,0.00035,-0.00001,0.00002,"
           "0.000005,tensor,kg-m2,,,\r\n"
           "5,200,10,-20,5,2000,3000,3500,100,-200,-50,products,g-cm2,,,\r\n"
-          "6,200,10,-20,5,0.6834342709,1.025151406,1.196009974,"
-          "0.03417171354,-0.06834342709,-0.01708585677,products,"
+          "6,200,10,-20,5,0.6834343796,1.025151569,1.196010164,"
+          "0.03417171898,-0.06834343796,-0.01708585949,products,"
           "lb-in2,,,\r\n");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const Document read = ReadDocument(Path("out.orvw"));
@@ -257,6 +259,167 @@ TEST_F(NominalCommand, AClubDataFileIsNoPlaceForNominals)
     EXPECT_FALSE(std::filesystem::exists(Path("out.orv")));
     EXPECT_EQ(OrvCalc({"nominal", Path("heads.orv"), Path("nominal.csv")}).status, 2);
 }
+
+// The worked example as a CAD program reports it, in kilograms and meters:
+// its L's are the products of inertia (Pxy 0.1, Pyz -0.2, Pzx -0.05
+// kg-cm^2), of mixed signs and sizes.
+const char* const kCadReport = "Mass properties of Driver ( Part Configuration - Default )\n"
+                               "Mass = 0.2 kilograms\n"
+                               "Center of mass: ( meters )\n"
+                               "\tX = 0.01\n\tY = -0.02\n\tZ = 0.005\n"
+                               "Moments of inertia: ( kilograms * square meters )\n"
+                               "Taken at the center of mass and aligned with the output "
+                               "coordinate system.\n"
+                               "\tLxx = 0.0002\tLxy = 0.00001\tLxz = -0.000005\n"
+                               "\tLyx = 0.00001\tLyy = 0.0003\tLyz = -0.00002\n"
+                               "\tLzx = -0.000005\tLzy = -0.00002\tLzz = 0.00035\n";
+
+class NominalReportCommand : public NominalCommand {
+protected:
+    Outcome FromReport(const std::string& text, std::vector<std::string> options,
+                       const std::string& input = "heads.orv")
+    {
+        WriteWholeFile(Path("report.txt"), text);
+        std::vector<std::string> arguments = {"nominal", Path(input), Path("report.txt"),
+                                              Path("out.orvw")};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return OrvCalc(arguments);
+    }
+};
+
+TEST_F(NominalReportCommand, AReportsLsAreProductsOfInertiaAndTheHeadKeepsItsTolerances)
+{
+    SaveDataFile(Path("heads.orv"), Heads(3));
+    // Head 3 has a nominal with tolerances already; head 2 has none.
+    ASSERT_EQ(Import(std::string(kHeader)
+                         + "3,150,0,0,0,1,1,1,0,0,0,,,0.5,0.25,2%\r\n"
+                           "1,150,0,0,0,1,1,1,0,0,0,,,,,\r\n",
+                     "tolerances.orvw")
+                  .status,
+              0);
+    const std::array<double, 6> tensor = {2, 3, 3.5, -0.1, 0.2, 0.05};
+    for (const char* number : {"2", "3"}) {
+        const Outcome outcome = FromReport(kCadReport, {"--club-no", number}, "tolerances.orvw");
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const Document read = ReadDocument(Path("out.orvw"));
+        const std::size_t slot = std::stoul(number);
+        const HeadNominal& nominal = *NominalAt(read.Extras, slot);
+        EXPECT_NEAR(nominal.Mass, 200, 1e-12);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(nominal.CM[i], (std::array<double, 3>{10, -20, 5})[i], 1e-12);
+        for (std::size_t i = 0; i < tensor.size(); ++i)
+            EXPECT_NEAR(nominal.Tensor[i], tensor[i], 1e-12) << number << " " << i;
+        EXPECT_EQ(nominal.TolMass,
+                  slot == 3 ? std::optional(NominalTolerance{0.5, false}) : std::nullopt);
+        EXPECT_EQ(nominal.TolT,
+                  slot == 3 ? std::optional(NominalTolerance{2, true}) : std::nullopt);
+        // The other heads keep theirs.
+        EXPECT_EQ(NominalAt(read.Extras, 1)->Mass, 150);
+        if (slot == 2) {
+            EXPECT_EQ(NominalAt(read.Extras, 3)->Mass, 150);
+        }
+    }
+
+    // The same report's L's taken as tensor elements: the signs of the
+    // off-diagonal ones turn.
+    const Outcome tensorRead = FromReport(kCadReport, {"--club-no", "2", "--convention", "tensor"});
+    ASSERT_EQ(tensorRead.status, 0) << tensorRead.err;
+    const HeadNominal& asTensor = *NominalAt(ReadDocument(Path("out.orvw")).Extras, 2);
+    EXPECT_NEAR(asTensor.Tensor[3], 0.1, 1e-12);
+    EXPECT_NEAR(asTensor.Tensor[4], -0.2, 1e-12);
+    EXPECT_NEAR(asTensor.Tensor[5], -0.05, 1e-12);
+    EXPECT_NEAR(asTensor.Tensor[0], 2, 1e-12);
+
+    // check --nominal of the report's head: nothing to tell apart.
+    ASSERT_EQ(FromReport(kCadReport, {"--club-no", "1"}).status, 0);
+    const Outcome check = OrvCalc({"check", Path("out.orvw"), "--nominal"});
+    ASSERT_EQ(check.status, 0) << check.err;
+    std::istringstream rows(check.out);
+    std::string line;
+    std::getline(rows, line);
+    std::getline(rows, line);
+    const std::vector<std::string> differences = LastFields(line, 11);
+    for (std::size_t k = 0; k < 10; ++k)
+        EXPECT_LT(std::fabs(std::stod(differences[k])), 1e-6) << line;
+}
+
+struct BadNominalReport {
+    const char* name;
+    std::string report;
+    std::vector<std::string> options;
+    int status;
+    std::string says;
+};
+
+class BadNominalReports : public NominalReportCommand,
+                          public ::testing::WithParamInterface<BadNominalReport> { };
+
+TEST_P(BadNominalReports, ExitWithTheProblemAndWriteNothing)
+{
+    WriteWholeFile(Path("out.orvw"), "the old output");
+    const Outcome outcome = FromReport(GetParam().report, GetParam().options);
+    EXPECT_EQ(outcome.status, GetParam().status);
+    EXPECT_NE(outcome.err.find(GetParam().says), std::string::npos) << outcome.err;
+    EXPECT_EQ(ReadWholeFile(Path("out.orvw")), "the old output");
+}
+
+std::vector<BadNominalReport> BadNominalReportCases()
+{
+    const std::string report = kCadReport;
+    const auto replaced = [&report](const std::string& what, const std::string& with) {
+        std::string text = report;
+        return text.replace(text.find(what), what.size(), with);
+    };
+    return {
+        {"NoSuchHead", report, {"--club-no", "9"}, 1, "report.txt, no head has the number \"9\""},
+        {"NoLyy",
+         replaced("Lyy = 0.0003", ""),
+         {"--club-no", "1"},
+         1,
+         "report.txt, the moments of inertia have no Lyy"},
+        {"UnknownUnit",
+         replaced("( meters )", "( feet )"),
+         {"--club-no", "1"},
+         1,
+         "the centre of mass is in \"feet\""},
+        {"NoMass",
+         replaced("0.2 kilograms", "0 kilograms"),
+         {"--club-no", "1"},
+         1,
+         "report.txt, the mass is not above 0"},
+        {"NotAReport",
+         "ClubNo,Mass\r\n1,200\r\n",
+         {"--club-no", "1"},
+         1,
+         "neither a CAD program's mass properties report"},
+        {"UnknownConvention",
+         report,
+         {"--club-no", "1", "--convention", "inverse"},
+         2,
+         "orv-calc: --convention: \"inverse\" is not a convention: products or tensor"},
+        {"ConventionOfACsv",
+         report,
+         {"--convention", "tensor"},
+         2,
+         "orv-calc: --convention: it goes with --club-no"},
+        {"ClubNoTwice",
+         report,
+         {"--club-no", "1", "--club-no", "2"},
+         2,
+         "orv-calc: --club-no: it is given more than once"},
+        {"NoClubNo", report, {"--club-no"}, 2, "orv-calc: --club-no: its value is missing"},
+        {"OptionOfCheck",
+         report,
+         {"--club-no", "1", "--nominal"},
+         2,
+         "orv-calc: --nominal: an option of check, not of nominal"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadNominalReports, ::testing::ValuesIn(BadNominalReportCases()),
+                         [](const ::testing::TestParamInfo<BadNominalReport>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace
 } // namespace orv::cli

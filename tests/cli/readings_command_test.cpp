@@ -245,5 +245,24 @@ TEST_F(ReadingsCommand, CheckGivesEachHeadWithReadingsItsOwnUncertainties)
     EXPECT_EQ(CheckRow(plain, 2).at("u(IxxC)"), "0.913");
 }
 
+// The Outliers column names each reading Grubbs' test flags by its quantity,
+// its side and its place among that side's readings, counted from 1.
+TEST_F(ReadingsCommand, CheckNamesTheOutlyingReadings)
+{
+    WorkbookExtras extras;
+    extras.Readings.resize(3);
+    extras.Readings[1][ReadQuantity::Ixx] = {{4000, 4001, 4002, 4003, 4004}, {}};
+    extras.Readings[2][ReadQuantity::Ixx] = {{4000, 4001, 4060, 4002}, {}};
+    extras.Readings[2][ReadQuantity::Izx] = {{12, 12.1, 12.2}, {0.5, 0.5, 0.7, 0.5}};
+    extras.Readings[2][ReadQuantity::CMz] = {{2, 2.1, 1.9, 2, 2.1, 1.9, 2, 2, 12, 7}, {}};
+    SaveWorkbook(Path("with.orvw"), Heads(), extras);
+    const Outcome run = OrvCalc({"check", Path("with.orvw"), "--readings"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(",uA(Izx),Outliers\r\n"), std::string::npos) << run.out;
+    EXPECT_EQ(CheckRow(run.out, 1).at("Outliers"), "");
+    // CMz: the farther of two wild readings alone.
+    EXPECT_EQ(CheckRow(run.out, 2).at("Outliers"), "CMz:9;Ixx:3;Izx:tare:3");
+}
+
 } // namespace
 } // namespace orv::cli

@@ -165,7 +165,7 @@ TEST_F(ReportTest, MomentsInTheUnitAsked)
           "Inertia tensor about the centre of gravity (oz\u00B7in\u00B2)",
           "Izc' at a 60\u00B0 lie (oz\u00B7in\u00B2)",
           // The worked example's I_zz about the centre of gravity, 3.5 kg-cm^2.
-          "19.1359", "24.6033 oz\u00B7in\u00B2"}) {
+          "19.1362", "24.6036 oz\u00B7in\u00B2"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
     EXPECT_EQ(text.find("kg\u00B7cm\u00B2"), std::string::npos) << text;
@@ -215,6 +215,47 @@ TEST_F(ReportTest, ASummaryPartlyFillingItsLastPageCountsThatPage)
     EXPECT_NE(summary.find("Head 60"), std::string::npos);
     EXPECT_NE(Text(Path("sixty.pdf"), 2, 2).find("page 2 of 62"), std::string::npos);
     EXPECT_NE(Text(Path("sixty.pdf"), 3, 3).find("Row 1"), std::string::npos);
+}
+
+// The summary states the decision rule in words with its risk at the
+// limit, and takes the verdicts by it: the document's unless one is given.
+TEST_F(ReportTest, TheSummaryStatesItsDecisionRule)
+{
+    std::vector<ClubRecord> heads(2);
+    // Izc' at 60 degrees 5.9 with u 0.05 from the readings: within the
+    // limit, but not by two of its uncertainties.
+    heads[1].Measurements = orv::testing::DiagonalTensor(5.9f, 3, 5.9f);
+    heads[1].Measurements.ClubName = "Near the limit";
+    WorkbookExtras extras;
+    extras.Decision = "simple";
+    SaveDocument(Path("near.orvw"), DocumentFormat::Workbook, heads, extras);
+    const auto summaryOf = [&](std::vector<std::string> more) {
+        std::vector<std::string> words = {Path("near.orvw"), Path("near.pdf"), "--u-moment",
+                                          "0.05"};
+        words.insert(words.end(), more.begin(), more.end());
+        const auto run = Report(words);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return Text(Path("near.pdf"), 1, 1);
+    };
+    const std::string simple = summaryOf({});
+    EXPECT_NE(simple.find("Decision rule simple"), std::string::npos) << simple;
+    EXPECT_NE(simple.find("50 % risk"), std::string::npos) << simple;
+    EXPECT_NE(simple.find(" conforming"), std::string::npos) << simple;
+    const std::string zones = summaryOf({"--decision", "zones"});
+    EXPECT_NE(zones.find("Decision rule zones"), std::string::npos) << zones;
+    EXPECT_NE(zones.find("2.3 % risk"), std::string::npos) << zones;
+    EXPECT_NE(zones.find("undecided"), std::string::npos) << zones;
+    const auto wrong = Report({Path("near.orvw"), Path("wrong.pdf"), "--decision", "strict"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("--decision: \"strict\" is not a decision rule"), std::string::npos)
+        << wrong.err;
+    extras.Decision = "strict";
+    SaveDocument(Path("odd.orvw"), DocumentFormat::Workbook, heads, extras);
+    const auto odd = Report({Path("odd.orvw"), Path("odd.pdf")});
+    EXPECT_EQ(odd.status, 1);
+    EXPECT_NE(odd.err.find("the document's decision rule \"strict\""), std::string::npos)
+        << odd.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("odd.pdf")));
 }
 
 TEST_F(ReportTest, ReadsAWorkbookAsItsClubDataFile)

@@ -81,6 +81,39 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"EqualMoments", DiagonalTensor(3, 3, 3), FindingCode::AxesIllDefined}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// In the stored units a window's findings are the computation's own, byte
+// for byte; in others every number and unit follows, and the codes stay.
+TEST_P(FindingTest, InTheUnitsChosenForAPerson)
+{
+    const ClubMeasurements& club = GetParam().club;
+    const EllipsoidOfInertia outcome = ComputeEllipsoidOfInertia(club, ReportTexts::Skip);
+    EXPECT_EQ(FindingsInUnits(club, outcome.Geometry, {}), outcome.Findings);
+    const std::vector<Finding> imperial = FindingsInUnits(
+        club, outcome.Geometry, {MomentUnit::OzIn2, LengthUnit::In, MassUnit::Oz});
+    ASSERT_EQ(imperial.size(), outcome.Findings.size());
+    for (std::size_t k = 0; k < imperial.size(); ++k) {
+        EXPECT_EQ(imperial[k].code, outcome.Findings[k].code);
+        EXPECT_EQ(imperial[k].text.find("kg-cm^2"), std::string::npos) << imperial[k].text;
+        EXPECT_EQ(imperial[k].text.find(" mm"), std::string::npos) << imperial[k].text;
+        EXPECT_EQ(imperial[k].text.find(" g;"), std::string::npos) << imperial[k].text;
+    }
+}
+
+TEST(Findings, TheirNumbersInTheUnitsChosen)
+{
+    const ClubMeasurements light = With(WorkedExample(), &ClubMeasurements::Mass, -28.349523125f);
+    const EllipsoidOfInertia outcome = ComputeEllipsoidOfInertia(light);
+    const auto inOunces = FindingsInUnits(light, outcome.Geometry, {.mass = MassUnit::Oz});
+    ASSERT_FALSE(inOunces.empty());
+    EXPECT_EQ(inOunces.front().text, "The mass is -1 oz; a head's mass is more than 0.");
+    const ClubMeasurements triangle = DiagonalTensor(1, 1.5f, 3);
+    const EllipsoidOfInertia broken = ComputeEllipsoidOfInertia(triangle);
+    const auto inGrams = FindingsInUnits(triangle, broken.Geometry, {MomentUnit::GCm2});
+    const auto found = std::ranges::find(inGrams, FindingCode::TriangleInequality, &Finding::code);
+    ASSERT_NE(found, inGrams.end());
+    EXPECT_NE(found->text.find(" g-cm^2 exceeds"), std::string::npos) << found->text;
+}
+
 TEST(Findings, EachCodeHasItsStableName)
 {
     EXPECT_STREQ(FindingName(FindingCode::MassNotPositive), "mass-not-positive");

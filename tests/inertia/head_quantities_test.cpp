@@ -194,12 +194,46 @@ TEST(HeadQuantities, LimitsAndUnits)
     EXPECT_EQ(RuleLimitOf(quantity("IzcAt60")), kMomentLimitAt60);
     EXPECT_EQ(RuleLimitOf(quantity("MarginAt60")), 0.0);
     EXPECT_FALSE(RuleLimitOf(quantity("IzcPrime")).has_value());
-    EXPECT_EQ(UnitText(quantity("IzcPrime").kind, MomentUnit::GCm2), "g\u00B7cm\u00B2");
-    EXPECT_EQ(ScaleOf(quantity("IzcPrime").kind, MomentUnit::GCm2), 1000);
-    EXPECT_EQ(ScaleOf(quantity("Mass").kind, MomentUnit::GCm2), 1);
-    EXPECT_EQ(UnitText(quantity("CMy").kind, MomentUnit::KgCm2), "mm");
-    EXPECT_EQ(UnitText(quantity("ThsX").kind, MomentUnit::KgCm2), "\u00B0");
-    EXPECT_EQ(UnitText(quantity("EllipsoidVolume").kind, MomentUnit::KgCm2), "cc");
+    EXPECT_EQ(UnitText(quantity("IzcPrime").kind, {MomentUnit::GCm2}), "g\u00B7cm\u00B2");
+    EXPECT_EQ(ScaleOf(quantity("IzcPrime").kind, {MomentUnit::GCm2}), 1000);
+    EXPECT_EQ(ScaleOf(quantity("Mass").kind, {MomentUnit::GCm2}), 1);
+    EXPECT_EQ(UnitText(quantity("CMy").kind, {}), "mm");
+    EXPECT_EQ(UnitText(quantity("ThsX").kind, {}), "\u00B0");
+    EXPECT_EQ(UnitText(quantity("EllipsoidVolume").kind, {}), "cc");
+    // Lengths and masses follow the units chosen; volumes, angles and the
+    // rule's margin keep their own.
+    const DisplayUnits imperial{MomentUnit::LbIn2, LengthUnit::In, MassUnit::Oz};
+    EXPECT_EQ(UnitText(quantity("CMy").kind, imperial), "in");
+    EXPECT_EQ(ScaleOf(quantity("d(CMz)").kind, imperial), 1 / 25.4);
+    EXPECT_EQ(UnitText(quantity("Mass").kind, imperial), "oz");
+    EXPECT_EQ(ScaleOf(quantity("d(Mass)").kind, imperial), 1 / 28.349523125);
+    EXPECT_EQ(UnitText(quantity("MarginAt60").kind, imperial), "g\u00B7cm\u00B2");
+    EXPECT_EQ(ScaleOf(quantity("MarginAt60").kind, imperial), 1);
+    EXPECT_EQ(ScaleOf(quantity("EllipsoidVolume").kind, imperial), 1);
+}
+
+// The standing of a head's readings is what its findings say: none, some,
+// or that no rigid body gives them.
+TEST(HeadQuantities, TheStandingOfTheReadings)
+{
+    std::vector<QuantityValue> values(HeadQuantities().size());
+    struct Case {
+        const char* what;
+        void (*change)(ClubMeasurements&);
+        ReadingsStanding standing;
+    };
+    const Case cases[] = {
+        {"sound", [](ClubMeasurements&) {}, ReadingsStanding::Sound},
+        {"volume 0", [](ClubMeasurements& c) { c.Volume = 0; }, ReadingsStanding::WithFindings},
+        {"mass 0", [](ClubMeasurements& c) { c.Mass = 0; }, ReadingsStanding::NoRigidBody},
+        {"no triangle", [](ClubMeasurements& c) { c.Izz = 3 * (c.Ixx + c.Iyy); },
+         ReadingsStanding::NoRigidBody},
+    };
+    for (const Case& c : cases) {
+        ClubRecord record = WorkedRecord();
+        c.change(record.Measurements);
+        EXPECT_EQ(QuantitiesOfHead(1, record, {}, values), c.standing) << c.what;
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -146,8 +148,9 @@ TEST(NominalComparison, TheTensorsUncertaintiesAreTheGeometrys)
     EXPECT_GT(Of(c, NominalQuantity::Tzx).uncertainty, 0);
 }
 
-// A report as a CAD program writes it: the L's are the tensor of the
-// worked example in g-mm^2.
+// A report as a CAD program writes it: the off-diagonal L's are the worked
+// example's products of inertia in g-mm^2 (Pxy 10000, Pyz -20000, Pzx
+// -5000), minus its tensor's elements.
 const char* const kReport = R"(Mass properties of Driver 460 ( Part Configuration - Default )
 
 Output coordinate System: -- default --
@@ -173,9 +176,9 @@ Taken at the center of mass.
 
 Moments of inertia: ( grams *  square millimeters )
 Taken at the center of mass and aligned with the output coordinate system.
-	Lxx = 200000.00	Lxy = -10000.00	Lxz = 5000.00
-	Lyx = -10000.00	Lyy = 300000.00	Lyz = 20000.00
-	Lzx = 5000.00	Lzy = 20000.00	Lzz = 350000.00
+	Lxx = 200000.00	Lxy = 10000.00	Lxz = -5000.00
+	Lyx = 10000.00	Lyy = 300000.00	Lyz = -20000.00
+	Lzx = -5000.00	Lzy = -20000.00	Lzz = 350000.00
 
 Moments of inertia: ( grams *  square millimeters )
 Taken at the output coordinate system.
@@ -204,21 +207,145 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
 TEST(NominalText, ACadReportGivesTheTensorAtTheCentreOfMass)
 {
     ExpectWorkedExample(ParseNominalText(kReport));
+    EXPECT_EQ(ReadNominalText(kReport).convention, OffDiagonalConvention::Products);
     // Spacing, line breaks and CR LF are free.
     std::string squeezed = Replaced(kReport, "Center of mass: ( millimeters )\n\tX = 10.00",
                                     "Center of mass:(millimeters)X=10.00");
     squeezed = Replaced(squeezed, "Lxx = 200000.00", "Lxx=\r\n200000");
     ExpectWorkedExample(ParseNominalText(squeezed));
     // One name of each off-diagonal pair is enough.
-    std::string upper = Replaced(kReport, "Lyx = -10000.00", "");
-    upper = Replaced(upper, "Lzx = 5000.00", "");
-    upper = Replaced(upper, "Lzy = 20000.00", "");
+    std::string upper = Replaced(kReport, "Lyx = 10000.00", "");
+    upper = Replaced(upper, "Lzx = -5000.00", "");
+    upper = Replaced(upper, "Lzy = -20000.00", "");
     ExpectWorkedExample(ParseNominalText(upper));
-    std::string lower = Replaced(kReport, "Lxy = -10000.00", "");
-    lower = Replaced(lower, "Lxz = 5000.00", "");
-    lower = Replaced(lower, "Lyz = 20000.00", "");
+    std::string lower = Replaced(kReport, "Lxy = 10000.00", "");
+    lower = Replaced(lower, "Lxz = -5000.00", "");
+    lower = Replaced(lower, "Lyz = -20000.00", "");
     ExpectWorkedExample(ParseNominalText(lower));
 }
+
+// A body of point masses whose products of inertia have both signs and
+// differ in size: a report of it, its L's the products worked out here,
+// gives the tensor's elements -P; read as tensor elements, +P.
+TEST(NominalText, AReportsLsAreProductsOfInertiaUnlessToldOtherwise)
+{
+    struct Point {
+        double grams, x, y, z; // mm
+    };
+    const Point body[] = {{40, 30, 10, -5}, {60, -20, -15, 8}, {25, 5, -40, 12}, {75, -2, 16, -30}};
+    double mass = 0;
+    std::array<double, 3> centre{};
+    for (const Point& p : body) {
+        mass += p.grams;
+        centre[0] += p.grams * p.x;
+        centre[1] += p.grams * p.y;
+        centre[2] += p.grams * p.z;
+    }
+    for (double& c : centre)
+        c /= mass;
+    // About the centre of mass, g-mm^2.
+    double lxx = 0, lyy = 0, lzz = 0, pxy = 0, pyz = 0, pzx = 0;
+    for (const Point& p : body) {
+        const double x = p.x - centre[0], y = p.y - centre[1], z = p.z - centre[2];
+        lxx += p.grams * (y * y + z * z);
+        lyy += p.grams * (z * z + x * x);
+        lzz += p.grams * (x * x + y * y);
+        pxy += p.grams * x * y;
+        pyz += p.grams * y * z;
+        pzx += p.grams * z * x;
+    }
+    ASSERT_GT(pxy, 0);
+    ASSERT_LT(pyz, 0);
+    ASSERT_LT(pzx, 0);
+    ASSERT_GT(std::fabs(pyz), 2 * std::fabs(pzx));
+    const auto number = [](double value) { return std::to_string(value); };
+    const std::string report =
+        "Mass = " + number(mass) + " grams\nCenter of mass: ( millimeters )\nX = "
+        + number(centre[0]) + " Y = " + number(centre[1]) + " Z = " + number(centre[2])
+        + "\nMoments of inertia: ( grams * square millimeters )\nTaken at the center of mass "
+          "and aligned with the output coordinate system.\nLxx = "
+        + number(lxx) + " Lxy = " + number(pxy) + " Lxz = " + number(pzx) + "\nLyx = " + number(pxy)
+        + " Lyy = " + number(lyy) + " Lyz = " + number(pyz) + "\nLzx = " + number(pzx)
+        + " Lzy = " + number(pyz) + " Lzz = " + number(lzz) + "\n";
+    const std::array<double, 6> tensor = {lxx / 1e5,  lyy / 1e5,  lzz / 1e5,
+                                          -pxy / 1e5, -pyz / 1e5, -pzx / 1e5};
+
+    const NominalText products = ReadNominalText(report);
+    EXPECT_EQ(products.convention, OffDiagonalConvention::Products);
+    EXPECT_NEAR(products.nominal.Mass, 200, 1e-9);
+    for (std::size_t i = 0; i < tensor.size(); ++i)
+        EXPECT_NEAR(products.nominal.Tensor[i], tensor[i], 1e-6 * std::fabs(tensor[i]))
+            << kNominalQuantityNames[4 + i];
+    EXPECT_EQ(ReadNominalText(report, OffDiagonalConvention::Products).nominal, products.nominal);
+
+    const NominalText elements = ReadNominalText(report, OffDiagonalConvention::Tensor);
+    EXPECT_EQ(elements.convention, OffDiagonalConvention::Tensor);
+    EXPECT_EQ(elements.nominal, InOtherConvention(products.nominal));
+    EXPECT_NEAR(elements.nominal.Tensor[3], pxy / 1e5, 1e-6 * pxy / 1e5);
+    EXPECT_EQ(elements.nominal.Tensor[0], products.nominal.Tensor[0]);
+
+    // A row of numbers is tensor elements unless told otherwise.
+    const char* const row = "200 10 -20 5 2 3 3.5 -0.1 0.2 0.05";
+    EXPECT_EQ(ReadNominalText(row).convention, OffDiagonalConvention::Tensor);
+    ExpectWorkedExample(ReadNominalText(row).nominal);
+    EXPECT_EQ(ReadNominalText(row, OffDiagonalConvention::Products).nominal,
+              InOtherConvention(WorkedExampleNominal()));
+}
+
+// The worked example in every unit a report's headings may name.
+struct ReportUnits {
+    const char* name;
+    std::string mass;    // "Mass = ..."
+    std::string centre;  // "Center of mass: ..."
+    std::string moments; // "Moments of inertia: ..."
+};
+
+class ReportsInOtherUnits : public ::testing::TestWithParam<ReportUnits> { };
+
+TEST_P(ReportsInOtherUnits, GiveTheSameNominal)
+{
+    const ReportUnits& u = GetParam();
+    const std::string report = "Mass = " + u.mass + "\nCenter of mass: " + u.centre
+                               + "\nMoments of inertia: " + u.moments + "\n";
+    const HeadNominal read = ParseNominalText(report);
+    const HeadNominal expected = WorkedExampleNominal();
+    EXPECT_NEAR(read.Mass, expected.Mass, 1e-12 * expected.Mass);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(read.CM[i], expected.CM[i], 1e-12 * 20) << i;
+    for (std::size_t i = 0; i < expected.Tensor.size(); ++i)
+        EXPECT_NEAR(read.Tensor[i], expected.Tensor[i], 1e-12 * 3.5)
+            << kNominalQuantityNames[4 + i];
+}
+
+// The imperial numbers are the exact definitions' to 15 digits (1 lb =
+// 453.59237 g, 1 in = 25.4 mm, 1 oz = 28.349523125 g).
+INSTANTIATE_TEST_SUITE_P(
+    Units, ReportsInOtherUnits,
+    ::testing::Values(
+        ReportUnits{"KilogramsMeters", "0.2 kilograms", "( meters ) X = 0.01 Y = -0.02 Z = 0.005",
+                    "( kilograms * square meters ) Lxx = 0.0002 Lxy = 0.00001 Lxz = -0.000005 "
+                    "Lyy = 0.0003 Lyz = -0.00002 Lzz = 0.00035"},
+        ReportUnits{"GramsCentimetres", "200 grams", "( centimeters ) X = 1 Y = -2 Z = 0.5",
+                    "( grams * square centimeters ) Lxx = 2000 Lxy = 100 Lxz = -50 Lyy = 3000 "
+                    "Lyz = -200 Lzz = 3500"},
+        ReportUnits{"PoundsInches", "0.440924524369755161 pounds",
+                    "( inches ) X = 0.393700787401574803 Y = -0.787401574803149606 Z = "
+                    "0.196850393700787401",
+                    "( pounds * square inches ) Lxx = 0.683434379641879 Lxy = 0.034171718982093 "
+                    "Lxz = -0.017085859491046 Lyy = 1.025151569462819 Lyz = -0.068343437964187 "
+                    "Lzz = 1.196010164373289"},
+        ReportUnits{"OuncesSquareInches", "200 g", "( mm ) X = 10 Y = -20 Z = 5",
+                    "( ounces * square inches ) Lxx = 10.934950074270076544 Lxy = "
+                    "0.546747503713503827 Lxz = -0.273373751856751913 Lyy = "
+                    "16.402425111405114816 Lyz = -1.093495007427007654 Lzz = "
+                    "19.136162629972633952"},
+        ReportUnits{"BritishSpellingsAndNoHeadings", "200 Grams",
+                    "( Millimetres ) X = 10 Y = -20 Z = 5",
+                    "Lxx = 200000 Lxy = 10000 Lxz = -5000 Lyy = 300000 Lyz = -20000 Lzz = "
+                    "350000"}),
+    [](const ::testing::TestParamInfo<ReportUnits>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(NominalText, ARowOfNumbersIsInGramsMillimetresAndKgCm2)
 {
@@ -272,27 +399,36 @@ std::vector<BadText> BadTextCases()
         {"NotANumber", "200 10 -20 5 2 3 3.5 - 0.2 0.05", "Txy: \"-\" is not a number"},
         {"NoMassNumber", Replaced(report, "200.00 grams", "grams"),
          "the mass \"grams\" is not a number"},
-        {"MassInKilograms", Replaced(report, "200.00 grams", "0.2 kilograms"),
-         "the mass is in \"kilograms\""},
+        {"MassInTonnes", Replaced(report, "200.00 grams", "0.0002 tonnes"),
+         "the mass is in \"tonnes\"; ORV reads a report's mass in grams, kilograms, pounds or "
+         "ounces"},
         {"NoCentre", Replaced(report, "Center of mass:", "Centre:"), "has no centre of mass"},
-        {"CentreInInches", Replaced(report, "( millimeters )", "( inches )"),
-         "the centre of mass is in \"inches\""},
+        {"CentreInFeet", Replaced(report, "( millimeters )", "( feet )"),
+         "the centre of mass is in \"feet\""},
         {"NoZ", Replaced(report, "Z = 5.00", ""), "no number for Z"},
         {"WrongNumber", Replaced(report, "Y = -20.00", "Y = -2O.00"),
          "Y: \"-2O.00\" is not a number"},
         {"NoMoments", Replaced(report, "Lxx = 200000.00", ""), "has no moments of inertia"},
         {"NoLyy", Replaced(report, "Lyy = 300000.00", ""), "have no Lyy"},
         {"NoLzz", Replaced(report, "Lzz = 350000.00", ""), "have no Lzz"},
-        {"NoLyz", Replaced(Replaced(report, "Lyz = 20000.00", ""), "Lzy = 20000.00", ""),
+        {"NoLyz", Replaced(Replaced(report, "Lyz = -20000.00", ""), "Lzy = -20000.00", ""),
          "have no Lyz"},
-        {"Asymmetric", Replaced(report, "Lzy = 20000.00", "Lzy = 20500.00"), "Lyz and Lzy differ"},
-        {"MomentsInPounds",
+        {"Asymmetric", Replaced(report, "Lzy = -20000.00", "Lzy = -20500.00"),
+         "Lyz and Lzy differ"},
+        {"MomentsInSlugFeet",
          Replaced(report,
                   "Moments of inertia: ( grams *  square millimeters )\nTaken at the center of "
                   "mass and aligned",
-                  "Moments of inertia: ( pounds * square inches )\nTaken at the center of mass "
+                  "Moments of inertia: ( slugs * square feet )\nTaken at the center of mass "
                   "and aligned"),
-         "the moments of inertia are in"},
+         "the moments of inertia are in \"slugs*squarefeet\""},
+        {"MomentsNotSquared",
+         Replaced(report,
+                  "Moments of inertia: ( grams *  square millimeters )\nTaken at the center of "
+                  "mass and aligned",
+                  "Moments of inertia: ( grams * millimeters )\nTaken at the center of mass "
+                  "and aligned"),
+         "the moments of inertia are in \"grams*millimeters\""},
     };
 }
 

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -82,22 +85,96 @@ TEST_P(OutlierTest, FlagsReadingsFarFromTheOthers)
     EXPECT_EQ(Outliers(GetParam().readings), GetParam().flagged);
 }
 
+// Grubbs' statistic G = |x - mean| / s of the farthest reading against the
+// critical values 1.1543 (n = 3), 1.4812 (n = 4), 1.7150 (n = 5) and 2.2900
+// (n = 10).
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutlierTest,
     ::testing::Values(
-        // The others of 15 have mean 10 and s 0.082: 15 is 61 s away.
+        // G = 1.788.
         OutlierCase{"wild_last", {10, 10.1, 9.9, 10, 15}, {false, false, false, false, true}},
-        // Three readings are too few to judge, however far one is.
-        OutlierCase{"three", {10, 10, 100}, {false, false, false}},
+        // Of three, one far from two that nearly agree (G = 1.15466), not
+        // from two that spread (G = 1.14993): the most three can give is
+        // 2 / sqrt(3) = 1.15470.
+        OutlierCase{"three_far", {10, 10.1, 20}, {false, false, true}},
+        OutlierCase{"three_near", {10, 10.1, 11}, {false, false, false}},
+        OutlierCase{"three_two_agree", {100, 10, 10}, {true, false, false}},
         OutlierCase{"steady", {10, 10.2, 9.8, 10.1}, {false, false, false, false}},
-        // The others of 10.29 have mean 10 and s 0.1: 2.9 s away.
-        OutlierCase{"within_three_spreads", {9.9, 10, 10.1, 10.29}, {false, false, false, false}},
-        // The others of 10.31 have mean 10 and s 0.1: 3.1 s away.
-        OutlierCase{"beyond_three_spreads", {9.9, 10, 10.1, 10.31}, {false, false, false, true}},
-        // The others agree exactly: any difference stands out.
+        // G = 1.4697 and 1.4950 about the critical 1.4812.
+        OutlierCase{"below_critical", {9.9, 10, 10.1, 10.8}, {false, false, false, false}},
+        OutlierCase{"above_critical", {9.9, 10, 10.1, 12}, {false, false, false, true}},
+        // Low as well as high.
+        OutlierCase{"low", {12, 12.1, 12.2, 10}, {false, false, false, true}},
+        // The others agree exactly: G = 1.5, the most four can give.
         OutlierCase{"others_equal", {5, 5, 5, 5.001}, {false, false, false, true}},
-        OutlierCase{"all_equal", {5, 5, 5, 5}, {false, false, false, false}}),
+        OutlierCase{"all_equal", {5, 5, 5, 5}, {false, false, false, false}},
+        // Two wild readings: only the farther (G = 2.52) is flagged, one a set.
+        OutlierCase{"two_wild",
+                    {10, 10.1, 9.9, 10, 10.1, 9.9, 10, 10, 50, 30},
+                    {false, false, false, false, false, false, false, false, true, false}},
+        OutlierCase{"two", {10, 100}, {false, false}}, OutlierCase{"none", {}, {}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The published table of the two-sided test at 0.05 (1.155, 1.481, 1.715,
+// 1.887, 2.020, 2.127, 2.215, 2.290, 2.708, 3.128, 3.384), to four decimals
+// as Student's t density integrated apart from Boost gives them.
+TEST(Readings, GrubbsCriticalValuesAreTheTables)
+{
+    const std::pair<std::size_t, double> table[] = {
+        {3, 1.1543}, {4, 1.4812},  {5, 1.7150},  {6, 1.8871},  {7, 2.0200},  {8, 2.1266},
+        {9, 2.2150}, {10, 2.2900}, {20, 2.7082}, {50, 3.1282}, {100, 3.3841}};
+    for (const auto& [n, critical] : table)
+        EXPECT_NEAR(GrubbsCriticalValue(n), critical, 1e-4) << n;
+    // Kept and worked out alike on either side of the values kept.
+    for (std::size_t n = 60; n < 70; ++n)
+        EXPECT_LT(GrubbsCriticalValue(n), GrubbsCriticalValue(n + 1)) << n;
+}
+
+// Clean normal sets are flagged as often as the significance says: 5 %
+// +- 1 % (20000 sets a size: the rate's own spread is 0.15 %).
+TEST(Readings, CleanSetsAreFlaggedAtTheSignificance)
+{
+    std::mt19937_64 random(20261214);
+    std::normal_distribution<double> reading(250, 0.3);
+    constexpr int kSets = 20000;
+    for (std::size_t n = 3; n <= 10; ++n) {
+        std::vector<double> set(n);
+        int flagged = 0;
+        for (int trial = 0; trial < kSets; ++trial) {
+            std::ranges::generate(set, [&] { return reading(random); });
+            const std::vector<bool> flags = Outliers(set);
+            const auto count = std::ranges::count(flags, true);
+            ASSERT_LE(count, 1);
+            flagged += static_cast<int>(count);
+        }
+        const double rate = static_cast<double>(flagged) / kSets;
+        EXPECT_NEAR(rate, kOutlierSignificance, 0.01) << "n = " << n;
+    }
+}
+
+// A reading 5 standard deviations of the other seven from their mean, among
+// them at a place drawn at random, is the one flagged in at least 90 % of
+// sets of 8.
+TEST(Readings, AReadingFiveSpreadsAwayIsFound)
+{
+    std::mt19937_64 random(42);
+    std::normal_distribution<double> reading(0, 1);
+    std::uniform_int_distribution<std::size_t> place(0, 7);
+    std::bernoulli_distribution high(0.5);
+    constexpr int kSets = 2000;
+    int found = 0;
+    for (int trial = 0; trial < kSets; ++trial) {
+        std::vector<double> others(7);
+        std::ranges::generate(others, [&] { return reading(random); });
+        const ReadingSpread spread = SpreadOf(others);
+        std::vector<double> set = others;
+        const std::size_t at = place(random);
+        set.insert(set.begin() + static_cast<std::ptrdiff_t>(at),
+                   spread.mean + (high(random) ? 5 : -5) * spread.s);
+        found += OutlierOf(set) == at ? 1 : 0;
+    }
+    EXPECT_GE(found, kSets * 9 / 10);
+}
 
 TEST(Readings, TakeValuesWritesOnlyTheQuantitiesRead)
 {

@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -21,19 +22,25 @@ TEST(MomentUnits, EveryFactorIsTheTradesDefinition)
         MomentUnit unit;
         const char* name;
         double gramCm2PerUnit; // g-cm^2 in one of the unit
-    } units[] = {{MomentUnit::KgCm2, "kg-cm2", 1000},
+    } units[] = {              // 28.349523125 g * (2.54 cm)^2 and 453.59237 g * (2.54 cm)^2, worked
+                 // out by hand to the last digit.
+                 {MomentUnit::KgCm2, "kg-cm2", 1000},
                  {MomentUnit::GCm2, "g-cm2", 1},
                  {MomentUnit::KgM2, "kg-m2", 1e7},
-                 {MomentUnit::OzIn2, "oz-in2", 182.9022},
-                 {MomentUnit::LbIn2, "lb-in2", 2926.397}};
+                 {MomentUnit::OzIn2, "oz-in2", 182.89978339325},
+                 {MomentUnit::LbIn2, "lb-in2", 2926.396534292}};
     for (const auto& u : units) {
         EXPECT_EQ(MomentUnitName(u.unit), u.name);
         EXPECT_EQ(ParseMomentUnit(u.name), u.unit);
         // 1 kg-cm^2 is 1000 g-cm^2.
-        EXPECT_NEAR(PerKgCm2(u.unit) * u.gramCm2PerUnit, 1000, 1e-9) << u.name;
+        EXPECT_NEAR(PerKgCm2(u.unit) * u.gramCm2PerUnit, 1000, 1e-12) << u.name;
     }
+    // The metric factors are the exact doubles of their powers of ten, so
+    // that texts in them stay what they always were.
     EXPECT_EQ(PerKgCm2(MomentUnit::KgCm2), 1.0);
     EXPECT_EQ(PerKgCm2(MomentUnit::GCm2), 1000.0);
+    EXPECT_EQ(PerKgCm2(MomentUnit::KgM2), 1e-4);
+    EXPECT_EQ(PerKgCm2(MassScale::G, LengthScale::Mm), 1e5);
     EXPECT_FALSE(ParseMomentUnit("g-cm^2"));
     EXPECT_FALSE(ParseMomentUnit("KG-CM2"));
     EXPECT_EQ(NameInUnit("Ixx", MomentUnit::GCm2), "Ixx[g-cm2]");
@@ -71,12 +78,36 @@ TEST(MomentUnits, LengthAndMassFactorsAreTheTradesDefinitions)
     EXPECT_NEAR(12.7 * PerMm(LengthUnit::In), 0.5, 1e-15);
     EXPECT_FALSE(ParseLengthUnit("inch"));
     EXPECT_FALSE(ParseMassUnit("G"));
-    // 1 lb = 16 oz: the trade's moment factors, given to seven digits, agree
-    // with the mass and length ones to better than 2 parts in 100000.
-    EXPECT_NEAR(PerKgCm2(MomentUnit::OzIn2) / PerKgCm2(MomentUnit::LbIn2), 16, 16 * 2e-5);
+    // 1 lb = 16 oz exactly, and the moment factors are the mass and length
+    // ones multiplied: one set of definitions.
+    EXPECT_NEAR(PerKgCm2(MomentUnit::OzIn2) / PerKgCm2(MomentUnit::LbIn2), 16, 16 * 1e-15);
     EXPECT_NEAR(PerKgCm2(MomentUnit::OzIn2),
                 1000 * PerGram(MassUnit::Oz) * std::pow(10 * PerMm(LengthUnit::In), 2),
-                5.4674 * 2e-5);
+                5.4675 * 1e-15);
+}
+
+// The one table every factor comes from: each size against the definition
+// it is, and every mass with every length giving the moment unit's factor
+// as the product of the two.
+TEST(MomentUnits, TheTableOfSizesIsTheDefinitions)
+{
+    const std::pair<MassScale, double> masses[] = {{MassScale::G, 1},
+                                                   {MassScale::Kg, 1000},
+                                                   {MassScale::Oz, 28.349523125},
+                                                   {MassScale::Lb, 453.59237}};
+    const std::pair<LengthScale, double> lengths[] = {{LengthScale::Mm, 1},
+                                                      {LengthScale::Cm, 10},
+                                                      {LengthScale::M, 1000},
+                                                      {LengthScale::In, 25.4}};
+    for (const auto& [mass, grams] : masses) {
+        EXPECT_EQ(GramsIn(mass), grams);
+        for (const auto& [length, mm] : lengths) {
+            EXPECT_EQ(MillimetresIn(length), mm);
+            // g-mm^2 in one of the unit, times the unit in one kg-cm^2.
+            EXPECT_NEAR(PerKgCm2(mass, length) * grams * mm * mm, 1e5, 1e5 * 4e-16);
+        }
+    }
+    EXPECT_EQ(GramsIn(MassScale::Lb) / GramsIn(MassScale::Oz), 16);
 }
 
 TEST(MomentUnits, EveryUnitHasItsOwnSymbol)

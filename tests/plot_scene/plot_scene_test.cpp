@@ -160,12 +160,12 @@ TEST(PlotPoints, AxesNameTheirUnitAndScaleMoments)
 {
     const std::size_t mass = *FindHeadQuantity("Mass");
     const std::size_t rule = *FindHeadQuantity("IzcAt60");
-    EXPECT_EQ(AxisOf(mass, MomentUnit::GCm2).title, QStringLiteral("Mass (g)"));
-    EXPECT_FALSE(AxisOf(mass, MomentUnit::GCm2).limit.has_value());
-    const PlotAxis moment = AxisOf(rule, MomentUnit::GCm2);
+    EXPECT_EQ(AxisOf(mass, {MomentUnit::GCm2}).title, QStringLiteral("Mass (g)"));
+    EXPECT_FALSE(AxisOf(mass, {MomentUnit::GCm2}).limit.has_value());
+    const PlotAxis moment = AxisOf(rule, {MomentUnit::GCm2});
     EXPECT_EQ(moment.title, QStringLiteral("IzcAt60 (g\u00B7cm\u00B2)"));
     EXPECT_EQ(moment.limit, 6000);
-    EXPECT_EQ(AxisOf(*FindHeadQuantity("Row"), MomentUnit::KgCm2).title, QStringLiteral("Row"));
+    EXPECT_EQ(AxisOf(*FindHeadQuantity("Row"), {}).title, QStringLiteral("Row"));
     std::vector<QuantityValue> values(HeadQuantities().size());
     values[mass] = {200, 0.1};
     values[rule] = {5.5, 0.01};
@@ -178,12 +178,133 @@ TEST(PlotPoints, AxesNameTheirUnitAndScaleMoments)
     EXPECT_EQ(point.type, HeadType::Wood);
 }
 
+// Lengths and masses follow the units chosen as moments do; the rule's
+// margin keeps the rule's own unit, and beyond it is below 0.
+TEST(PlotPoints, EveryAxisInTheUnitsChosen)
+{
+    const DisplayUnits imperial{MomentUnit::OzIn2, LengthUnit::In, MassUnit::Oz};
+    const std::size_t mass = *FindHeadQuantity("Mass");
+    const std::size_t cmy = *FindHeadQuantity("CMy");
+    const std::size_t margin = *FindHeadQuantity("MarginAt60");
+    EXPECT_EQ(AxisOf(mass, imperial).title, QStringLiteral("Mass (oz)"));
+    EXPECT_EQ(AxisOf(cmy, imperial).title, QStringLiteral("CMy (in)"));
+    EXPECT_EQ(AxisOf(*FindHeadQuantity("d(CMx)"), imperial).title, QStringLiteral("d(CMx) (in)"));
+    EXPECT_EQ(AxisOf(*FindHeadQuantity("Ixx"), imperial).title,
+              QStringLiteral("Ixx (oz\u00B7in\u00B2)"));
+    const PlotAxis marginAxis = AxisOf(margin, imperial);
+    EXPECT_EQ(marginAxis.title, QStringLiteral("MarginAt60 (g\u00B7cm\u00B2)"));
+    EXPECT_TRUE(marginAxis.limitIsLeast);
+    EXPECT_FALSE(AxisOf(*FindHeadQuantity("IzcAt60"), imperial).limitIsLeast);
+    std::vector<QuantityValue> values(HeadQuantities().size());
+    values[mass] = {198.45, 0.1};
+    values[cmy] = {25.4, 0.254};
+    const PlotPoint point = PointOf(3, HeadType::Wood, values, {mass, cmy, imperial});
+    EXPECT_DOUBLE_EQ(point.x, 198.45 / 28.349523125);
+    EXPECT_DOUBLE_EQ(point.ux, 0.1 / 28.349523125);
+    EXPECT_DOUBLE_EQ(point.y, 1.0);
+    EXPECT_DOUBLE_EQ(point.uy, 0.01);
+}
+
 TEST(PlotPoints, CaptionCountsHeadsNotShown)
 {
     EXPECT_EQ(PlotCaption(1, 1), QStringLiteral("1 head"));
     EXPECT_EQ(PlotCaption(12, 12), QStringLiteral("12 heads"));
     EXPECT_EQ(PlotCaption(12, 11), QStringLiteral("12 heads; 1 without values is not shown"));
     EXPECT_EQ(PlotCaption(12, 9), QStringLiteral("12 heads; 3 without values are not shown"));
+}
+
+PlotPoint At(double x, double y, int slot, HeadType type = HeadType::Wood,
+             ReadingsStanding standing = ReadingsStanding::Sound)
+{
+    return {x, y, 0, 0, type, slot, standing};
+}
+
+QColor PixelAt(const PlotScene& scene, const QImage& image, double x, double y)
+{
+    QPainter painter;
+    const QRectF picture(0, 0, image.width(), image.height());
+    QImage probe(1, 1, QImage::Format_ARGB32);
+    painter.begin(&probe);
+    const QRectF area = scene.PlotArea(painter, picture);
+    painter.end();
+    return image.pixelColor(scene.ToPicture(x, y, area).toPoint());
+}
+
+QImage Painted(const PlotScene& scene)
+{
+    QImage image(900, 600, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    scene.Paint(painter, QRectF(0, 0, image.width(), image.height()));
+    return image;
+}
+
+// Readings no rigid body gives are hollow, stand outside Fit and outside
+// the count beyond the limit, and the legend says so; hidden, the legend
+// counts them.
+TEST(PlotScene, NoRigidBodysReadingsAreHollowUnfittedAndUnjudged)
+{
+    std::vector<PlotPoint> points = {
+        At(200, 5.0, 1), At(210, 6.5, 2),
+        At(205.3, 5.55, 3, HeadType::Wood, ReadingsStanding::NoRigidBody),
+        At(-900, 40, 4, HeadType::Wood, ReadingsStanding::NoRigidBody)};
+    const PlotScene scene = SceneOf(points, 6.0);
+    EXPECT_GT(scene.XAxis().low, 190);
+    EXPECT_LT(scene.YAxis().high, 7);
+    EXPECT_EQ(BeyondLimit(scene.Points(), scene.YAxis(), false), 1);
+    EXPECT_TRUE(
+        scene.LegendTexts().contains(QStringLiteral("No rigid body's: not fitted or judged")));
+    EXPECT_TRUE(scene.LegendTexts().contains(QStringLiteral("Rule's limit: 1 beyond")));
+    const QImage image = Painted(scene);
+    EXPECT_EQ(PixelAt(scene, image, 205.3, 5.55), QColor(Qt::white));
+    EXPECT_NE(PixelAt(scene, image, 200, 5.0), QColor(Qt::white));
+    // Only readings no rigid body gives: they are all there is to fit.
+    const PlotScene unsound = SceneOf({points[2], points[3]});
+    EXPECT_LT(unsound.XAxis().low, -900);
+
+    PlotScene hidden;
+    SetPlot(hidden, points, 4, {*FindHeadQuantity("Mass"), *FindHeadQuantity("IzcAt60"), {}, true});
+    EXPECT_EQ(hidden.Points().size(), 2U);
+    EXPECT_EQ(hidden.Hidden(), 2);
+    EXPECT_TRUE(hidden.LegendTexts().contains(QStringLiteral("No rigid body's: 2 hidden")));
+    EXPECT_EQ(hidden.Caption(), QStringLiteral("4 heads"));
+}
+
+// A margin's limit is a least value: beyond it is below.
+TEST(PlotScene, BeyondALeastLimitIsBelowIt)
+{
+    PlotAxis margin{QStringLiteral("MarginAt60")};
+    margin.limit = 0;
+    margin.limitIsLeast = true;
+    const std::vector<PlotPoint> points = {
+        At(1, -50, 1), At(2, 30, 2), At(3, -10, 3),
+        At(4, -70, 4, HeadType::Wood, ReadingsStanding::NoRigidBody)};
+    EXPECT_EQ(BeyondLimit(points, margin, false), 2);
+}
+
+// Thousands of heads: translucent markers, so that where they crowd the
+// colour deepens, and the heads with findings drawn over the rest.
+TEST(PlotScene, CrowdsShowTheirDensityAndFindingsStayOnTop)
+{
+    EXPECT_EQ(MarkerOpacity(12), 1.0);
+    EXPECT_LT(MarkerOpacity(32767), 0.5);
+    std::vector<PlotPoint> points;
+    for (int slot = 1; slot <= 2000; ++slot)
+        points.push_back(At(100 + slot % 40, 10 + slot % 37, slot + 100));
+    for (int slot = 1; slot <= 8; ++slot)
+        points.push_back(At(181.3, 81.3, slot));
+    points.push_back(At(171.3, 81.3, 9));
+    // An iron's marker is drawn after a wood's; the wood with findings
+    // is drawn above it all the same.
+    points.push_back(At(161.3, 81.3, 10, HeadType::Wood, ReadingsStanding::WithFindings));
+    points.push_back(At(161.3, 81.3, 11, HeadType::Iron));
+    const PlotScene scene = SceneOf(points);
+    const QImage image = Painted(scene);
+    const QColor crowded = PixelAt(scene, image, 181.3, 81.3);
+    const QColor single = PixelAt(scene, image, 171.3, 81.3);
+    EXPECT_LT(crowded.lightness(), single.lightness());
+    EXPECT_NE(single, HeadTypeColour(HeadType::Wood));
+    EXPECT_EQ(PixelAt(scene, image, 161.3, 81.3), HeadTypeColour(HeadType::Wood));
+    EXPECT_TRUE(scene.LegendTexts().contains(QStringLiteral("With findings, on top")));
 }
 
 } // namespace

@@ -357,6 +357,26 @@ TEST_F(UnitsMenuTest, TheHeadWindowAndItsCopyTakeTheUnitsTheGridsKeepTheirs)
     EXPECT_TRUE(HeadText().contains(QStringLiteral("Semi-axes (mm)")));
 }
 
+// The head window's findings give their numbers in the units chosen; the
+// results grid's note keeps the stored units' text, byte for byte.
+TEST_F(UnitsMenuTest, TheHeadWindowsFindingsTakeTheUnitsTheNotesKeepTheirs)
+{
+    ClubMeasurements club = WorkedExample(200, 60);
+    club.Mass = -28.349523125f;
+    data.ClubList.Store(1, club, {});
+    window->FlushData();
+    window->mnuHeadWindow_Click();
+    const QString stored = QStringLiteral("The mass is -28.3495 g; a head's mass is more than 0.");
+    EXPECT_TRUE(HeadText().contains(stored)) << HeadText().toStdString();
+    ChooseUnits("oz\u00B7in\u00B2", "in", "oz");
+    EXPECT_TRUE(HeadText().contains(QStringLiteral("The mass is -1 oz;")))
+        << HeadText().toStdString();
+    EXPECT_FALSE(HeadText().contains(stored));
+    const QAbstractItemModel& results = *Grid("fpSpread2").model();
+    const QString note = results.headerData(0, Qt::Vertical, Qt::ToolTipRole).toString();
+    EXPECT_TRUE(note.contains(stored)) << note.toStdString();
+}
+
 // The plot's moments follow the unit chosen, whether the plot is opened
 // after the choice or is open when the unit changes.
 TEST_F(UnitsMenuTest, ThePlotTakesTheMomentUnit)
@@ -366,10 +386,11 @@ TEST_F(UnitsMenuTest, ThePlotTakesTheMomentUnit)
     window->PlotWindow()->Refresh();
     EXPECT_EQ(window->PlotWindow()->View().Scene().YAxis().title,
               QStringLiteral("IzcAt60 (g\u00B7cm\u00B2)"));
-    ChooseUnits("lb\u00B7in\u00B2", "mm", "g");
+    ChooseUnits("lb\u00B7in\u00B2", "in", "oz");
     window->PlotWindow()->Refresh();
     EXPECT_EQ(window->PlotWindow()->View().Scene().YAxis().title,
               QStringLiteral("IzcAt60 (lb\u00B7in\u00B2)"));
+    EXPECT_EQ(window->PlotWindow()->View().Scene().XAxis().title, QStringLiteral("Mass (oz)"));
 }
 
 } // namespace

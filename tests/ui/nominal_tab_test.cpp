@@ -1,7 +1,8 @@
-// The head window's Nominal tab: a pasted CAD text or typed values become
-// the head's nominal as an edit Undo takes back, the nominal follows its
-// head through Delete and its Undo and into the saved workbook, and what
-// cannot be a nominal is said on the page and changes nothing.
+// The head window's Nominal tab: a pasted CAD text (its L's products of
+// inertia, or tensor elements at the switch) or typed values become the
+// head's nominal at Apply, as an edit Undo takes back, the nominal follows
+// its head through Delete and its Undo and into the saved workbook, and
+// what cannot be a nominal is said on the page and changes nothing.
 #include "tests/inertia/worked_example.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/main_window_fixture.h"
@@ -18,22 +19,25 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 
+#include <array>
+
 namespace orv::testing {
 namespace {
 
 using ui::MessageAnswer;
 
 // The worked example's tensor [[2, -0.1, 0.05], [-0.1, 3, 0.2], [0.05, 0.2,
-// 3.5]] kg-cm^2 as a CAD program reports it, in g-mm^2.
+// 3.5]] kg-cm^2 as a CAD program reports it, in g-mm^2: the off-diagonal
+// L's are the products of inertia, minus the tensor's elements.
 const char* const kCadText = "Mass = 200.00 grams\n"
                              "Center of mass: ( millimeters )\n"
                              "\tX = 10.00\n\tY = -20.00\n\tZ = 5.00\n"
                              "Moments of inertia: ( grams *  square millimeters )\n"
                              "Taken at the center of mass and aligned with the output coordinate "
                              "system.\n"
-                             "\tLxx = 200000.00\tLxy = -10000.00\tLxz = 5000.00\n"
-                             "\tLyx = -10000.00\tLyy = 300000.00\tLyz = 20000.00\n"
-                             "\tLzx = 5000.00\tLzy = 20000.00\tLzz = 350000.00\n";
+                             "\tLxx = 200000.00\tLxy = 10000.00\tLxz = -5000.00\n"
+                             "\tLyx = 10000.00\tLyy = 300000.00\tLyz = -20000.00\n"
+                             "\tLzx = -5000.00\tLzy = -20000.00\tLzz = 350000.00\n";
 
 class NominalTabTest : public MainWindowTest {
 protected:
@@ -61,6 +65,17 @@ protected:
         return Control<QLineEdit>(Page(), name);
     }
     void Press(const char* name) const { Control<QPushButton>(Page(), name)->click(); }
+    // Paste, then Apply as it was read.
+    void PasteAndApply(const QString& text) const
+    {
+        QApplication::clipboard()->setText(text);
+        Press("cmdPasteNominal");
+        Press("cmdApplyNominal");
+    }
+    [[nodiscard]] QLabel* Convention() const
+    {
+        return Control<QLabel>(Page(), "lblNominalConvention");
+    }
     [[nodiscard]] QString Comparison() const
     {
         return Control<QTextBrowser>(Page(), "txtComparison")->toPlainText();
@@ -83,6 +98,13 @@ TEST_F(NominalTabTest, APastedCadTextIsTheHeadsNominalAndUndoTakesItBack)
     QApplication::clipboard()->setText(QString::fromLatin1(kCadText));
     Press("cmdPasteNominal");
     EXPECT_EQ(Problem(), QString());
+    // Only proposed: the convention it was read in is said until Apply.
+    EXPECT_FALSE(Table().NominalAt(2));
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_FALSE(Convention()->isHidden());
+    EXPECT_EQ(Convention()->text(), QStringLiteral("read as products of inertia, P = \u222Bxy dm"));
+    Press("cmdApplyNominal");
+    EXPECT_TRUE(Convention()->isHidden());
     ASSERT_TRUE(Table().NominalAt(2));
     EXPECT_FALSE(Table().NominalAt(1));
     const HeadNominal& pasted = *Table().NominalAt(2);
@@ -114,10 +136,89 @@ TEST_F(NominalTabTest, APastedCadTextIsTheHeadsNominalAndUndoTakesItBack)
     EXPECT_FALSE(window->isWindowModified());
 }
 
+// A report whose L's are tensor elements after all: the switch negates the
+// off-diagonal fields before Apply, and back again.
+TEST_F(NominalTabTest, TheSwitchReadsThePastedNumbersInTheOtherConvention)
+{
+    QApplication::clipboard()->setText(QString::fromLatin1(kCadText));
+    Press("cmdPasteNominal");
+    EXPECT_EQ(Field("txtNominalTxy")->text(), "-0.1");
+    EXPECT_EQ(Field("txtNominalTyz")->text(), "0.2");
+    EXPECT_EQ(Field("txtNominalTzx")->text(), "0.05");
+    auto* other = Control<QPushButton>(Page(), "cmdNominalConvention");
+    EXPECT_FALSE(other->isHidden());
+    Press("cmdNominalConvention");
+    EXPECT_EQ(Convention()->text(),
+              QStringLiteral("read as tensor elements, T = \u2212\u222Bxy dm"));
+    EXPECT_EQ(Field("txtNominalTxy")->text(), "0.1");
+    EXPECT_EQ(Field("txtNominalTyz")->text(), "-0.2");
+    EXPECT_EQ(Field("txtNominalTzx")->text(), "-0.05");
+    EXPECT_EQ(Field("txtNominalTxx")->text(), "2");
+    EXPECT_FALSE(Table().NominalAt(2));
+    Press("cmdApplyNominal");
+    ASSERT_TRUE(Table().NominalAt(2));
+    EXPECT_EQ(Table().NominalAt(2)->Tensor, (std::array<double, 6>{2, 3, 3.5, 0.1, -0.2, -0.05}));
+    EXPECT_TRUE(other->isHidden());
+
+    // A row of numbers is read as tensor elements; the switch goes to
+    // products and back.
+    QApplication::clipboard()->setText(QStringLiteral("200 10 -20 5 2 3 3.5 -0.1 0.2 0"));
+    Press("cmdPasteNominal");
+    EXPECT_EQ(Convention()->text(),
+              QStringLiteral("read as tensor elements, T = \u2212\u222Bxy dm"));
+    Press("cmdNominalConvention");
+    EXPECT_EQ(Field("txtNominalTxy")->text(), "0.1");
+    EXPECT_EQ(Field("txtNominalTzx")->text(), "0");
+    Press("cmdNominalConvention");
+    EXPECT_EQ(Field("txtNominalTxy")->text(), "-0.1");
+    EXPECT_EQ(Convention()->text(),
+              QStringLiteral("read as tensor elements, T = \u2212\u222Bxy dm"));
+    // Another head shown: the paste was not applied and is gone.
+    head->ShowRow(1);
+    EXPECT_TRUE(Convention()->isHidden());
+    EXPECT_FALSE(Table().NominalAt(1));
+}
+
+// In the units chosen the nominal is shown in them, each named beside its
+// boxes, and what is typed is read in the unit named; a nominal left as it
+// was applies unchanged to the bit.
+TEST_F(NominalTabTest, ShownAndTypedInTheUnitsChosen)
+{
+    QApplication::clipboard()->setText(QString::fromLatin1(kCadText));
+    Press("cmdPasteNominal");
+    Field("txtTolMass")->setText(QStringLiteral("0.5"));
+    Field("txtTolCM")->setText(QStringLiteral("0.254"));
+    Press("cmdApplyNominal");
+    const HeadNominal before = *Table().NominalAt(2);
+    head->SetUnits({MomentUnit::GCm2, LengthUnit::In, MassUnit::Oz});
+    const auto caption = [this](QLineEdit* field) {
+        for (QLabel* label : Page().findChildren<QLabel*>())
+            if (label->buddy() == field)
+                return label->text();
+        return QString();
+    };
+    EXPECT_EQ(caption(Field("txtNominalMass")), QStringLiteral("Mass (&oz):"));
+    EXPECT_EQ(caption(Field("txtNominalCMx")), QStringLiteral("CG x, y, z (in):"));
+    EXPECT_EQ(caption(Field("txtNominalTxx")), QStringLiteral("Txx, Tyy, Tzz (g\u00B7cm\u00B2):"));
+    EXPECT_EQ(caption(Field("txtTolCM")), QStringLiteral("\u00B1 in:"));
+    EXPECT_EQ(Field("txtNominalTxx")->text(), QStringLiteral("2000"));
+    EXPECT_EQ(Field("txtNominalTxy")->text(), QStringLiteral("-100"));
+    EXPECT_EQ(Field("txtTolCM")->text(), QStringLiteral("0.01"));
+    EXPECT_TRUE(Comparison().contains(QStringLiteral("oz"))) << Comparison().toStdString();
+    Press("cmdApplyNominal");
+    EXPECT_EQ(*Table().NominalAt(2), before);
+    Field("txtNominalCMz")->setText(QStringLiteral("0.25"));
+    Field("txtNominalTzz")->setText(QStringLiteral("3600"));
+    Field("txtNominalMass")->setText(QStringLiteral("7"));
+    Press("cmdApplyNominal");
+    EXPECT_DOUBLE_EQ(Table().NominalAt(2)->CM[2], 6.35);
+    EXPECT_DOUBLE_EQ(Table().NominalAt(2)->Tensor[2], 3.6);
+    EXPECT_DOUBLE_EQ(Table().NominalAt(2)->Mass, 7 * 28.349523125);
+}
+
 TEST_F(NominalTabTest, TheNominalFollowsItsHeadThroughDeleteAndIntoTheWorkbook)
 {
-    QApplication::clipboard()->setText(QStringLiteral("199 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
-    Press("cmdPasteNominal");
+    PasteAndApply(QStringLiteral("199 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
     ASSERT_TRUE(Table().NominalAt(2));
     Grid("fpSpread1").SelectBlock(0, 1, ui::kGridColumns, 1);
     dialogs.answers.push_back(MessageAnswer::Yes);
@@ -159,8 +260,7 @@ TEST_F(NominalTabTest, WhatCannotBeANominalIsSaidAndChangesNothing)
                   "The tolerance \"-1\" is not an amount of 0 or more or a "
                   "percentage."}};
     for (const auto& c : cases) {
-        QApplication::clipboard()->setText(QStringLiteral("200 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
-        Press("cmdPasteNominal");
+        PasteAndApply(QStringLiteral("200 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
         const std::optional<HeadNominal> before = Table().NominalAt(2);
         ASSERT_TRUE(before);
         Field(c.field)->setText(QString::fromLatin1(c.text));
@@ -173,8 +273,7 @@ TEST_F(NominalTabTest, WhatCannotBeANominalIsSaidAndChangesNothing)
 
 TEST_F(NominalTabTest, SavingAsAClubDataFileAsksBeforeDroppingTheNominals)
 {
-    QApplication::clipboard()->setText(QStringLiteral("200 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
-    Press("cmdPasteNominal");
+    PasteAndApply(QStringLiteral("200 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
     const std::filesystem::path plain = folder.path() / "plain.orv";
     dialogs.choices.push_back(
         {QString::fromStdString(plain.string()), QStringLiteral("plain.orv")});
@@ -191,8 +290,7 @@ TEST_F(NominalTabTest, SavingAsAClubDataFileAsksBeforeDroppingTheNominals)
 // nominal; no row, no nominal.
 TEST_F(NominalTabTest, OnlyAStoredHeadTakesANominal)
 {
-    QApplication::clipboard()->setText(QStringLiteral("200 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
-    Press("cmdPasteNominal");
+    PasteAndApply(QStringLiteral("200 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
     ClubMeasurements pending = WorkedExample();
     pending.Mass = 201;
     head->ShowPending(pending);

@@ -12,6 +12,7 @@
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/plot/frm_plot.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHelpEvent>
@@ -195,12 +196,49 @@ TEST_F(PlotWindowTest, NominalDifferencesFollowTheHeadsNominal)
 TEST_F(PlotWindowTest, MomentsInTheUnitChosen)
 {
     const double kgCm2 = View().Scene().Points()[0].y;
-    Plot().SetMomentUnit(MomentUnit::GCm2);
+    Plot().SetUnits({MomentUnit::GCm2});
     EXPECT_EQ(View().Scene().YAxis().title, "IzcAt60 (g\u00B7cm\u00B2)");
     EXPECT_EQ(View().Scene().YAxis().limit, 6000.0);
     EXPECT_DOUBLE_EQ(View().Scene().Points()[0].y, 1000 * kgCm2);
     EXPECT_EQ(View().Scene().Points()[0].x, 200.0); // the mass is no moment
     EXPECT_GT(View().Scene().YAxis().high, 6000);
+}
+
+// The masses and lengths follow the units chosen in Head, Units as the
+// moments do.
+TEST_F(PlotWindowTest, MassesAndLengthsInTheUnitsChosen)
+{
+    window->findChild<QComboBox*>(QStringLiteral("cboY"))->setCurrentText(QStringLiteral("CMy"));
+    const double mm = View().Scene().Points()[0].y;
+    Plot().SetUnits({MomentUnit::KgCm2, LengthUnit::In, MassUnit::Oz});
+    EXPECT_EQ(View().Scene().XAxis().title, "Mass (oz)");
+    EXPECT_EQ(View().Scene().YAxis().title, "CMy (in)");
+    EXPECT_DOUBLE_EQ(View().Scene().Points()[0].x, 200.0 / 28.349523125);
+    EXPECT_DOUBLE_EQ(View().Scene().Points()[0].y, mm / 25.4);
+    EXPECT_LT(View().Scene().XAxis().high, 10);
+}
+
+// A head whose readings no rigid body gives (here a mass of 0) is hidden at
+// first and says so; shown, it is hollow and Fit leaves it out.
+TEST_F(PlotWindowTest, ReadingsNoRigidBodyGivesAreHiddenOrHollow)
+{
+    ClubMeasurements club = data.ClubList.At(3).Measurements;
+    club.Mass = 0;
+    data.ClubList.Store(3, club, ComputeResults(club));
+    window->FlushData();
+    auto* hide = Plot().findChild<QCheckBox*>(QStringLiteral("chkHideNoRigidBody"));
+    ASSERT_NE(hide, nullptr);
+    EXPECT_TRUE(hide->isChecked());
+    EXPECT_EQ(Slots(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(View().Scene().LegendTexts().contains(QStringLiteral("No rigid body's: 1 hidden")));
+    EXPECT_EQ(View().Scene().Caption(), QStringLiteral("3 heads"));
+    hide->click();
+    EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(View().Scene().Points()[2].standing, ReadingsStanding::NoRigidBody);
+    Plot().cmdFit_Click();
+    EXPECT_GT(View().Scene().XAxis().low, 150);
+    EXPECT_TRUE(View().Scene().LegendTexts().contains(
+        QStringLiteral("No rigid body's: not fitted or judged")));
 }
 
 TEST_F(PlotWindowTest, ZoomAndFit)

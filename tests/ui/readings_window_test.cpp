@@ -20,8 +20,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSortFilterProxyModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -98,6 +100,97 @@ TEST_F(ReadingsWindowTest, ShowsEachSetUpsReadingsTareAndValueTaken)
                                  "Calibration"}));
 }
 
+// Each column names its unit; shown in other units the readings are
+// converted, typed ones are read in the unit shown, and those left as they
+// were read back to the bit.
+TEST_F(ReadingsWindowTest, TheReadingsInTheUnitsChosenNamedInEveryHeader)
+{
+    frmReadings& stored = OpenAlone(SomeReadings());
+    const auto header = [](const frmReadings& w, const char* table, int column) {
+        return Control<QTableWidget>(w, table)->horizontalHeaderItem(column)->text();
+    };
+    EXPECT_EQ(header(stored, "grdIxx", 0), QStringLiteral("Head (kg\u00B7cm\u00B2)"));
+    EXPECT_EQ(header(stored, "grdIxx", 1), QStringLiteral("Tare (kg\u00B7cm\u00B2)"));
+    EXPECT_EQ(header(stored, "grdMass", 0), QStringLiteral("Head (g)"));
+    EXPECT_EQ(header(stored, "grdCMy", 0), QStringLiteral("Head (mm)"));
+
+    const DisplayUnits units{MomentUnit::GCm2, LengthUnit::In, MassUnit::Oz};
+    frmReadings w(SomeReadings(), CalibrationCheck{1000, 1.5, {{1012, 1014}, {10, 10}}},
+                  InputUncertainties{}, dialogs, nullptr, QStringLiteral("7 Driver"), units);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Readings - 7 Driver"));
+    EXPECT_EQ(header(w, "grdIxx", 1), QStringLiteral("Tare (g\u00B7cm\u00B2)"));
+    EXPECT_EQ(header(w, "grdMass", 0), QStringLiteral("Head (oz)"));
+    EXPECT_EQ(header(w, "grdCMz", 0), QStringLiteral("Head (in)"));
+    EXPECT_EQ(header(w, "grdCalibration", 0), QStringLiteral("Head (g\u00B7cm\u00B2)"));
+    auto* ixx = Control<QTableWidget>(w, "grdIxx");
+    EXPECT_EQ(ixx->item(1, 0)->text(), QStringLiteral("3200"));
+    EXPECT_TRUE(Summary(w, "lblIxx").contains(QStringLiteral("Value taken 2800")))
+        << Summary(w, "lblIxx").toStdString();
+    EXPECT_EQ(w.Readings(), SomeReadings());
+    // The calibration line and the certificate in the unit chosen.
+    EXPECT_EQ(Control<QLineEdit>(w, "txtCertificate")->text(), QStringLiteral("1000000"));
+    EXPECT_TRUE(Summary(w, "lblCalibration")
+                    .contains(QStringLiteral("reference 1000000 \u00B1 1500 g\u00B7cm\u00B2")))
+        << Summary(w, "lblCalibration").toStdString();
+    EXPECT_TRUE(Summary(w, "lblCalibration").contains(QStringLiteral("deviation +3000")));
+    EXPECT_EQ(w.Calibration()->certificate, 1000);
+    // Typed in the unit shown.
+    Put(w, "grdMass", 3, 0, QStringLiteral("7"));
+    Put(w, "grdCMz", 0, 0, QStringLiteral("0.5"));
+    EXPECT_DOUBLE_EQ(w.Readings()[ReadQuantity::Mass].head.back(), 7 * 28.349523125);
+    EXPECT_DOUBLE_EQ(w.Readings()[ReadQuantity::CMz].head.front(), 12.7);
+    Control<QLineEdit>(w, "txtCertificateU")->setText(QStringLiteral("500"));
+    EXPECT_DOUBLE_EQ(w.Calibration()->certificateUncertainty, 0.5);
+}
+
+// Enter goes down the column, whether a cell is being typed into or not.
+TEST_F(ReadingsWindowTest, EnterMovesDown)
+{
+    frmReadings& w = OpenAlone(SomeReadings());
+    auto* mass = Control<QTableWidget>(w, "grdMass");
+    Control<QTabWidget>(w, "tabReadings")->setCurrentIndex(6);
+    mass->setCurrentCell(0, 0);
+    QTest::keyClick(mass, Qt::Key_Return);
+    EXPECT_EQ(mass->currentRow(), 1);
+    mass->setCurrentCell(3, 0);
+    mass->editItem(mass->item(3, 0) != nullptr ? mass->item(3, 0) : [&] {
+        mass->setItem(3, 0, new QTableWidgetItem);
+        return mass->item(3, 0);
+    }());
+    auto* box = mass->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(box, nullptr);
+    box->setText(QStringLiteral("201"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mass->item(3, 0)->text(), QStringLiteral("201"));
+    EXPECT_EQ(mass->currentRow(), 4);
+    EXPECT_EQ(mass->currentColumn(), 0);
+    EXPECT_EQ(w.Readings()[ReadQuantity::Mass].head.size(), 4U);
+}
+
+// A page with an outlier is marked on its tab; the reference body outside
+// its certificate stands out in colour and in a word.
+TEST_F(ReadingsWindowTest, OutliersMarkTheirTabAndOutsideStandsOut)
+{
+    frmReadings& w = OpenAlone({}, CalibrationCheck{1000, 1.5, {{1012, 1014}, {10, 10}}});
+    auto* pages = Control<QTabWidget>(w, "tabReadings");
+    for (const auto& [row, value] :
+         {std::pair{0, "10"}, {1, "10.1"}, {2, "9.9"}, {3, "10"}, {4, "15"}})
+        Put(w, "grdIzz", row, 0, QString::fromLatin1(value));
+    EXPECT_EQ(pages->tabText(2), QStringLiteral("z \u26A0"));
+    EXPECT_EQ(pages->tabBar()->tabTextColor(2), QColor(0xB0, 0x00, 0x00));
+    EXPECT_EQ(pages->tabText(1), QStringLiteral("y"));
+    Put(w, "grdIzz", 4, 0, QStringLiteral("10.05"));
+    EXPECT_EQ(pages->tabText(2), QStringLiteral("z"));
+
+    auto* summary = Control<QLabel>(w, "lblCalibration");
+    EXPECT_FALSE(summary->styleSheet().contains(QStringLiteral("color")));
+    Control<QLineEdit>(w, "txtCertificateU")->setText(QStringLiteral("0.5"));
+    EXPECT_TRUE(summary->text().contains(QStringLiteral("OUTSIDE")));
+    EXPECT_TRUE(summary->styleSheet().contains(QStringLiteral("color: #b00000")));
+    EXPECT_TRUE(summary->styleSheet().contains(QStringLiteral("bold")));
+}
+
 TEST_F(ReadingsWindowTest, AnOutlierIsMarkedAndKept)
 {
     frmReadings& w = OpenAlone({});
@@ -108,7 +201,9 @@ TEST_F(ReadingsWindowTest, AnOutlierIsMarkedAndKept)
     EXPECT_EQ(grid->item(4, 0)->background().color(), QColor(0xF4, 0xC0, 0xC0));
     EXPECT_FALSE(grid->item(4, 0)->toolTip().isEmpty());
     EXPECT_EQ(grid->item(3, 0)->background().style(), Qt::NoBrush);
-    EXPECT_TRUE(Summary(w, "lblIzz").contains("1 reading(s) more than 3 s from the others"))
+    EXPECT_TRUE(
+        Summary(w, "lblIzz")
+            .contains("1 reading(s) standing out by Grubbs' two-sided test at \u03B1 = 0.05"))
         << Summary(w, "lblIzz").toStdString();
     // Kept: the mean is of all five.
     EXPECT_EQ(w.Readings()[ReadQuantity::Izz].head.size(), 5u);
@@ -261,6 +356,9 @@ TEST_F(ReadingsWindowTest, TheHeadMenusReadingsFollowTheHeadIntoTheWorkbook)
     window->mnuReadings_Click();
     frmReadings* w = window->ReadingsWindow();
     ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(),
+              QStringLiteral("Readings - ")
+                  + QString::fromStdString(b.ClubNo + " " + b.ClubName).trimmed());
     Put(*w, "grdIzz", 0, 0, "4.8");
     Put(*w, "grdIzz", 1, 0, "5.0");
     Put(*w, "grdIzz", 0, 1, "0.1");

@@ -289,6 +289,35 @@ TEST(Workbook, EveryReadingComesBackBitForBitInItsOrder)
     EXPECT_TRUE(ReadingsAt(read, 400).Empty());
 }
 
+// The fixture's own set-ups, their directions to the bit, and a head's
+// readings on them by name come back; a workbook of version 5, from before
+// set-ups, opens with the six standard ones alone.
+TEST(Workbook, KeepsTheFixturesSetUpsAndTheReadingsOnThem)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "setups.orvw";
+    WorkbookExtras extras = SomeExtras();
+    extras.SetUps = {{"d1", {0.5773502691896258, 0.5773502691896258, 0.5773502691896258}},
+                     {"tilt-7_b", {0.1, -0.2, std::sqrt(0.95)}}};
+    extras.Readings[1].otherSetUps["d1"] = {{3100.25, 3100.5, 1.0 / 3}, {12.5}};
+    extras.Readings[2].otherSetUps["tilt-7_b"] = {{2900.75}, {}};
+    SaveWorkbook(path, Heads(2), extras);
+    const WorkbookExtras read = ReadWorkbook(path).Extras;
+    EXPECT_EQ(read.SetUps, extras.SetUps);
+    EXPECT_EQ(read.Readings, extras.Readings);
+    EXPECT_EQ(FixtureOf(read).size(), 8u);
+    EXPECT_EQ(FixtureOf(read)[6].name, "d1");
+    const std::vector<KindCount> kinds = WorkbookOnlyData(read);
+    EXPECT_EQ(kinds.back().kind, "set-ups");
+    EXPECT_EQ(kinds.back().count, 2u);
+
+    ChangeWithSqlite(path, "DROP TABLE setups; DROP TABLE setup_readings; PRAGMA user_version = 5");
+    const WorkbookExtras old = ReadWorkbook(path).Extras;
+    EXPECT_TRUE(old.SetUps.empty());
+    EXPECT_EQ(old.Readings[1][ReadQuantity::Ixx], extras.Readings[1][ReadQuantity::Ixx]);
+    EXPECT_TRUE(old.Readings[1].otherSetUps.empty());
+}
+
 TEST(Workbook, HeadTypesHaveTheirStableNames)
 {
     const char* names[] = {"unspecified", "wood", "hybrid", "iron", "wedge", "putter", "other"};
@@ -604,6 +633,21 @@ std::vector<BadWorkbook> BadWorkbookCases()
          " NULL, 0)",
          Kind::Damaged,
          "holds a nominal for slot 401, which is no head"},
+        {"LotOfNoHead",
+         {},
+         "INSERT INTO head_lots VALUES (401, 'L-1', '', '')",
+         Kind::Damaged,
+         "holds a lot for slot 401, which is no head"},
+        {"LotTimeNotIso8601",
+         {},
+         "INSERT INTO head_lots VALUES (3, 'L-1', '', 'yesterday')",
+         Kind::Damaged,
+         "holds a time of measurement \"yesterday\" for slot 3, which is not one of ISO 8601"},
+        {"LotNameTooLong",
+         {},
+         "INSERT INTO head_lots VALUES (3, printf('%.65c', 'x'), '', '')",
+         Kind::Damaged,
+         "holds a lot name of more than 64 characters for slot 3"},
         {"NominalOfTheSpareSlot",
          {},
          "INSERT INTO nominals VALUES (0, 200, 0, 0, 0, 2, 3, 3.5, 0, 0, 0, NULL, 0, NULL, 0,"
@@ -642,6 +686,21 @@ std::vector<BadWorkbook> BadWorkbookCases()
          "DELETE FROM head_readings WHERE slot = 1 AND kind = 'head' AND position = 0",
          Kind::Damaged,
          "has a reading at position 1 where position 0 belongs"},
+        {"SetUpAlongAnother",
+         {},
+         "INSERT INTO setups VALUES (0, 'd1', 4607182418800017408, 0, 0)",
+         Kind::Damaged,
+         "the set-ups \"x\" and \"d1\" are within 0.1 degrees of one line"},
+        {"StandardSetUpAsItsOwn",
+         {},
+         "INSERT INTO setups VALUES (0, 'xy', 4607182418800017408, 4607182418800017408, 0)",
+         Kind::Damaged,
+         "holds the standard set-up xy as one of its own"},
+        {"ReadingOnNoSetUp",
+         {},
+         "INSERT INTO setup_readings VALUES (1, 'd9', 'head', 0, 4611686018427387904)",
+         Kind::Damaged,
+         "holds a reading on set-up d9 for slot 1, which no head can have"},
         {"TwoReferenceBodies",
          {},
          "CREATE TABLE c2 AS SELECT * FROM calibration; DROP TABLE calibration;"
@@ -824,6 +883,44 @@ TEST(Workbook, AWorkbookOfTheVersionBeforeNominalsHasNone)
     read.Extras.Nominals = SomeNominals();
     SaveWorkbook(path, read.Slots, read.Extras);
     EXPECT_EQ(ReadWorkbook(path).Extras.Nominals, read.Extras.Nominals);
+}
+
+// Each head's lot, serial and time of measurement and the document's
+// decision rule come back as they were saved, in UTF-8; a head without any
+// of them stores no row.
+TEST(Workbook, KeepsTheHeadsLotsAndTheDecisionRule)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "heads.orvw";
+    WorkbookExtras extras;
+    extras.Lots = {{}, {"L-1", "S 001", "2024-03-05T10:20:30Z"}, {}, {"Lös 2", "", ""}};
+    extras.Decision = "probability=0.95";
+    SaveWorkbook(path, Heads(5), extras);
+    const Workbook read = ReadWorkbook(path);
+    EXPECT_EQ(read.Extras.Lots, extras.Lots);
+    EXPECT_EQ(read.Extras.Decision, extras.Decision);
+    EXPECT_EQ(CountsText(WorkbookOnlyData(read.Extras)), "2 lots, 1 decision rule");
+}
+
+// A workbook from before lots opens with none and no decision rule, and
+// takes them when it is saved again.
+TEST(Workbook, AWorkbookFromBeforeLotsOpensWithoutThem)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "old.orvw";
+    SaveWorkbook(path, Heads(3), SomeExtras());
+    ChangeWithSqlite(path,
+                     "DROP TABLE head_lots; DROP TABLE decision_rule; PRAGMA user_version = 5");
+    Workbook read = ReadWorkbook(path);
+    EXPECT_TRUE(read.Extras.Lots.empty());
+    EXPECT_TRUE(read.Extras.Decision.empty());
+    EXPECT_EQ(read.Extras.HeadTypes, SomeExtras().HeadTypes);
+    read.Extras.Lots = {{}, {"A", "", ""}};
+    read.Extras.Decision = "guard-band";
+    SaveWorkbook(path, read.Slots, read.Extras);
+    const Workbook again = ReadWorkbook(path);
+    EXPECT_EQ(again.Extras.Lots, read.Extras.Lots);
+    EXPECT_EQ(again.Extras.Decision, "guard-band");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
+#include "numeric/moment_units.h"
 
 #include <QString>
 
@@ -35,6 +36,9 @@ public:
     virtual void Help(const QString& section) = 0;
     // The instrument's uncertainties, for the report boxes' tips.
     [[nodiscard]] virtual InputUncertainties Uncertainties() const = 0;
+    // The units a person reads and types readings in; the stored ones where
+    // the window knows of no choice.
+    [[nodiscard]] virtual DisplayUnits ShownUnits() const { return {}; }
     // The frame the driver rules judge in, and the type of the club at a
     // row: lie-0 and unspecified where the window knows of neither.
     [[nodiscard]] virtual MeasuringFrame JudgingFrame() const { return {}; }

@@ -483,8 +483,9 @@ std::optional<QChar> Unstorable(const QString& text)
 
 void frmEdit::cmdReadings_Click()
 {
-    m_readingsWindow = std::make_unique<frmReadings>(m_readings, m_host.Calibration(),
-                                                     m_host.Uncertainties(), m_dialogs, this);
+    m_readingsWindow = std::make_unique<frmReadings>(
+        m_readings, m_host.Calibration(), m_host.Uncertainties(), m_dialogs, this,
+        txtClubNo->text() + QLatin1Char(' ') + txtClubName->text(), m_host.ShownUnits());
     connect(m_readingsWindow.get(), &frmReadings::Applied, this, &frmEdit::ApplyReadings);
     m_readingsWindow->show();
 }

@@ -7,21 +7,25 @@
 #include "ui/platform/readings_text.h"
 #include "ui/platform/reference_body.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QClipboard>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cfloat>
 #include <cmath>
+#include <functional>
 
 namespace orv::ui {
 namespace {
@@ -34,6 +38,7 @@ constexpr std::array<ReadQuantity, kReadQuantities> kPageOrder = {
 constexpr std::array<const char*, kReadQuantities> kPageCaptions = {
     "x", "y", "z", "xy", "yz", "zx", "Mass", "CMx", "CMy", "CMz"};
 const QColor kOutlier(0xF4, 0xC0, 0xC0);
+const QColor kWarning(0xB0, 0x00, 0x00);
 
 QString Name(ReadQuantity quantity)
 {
@@ -54,27 +59,52 @@ std::optional<double> NumberIn(const QString& text)
     return value;
 }
 
-QString Stated(const ReadingSpread& spread)
+QString Stated(const ReadingSpread& spread, double per)
 {
     if (spread.n == 0)
         return QStringLiteral("n 0");
     return QStringLiteral("n %1, mean %2, s %3")
         .arg(spread.n)
-        .arg(QString::number(spread.mean, 'g', 8),
-             spread.n < 2 ? QStringLiteral("\u2014") : QString::number(spread.s, 'g', 3));
+        .arg(PlainNumber(spread.mean * per, 8),
+             spread.n < 2 ? QStringLiteral("\u2014") : PlainNumber(spread.s * per, 3));
 }
+
+// A table whose Enter on a cell goes down its column, as a spreadsheet's
+// does; while a cell is edited, its editor's Enter closes it first.
+class ColumnTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    std::function<void()> m_down;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && state() != EditingState && m_down) {
+            m_down();
+            return;
+        }
+        QTableWidget::keyPressEvent(event);
+    }
+};
+
+// What the box was filled with, kept beside its text.
+constexpr const char* kFilled = "storedValue";
 
 } // namespace
 
 frmReadings::frmReadings(const HeadReadings& readings,
                          const std::optional<CalibrationCheck>& calibration,
-                         const InputUncertainties& instrument, Dialogs& dialogs, QWidget* parent)
+                         const InputUncertainties& instrument, Dialogs& dialogs, QWidget* parent,
+                         const QString& head, const DisplayUnits& units)
     : QDialog(parent)
     , m_instrument(instrument)
+    , m_units(units)
     , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("frmReadings"));
-    setWindowTitle(QStringLiteral("Readings"));
+    setWindowTitle(head.trimmed().isEmpty() ? QStringLiteral("Readings")
+                                            : QStringLiteral("Readings - ") + head.trimmed());
     // Shown without a loop of its own, yet the window it belongs to waits:
     // no Delete or Update moves the head under it before Apply.
     setWindowModality(Qt::WindowModal);
@@ -91,8 +121,13 @@ frmReadings::frmReadings(const HeadReadings& readings,
         Fill(kCalibrationSheet, {});
     }
     if (body) {
-        txtCertificate->setText(QString::number(body->certificate, 'g', 10));
-        txtCertificateU->setText(QString::number(body->certificateUncertainty, 'g', 10));
+        const double per = m_sheets[kCalibrationSheet].per;
+        for (const auto& [box, value] :
+             {std::pair{txtCertificate, body->certificate},
+              std::pair{txtCertificateU, body->certificateUncertainty}}) {
+            box->setProperty(kFilled, value);
+            box->setText(ShownNumber(value, per));
+        }
     }
     Summarize(kCalibrationSheet);
 }
@@ -101,24 +136,29 @@ void frmReadings::BuildControls()
 {
     tabReadings = new QTabWidget(this);
     tabReadings->setObjectName(QStringLiteral("tabReadings"));
-    for (std::size_t i = 0; i < kPageOrder.size(); ++i)
-        tabReadings->addTab(BuildSheet(i, Name(kPageOrder[i]), HasTare(kPageOrder[i])),
-                            QLatin1String(kPageCaptions[i]));
+    for (std::size_t i = 0; i < kPageOrder.size(); ++i) {
+        const ShownIn unit = ReadingUnit(kPageOrder[i], m_units);
+        tabReadings->addTab(
+            BuildSheet(i, Name(kPageOrder[i]), HasTare(kPageOrder[i]), unit.per, unit.name),
+            PageCaption(i));
+    }
 
-    QWidget* calibration = BuildSheet(kCalibrationSheet, QStringLiteral("Calibration"), true);
+    const ShownIn moment = ReadingUnit(ReadQuantity::Ixx, m_units);
+    QWidget* calibration = BuildSheet(kCalibrationSheet, QStringLiteral("Calibration"), true,
+                                      moment.per, moment.name);
     auto* reference = new QFormLayout;
     txtCertificate = new QLineEdit(calibration);
     txtCertificate->setObjectName(QStringLiteral("txtCertificate"));
     txtCertificateU = new QLineEdit(calibration);
     txtCertificateU->setObjectName(QStringLiteral("txtCertificateU"));
-    reference->addRow(QStringLiteral("Reference body's certificate (kg\u00B7cm\u00B2)"),
+    reference->addRow(QStringLiteral("Reference body's certificate (%1)").arg(moment.name),
                       txtCertificate);
-    reference->addRow(QStringLiteral("Its standard uncertainty (kg\u00B7cm\u00B2)"),
+    reference->addRow(QStringLiteral("Its standard uncertainty (%1)").arg(moment.name),
                       txtCertificateU);
     static_cast<QVBoxLayout*>(calibration->layout())->insertLayout(0, reference);
     for (QLineEdit* box : {txtCertificate, txtCertificateU})
         connect(box, &QLineEdit::textChanged, this, [this] { Summarize(kCalibrationSheet); });
-    tabReadings->addTab(calibration, QStringLiteral("Calibration"));
+    tabReadings->addTab(calibration, PageCaption(kCalibrationSheet));
 
     const auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -144,14 +184,21 @@ void frmReadings::BuildControls()
     connect(cmdCancel, &QPushButton::clicked, this, &frmReadings::cmdCancel_Click);
 }
 
-QWidget* frmReadings::BuildSheet(std::size_t index, const QString& name, bool withTare)
+QString frmReadings::PageCaption(std::size_t index) const
+{
+    return index < kPageCaptions.size() ? QString(QLatin1String(kPageCaptions[index]))
+                                        : QStringLiteral("Calibration");
+}
+
+QWidget* frmReadings::BuildSheet(std::size_t index, const QString& name, bool withTare, double per,
+                                 const QString& unit)
 {
     auto* page = new QWidget;
-    auto* table = new QTableWidget(1, withTare ? 2 : 1, page);
+    auto* table = new ColumnTable(1, withTare ? 2 : 1, page);
     table->setObjectName(QStringLiteral("grd") + name);
-    QStringList headers = {QStringLiteral("Head")};
+    QStringList headers = {QStringLiteral("Head (%1)").arg(unit)};
     if (withTare)
-        headers << QStringLiteral("Tare");
+        headers << QStringLiteral("Tare (%1)").arg(unit);
     table->setHorizontalHeaderLabels(headers);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     auto* summary = new QLabel(page);
@@ -161,14 +208,30 @@ QWidget* frmReadings::BuildSheet(std::size_t index, const QString& name, bool wi
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(table);
     layout->addWidget(summary);
-    m_sheets[index] = {table, summary};
+    m_sheets[index] = {table, summary, per};
     connect(table, &QTableWidget::cellChanged, this, [this, index] {
         if (m_filling)
             return;
         KeepAnEmptyRow(index);
         Summarize(index);
     });
+    // Enter typed into a cell, or on a cell, goes to the one below.
+    table->m_down = [this, index] { MoveDown(index); };
+    connect(table->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this, index](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache)
+                    MoveDown(index);
+            });
     return page;
+}
+
+void frmReadings::MoveDown(std::size_t index)
+{
+    QTableWidget* table = m_sheets[index].table;
+    const int row = table->currentRow() + 1;
+    if (row >= table->rowCount())
+        table->setRowCount(row + 1);
+    table->setCurrentCell(row, std::max(0, table->currentColumn()));
 }
 
 void frmReadings::Fill(std::size_t index, const QuantityReadings& readings)
@@ -177,11 +240,13 @@ void frmReadings::Fill(std::size_t index, const QuantityReadings& readings)
     m_filling = true;
     const std::size_t rows = std::max(readings.head.size(), readings.tare.size()) + 1;
     table->setRowCount(static_cast<int>(rows));
-    const auto put = [table](const std::vector<double>& values, int column) {
-        for (std::size_t row = 0; row < values.size(); ++row)
-            table->setItem(static_cast<int>(row), column,
-                           new QTableWidgetItem(
-                               QString::number(values[row], 'g', QLocale::FloatingPointShortest)));
+    const double per = m_sheets[index].per;
+    const auto put = [table, per](const std::vector<double>& values, int column) {
+        for (std::size_t row = 0; row < values.size(); ++row) {
+            auto* item = new QTableWidgetItem(ShownNumber(values[row], per));
+            item->setData(Qt::UserRole, values[row]);
+            table->setItem(static_cast<int>(row), column, item);
+        }
     };
     put(readings.head, 0);
     if (table->columnCount() > 1)
@@ -200,7 +265,8 @@ QuantityReadings frmReadings::Read(std::size_t index, std::optional<std::pair<in
             const QTableWidgetItem* item = table->item(row, column);
             if (item == nullptr || item->text().trimmed().isEmpty())
                 continue;
-            if (const std::optional<double> value = NumberIn(item->text()))
+            if (const std::optional<double> value = StoredNumber(
+                    item->text(), m_sheets[index].per, item->data(Qt::UserRole), NumberIn))
                 values.push_back(*value);
             else if (bad != nullptr && !*bad)
                 *bad = std::pair{row, column};
@@ -221,9 +287,9 @@ void frmReadings::MarkOutliers(std::size_t index, int column, const std::vector<
             continue;
         const bool outlier = next < outliers.size() && outliers[next++];
         item->setBackground(outlier ? QBrush(kOutlier) : QBrush());
-        item->setToolTip(outlier ? QStringLiteral("More than 3 s from the mean of the other "
-                                                  "readings: kept, but check it")
-                                 : QString());
+        item->setToolTip(
+            outlier ? QStringLiteral("Stands out by %1: kept, but check it").arg(OutlierTestName())
+                    : QString());
     }
     m_filling = false;
 }
@@ -239,28 +305,50 @@ void frmReadings::Summarize(std::size_t index)
         return static_cast<int>(std::ranges::count(flags, true));
     };
     const int outliers = count(readings.head) + count(readings.tare);
+    const double per = m_sheets[index].per;
     QString text;
+    bool outside = false;
     if (index == kCalibrationSheet) {
-        text = CalibrationText(Calibration(), m_instrument);
+        const std::optional<CalibrationCheck> check = Calibration();
+        text = CalibrationText(check, m_instrument, m_units);
         if (text.isEmpty())
             text = QStringLiteral("Enter the reference body's certificate to check the "
                                   "instrument with it.");
+        const std::optional<CalibrationVerdict> verdict = check ? JudgeCalibration(*check,
+                                                                                   m_instrument)
+                                                                : std::nullopt;
+        outside = verdict && !verdict->within;
     } else {
         const bool withTare = m_sheets[index].table->columnCount() > 1;
         const std::optional<double> taken = ValueTaken(readings);
-        text = QStringLiteral("Head: ") + Stated(SpreadOf(readings.head));
+        text = QStringLiteral("Head: ") + Stated(SpreadOf(readings.head), per);
         if (withTare)
-            text += QStringLiteral("\nTare: ") + Stated(SpreadOf(readings.tare));
+            text += QStringLiteral("\nTare: ") + Stated(SpreadOf(readings.tare), per);
         text += taken ? QStringLiteral("\nValue taken %1, its Type A uncertainty %2")
-                            .arg(QString::number(*taken, 'g', 8),
-                                 QString::number(TypeAUncertainty(readings), 'g', 3))
+                            .arg(PlainNumber(*taken * per, 8),
+                                 PlainNumber(TypeAUncertainty(readings) * per, 3))
                       : QStringLiteral("\nNo value taken: the box keeps its value");
     }
     if (outliers > 0)
-        text += QStringLiteral("\n\u26A0 %1 reading(s) more than 3 s from the others, marked "
-                               "and kept")
-                    .arg(outliers);
-    m_sheets[index].summary->setText(text);
+        text += QStringLiteral("\n\u26A0 %1 reading(s) standing out by %2, marked and kept")
+                    .arg(outliers)
+                    .arg(OutlierTestName());
+    QLabel* summary = m_sheets[index].summary;
+    summary->setText(text);
+    // A reference body outside its certificate stands out: OUTSIDE in words,
+    // in red and bold.
+    summary->setStyleSheet(outside ? QStringLiteral("color: #b00000; font-weight: bold")
+                                   : QString());
+    // A page with an outlier says so on its tab, in a mark and a colour.
+    const int tab = static_cast<int>(index);
+    tabReadings->setTabText(tab, PageCaption(index)
+                                     + (outliers > 0 ? QStringLiteral(" \u26A0") : QString()));
+    tabReadings->setTabToolTip(tab, outliers > 0
+                                        ? QStringLiteral("%1 reading(s) standing out by %2")
+                                              .arg(outliers)
+                                              .arg(OutlierTestName())
+                                        : QString());
+    tabReadings->tabBar()->setTabTextColor(tab, outliers > 0 ? kWarning : QColor());
 }
 
 void frmReadings::KeepAnEmptyRow(std::size_t index)
@@ -286,7 +374,8 @@ HeadReadings frmReadings::Readings() const
 
 std::optional<double> frmReadings::Entered(const QLineEdit* box) const
 {
-    return NumberIn(box->text());
+    return StoredNumber(box->text(), m_sheets[kCalibrationSheet].per, box->property(kFilled),
+                        NumberIn);
 }
 
 std::optional<CalibrationCheck> frmReadings::Calibration() const
@@ -335,8 +424,7 @@ void frmReadings::cmdApply_Click()
             this,
             QStringLiteral("\"%1\" on the %2 page, row %3, is not a number. Correct it or clear "
                            "it, then Apply again.")
-                .arg(m_sheets[i].table->item(bad->first, bad->second)->text(),
-                     tabReadings->tabText(static_cast<int>(i)))
+                .arg(m_sheets[i].table->item(bad->first, bad->second)->text(), PageCaption(i))
                 .arg(bad->first + 1),
             MessageButtons::Ok);
         return;
@@ -348,7 +436,7 @@ void frmReadings::cmdApply_Click()
             tabReadings->setCurrentIndex(static_cast<int>(i));
             m_dialogs.ShowMessage(this,
                                   QStringLiteral("The value taken on the %1 page is out of range.")
-                                      .arg(tabReadings->tabText(static_cast<int>(i))),
+                                      .arg(PageCaption(i)),
                                   MessageButtons::Ok);
             return;
         }

@@ -3,7 +3,10 @@
 // the empty fixture's, and one each for the mass and the centre of
 // gravity's coordinates; under each, n, the mean, s and the value taken,
 // and the readings that stand out marked, never dropped. A last page
-// measures the reference body against its certificate.
+// measures the reference body against its certificate. The numbers are
+// shown and typed in the units chosen in Head, Units, named in every
+// header, and kept in the stored ones (g, mm, kg-cm^2); Enter goes down a
+// column as in a spreadsheet.
 //
 // It works on a copy: Apply hands the readings over (Applied) and closes;
 // Cancel closes and changes nothing.
@@ -11,6 +14,7 @@
 
 #include "clubs/head_readings.h"
 #include "inertia/uncertainty.h"
+#include "numeric/moment_units.h"
 #include "ui/platform/dialogs.h"
 
 #include <QDialog>
@@ -31,8 +35,10 @@ class frmReadings : public QDialog {
     Q_OBJECT
 
 public:
+    // `head` names the head in the title ("7 Driver"); none: "Readings".
     frmReadings(const HeadReadings& readings, const std::optional<CalibrationCheck>& calibration,
-                const InputUncertainties& instrument, Dialogs& dialogs, QWidget* parent);
+                const InputUncertainties& instrument, Dialogs& dialogs, QWidget* parent,
+                const QString& head = {}, const DisplayUnits& units = {});
 
     // The readings as the tables hold them now.
     [[nodiscard]] HeadReadings Readings() const;
@@ -59,10 +65,15 @@ private:
     struct Sheet {
         QTableWidget* table = nullptr;
         QLabel* summary = nullptr;
+        double per = 1; // shown units per stored unit
     };
 
     void BuildControls();
-    [[nodiscard]] QWidget* BuildSheet(std::size_t index, const QString& name, bool withTare);
+    [[nodiscard]] QWidget* BuildSheet(std::size_t index, const QString& name, bool withTare,
+                                      double per, const QString& unit);
+    [[nodiscard]] QString PageCaption(std::size_t index) const;
+    // Enter leaves a cell for the one below it, a row added where needed.
+    void MoveDown(std::size_t index);
     void Fill(std::size_t index, const QuantityReadings& readings);
     // The numbers of a table's column; the first cell that holds no number,
     // as (row, column), goes to `bad`.
@@ -81,6 +92,7 @@ private:
     QPushButton *cmdPaste, *cmdApply, *cmdCancel;
     std::array<Sheet, kSheets> m_sheets{};
     InputUncertainties m_instrument;
+    DisplayUnits m_units;
     Dialogs& m_dialogs;
     bool m_filling = false;
 };

@@ -217,7 +217,7 @@ void frmHead::ShowNominal()
 {
     const bool stored = m_row >= 1 && m_row <= m_clubs.HighestIndex();
     m_nominalPage->Show(m_numbers ? &*m_numbers : nullptr, NominalShown(), HeadUncertainties(),
-                        stored && !m_pending);
+                        stored && !m_pending, m_units);
 }
 
 void frmHead::SetNominals(const std::vector<std::optional<HeadNominal>>& nominals)

@@ -195,7 +195,8 @@ Sheet Build(const HeadNumbers& n, const DisplayUnits& units)
     sheet.Heading(QStringLiteral("Findings"));
     if (n.outcome.Findings.empty())
         sheet.Paragraph(QStringLiteral("None: the readings can be a rigid body's."));
-    for (const Finding& finding : n.outcome.Findings)
+    // The same findings as the notes give, their numbers in the units shown.
+    for (const Finding& finding : FindingsInUnits(n.club, n.outcome.Geometry, units))
         sheet.Paragraph(QString::fromStdString(finding.text));
     for (const RepairHint& hint : n.hints)
         sheet.Paragraph(QString::fromStdString(hint.text));

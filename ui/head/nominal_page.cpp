@@ -2,6 +2,7 @@
 
 #include "inertia/nominal_text.h"
 #include "ui/head/nominal_numbers.h"
+#include "ui/platform/readings_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,7 +44,36 @@ std::optional<double> ReadNumber(const QString& text)
     return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
-QString FieldText(double value) { return QString::number(value, 'g', 12); }
+// What a box was filled with, in the stored unit, kept beside its text.
+constexpr const char* kFilled = "storedValue";
+
+// The indexes of the first mass, length and moment among the nominal's
+// values.
+constexpr std::size_t kMassAt = 0;
+constexpr std::size_t kLengthAt = 1;
+constexpr std::size_t kMomentAt = 4;
+
+// Beside the fields, what the pasted numbers were read as, and the switch's
+// caption: the other.
+QString ReadAs(OffDiagonalConvention convention)
+{
+    return convention == OffDiagonalConvention::Products
+               ? QStringLiteral("read as products of inertia, P = \u222Bxy dm")
+               : QStringLiteral("read as tensor elements, T = \u2212\u222Bxy dm");
+}
+
+QString SwitchTo(OffDiagonalConvention convention)
+{
+    return convention == OffDiagonalConvention::Products
+               ? QStringLiteral("Read as &tensor elements")
+               : QStringLiteral("Read as &products of inertia");
+}
+
+OffDiagonalConvention Other(OffDiagonalConvention convention)
+{
+    return convention == OffDiagonalConvention::Products ? OffDiagonalConvention::Tensor
+                                                         : OffDiagonalConvention::Products;
+}
 
 } // namespace
 
@@ -54,6 +84,8 @@ NominalPage::NominalPage(QWidget* parent)
                      QStringLiteral("Tolerance of each centre of gravity coordinate")))
     , txtTolT(Field(this, QStringLiteral("txtTolT"),
                     QStringLiteral("Tolerance of each tensor element")))
+    , lblNominalConvention(new QLabel(this))
+    , cmdNominalConvention(Button(this, "cmdNominalConvention", {}))
     , lblNominalProblem(new QLabel(this))
     , txtComparison(new QTextBrowser(this))
 {
@@ -65,34 +97,45 @@ NominalPage::NominalPage(QWidget* parent)
                             QStringLiteral("Nominal ") + name);
     }
     auto* grid = new QGridLayout;
-    const auto row = [&](int at, const QString& caption, std::size_t first, std::size_t count,
-                         QLineEdit* tolerance, const QString& toleranceCaption) {
-        auto* label = new QLabel(caption, this);
-        label->setBuddy(m_values[first]);
-        grid->addWidget(label, at, 0);
+    // Their captions name the units chosen (NameUnits).
+    const auto row = [&](int at, std::size_t first, std::size_t count, QLineEdit* tolerance,
+                         std::size_t label) {
+        auto* caption = new QLabel(this);
+        caption->setBuddy(m_values[first]);
+        grid->addWidget(caption, at, 0);
+        m_unitLabels[label] = caption;
         for (std::size_t i = 0; i < count; ++i)
             grid->addWidget(m_values[first + i], at, 1 + static_cast<int>(i));
         if (tolerance == nullptr)
             return;
-        auto* tolLabel = new QLabel(toleranceCaption, this);
+        auto* tolLabel = new QLabel(this);
         tolLabel->setBuddy(tolerance);
         grid->addWidget(tolLabel, at, 4);
         grid->addWidget(tolerance, at, 5);
+        m_unitLabels[label + 3] = tolLabel;
     };
-    row(0, QStringLiteral("Mass (&g):"), 0, 1, txtTolMass, QStringLiteral("\u00B1 g or %:"));
-    row(1, QStringLiteral("CG x, y, z (mm):"), 1, 3, txtTolCM, QStringLiteral("\u00B1 mm:"));
-    row(2, QStringLiteral("Txx, Tyy, Tzz (kg\u00B7cm\u00B2):"), 4, 3, txtTolT,
-        QStringLiteral("\u00B1 kg\u00B7cm\u00B2 or %:"));
+    row(0, kMassAt, 1, txtTolMass, 0);
+    row(1, kLengthAt, 3, txtTolCM, 1);
+    row(2, kMomentAt, 3, txtTolT, 2);
     // The sign convention where the elements are typed: they are the
     // tensor's, minus the products of inertia.
-    row(3, QStringLiteral("Txy, Tyz, Tzx = \u2212P:"), 7, 3, nullptr, {});
+    auto* products = new QLabel(QStringLiteral("Txy, Tyz, Tzx = \u2212P:"), this);
+    products->setBuddy(m_values[7]);
+    grid->addWidget(products, 3, 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        grid->addWidget(m_values[7 + i], 3, 1 + static_cast<int>(i));
+    lblNominalConvention->setObjectName(QStringLiteral("lblNominalConvention"));
+    cmdNominalConvention->setToolTip(
+        QStringLiteral("The pasted off-diagonal numbers were the other convention's: negate them"));
+    connect(cmdNominalConvention, &QPushButton::clicked, this,
+            &NominalPage::cmdNominalConvention_Click);
+    auto* convention = new QHBoxLayout;
+    convention->addWidget(lblNominalConvention);
+    convention->addWidget(cmdNominalConvention);
+    convention->addStretch(1);
+    grid->addLayout(convention, 4, 1, 1, 5);
     grid->setVerticalSpacing(2);
-    txtTolMass->setToolTip(QStringLiteral("Grams, or a percentage of the nominal mass (\"1%\")"));
-    txtTolT->setToolTip(QStringLiteral("kg\u00B7cm\u00B2, or a percentage of the nominal's largest "
-                                       "diagonal element (\"2%\")"));
-    for (std::size_t k = 7; k < kNominalQuantities; ++k)
-        m_values[k]->setToolTip(QStringLiteral("A tensor element in kg\u00B7cm\u00B2: minus the "
-                                               "product of inertia P = \u222B xy dm"));
+    NameUnits();
 
     QPushButton* paste = Button(this, "cmdPasteNominal", QStringLiteral("Pa&ste"));
     QPushButton* apply = Button(this, "cmdApplyNominal", QStringLiteral("&Apply"));
@@ -123,23 +166,59 @@ NominalPage::NominalPage(QWidget* parent)
     Show(nullptr, std::nullopt, {}, false);
 }
 
-void NominalPage::Show(const HeadNumbers* numbers, const std::optional<HeadNominal>& nominal,
-                       const InputUncertainties& inputs, bool editable)
+void NominalPage::NameUnits()
 {
+    const QString mass = MassShown(m_units, 2).name;
+    const QString length = MmShown(m_units, 2).name;
+    const QString moment = MomentShown(m_units, 4).name;
+    m_unitLabels[0]->setText(QStringLiteral("Mass (&%1):").arg(mass));
+    m_unitLabels[1]->setText(QStringLiteral("CG x, y, z (%1):").arg(length));
+    m_unitLabels[2]->setText(QStringLiteral("Txx, Tyy, Tzz (%1):").arg(moment));
+    m_unitLabels[3]->setText(QStringLiteral("\u00B1 %1 or %:").arg(mass));
+    m_unitLabels[4]->setText(QStringLiteral("\u00B1 %1:").arg(length));
+    m_unitLabels[5]->setText(QStringLiteral("\u00B1 %1 or %:").arg(moment));
+    txtTolMass->setToolTip(
+        QStringLiteral("In %1, or a percentage of the nominal mass (\"1%\")").arg(mass));
+    txtTolT->setToolTip(QStringLiteral("In %1, or a percentage of the nominal's largest "
+                                       "diagonal element (\"2%\")")
+                            .arg(moment));
+    for (std::size_t k = 7; k < kNominalQuantities; ++k)
+        m_values[k]->setToolTip(QStringLiteral("A tensor element in %1: minus the "
+                                               "product of inertia P = \u222B xy dm")
+                                    .arg(moment));
+}
+
+double NominalPage::PerStored(std::size_t k) const
+{
+    if (k < kLengthAt)
+        return PerGram(m_units.mass);
+    if (k < kMomentAt)
+        return PerMm(m_units.length);
+    return PerKgCm2(m_units.moment);
+}
+
+void NominalPage::Show(const HeadNumbers* numbers, const std::optional<HeadNominal>& nominal,
+                       const InputUncertainties& inputs, bool editable, const DisplayUnits& units)
+{
+    m_units = units;
+    NameUnits();
     m_editable = editable && numbers != nullptr;
     for (QWidget* child : findChildren<QLineEdit*>())
         child->setEnabled(m_editable);
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setEnabled(m_editable);
     SayProblem({});
+    SayConvention(std::nullopt);
     if (nominal) {
         Fill(*nominal);
     } else {
-        for (QLineEdit* field : findChildren<QLineEdit*>())
+        for (QLineEdit* field : findChildren<QLineEdit*>()) {
             field->clear();
+            field->setProperty(kFilled, QVariant());
+        }
     }
     if (numbers != nullptr && nominal)
-        txtComparison->setHtml(NominalComparisonHtml(*numbers, *nominal, inputs));
+        txtComparison->setHtml(NominalComparisonHtml(*numbers, *nominal, inputs, units));
     else if (numbers != nullptr)
         txtComparison->setPlainText(
             QStringLiteral("This head has no nominal. Enter what CAD says it should be and "
@@ -148,14 +227,27 @@ void NominalPage::Show(const HeadNumbers* numbers, const std::optional<HeadNomin
         txtComparison->setPlainText(QStringLiteral("No stored head is shown."));
 }
 
+void NominalPage::ShowValues(const std::array<double, kNominalQuantities>& values)
+{
+    for (std::size_t k = 0; k < kNominalQuantities; ++k) {
+        m_values[k]->setProperty(kFilled, values[k]);
+        m_values[k]->setText(ShownNumber(values[k], PerStored(k)));
+    }
+}
+
 void NominalPage::Fill(const HeadNominal& nominal)
 {
-    const auto values = nominal.Values();
-    for (std::size_t k = 0; k < kNominalQuantities; ++k)
-        m_values[k]->setText(FieldText(values[k]));
-    txtTolMass->setText(ToleranceText(nominal.TolMass));
-    txtTolCM->setText(ToleranceText(nominal.TolCM));
-    txtTolT->setText(ToleranceText(nominal.TolT));
+    ShowValues(nominal.Values());
+    // A percentage is no amount of a unit.
+    const auto show = [](QLineEdit* field, const std::optional<NominalTolerance>& tolerance,
+                         double per) {
+        const bool amount = tolerance && !tolerance->percent;
+        field->setProperty(kFilled, amount ? QVariant(tolerance->amount) : QVariant());
+        field->setText(amount ? ShownNumber(tolerance->amount, per) : ToleranceText(tolerance));
+    };
+    show(txtTolMass, nominal.TolMass, PerStored(kMassAt));
+    show(txtTolCM, nominal.TolCM, PerStored(kLengthAt));
+    show(txtTolT, nominal.TolT, PerStored(kMomentAt));
 }
 
 void NominalPage::SayProblem(const QString& problem)
@@ -164,11 +256,21 @@ void NominalPage::SayProblem(const QString& problem)
     lblNominalProblem->setVisible(!problem.isEmpty());
 }
 
+void NominalPage::SayConvention(std::optional<OffDiagonalConvention> convention)
+{
+    m_pastedAs = convention;
+    lblNominalConvention->setText(convention ? ReadAs(*convention) : QString());
+    cmdNominalConvention->setText(convention ? SwitchTo(*convention) : QString());
+    lblNominalConvention->setVisible(convention.has_value());
+    cmdNominalConvention->setVisible(convention.has_value());
+}
+
 std::optional<HeadNominal> NominalPage::FromFields()
 {
     std::array<double, kNominalQuantities> values{};
     for (std::size_t k = 0; k < kNominalQuantities; ++k) {
-        const std::optional<double> value = ReadNumber(m_values[k]->text());
+        const std::optional<double> value = StoredNumber(
+            m_values[k]->text(), PerStored(k), m_values[k]->property(kFilled), ReadNumber);
         if (!value) {
             SayProblem(
                 QStringLiteral("The nominal %1 \"%2\" is not a number.")
@@ -192,21 +294,26 @@ std::optional<HeadNominal> NominalPage::FromFields()
         QLineEdit* field;
         std::optional<NominalTolerance> HeadNominal::*member;
         bool mayBePercent;
+        std::size_t unitOf;
     };
-    for (const Tolerance& t : {Tolerance{txtTolMass, &HeadNominal::TolMass, true},
-                               Tolerance{txtTolCM, &HeadNominal::TolCM, false},
-                               Tolerance{txtTolT, &HeadNominal::TolT, true}}) {
+    for (const Tolerance& t : {Tolerance{txtTolMass, &HeadNominal::TolMass, true, kMassAt},
+                               Tolerance{txtTolCM, &HeadNominal::TolCM, false, kLengthAt},
+                               Tolerance{txtTolT, &HeadNominal::TolT, true, kMomentAt}}) {
         QString text = t.field->text().trimmed();
         if (text.isEmpty())
             continue;
         const bool percent = text.endsWith(u'%');
         if (percent)
             text.chop(1);
-        const std::optional<double> amount = ReadNumber(text);
+        const std::optional<double> amount = percent ? ReadNumber(text)
+                                                     : StoredNumber(text, PerStored(t.unitOf),
+                                                                    t.field->property(kFilled),
+                                                                    ReadNumber);
         if (!amount || *amount < 0 || (percent && !t.mayBePercent)) {
             SayProblem(QStringLiteral("The tolerance \"%1\" is not an amount of 0 or more%2.")
                            .arg(t.field->text(), t.mayBePercent ? QStringLiteral(" or a percentage")
-                                                                : QStringLiteral(" in mm")));
+                                                                : QStringLiteral(" in ")
+                                                                      + MmShown(m_units, 2).name));
             t.field->setFocus();
             return std::nullopt;
         }
@@ -219,8 +326,11 @@ void NominalPage::cmdApplyNominal_Click()
 {
     if (!m_editable)
         return;
-    if (const std::optional<HeadNominal> nominal = FromFields())
+    if (const std::optional<HeadNominal> nominal = FromFields()) {
+        // The fields now hold what is applied: tensor elements.
+        SayConvention(std::nullopt);
         Q_EMIT NominalChosen(nominal);
+    }
 }
 
 void NominalPage::cmdPasteNominal_Click()
@@ -228,16 +338,31 @@ void NominalPage::cmdPasteNominal_Click()
     if (!m_editable)
         return;
     try {
-        HeadNominal pasted = ParseNominalText(QApplication::clipboard()->text().toStdString());
+        const NominalText pasted = ReadNominalText(QApplication::clipboard()->text().toStdString());
         // The tolerances stay as they are entered.
-        const auto values = pasted.Values();
-        for (std::size_t k = 0; k < kNominalQuantities; ++k)
-            m_values[k]->setText(FieldText(values[k]));
-        cmdApplyNominal_Click();
+        ShowValues(pasted.nominal.Values());
+        SayProblem({});
+        SayConvention(pasted.convention);
     } catch (const NominalTextError& error) {
         SayProblem(QStringLiteral("The clipboard holds no nominal: %1.")
                        .arg(QString::fromStdString(error.what())));
     }
+}
+
+void NominalPage::cmdNominalConvention_Click()
+{
+    if (!m_editable || !m_pastedAs)
+        return;
+    // Txy, Tyz, Tzx: whatever of them reads as a number, even if retyped.
+    for (std::size_t k = 7; k < kNominalQuantities; ++k) {
+        const std::optional<double> value = StoredNumber(
+            m_values[k]->text(), PerStored(k), m_values[k]->property(kFilled), ReadNumber);
+        if (value) {
+            m_values[k]->setProperty(kFilled, 0.0 - *value);
+            m_values[k]->setText(ShownNumber(0.0 - *value, PerStored(k)));
+        }
+    }
+    SayConvention(Other(*m_pastedAs));
 }
 
 void NominalPage::cmdClearNominal_Click()

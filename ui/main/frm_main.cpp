@@ -113,7 +113,7 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
         if (m_head != nullptr)
             m_head->SetUnits(units);
         if (m_plot != nullptr)
-            m_plot->SetMomentUnit(units.moment);
+            m_plot->SetUnits(units);
     });
     connect(m_undo, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
@@ -408,13 +408,19 @@ void frmMain::StoreCalibration(const std::optional<CalibrationCheck>& check)
     setWindowModified(true);
 }
 
+DisplayUnits frmMain::ShownUnits() const { return m_units->Values(); }
+
 void frmMain::mnuReadings_Click()
 {
     const int row = ActiveRow();
     if (row < 1 || row > m_data.ClubList.HighestIndex())
         return;
-    m_readings = std::make_unique<frmReadings>(m_table->ReadingsAt(row), Calibration(),
-                                               Uncertainties(), m_dialogs, this);
+    const ClubMeasurements& head = m_data.ClubList.At(row).Measurements;
+    m_readings = std::make_unique<frmReadings>(
+        m_table->ReadingsAt(row), Calibration(), Uncertainties(), m_dialogs, this,
+        QString::fromStdString(head.ClubNo) + QLatin1Char(' ')
+            + QString::fromStdString(head.ClubName),
+        ShownUnits());
     connect(m_readings.get(), &frmReadings::Applied, this, [this, row] {
         const HeadReadings readings = m_readings->Readings();
         StoreCalibration(m_readings->Calibration());
@@ -722,7 +728,7 @@ void frmMain::mnuPlot_Click()
         connect(m_table, &ClubTable::NominalChanged, m_plot, &frmPlot::HeadChanged);
         connect(m_plot, &frmPlot::HelpAsked, this, [this] { Help(QStringLiteral("plot")); });
         m_plot->resize(TwipsSize(12000, 8000, *this));
-        m_plot->SetMomentUnit(m_units->Values().moment);
+        m_plot->SetUnits(m_units->Values());
     }
     m_plot->show();
     m_plot->raise();

@@ -64,6 +64,7 @@ public:
                    const ClubResults& results) override;
     void Help(const QString& section) override;
     [[nodiscard]] InputUncertainties Uncertainties() const override;
+    [[nodiscard]] DisplayUnits ShownUnits() const override;
     [[nodiscard]] MeasuringFrame JudgingFrame() const override { return m_table->Frame(); }
     [[nodiscard]] HeadType HeadTypeAt(int row) const override { return m_table->TypeAt(row); }
     [[nodiscard]] HeadReadings ReadingsAt(int row) const override

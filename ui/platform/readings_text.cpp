@@ -5,37 +5,20 @@
 
 #include "inertia/readings.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orv::ui {
 namespace {
 
-QString Value(double value) { return QString::number(value, 'g', 8); }
+QString Value(double value) { return PlainNumber(value, 8); }
 
 QString Spread(const ReadingSpread& spread)
 {
     return spread.n < 2 ? QStringLiteral("\u2014") : QString::number(spread.s, 'g', 3);
-}
-
-// A quantity's unit as shown, and how many of it one stored unit (g, mm,
-// kg-cm^2) is.
-struct ShownIn {
-    double per;
-    QString name;
-};
-
-ShownIn UnitOf(ReadQuantity quantity, const DisplayUnits& units)
-{
-    const auto named = [](double per, std::string_view name) {
-        return ShownIn{per, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))};
-    };
-    if (quantity == ReadQuantity::Mass)
-        return named(PerGram(units.mass), MassUnitName(units.mass));
-    if (HasTare(quantity))
-        return named(PerKgCm2(units.moment), MomentUnitSymbol(units.moment));
-    return named(PerMm(units.length), LengthUnitName(units.length));
 }
 
 int OutlierCount(const QuantityReadings& readings)
@@ -48,6 +31,43 @@ int OutlierCount(const QuantityReadings& readings)
 }
 
 } // namespace
+
+QString PlainNumber(double value, int digits)
+{
+    const double rounded = QString::number(value, 'g', digits).toDouble();
+    const double size = std::fabs(rounded);
+    if (size >= 1e-4 && size < 1e12)
+        return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
+    return QString::number(value, 'g', digits);
+}
+
+QString ShownNumber(double stored, double per)
+{
+    return PlainNumber(stored * per, QLocale::FloatingPointShortest);
+}
+
+std::optional<double> StoredNumber(const QString& text, double per, const QVariant& filled,
+                                   std::optional<double> (*read)(const QString&))
+{
+    if (filled.isValid() && text == ShownNumber(filled.toDouble(), per))
+        return filled.toDouble();
+    const std::optional<double> typed = read(text);
+    if (!typed)
+        return std::nullopt;
+    return *typed / per;
+}
+
+ShownIn ReadingUnit(ReadQuantity quantity, const DisplayUnits& units)
+{
+    const auto named = [](double per, std::string_view name) {
+        return ShownIn{per, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))};
+    };
+    if (quantity == ReadQuantity::Mass)
+        return named(PerGram(units.mass), MassUnitName(units.mass));
+    if (HasTare(quantity))
+        return named(PerKgCm2(units.moment), MomentUnitSymbol(units.moment));
+    return named(PerMm(units.length), LengthUnitName(units.length));
+}
 
 ReadingsTable ReadingsRows(const HeadReadings& readings, const DisplayUnits& units)
 {
@@ -67,7 +87,7 @@ ReadingsTable ReadingsRows(const HeadReadings& readings, const DisplayUnits& uni
         const ReadingSpread tare = SpreadOf(read.tare);
         const std::optional<double> taken = ValueTaken(read);
         const int outliers = OutlierCount(read);
-        const ShownIn unit = UnitOf(quantity, units);
+        const ShownIn unit = ReadingUnit(quantity, units);
         const auto mean = [&unit](const ReadingSpread& spread) {
             return spread.n > 0 ? Value(spread.mean * unit.per) : QStringLiteral("\u2014");
         };
@@ -109,7 +129,20 @@ QString ReadingsHtml(const HeadReadings& readings, const DisplayUnits& units)
                     + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
-    return html + QStringLiteral("</table>");
+    return html + QStringLiteral("</table><p>") + OutlierTestNote().toHtmlEscaped()
+           + QStringLiteral("</p>");
+}
+
+QString OutlierTestName()
+{
+    return QString::fromUtf8(kOutlierTestName.data(),
+                             static_cast<qsizetype>(kOutlierTestName.size()));
+}
+
+QString OutlierTestNote()
+{
+    return QStringLiteral("Outliers: ") + OutlierTestName()
+           + QStringLiteral(", at most one reading of a set; a reading that stands out is kept.");
 }
 
 QString ReadingsMark(const HeadReadings& readings)
@@ -129,23 +162,26 @@ QString ReadingsMark(const HeadReadings& readings)
 }
 
 QString CalibrationText(const std::optional<CalibrationCheck>& check,
-                        const InputUncertainties& instrument)
+                        const InputUncertainties& instrument, const DisplayUnits& units)
 {
     if (!check)
         return {};
     const std::optional<CalibrationVerdict> verdict = JudgeCalibration(*check, instrument);
-    const QString reference = QStringLiteral("Calibration: reference %1 \u00B1 %2 kg\u00B7cm\u00B2")
-                                  .arg(Value(check->certificate),
-                                       QString::number(check->certificateUncertainty, 'g', 3));
+    const ShownIn unit = ReadingUnit(ReadQuantity::Ixx, units);
+    const QString reference = QStringLiteral("Calibration: reference %1 \u00B1 %2 %3")
+                                  .arg(Value(check->certificate * unit.per),
+                                       PlainNumber(check->certificateUncertainty * unit.per, 3),
+                                       unit.name);
     if (!verdict)
         return reference + QStringLiteral(", not measured");
     return reference
            + QStringLiteral(", measured %1 (uA %2), deviation %3, %4 2u = %5")
-                 .arg(Value(verdict->valueTaken), QString::number(verdict->typeA, 'g', 3),
+                 .arg(Value(verdict->valueTaken * unit.per),
+                      PlainNumber(verdict->typeA * unit.per, 3),
                       (verdict->deviation >= 0 ? QStringLiteral("+") : QString())
-                          + QString::number(verdict->deviation, 'g', 4),
+                          + PlainNumber(verdict->deviation * unit.per, 4),
                       verdict->within ? QStringLiteral("within") : QStringLiteral("OUTSIDE"),
-                      QString::number(verdict->expanded, 'g', 3));
+                      PlainNumber(verdict->expanded * unit.per, 3));
 }
 
 } // namespace orv::ui

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -104,6 +105,13 @@ void frmPlot::BuildControls()
     };
     cboX = chooser("cboX", kFirstX);
     cboY = chooser("cboY", kFirstY);
+    chkHideNoRigidBody = new QCheckBox(QStringLiteral("&Hide readings no rigid body gives"), this);
+    chkHideNoRigidBody->setObjectName(QStringLiteral("chkHideNoRigidBody"));
+    chkHideNoRigidBody->setToolTip(
+        QStringLiteral("Heads whose readings no rigid body gives: no verdict is taken on them, "
+                       "and their values stand for no head"));
+    chkHideNoRigidBody->setChecked(true);
+    connect(chkHideNoRigidBody, &QCheckBox::toggled, this, &frmPlot::chkHideNoRigidBody_Click);
     cmdFit = button("cmdFit", QStringLiteral("&Fit"), &frmPlot::cmdFit_Click);
     cmdSave = button("cmdSave", QStringLiteral("&Save Picture..."), &frmPlot::cmdSave_Click);
     cmdCopy = button("cmdCopy", QStringLiteral("&Copy"), &frmPlot::cmdCopy_Click);
@@ -121,6 +129,8 @@ void frmPlot::BuildControls()
     controls->addSpacing(12);
     controls->addWidget(yLabel);
     controls->addWidget(cboY);
+    controls->addSpacing(12);
+    controls->addWidget(chkHideNoRigidBody);
     controls->addStretch();
     controls->addWidget(cmdFit);
     controls->addWidget(cmdSave);
@@ -133,7 +143,8 @@ void frmPlot::BuildControls()
 PlotChoice frmPlot::Choice() const
 {
     return {static_cast<std::size_t>(cboX->currentIndex()),
-            static_cast<std::size_t>(cboY->currentIndex()), m_unit};
+            static_cast<std::size_t>(cboY->currentIndex()), m_units,
+            chkHideNoRigidBody->isChecked()};
 }
 
 void frmPlot::RowsInserted(int first, int last)
@@ -144,6 +155,7 @@ void frmPlot::RowsInserted(int first, int last)
     m_values.insert(m_values.begin() + at * static_cast<std::ptrdiff_t>(count), rows * count,
                     QuantityValue{});
     m_current.insert(m_current.begin() + at, rows, kStale);
+    m_standing.insert(m_standing.begin() + at, rows, ReadingsStanding::Sound);
     ScheduleRefresh();
 }
 
@@ -152,6 +164,7 @@ void frmPlot::RowsRemoved(int first, int last)
     const auto count = static_cast<std::ptrdiff_t>(HeadQuantities().size());
     m_values.erase(m_values.begin() + first * count, m_values.begin() + (last + 1) * count);
     m_current.erase(m_current.begin() + first, m_current.begin() + last + 1);
+    m_standing.erase(m_standing.begin() + first, m_standing.begin() + last + 1);
     ScheduleRefresh();
 }
 
@@ -168,6 +181,7 @@ void frmPlot::TableReset()
     const auto rows = static_cast<std::size_t>(m_table.rowCount());
     m_values.assign(rows * HeadQuantities().size(), QuantityValue{});
     m_current.assign(rows, kStale);
+    m_standing.assign(rows, ReadingsStanding::Sound);
     ScheduleRefresh();
 }
 
@@ -219,8 +233,8 @@ void frmPlot::WorkOut(std::size_t row, const QuantityJudging& judging, char reac
     if (slot > m_clubs.HighestIndex())
         return;
     const std::size_t count = HeadQuantities().size();
-    QuantitiesOfHead(slot, m_clubs.At(slot), judging,
-                     std::span(m_values).subspan(row * count, count));
+    m_standing[row] = QuantitiesOfHead(slot, m_clubs.At(slot), judging,
+                                       std::span(m_values).subspan(row * count, count));
     m_current[row] = reached;
 }
 
@@ -258,7 +272,8 @@ void frmPlot::ShowPoints(const PlotJudging& judging)
         const HeadType type = row + 1 < judging.types.size() ? judging.types[row + 1]
                                                              : HeadType::Unspecified;
         points.push_back(PointOf(static_cast<int>(row) + 1, type,
-                                 std::span(m_values).subspan(row * count, count), choice));
+                                 std::span(m_values).subspan(row * count, count), choice,
+                                 m_standing[row]));
     }
     PlotScene& scene = picPlot->Scene();
     const PlotAxis x = scene.XAxis();
@@ -275,9 +290,9 @@ void frmPlot::ShowPoints(const PlotJudging& judging)
         scene.SetAxes(keptX, keptY);
     }
     if (UncertaintiesPending())
-        scene.SetCaption(
-            PlotCaption(static_cast<int>(m_current.size()), static_cast<int>(scene.Points().size()))
-            + QStringLiteral("; the bars follow"));
+        scene.SetCaption(PlotCaption(static_cast<int>(m_current.size()),
+                                     static_cast<int>(scene.Points().size()) + scene.Hidden())
+                         + QStringLiteral("; the bars follow"));
     picPlot->SceneChanged();
 }
 
@@ -287,10 +302,16 @@ void frmPlot::QuantityChosen()
     Refresh();
 }
 
-void frmPlot::SetMomentUnit(MomentUnit unit)
+void frmPlot::SetUnits(const DisplayUnits& units)
 {
-    m_unit = unit;
+    m_units = units;
     picPlot->Fitted();
+    Refresh();
+}
+
+void frmPlot::chkHideNoRigidBody_Click()
+{
+    // The axes stay: those heads never counted in Fit.
     Refresh();
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QAbstractItemModel;
+class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QTimer;
@@ -42,8 +43,8 @@ public:
 
     // The heads selected in the grids, marked in the plot.
     void ShowSelection(std::vector<int> slots);
-    // The unit moments are shown in.
-    void SetMomentUnit(MomentUnit unit);
+    // The units moments, lengths and masses are shown in.
+    void SetUnits(const DisplayUnits& units);
     // Something the table does not show changed for the head in `slot` (its
     // CAD nominal): its values are worked out again.
     void HeadChanged(int slot) { RowsChanged(slot - 1, slot - 1); }
@@ -57,7 +58,11 @@ public:
 
     [[nodiscard]] PlotView& View() const { return *picPlot; }
 
+    // Fits the axes to the heads, those whose readings no rigid body gives
+    // left out.
     void cmdFit_Click();
+    // Hides or shows the heads whose readings no rigid body gives.
+    void chkHideNoRigidBody_Click();
     void cmdSave_Click();
     void cmdCopy_Click();
 
@@ -89,7 +94,7 @@ private:
     QAbstractItemModel& m_table;
     std::function<PlotJudging()> m_judging;
     Dialogs& m_dialogs;
-    MomentUnit m_unit = MomentUnit::KgCm2;
+    DisplayUnits m_units;
     // Every quantity's value per row, row after row, and how far each row's
     // are current.
     static constexpr char kStale = 0;
@@ -97,10 +102,12 @@ private:
     static constexpr char kWithUncertainties = 2;
     std::vector<QuantityValue> m_values;
     std::vector<char> m_current;
+    std::vector<ReadingsStanding> m_standing;
     QTimer* m_refresh;
     QTimer* m_bars; // the next slice of the uncertainties' work
     QComboBox* cboX;
     QComboBox* cboY;
+    QCheckBox* chkHideNoRigidBody;
     QPushButton* cmdFit;
     QPushButton* cmdSave;
     QPushButton* cmdCopy;

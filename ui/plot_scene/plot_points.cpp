@@ -1,25 +1,30 @@
 #include "ui/plot_scene/plot_points.h"
 
+#include <cmath>
+
 namespace orv::ui {
 
-PlotAxis AxisOf(std::size_t quantity, MomentUnit unit)
+PlotAxis AxisOf(std::size_t quantity, const DisplayUnits& units)
 {
     const HeadQuantity& of = HeadQuantities()[quantity];
     PlotAxis axis;
     axis.title = QString::fromLatin1(of.name.data(), static_cast<qsizetype>(of.name.size()));
-    if (const std::string text = UnitText(of.kind, unit); !text.empty())
+    if (const std::string text = UnitText(of.kind, units); !text.empty())
         axis.title += QStringLiteral(" (") + QString::fromStdString(text) + QLatin1Char(')');
-    if (const std::optional<double> limit = RuleLimitOf(of))
-        axis.limit = *limit * ScaleOf(of.kind, unit);
+    if (const std::optional<double> limit = RuleLimitOf(of)) {
+        axis.limit = *limit * ScaleOf(of.kind, units);
+        // A margin is what is left below the limit: beyond it is below 0.
+        axis.limitIsLeast = of.kind == QuantityKind::MarginGCm2;
+    }
     return axis;
 }
 
 PlotPoint PointOf(int slot, HeadType type, std::span<const QuantityValue> values,
-                  const PlotChoice& choice)
+                  const PlotChoice& choice, ReadingsStanding standing)
 {
     const std::span<const HeadQuantity> quantities = HeadQuantities();
-    const double xScale = ScaleOf(quantities[choice.x].kind, choice.unit);
-    const double yScale = ScaleOf(quantities[choice.y].kind, choice.unit);
+    const double xScale = ScaleOf(quantities[choice.x].kind, choice.units);
+    const double yScale = ScaleOf(quantities[choice.y].kind, choice.units);
     const QuantityValue& x = values[choice.x];
     const QuantityValue& y = values[choice.y];
     return {x.value * xScale,
@@ -27,7 +32,8 @@ PlotPoint PointOf(int slot, HeadType type, std::span<const QuantityValue> values
             x.uncertainty * xScale,
             y.uncertainty * yScale,
             type,
-            slot};
+            slot,
+            standing};
 }
 
 QString PlotCaption(int heads, int shown)
@@ -45,10 +51,17 @@ QString PlotCaption(int heads, int shown)
 
 void SetPlot(PlotScene& scene, std::vector<PlotPoint> points, int heads, const PlotChoice& choice)
 {
+    int hidden = 0;
+    if (choice.hideNoRigidBody)
+        hidden = static_cast<int>(std::erase_if(points, [](const PlotPoint& point) {
+            return point.standing == ReadingsStanding::NoRigidBody && std::isfinite(point.x)
+                   && std::isfinite(point.y);
+        }));
     scene.SetPoints(std::move(points));
-    scene.SetAxes(AxisOf(choice.x, choice.unit), AxisOf(choice.y, choice.unit));
+    scene.SetHidden(hidden);
+    scene.SetAxes(AxisOf(choice.x, choice.units), AxisOf(choice.y, choice.units));
     scene.Fit();
-    scene.SetCaption(PlotCaption(heads, static_cast<int>(scene.Points().size())));
+    scene.SetCaption(PlotCaption(heads, static_cast<int>(scene.Points().size()) + hidden));
 }
 
 PlotScene SceneOfDocument(const ClubList& clubs, const QuantityJudging& judging,
@@ -58,10 +71,10 @@ PlotScene SceneOfDocument(const ClubList& clubs, const QuantityJudging& judging,
     std::vector<PlotPoint> points;
     points.reserve(static_cast<std::size_t>(clubs.HighestIndex()));
     for (int slot = 1; slot <= clubs.HighestIndex(); ++slot) {
-        QuantitiesOfHead(slot, clubs.At(slot), judging, values);
+        const ReadingsStanding standing = QuantitiesOfHead(slot, clubs.At(slot), judging, values);
         const auto at = static_cast<std::size_t>(slot);
         const HeadType type = at < judging.types.size() ? judging.types[at] : HeadType::Unspecified;
-        points.push_back(PointOf(slot, type, values, choice));
+        points.push_back(PointOf(slot, type, values, choice, standing));
     }
     PlotScene scene;
     SetPlot(scene, std::move(points), clubs.HighestIndex(), choice);

@@ -1,6 +1,7 @@
 // From the heads' quantities to the plot's points and axes, the same for
-// the plot window and orv-calc plot: the two quantities chosen, moments in
-// the unit chosen, the rule's limit on the axis that shows its moment.
+// the plot window and orv-calc plot: the two quantities chosen, moments,
+// lengths and masses in the units chosen, the rule's limit on the axis that
+// shows its moment.
 #pragma once
 
 #include "clubs/club_list.h"
@@ -13,21 +14,25 @@
 
 namespace orv::ui {
 
-// The quantities on the axes, as indexes of HeadQuantities().
+// The quantities on the axes, as indexes of HeadQuantities(), the units
+// they are shown in, and whether the heads whose readings no rigid body
+// gives are left out of the picture.
 struct PlotChoice {
     std::size_t x = 0;
     std::size_t y = 0;
-    MomentUnit unit = MomentUnit::KgCm2;
+    DisplayUnits units{};
+    bool hideNoRigidBody = false;
 };
 
 // An axis of a quantity: its name and unit as title ("IzcAt60 (kg·cm²)"),
 // the rule's limit where it has one; its range still to be fitted.
-[[nodiscard]] PlotAxis AxisOf(std::size_t quantity, MomentUnit unit);
+[[nodiscard]] PlotAxis AxisOf(std::size_t quantity, const DisplayUnits& units);
 
 // The point of a head from its values of every quantity, in the order of
-// HeadQuantities().
+// HeadQuantities(), and the standing of its readings.
 [[nodiscard]] PlotPoint PointOf(int slot, HeadType type, std::span<const QuantityValue> values,
-                                const PlotChoice& choice);
+                                const PlotChoice& choice,
+                                ReadingsStanding standing = ReadingsStanding::Sound);
 
 // The line above the plot: how many heads it shows, and how many it
 // cannot for want of a value ("12 heads; 1 without values is not shown").
@@ -39,7 +44,7 @@ struct PlotChoice {
                                         const PlotChoice& choice);
 
 // Puts the points and axes into a scene and fits them, with the caption of
-// `heads` heads.
+// `heads` heads; the heads the choice hides are counted, not kept.
 void SetPlot(PlotScene& scene, std::vector<PlotPoint> points, int heads, const PlotChoice& choice);
 
 } // namespace orv::ui

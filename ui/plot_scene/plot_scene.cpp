@@ -53,6 +53,46 @@ std::vector<HeadType> TypesShown(const std::vector<PlotPoint>& points)
     return types;
 }
 
+bool Sound(const PlotPoint& point) { return point.standing != ReadingsStanding::NoRigidBody; }
+
+// A line of the legend: a type's swatch, or what the other marks mean.
+enum class Swatch { Type, Findings, Hollow, Limit };
+struct LegendLine {
+    Swatch swatch;
+    HeadType type;
+    QString text;
+};
+
+std::vector<LegendLine> LegendOf(const PlotScene& scene)
+{
+    std::vector<LegendLine> lines;
+    const std::vector<PlotPoint>& points = scene.Points();
+    for (const HeadType type : TypesShown(points))
+        lines.push_back({Swatch::Type, type, TypeCaption(type)});
+    const auto any = [&points](ReadingsStanding standing) {
+        return std::ranges::any_of(
+            points, [standing](const PlotPoint& point) { return point.standing == standing; });
+    };
+    if (any(ReadingsStanding::WithFindings))
+        lines.push_back(
+            {Swatch::Findings, HeadType::Unspecified, QStringLiteral("With findings, on top")});
+    if (any(ReadingsStanding::NoRigidBody))
+        lines.push_back({Swatch::Hollow, HeadType::Unspecified,
+                         QStringLiteral("No rigid body's: not fitted or judged")});
+    else if (scene.Hidden() > 0)
+        lines.push_back({Swatch::Hollow, HeadType::Unspecified,
+                         QStringLiteral("No rigid body's: %1 hidden").arg(scene.Hidden())});
+    if (scene.XAxis().limit || scene.YAxis().limit) {
+        const int beyond = BeyondLimit(points, scene.XAxis(), true)
+                           + BeyondLimit(points, scene.YAxis(), false);
+        lines.push_back({Swatch::Limit, HeadType::Unspecified,
+                         kLimitCaption
+                             + (beyond == 0 ? QStringLiteral(": none beyond")
+                                            : QStringLiteral(": %1 beyond").arg(beyond))});
+    }
+    return lines;
+}
+
 double Line(const QPainter& painter)
 {
     return QFontMetricsF(painter.font(), painter.device()).height();
@@ -99,7 +139,10 @@ AxisRange FittedRange(const std::vector<PlotPoint>& points, bool horizontal,
         low = std::min(low, value);
         high = std::max(high, value);
     };
+    const bool anySound = std::ranges::any_of(points, Sound);
     for (const PlotPoint& point : points) {
+        if (anySound && !Sound(point))
+            continue;
         const double value = horizontal ? point.x : point.y;
         const double u = horizontal ? point.ux : point.uy;
         take(value);
@@ -134,6 +177,34 @@ std::vector<double> TickValues(double low, double high, int wanted)
     for (double k = std::ceil(low / step); k * step <= high + step * 1e-9; ++k)
         ticks.push_back(k * step);
     return ticks;
+}
+
+double MarkerOpacity(std::size_t points)
+{
+    // Wholly opaque up to some tens of heads, about a third at 32767, where
+    // three crowded markers read as one solid one.
+    constexpr double kLeast = 0.3;
+    const double many = std::log10(static_cast<double>(std::max<std::size_t>(points, 10)));
+    return std::clamp(1.6 / many, kLeast, 1.0);
+}
+
+int BeyondLimit(const std::vector<PlotPoint>& points, const PlotAxis& axis, bool horizontal)
+{
+    if (!axis.limit)
+        return 0;
+    const double limit = *axis.limit;
+    return static_cast<int>(std::ranges::count_if(points, [&](const PlotPoint& point) {
+        const double value = horizontal ? point.x : point.y;
+        return Sound(point) && (axis.limitIsLeast ? value < limit : value > limit);
+    }));
+}
+
+QStringList PlotScene::LegendTexts() const
+{
+    QStringList texts;
+    for (const LegendLine& line : LegendOf(*this))
+        texts << line.text;
+    return texts;
 }
 
 void PlotScene::SetPoints(std::vector<PlotPoint> points)
@@ -185,12 +256,10 @@ QRectF PlotScene::PlotArea(const QPainter& painter, const QRectF& picture) const
     for (const double tick : ticks)
         tickWidth = std::max(tickWidth, metrics.horizontalAdvance(TickText(tick, step)));
     double legendWidth = 0;
-    for (const HeadType type : TypesShown(m_points))
-        legendWidth = std::max(legendWidth, metrics.horizontalAdvance(TypeCaption(type)));
-    if (m_x.limit || m_y.limit)
-        legendWidth = std::max(legendWidth, metrics.horizontalAdvance(kLimitCaption));
+    for (const LegendLine& entry : LegendOf(*this))
+        legendWidth = std::max(legendWidth, metrics.horizontalAdvance(entry.text));
     const double left = line * 1.6 + tickWidth + line * 0.5;
-    const double right = legendWidth > 0 ? legendWidth + line * 3 : line;
+    const double right = legendWidth > 0 ? legendWidth + line * 3.2 : line;
     const double top = line * 1.8;
     const double bottom = line * 3;
     const QRectF area = picture.adjusted(left, top, -right, -bottom);
@@ -319,57 +388,103 @@ void PlotScene::PaintLimits(QPainter& painter, const QRectF& area) const
     }
 }
 
+void PlotScene::PaintBars(QPainter& painter, const QRectF& area, HeadType type,
+                          double opacity) const
+{
+    std::vector<QLineF> bars;
+    for (const PlotPoint& point : m_points) {
+        if (point.type != type)
+            continue;
+        if (Shows(point.ux))
+            bars.emplace_back(ToPicture(point.x - 2 * point.ux, point.y, area),
+                              ToPicture(point.x + 2 * point.ux, point.y, area));
+        if (Shows(point.uy))
+            bars.emplace_back(ToPicture(point.x, point.y - 2 * point.uy, area),
+                              ToPicture(point.x, point.y + 2 * point.uy, area));
+    }
+    if (bars.empty())
+        return;
+    QColor colour = HeadTypeColour(type).lighter(140);
+    colour.setAlphaF(static_cast<float>(opacity));
+    painter.setPen(QPen(colour, Line(painter) * kThinShare));
+    painter.drawLines(bars.data(), static_cast<int>(bars.size()));
+}
+
 void PlotScene::PaintPoints(QPainter& painter, const QRectF& area) const
 {
     const double line = Line(painter);
     const double radius = line * kMarkerShare;
-    for (const HeadType type : TypesShown(m_points)) {
-        const QColor colour = HeadTypeColour(type);
-        std::vector<QLineF> bars;
-        for (const PlotPoint& point : m_points) {
-            if (point.type != type)
-                continue;
-            if (Shows(point.ux))
-                bars.emplace_back(ToPicture(point.x - 2 * point.ux, point.y, area),
-                                  ToPicture(point.x + 2 * point.ux, point.y, area));
-            if (Shows(point.uy))
-                bars.emplace_back(ToPicture(point.x, point.y - 2 * point.uy, area),
-                                  ToPicture(point.x, point.y + 2 * point.uy, area));
+    const double opacity = MarkerOpacity(m_points.size());
+    const std::vector<HeadType> types = TypesShown(m_points);
+    // Sound heads first, translucent so that their density shows; the
+    // heads with findings above them, opaque and ringed, so that none is
+    // lost in a crowd; the hollow rings of readings no rigid body gives
+    // last.
+    const auto paint = [&](ReadingsStanding standing, const auto& styled) {
+        for (const HeadType type : types) {
+            styled(HeadTypeColour(type));
+            for (const PlotPoint& point : m_points)
+                if (point.type == type && point.standing == standing)
+                    painter.drawEllipse(ToPicture(point.x, point.y, area), radius, radius);
         }
-        if (!bars.empty()) {
-            painter.setPen(QPen(colour.lighter(140), line * kThinShare));
-            painter.drawLines(bars.data(), static_cast<int>(bars.size()));
-        }
-        painter.setPen(QPen(colour.darker(130), line * kThinShare));
+    };
+    for (const HeadType type : types)
+        PaintBars(painter, area, type, opacity);
+    paint(ReadingsStanding::Sound, [&](const QColor& colour) {
+        QColor fill = colour;
+        QColor edge = colour.darker(130);
+        fill.setAlphaF(static_cast<float>(opacity));
+        edge.setAlphaF(static_cast<float>(opacity));
+        painter.setPen(QPen(edge, line * kThinShare));
+        painter.setBrush(fill);
+    });
+    paint(ReadingsStanding::WithFindings, [&](const QColor& colour) {
+        painter.setPen(QPen(Qt::black, line * kThinShare * 1.5));
         painter.setBrush(colour);
-        for (const PlotPoint& point : m_points)
-            if (point.type == type)
-                painter.drawEllipse(ToPicture(point.x, point.y, area), radius, radius);
-    }
+    });
+    paint(ReadingsStanding::NoRigidBody, [&](const QColor& colour) {
+        painter.setPen(QPen(colour, line * kThinShare * 2.5));
+        painter.setBrush(Qt::NoBrush);
+    });
 }
 
 void PlotScene::PaintLegend(QPainter& painter, const QRectF& picture, const QRectF& area) const
 {
     const double line = Line(painter);
     const double swatch = line * 0.6;
-    double y = area.top();
+    const double thin = line * kThinShare;
     const double x = area.right() + line;
-    for (const HeadType type : TypesShown(m_points)) {
-        painter.setPen(QPen(HeadTypeColour(type).darker(130), line * kThinShare));
-        painter.setBrush(HeadTypeColour(type));
-        painter.drawRect(QRectF(x, y + (line - swatch) / 2, swatch, swatch));
+    double y = area.top();
+    for (const LegendLine& entry : LegendOf(*this)) {
+        const QRectF box(x, y + (line - swatch) / 2, swatch, swatch);
+        const QColor grey = HeadTypeColour(HeadType::Unspecified);
+        switch (entry.swatch) {
+        case Swatch::Type:
+            painter.setPen(QPen(HeadTypeColour(entry.type).darker(130), thin));
+            painter.setBrush(HeadTypeColour(entry.type));
+            painter.drawRect(box);
+            break;
+        case Swatch::Findings:
+            painter.setPen(QPen(Qt::black, thin * 1.5));
+            painter.setBrush(grey);
+            painter.drawEllipse(box);
+            break;
+        case Swatch::Hollow:
+            painter.setPen(QPen(grey, thin * 2.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(box);
+            break;
+        case Swatch::Limit:
+            painter.setPen(QPen(kLimitColour, thin * 2, Qt::DashLine));
+            painter.drawLine(QPointF(x, y + line / 2), QPointF(x + swatch * 1.6, y + line / 2));
+            break;
+        }
+        const double indent = entry.swatch == Swatch::Limit ? swatch * 1.6 : swatch;
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(x + swatch + line * 0.4, y, picture.right() - x, line),
-                         Qt::AlignLeft | Qt::AlignVCenter, TypeCaption(type));
+        painter.drawText(QRectF(x + indent + line * 0.4, y, picture.right() - x, line),
+                         Qt::AlignLeft | Qt::AlignVCenter, entry.text);
         y += line * 1.2;
     }
-    if (!m_x.limit && !m_y.limit)
-        return;
-    painter.setPen(QPen(kLimitColour, line * kThinShare * 2, Qt::DashLine));
-    painter.drawLine(QPointF(x, y + line / 2), QPointF(x + swatch * 1.6, y + line / 2));
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(x + swatch * 1.6 + line * 0.3, y, picture.right() - x, line),
-                     Qt::AlignLeft | Qt::AlignVCenter, kLimitCaption);
 }
 
 void PlotScene::PaintMarks(QPainter& painter, const QRectF& picture) const
@@ -390,7 +505,9 @@ void PlotScene::PaintMarks(QPainter& painter, const QRectF& picture) const
         const QPointF at = ToPicture(found->x, found->y, area);
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(at, line * kMarkShare, line * kMarkShare);
-        painter.setBrush(HeadTypeColour(found->type));
+        // The mark keeps the head's own marker: filled, or hollow.
+        if (Sound(*found))
+            painter.setBrush(HeadTypeColour(found->type));
         painter.drawEllipse(at, radius, radius);
     }
     painter.restore();

@@ -7,11 +7,13 @@
 #pragma once
 
 #include "clubs/head_type.h"
+#include "inertia/head_quantities.h"
 
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -21,7 +23,10 @@ class QPainter;
 namespace orv::ui {
 
 // One head: its values in the axes' units, their standard uncertainties
-// (0 or not finite: no bar), its type and its slot in the document.
+// (0 or not finite: no bar), its type, its slot in the document and what
+// the findings say of its readings. A head with findings is drawn above
+// the others; one whose readings no rigid body gives is drawn hollow and
+// stands outside Fit and the rule's count.
 struct PlotPoint {
     double x = 0;
     double y = 0;
@@ -29,21 +34,25 @@ struct PlotPoint {
     double uy = 0;
     HeadType type = HeadType::Unspecified;
     int slot = 0;
+    ReadingsStanding standing = ReadingsStanding::Sound;
 };
 
 struct PlotAxis {
     QString title{}; // the quantity and its unit: "IzcAt60 (kg·cm²)"
     double low = 0;
     double high = 1;
-    // The rule's limit in the axis's units, drawn across the plot.
+    // The rule's limit in the axis's units, drawn across the plot; beyond
+    // it are the values above it, or below it for a least value (a margin).
     std::optional<double> limit{};
+    bool limitIsLeast = false;
 };
 
 // The colour of a head type's points, the same on screen and on paper.
 [[nodiscard]] QColor HeadTypeColour(HeadType type);
 
 // A range that holds every value with its bars and the limit, with a
-// little room on either side; 0 .. 1 when there is no value.
+// little room on either side; 0 .. 1 when there is no value. The values of
+// readings no rigid body gives count only when there are no others.
 struct AxisRange {
     double low = 0;
     double high = 1;
@@ -54,6 +63,15 @@ struct AxisRange {
 // The tick values of a range: multiples of 1, 2 or 5 times a power of ten,
 // about `wanted` of them.
 [[nodiscard]] std::vector<double> TickValues(double low, double high, int wanted);
+
+// How opaque the markers of `points` heads are filled: wholly for a few,
+// less for many, so that where they crowd the colour deepens.
+[[nodiscard]] double MarkerOpacity(std::size_t points);
+
+// How many heads stand beyond the axis's limit, those whose readings no
+// rigid body gives left out.
+[[nodiscard]] int BeyondLimit(const std::vector<PlotPoint>& points, const PlotAxis& axis,
+                              bool horizontal);
 
 class PlotScene {
 public:
@@ -67,6 +85,14 @@ public:
     void Fit();
     // A line above the plot ("12 heads; 1 without values").
     void SetCaption(QString caption) { m_caption = std::move(caption); }
+    [[nodiscard]] const QString& Caption() const { return m_caption; }
+    // How many heads whose readings no rigid body gives are left out of
+    // the points; the legend says so.
+    void SetHidden(int heads) { m_hidden = heads; }
+    [[nodiscard]] int Hidden() const { return m_hidden; }
+    // The legend's lines, in order: the types shown, then what the marks
+    // and the limit line mean.
+    [[nodiscard]] QStringList LegendTexts() const;
     // The slots of the heads marked as selected, ascending.
     void SetMarked(std::vector<int> slots);
     [[nodiscard]] const std::vector<int>& Marked() const { return m_marked; }
@@ -105,6 +131,7 @@ private:
     void PaintTitles(QPainter& painter, const QRectF& picture, const QRectF& area) const;
     void PaintLimits(QPainter& painter, const QRectF& area) const;
     void PaintPoints(QPainter& painter, const QRectF& area) const;
+    void PaintBars(QPainter& painter, const QRectF& area, HeadType type, double opacity) const;
     void PaintLegend(QPainter& painter, const QRectF& picture, const QRectF& area) const;
 
     std::vector<PlotPoint> m_points;
@@ -112,6 +139,7 @@ private:
     PlotAxis m_y;
     QString m_caption;
     std::vector<int> m_marked;
+    int m_hidden = 0;
 };
 
 } // namespace orv::ui

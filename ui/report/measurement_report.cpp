@@ -184,7 +184,7 @@ QString FindingsLegend()
 }
 
 constexpr double kRowHeight = 5;
-constexpr double kHeaderHeight = 24;
+constexpr double kHeaderHeight = 28;
 constexpr double kFooterHeight = 8;
 constexpr double kLegendHeight = 4; // below the summary's rows
 constexpr int kTitleLines = 3;      // of a head page's title
@@ -236,7 +236,7 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
 {
     page.Text(0, 0, page.Width(), 8, QStringLiteral("Measurement report"), Font(14, true));
     page.Text(page.Width() * 0.35, 0, page.Width() * 0.65, 8,
-              CalibrationText(request.calibration, request.uncertainties), Font(7),
+              CalibrationText(request.calibration, request.uncertainties, request.units), Font(7),
               Qt::AlignRight | Qt::AlignVCenter, kSmallestCellPoints);
     page.Text(0, 8, page.Width(), 5,
               QStringLiteral("Document: %1     Date: %2     ORV %3")
@@ -255,6 +255,8 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
                   .arg(MomentShown(request.units, 3).name, MassShown(request.units, 2).name,
                        QString::fromStdString(FrameName(request.frame))),
               Font(7));
+    page.Text(0, 22, page.Width(), 5, QString::fromStdString(DecisionRuleWords(request.decision)),
+              Font(7), Qt::AlignLeft | Qt::AlignVCenter, kSmallestCellPoints);
     double y = kHeaderHeight;
     double x = 0;
     for (const SummaryColumn& column : kSummary) {
@@ -278,19 +280,19 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
         QStringList findings;
         for (const Finding& finding : n.outcome.Findings)
             findings << QString::number(FindingNumber(finding.code));
-        const QString cells[] = {(findings.isEmpty() ? QString() : QStringLiteral("\u25B6 "))
-                                     + QString::number(row),
-                                 QString::fromStdString(clubs.At(row).Measurements.ClubNo),
-                                 QString::fromStdString(clubs.At(row).Measurements.ClubName),
-                                 inUnit(mass, n.club.Mass),
-                                 Number(n.club.Volume, 1),
-                                 inUnit(moment, r.EigenX),
-                                 inUnit(moment, r.EigenY),
-                                 inUnit(moment, r.EigenZ),
-                                 inUnit(moment, r.IzcPrime),
-                                 inUnit(moment, n.rules.moment.value),
-                                 QString::fromLatin1(VerdictWords(n.rules.moment.verdict)),
-                                 findings.join(u' ')};
+        const QString cells[] = {
+            (findings.isEmpty() ? QString() : QStringLiteral("\u25B6 ")) + QString::number(row),
+            QString::fromStdString(clubs.At(row).Measurements.ClubNo),
+            QString::fromStdString(clubs.At(row).Measurements.ClubName),
+            inUnit(mass, n.club.Mass),
+            Number(n.club.Volume, 1),
+            inUnit(moment, r.EigenX),
+            inUnit(moment, r.EigenY),
+            inUnit(moment, r.EigenZ),
+            inUnit(moment, r.IzcPrime),
+            inUnit(moment, n.rules.moment.value),
+            QString::fromLatin1(VerdictWords(Decide(request.decision, n.rules.moment))),
+            findings.join(u' ')};
         x = 0;
         int c = 0;
         for (const SummaryColumn& column : kSummary) {
@@ -531,6 +533,7 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
         blocks.push_back({NumbersBlock::Kind::Heading, {}, {}, QStringLiteral("Readings")});
         blocks.push_back(
             {NumbersBlock::Kind::Table, std::move(readings.header), std::move(readings.rows), {}});
+        blocks.push_back({NumbersBlock::Kind::Paragraph, {}, {}, OutlierTestNote()});
     }
     const NumbersLayout numbers(blocks, page.Painter().device(), page.Width() * page.PerMm(), 7.5);
     const double height = numbers.Height() / page.PerMm();

@@ -9,6 +9,7 @@
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
+#include "inertia/decision_rule.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 #include "numeric/moment_units.h"
@@ -32,6 +33,8 @@ struct ReportRequest {
     InputUncertainties uncertainties;
     std::vector<int> rows; // the heads, in order, rows of the list
     MeasuringFrame frame;  // the driver rules'
+    // The rule the summary's verdicts are taken by, stated on it in words.
+    DecisionRule decision;
     // The heads' types by row of the list; a row beyond them is unspecified.
     std::vector<HeadType> headTypes;
     // The heads' CAD nominals by row of the list; a head with one gets the

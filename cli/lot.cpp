@@ -1,0 +1,157 @@
+#include "cli/lot.h"
+
+#include "cli/csv.h"
+#include "cli/parallel.h"
+#include "clubs/head_lot.h"
+#include "inertia/head_quantities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace orv::cli {
+namespace {
+
+// A statistic's digits: the spread of a lot is not known to more.
+constexpr int kValueDigits = 6;
+constexpr int kIndexDigits = 4;
+
+const HeadLot& LotOfSlot(const JudgedDocument& document, std::size_t slot)
+{
+    static const HeadLot kNone;
+    return slot < document.lots.size() ? document.lots[slot] : kNone;
+}
+
+LotHead Judged(const JudgedQuantity& judged, const LotJudging& judging)
+{
+    const DriverRules& rules = judged.rules;
+    LotHead head;
+    head.value = judged.value.value;
+    head.uncertainty = judged.value.uncertainty;
+    head.excluded = rules.moment.verdict == Verdict::NotSubject || !rules.moment.reason.empty()
+                    || !std::isfinite(head.value);
+    head.verdict = head.excluded
+                       ? Verdict::Undecided
+                       : Decide(judging.decision, head.value, head.uncertainty, judging.limit);
+    return head;
+}
+
+// Dated heads first, by their time; the rest keep their rows' order.
+void SortForChart(Lot& lot, const JudgedDocument& document)
+{
+    std::vector<std::pair<std::optional<double>, LotMember>> keyed;
+    keyed.reserve(lot.members.size());
+    for (const LotMember& member : lot.members)
+        keyed.emplace_back(MeasuredAtSeconds(LotOfSlot(document, member.slot).measuredAt), member);
+    std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
+        if (a.first && b.first)
+            return *a.first < *b.first;
+        return a.first.has_value() && !b.first.has_value();
+    });
+    for (std::size_t k = 0; k < keyed.size(); ++k)
+        lot.members[k] = keyed[k].second;
+}
+
+} // namespace
+
+std::vector<Lot> LotsOf(const JudgedDocument& document, const LotJudging& judging)
+{
+    const int last = document.clubs.HighestIndex();
+    std::vector<LotHead> heads(static_cast<std::size_t>(std::max(last, 0)));
+    const QuantityJudging quantityJudging{.frame = document.frame,
+                                          .types = document.headTypes,
+                                          .inputs = judging.uncertainties,
+                                          .nominals = document.nominals,
+                                          .readings = document.readings};
+    ForEachInParallel(heads.size(), [&](std::size_t i) {
+        const int row = static_cast<int>(i) + 1;
+        heads[i] = Judged(
+            QuantityOfHead(row, document.clubs.At(row), quantityJudging, judging.quantity),
+            judging);
+    });
+    std::map<std::string, Lot> byName;
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        const std::string& name = LotOfSlot(document, i + 1).lot;
+        Lot& lot = byName[name];
+        lot.name = name;
+        lot.members.push_back({i + 1, heads[i]});
+    }
+    std::vector<Lot> lots;
+    lots.reserve(byName.size());
+    for (auto& [name, lot] : byName) {
+        SortForChart(lot, document);
+        lots.push_back(std::move(lot));
+    }
+    return lots;
+}
+
+std::vector<double> ChartValues(const Lot& lot)
+{
+    std::vector<double> values;
+    for (const LotMember& member : lot.members)
+        if (!member.head.excluded)
+            values.push_back(member.head.value);
+    return values;
+}
+
+std::string LotCsv(const std::vector<Lot>& lots, double limit,
+                   const std::optional<SamplingPlan>& plan)
+{
+    std::string csv = "Lot,N,Excluded,Mean,SD,MeanU,ProcessSD,Limit,Ppu,PpuLower95,POver,PpmOver,"
+                      "Conforming,Nonconforming,Undecided";
+    if (plan)
+        csv += plan->IsDouble() ? ",PlanAccept,PlanSecondStage" : ",PlanAccept";
+    csv += "\r\n";
+    std::vector<LotHead> heads;
+    for (const Lot& lot : lots) {
+        heads.clear();
+        for (const LotMember& member : lot.members)
+            heads.push_back(member.head);
+        const LotStatistics s = StatisticsOf(heads, limit);
+        AppendCsvField(csv, lot.name);
+        for (const std::string& field :
+             {std::to_string(s.n), std::to_string(s.excluded), GeneralNumber(s.mean, kValueDigits),
+              GeneralNumber(s.sd, kValueDigits), GeneralNumber(s.meanU, kValueDigits),
+              GeneralNumber(s.processSd, kValueDigits), GeneralNumber(limit, kValueDigits),
+              GeneralNumber(s.ppu, kIndexDigits), GeneralNumber(s.ppuLower95, kIndexDigits),
+              GeneralNumber(s.pOver, kIndexDigits), GeneralNumber(s.ppmOver, kIndexDigits),
+              std::to_string(s.conforming), std::to_string(s.nonconforming),
+              std::to_string(s.undecided)}) {
+            csv += ',';
+            csv += field;
+        }
+        if (plan) {
+            const PlanOutcome outcome = PlanOutcomeOf(*plan, s.pOver);
+            csv += ',' + GeneralNumber(outcome.accept, kIndexDigits);
+            if (plan->IsDouble())
+                csv += ',' + GeneralNumber(outcome.secondStage, kIndexDigits);
+        }
+        csv += "\r\n";
+    }
+    return csv;
+}
+
+std::string ImrCsv(const std::vector<Lot>& lots, const JudgedDocument& document)
+{
+    std::string csv = "Lot,ClubNo,Value,MR,CL,UCL,LCL,MRUCL,Rules\r\n";
+    for (const Lot& lot : lots) {
+        const ImrChart chart = ImrChartOf(ChartValues(lot));
+        std::size_t k = 0;
+        for (const LotMember& member : lot.members) {
+            if (member.head.excluded)
+                continue;
+            const ImrPoint& point = chart.points[k++];
+            AppendCsvField(csv, lot.name);
+            csv += ',';
+            AppendCsvField(csv,
+                           document.clubs.At(static_cast<int>(member.slot)).Measurements.ClubNo);
+            for (const double number : {point.value, point.movingRange, chart.centre, chart.upper,
+                                        chart.lower, chart.movingRangeUpper})
+                csv += ',' + GeneralNumber(number, kValueDigits);
+            csv += ',' + ControlRulesText(point.rules) + "\r\n";
+        }
+    }
+    return csv;
+}
+
+} // namespace orv::cli
