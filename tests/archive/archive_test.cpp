@@ -374,9 +374,10 @@ TEST_F(Archive, TwoConcurrentPushesOfOneHeadAreBothKeptInOrder)
             return OrvCalc({"archive", "push", path.string(), As(role)});
         }));
     }
-    for (int waited = 0; Ask("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type ="
-                             " 'Lock' AND application_name = 'orv-calc'")
-                         != "2";
+    for (int waited = 0;
+         Ask("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type ="
+             " 'Lock' AND application_name = 'orv-calc' AND datname = current_database()")
+         != "2";
          ++waited) {
         ASSERT_LT(waited, 3000) << "the pushes never met at the lock";
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -399,7 +400,8 @@ TEST_F(Archive, TwoConcurrentPushesOfOneHeadAreBothKeptInOrder)
 }
 
 // A push of the largest workbook, as a real orv-calc process, caught while
-// its heads are on their way.
+// its heads are on their way. Other tests run beside it on the cluster:
+// only the sessions of its own database are looked at.
 class PushUnderWay : public Archive {
 protected:
     // Starts the push and waits until its COPY runs.
@@ -424,6 +426,7 @@ protected:
     {
         for (int waited = 0; waited < 20000; ++waited) {
             if (Ask("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'orv-calc'"
+                    " AND datname = current_database()"
                     " AND query LIKE 'COPY%'")
                 != "0")
                 return true;
@@ -435,7 +438,7 @@ protected:
     void WaitForItsSessionToEnd()
     {
         for (int waited = 0; Ask("SELECT count(*) FROM pg_stat_activity WHERE application_name ="
-                                 " 'orv-calc'")
+                                 " 'orv-calc' AND datname = current_database()")
                              != "0";
              ++waited) {
             ASSERT_LT(waited, 3000) << "the push's session never ended";
@@ -464,7 +467,8 @@ TEST_F(PushUnderWay, ALostConnectionIsOneLineAndNothingIsPublished)
     const pid_t pid = StartPush();
     ASSERT_TRUE(WaitForCopy());
     Connection(AsOwner()).Execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
-                                  " WHERE application_name = 'orv-calc'");
+                                  " WHERE application_name = 'orv-calc'"
+                                  " AND datname = current_database()");
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
