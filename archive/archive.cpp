@@ -27,6 +27,20 @@ std::string Number(std::int64_t value) { return std::to_string(value); }
 constexpr std::string_view kHeadKind = "head";
 constexpr std::string_view kTareKind = "tare";
 
+// Every list of a head's readings with the name it goes by: a quantity's
+// (Mass .. Izx) or a set-up's beyond the standard six.
+template <typename Visit> void ForEachReadingList(const HeadReadings& readings, Visit visit)
+{
+    const auto both = [&visit](std::string_view name, const QuantityReadings& lists) {
+        visit(name, kHeadKind, lists.head);
+        visit(name, kTareKind, lists.tare);
+    };
+    for (const ReadQuantity quantity : kAllReadQuantities)
+        both(ReadQuantityName(quantity), readings[quantity]);
+    for (const auto& [name, lists] : readings.otherSetUps)
+        both(name, lists);
+}
+
 // A double as text that reads back to the same bits (NaN and the
 // infinities as PostgreSQL writes them).
 std::string DoubleText(double value)
@@ -118,14 +132,14 @@ std::string ContentBeside(const RevisionRow& row)
                 real((*tolerance)->amount);
         }
     }
-    for (const ReadQuantity quantity : kAllReadQuantities) {
-        for (const std::vector<double>* list :
-             {&row.readings[quantity].head, &row.readings[quantity].tare}) {
-            bytes += Number(static_cast<std::int64_t>(list->size())) + ':';
-            for (const double value : *list)
-                real(value);
-        }
-    }
+    ForEachReadingList(row.readings, [&](std::string_view name, std::string_view kind,
+                                         const std::vector<double>& list) {
+        text(name);
+        text(kind);
+        bytes += Number(static_cast<std::int64_t>(list.size())) + ':';
+        for (const double value : list)
+            real(value);
+    });
     return bytes;
 }
 
@@ -216,20 +230,17 @@ std::string ReadingsCopy(std::span<const RevisionRow> rows)
 {
     BinaryCopy copy;
     for (const RevisionRow& row : rows) {
-        for (const ReadQuantity quantity : kAllReadQuantities) {
-            const QuantityReadings& readings = row.readings[quantity];
-            for (const auto& [kind, list] :
-                 {std::pair{kHeadKind, &readings.head}, std::pair{kTareKind, &readings.tare}}) {
-                for (std::size_t position = 0; position < list->size(); ++position) {
-                    copy.BeginRow(5);
-                    copy.Int32(static_cast<std::int32_t>(row.slot));
-                    copy.Bytes(ReadQuantityName(quantity));
-                    copy.Bytes(kind);
-                    copy.Int32(static_cast<std::int32_t>(position));
-                    copy.Float8((*list)[position]);
-                }
+        ForEachReadingList(row.readings, [&](std::string_view name, std::string_view kind,
+                                             const std::vector<double>& list) {
+            for (std::size_t position = 0; position < list.size(); ++position) {
+                copy.BeginRow(5);
+                copy.Int32(static_cast<std::int32_t>(row.slot));
+                copy.Bytes(name);
+                copy.Bytes(kind);
+                copy.Int32(static_cast<std::int32_t>(position));
+                copy.Float8(list[position]);
             }
-        }
+        });
     }
     return copy.Finish();
 }
@@ -269,17 +280,18 @@ std::int64_t InsertPublication(Connection& connection, const Publication& public
         OptionalDouble(check.has_value(), check ? check->certificateUncertainty : 0),
         check ? std::optional(DoubleArrayText(check->readings.head)) : std::nullopt,
         check ? std::optional(DoubleArrayText(check->readings.tare)) : std::nullopt,
+        publication.decision,
     };
     const Result inserted = connection.Run(
         "INSERT INTO orv_archive.workbooks (name, lab, instrument, frame, notes, u_mass,"
         " u_centre, u_reading, u_reading_in_percent, u_volume, u_lie_angle,"
         " calibration_certificate, calibration_certificate_uncertainty, calibration_head,"
-        " calibration_tare) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13,"
-        " $14, $15) RETURNING id",
+        " calibration_tare, decision) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11,"
+        " $12, $13, $14, $15, $16) RETURNING id",
         parameters);
     const std::int64_t id = std::stoll(inserted.Text(0, 0));
-    for (std::size_t position = 0; position < publication.setups.size(); ++position) {
-        const Setup& setup = publication.setups[position];
+    for (std::size_t position = 0; position < publication.setUps.size(); ++position) {
+        const SetUp& setup = publication.setUps[position];
         connection.Run("INSERT INTO orv_archive.workbook_setups (workbook_id, position, name,"
                        " direction) VALUES ($1, $2, $3, $4)",
                        {Number(id), Number(static_cast<std::int64_t>(position)), setup.name,
@@ -311,12 +323,12 @@ WITH changed AS (
 INSERT INTO orv_archive.head_revisions (head_id, revision, workbook_id, slot, record, head_type,
   nominal_mass, nominal_cm_x, nominal_cm_y, nominal_cm_z, nominal_txx, nominal_tyy, nominal_tzz,
   nominal_txy, nominal_tyz, nominal_tzx, tol_mass, tol_mass_percent, tol_cm, tol_cm_percent,
-  tol_t, tol_t_percent, lot, serial, measured_at, content_hash)
+  tol_t, tol_t_percent, lot, serial, measured_at, measured_at_given, content_hash)
 SELECT c.id, c.revisions, $1, p.slot, p.record, p.head_type,
   p.nominal_mass, p.nominal_cm_x, p.nominal_cm_y, p.nominal_cm_z, p.nominal_txx, p.nominal_tyy,
   p.nominal_tzz, p.nominal_txy, p.nominal_tyz, p.nominal_tzx, p.tol_mass, p.tol_mass_percent,
   p.tol_cm, p.tol_cm_percent, p.tol_t, p.tol_t_percent, p.lot, p.serial,
-  p.measured_at::timestamptz, p.content_hash
+  p.measured_at::timestamptz, coalesce(p.measured_at, ''), p.content_hash
 FROM changed c JOIN push_heads p ON p.slot = c.slot
 )sql";
 
@@ -384,34 +396,60 @@ std::optional<NominalTolerance> ToleranceAt(const Result& result, int row, int c
     return NominalTolerance{result.Float8(row, column), result.Bool(row, column + 1)};
 }
 
+// The set-ups of each publication the heads came from.
+std::map<std::int64_t, std::vector<SetUp>> SetUpsOf(Connection& connection,
+                                                    const Parameters& filters)
+{
+    const Result rows = connection.Run(
+        Statement({"SELECT workbook_id, name, direction::text FROM orv_archive.workbook_setups"
+                   " WHERE workbook_id IN (SELECT r.workbook_id",
+                   kLatestRevisions, kInOrder, ") ORDER BY workbook_id, position"})
+            .c_str(),
+        filters, Format::Binary);
+    std::map<std::int64_t, std::vector<SetUp>> setUps;
+    for (int row = 0; row < rows.Rows(); ++row) {
+        const std::vector<double> direction = ParseDoubleArray(rows.Bytes(row, 2));
+        if (direction.size() != 3)
+            throw ArchiveError("the archive holds a set-up whose direction is not three numbers");
+        setUps[rows.Int64(row, 0)].push_back(
+            {rows.Text(row, 1), {direction[0], direction[1], direction[2]}});
+    }
+    return setUps;
+}
+
 // The workbook-wide data of the publications the heads came from, where
 // they all agree.
 void TakePublications(Connection& connection, const Parameters& filters, Pulled& pulled)
 {
     const Result rows = connection.Run(
-        Statement({"SELECT frame, notes, u_mass, u_centre, u_reading, u_reading_in_percent,"
-                   " u_volume, u_lie_angle, calibration_certificate,"
-                   " calibration_certificate_uncertainty, calibration_head::text,"
-                   " calibration_tare::text FROM orv_archive.workbooks WHERE id IN"
-                   " (SELECT r.workbook_id",
-                   kLatestRevisions, kInOrder, ") ORDER BY id"})
+        Statement(
+            {"SELECT frame, notes, decision, id, u_mass, u_centre, u_reading, u_reading_in_percent,"
+             " u_volume, u_lie_angle, calibration_certificate,"
+             " calibration_certificate_uncertainty, calibration_head::text,"
+             " calibration_tare::text FROM orv_archive.workbooks WHERE id IN"
+             " (SELECT r.workbook_id",
+             kLatestRevisions, kInOrder, ") ORDER BY id"})
             .c_str(),
         filters, Format::Binary);
     pulled.publications = static_cast<std::size_t>(rows.Rows());
+    const std::map<std::int64_t, std::vector<SetUp>> setUps = SetUpsOf(connection, filters);
     std::optional<WorkbookExtras> agreed;
     for (int row = 0; row < rows.Rows(); ++row) {
         WorkbookExtras extras;
         extras.Frame = rows.Text(row, 0);
         extras.Notes = rows.Text(row, 1);
-        if (!rows.IsNull(row, 2))
+        extras.Decision = rows.Text(row, 2);
+        if (const auto found = setUps.find(rows.Int64(row, 3)); found != setUps.end())
+            extras.SetUps = found->second;
+        if (!rows.IsNull(row, 4))
             extras.Uncertainties = InstrumentUncertainties{
-                rows.Float8(row, 2), rows.Float8(row, 3), rows.Float8(row, 4),
-                rows.Bool(row, 5),   rows.Float8(row, 6), rows.Float8(row, 7)};
-        if (!rows.IsNull(row, 8))
+                rows.Float8(row, 4), rows.Float8(row, 5), rows.Float8(row, 6),
+                rows.Bool(row, 7),   rows.Float8(row, 8), rows.Float8(row, 9)};
+        if (!rows.IsNull(row, 10))
             extras.Calibration = CalibrationCheck{
-                rows.Float8(row, 8),
-                rows.Float8(row, 9),
-                {ParseDoubleArray(rows.Bytes(row, 10)), ParseDoubleArray(rows.Bytes(row, 11))}};
+                rows.Float8(row, 10),
+                rows.Float8(row, 11),
+                {ParseDoubleArray(rows.Bytes(row, 12)), ParseDoubleArray(rows.Bytes(row, 13))}};
         if (!agreed) {
             agreed = extras;
             continue;
@@ -424,6 +462,8 @@ void TakePublications(Connection& connection, const Parameters& filters, Pulled&
         differ(agreed->Notes == extras.Notes, "notes");
         differ(agreed->Uncertainties == extras.Uncertainties, "instrument uncertainties");
         differ(agreed->Calibration == extras.Calibration, "calibration check");
+        differ(agreed->Decision == extras.Decision, "decision rule");
+        differ(agreed->SetUps == extras.SetUps, "set-ups");
     }
     if (!agreed)
         return;
@@ -439,6 +479,10 @@ void TakePublications(Connection& connection, const Parameters& filters, Pulled&
         extras.Uncertainties = agreed->Uncertainties;
     if (agrees("calibration check"))
         extras.Calibration = agreed->Calibration;
+    if (agrees("decision rule"))
+        extras.Decision = agreed->Decision;
+    if (agrees("set-ups"))
+        extras.SetUps = agreed->SetUps;
 }
 
 void TakeReadings(Connection& connection, const Parameters& filters,
@@ -454,10 +498,13 @@ void TakeReadings(Connection& connection, const Parameters& filters,
         filters, Format::Binary);
     for (int row = 0; row < rows.Rows(); ++row) {
         const auto slot = slotOfRevision.find(rows.Int64(row, 0));
-        const std::optional<ReadQuantity> quantity = ParseReadQuantity(rows.Bytes(row, 1));
-        if (slot == slotOfRevision.end() || !quantity)
-            continue; // a set-up's readings, which this workbook has no place for yet
-        QuantityReadings& readings = pulled.workbook.Extras.Readings[slot->second][*quantity];
+        if (slot == slotOfRevision.end())
+            continue;
+        HeadReadings& head = pulled.workbook.Extras.Readings[slot->second];
+        const std::string_view name = rows.Bytes(row, 1);
+        const std::optional<ReadQuantity> quantity = ParseReadQuantity(name);
+        QuantityReadings& readings = quantity ? head[*quantity]
+                                              : head.otherSetUps[std::string(name)];
         (rows.Bytes(row, 2) == kTareKind ? readings.tare : readings.head)
             .push_back(rows.Float8(row, 3));
     }
@@ -485,8 +532,12 @@ RevisionRow RevisionRowOf(const Workbook& workbook, std::size_t slot, const std:
     row.type = HeadTypeAt(workbook.Extras, slot);
     row.nominal = NominalAt(workbook.Extras, slot);
     row.readings = ReadingsAt(workbook.Extras, slot);
-    // The head's Serial, Lot and MeasuredAt come here once the document
-    // holds them; until then they are empty and the id is lab/ClubNo/.
+    if (slot < workbook.Extras.Lots.size()) {
+        const HeadLot& lot = workbook.Extras.Lots[slot];
+        row.serial = lot.serial;
+        row.lot = lot.lot;
+        row.measuredAt = lot.measuredAt;
+    }
     return row;
 }
 
@@ -500,7 +551,8 @@ Publication PublicationOf(const Workbook& workbook, const std::string& name, con
             workbook.Extras.Notes,
             workbook.Extras.Uncertainties,
             workbook.Extras.Calibration,
-            {}};
+            workbook.Extras.Decision,
+            workbook.Extras.SetUps};
 }
 
 PushCount Push(Connection& connection, const Publication& publication,
@@ -508,6 +560,8 @@ PushCount Push(Connection& connection, const Publication& publication,
 {
     RefuseSharedIds(rows);
     Transaction transaction(connection);
+    // A time of measurement without an offset is UTC, as ORV reads it.
+    connection.Execute("SET LOCAL TimeZone = 'UTC'");
     connection.Execute(kCreateStaging);
     connection.CopyIn(kCopyHeads, HeadsCopy(rows));
     connection.CopyIn(kCopyReadings, ReadingsCopy(rows));
@@ -555,7 +609,8 @@ Pulled Pull(Connection& connection, const Filters& filters)
         Statement({"SELECT r.id, r.record, r.head_type, r.nominal_mass, r.nominal_cm_x,"
                    " r.nominal_cm_y, r.nominal_cm_z, r.nominal_txx, r.nominal_tyy,"
                    " r.nominal_tzz, r.nominal_txy, r.nominal_tyz, r.nominal_tzx, r.tol_mass,"
-                   " r.tol_mass_percent, r.tol_cm, r.tol_cm_percent, r.tol_t, r.tol_t_percent",
+                   " r.tol_mass_percent, r.tol_cm, r.tol_cm_percent, r.tol_t, r.tol_t_percent,"
+                   " r.lot, h.serial, r.measured_at_given",
                    kLatestRevisions, kInOrder})
             .c_str(),
         parameters, Format::Binary);
@@ -566,6 +621,7 @@ Pulled Pull(Connection& connection, const Filters& filters)
     workbook.Extras.HeadTypes.resize(n + 1);
     workbook.Extras.Nominals.resize(n + 1);
     workbook.Extras.Readings.resize(n + 1);
+    workbook.Extras.Lots.resize(n + 1);
     std::map<std::int64_t, std::size_t> slotOfRevision;
     for (int row = 0; row < heads.Rows(); ++row) {
         const std::size_t slot = static_cast<std::size_t>(row) + 1;
@@ -589,6 +645,8 @@ Pulled Pull(Connection& connection, const Filters& filters)
             nominal.TolT = ToleranceAt(heads, row, 17);
             workbook.Extras.Nominals[slot] = nominal;
         }
+        workbook.Extras.Lots[slot] = {heads.Text(row, 19), heads.Text(row, 20),
+                                      heads.Text(row, 21)};
     }
     TakeReadings(connection, parameters, slotOfRevision, pulled);
     TakePublications(connection, parameters, pulled);

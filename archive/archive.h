@@ -5,6 +5,7 @@
 #pragma once
 
 #include "archive/connection.h"
+#include "clubs/fixture_setups.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
@@ -35,20 +36,15 @@ struct RevisionRow {
     std::optional<HeadNominal> nominal;
     HeadReadings readings;
     std::string lot;        // at most 64 characters; empty when not stated
-    std::string measuredAt; // ISO 8601 date-time; empty when not stated
+    std::string measuredAt; // ISO 8601 date-time as the workbook holds it; empty when not stated
 };
 
 // The row of the head in `slot` of `workbook`, published by `lab`: the one
-// place where a head of a document becomes a revision. Throws ArchiveError
-// for a text the club record cannot hold.
+// place where a head of a document becomes a revision (its record, type,
+// nominal, readings by quantity and by set-up, lot, Serial and time of
+// measurement). Throws ArchiveError for a text the club record cannot hold.
 [[nodiscard]] RevisionRow RevisionRowOf(const Workbook& workbook, std::size_t slot,
                                         const std::string& lab);
-
-// A named direction of the fixture, in the frame's axes.
-struct Setup {
-    std::string name;
-    std::array<double, 3> direction{};
-};
 
 // What a published workbook states for all its heads.
 struct Publication {
@@ -59,7 +55,8 @@ struct Publication {
     std::string notes;
     std::optional<InstrumentUncertainties> uncertainties;
     std::optional<CalibrationCheck> calibration;
-    std::vector<Setup> setups;
+    std::string decision;      // the decision rule's name; empty when none
+    std::vector<SetUp> setUps; // the fixture's set-ups beyond the standard six
 };
 
 // The publication of `workbook` as `name`, by `lab` on `instrument`.
@@ -107,8 +104,8 @@ private:
 struct Pulled {
     Workbook workbook;
     // What the heads' published workbooks did not agree on ("frame",
-    // "notes", "instrument uncertainties", "calibration check"), which the
-    // workbook then does not state.
+    // "notes", "instrument uncertainties", "calibration check", "decision
+    // rule", "set-ups"), which the workbook then does not state.
     std::vector<std::string> differing;
     std::size_t publications = 0;
 };

@@ -6,6 +6,7 @@
 // every UPDATE, DELETE and TRUNCATE of the history, the owner's included.
 #include "archive/schema.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ struct Migration {
     const char* sql;
 };
 
-constexpr std::array<Migration, 1> kMigrations = {{
+constexpr std::array<Migration, 2> kMigrations = {{
     {1, R"sql(
 DO $roles$
 DECLARE
@@ -205,6 +206,12 @@ GRANT INSERT ON orv_archive.sign_offs TO orv_reviewer;
 GRANT USAGE ON SEQUENCE orv_archive.sign_offs_id_seq TO orv_reviewer;
 INSERT INTO orv_archive.archive_version (version) VALUES (0);
 )sql"},
+    // The decision rule a workbook states, and a head's time of measurement
+    // as the workbook holds it (the timestamp beside it is for queries).
+    {2, R"sql(
+ALTER TABLE orv_archive.workbooks ADD COLUMN decision text NOT NULL DEFAULT '';
+ALTER TABLE orv_archive.head_revisions ADD COLUMN measured_at_given text NOT NULL DEFAULT '';
+)sql"},
 }};
 static_assert(kMigrations.back().version == kArchiveSchemaVersion);
 
@@ -228,7 +235,7 @@ std::string NewerText(const Connection& connection, int version)
 
 } // namespace
 
-Initialized InitArchive(Connection& connection)
+Initialized InitArchive(Connection& connection, int version)
 {
     Transaction transaction(connection);
     // One init at a time ("ORVA"): a second waits, then finds the work done.
@@ -237,14 +244,14 @@ Initialized InitArchive(Connection& connection)
     done.from = VersionOf(connection).value_or(0);
     if (done.from > kArchiveSchemaVersion)
         throw ArchiveError(NewerText(connection, done.from));
+    done.to = std::max(done.from, version);
     for (const Migration& migration : kMigrations) {
-        if (migration.version > done.from)
+        if (migration.version > done.from && migration.version <= done.to)
             connection.Execute(migration.sql);
     }
     connection.Run("UPDATE orv_archive.archive_version SET version = $1",
-                   {std::to_string(kArchiveSchemaVersion)});
+                   {std::to_string(done.to)});
     transaction.Commit();
-    done.to = kArchiveSchemaVersion;
     return done;
 }
 

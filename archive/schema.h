@@ -9,17 +9,18 @@
 namespace orv::archive {
 
 // The version of the archives this program writes and reads.
-inline constexpr int kArchiveSchemaVersion = 1;
+inline constexpr int kArchiveSchemaVersion = 2;
 
 struct Initialized {
     int from = 0; // the version found (0: no archive)
     int to = 0;
 };
 
-// Creates the archive, or brings an older one forward, in one transaction;
-// an archive at this version is left as it is. Throws ArchiveError (also
-// for an archive newer than this program).
-Initialized InitArchive(Connection& connection);
+// Creates the archive, or brings an older one forward, in one transaction,
+// up to `version` (an older one only for the tests of the migrations); an
+// archive at that version is left as it is. Throws ArchiveError (also for
+// an archive newer than this program).
+Initialized InitArchive(Connection& connection, int version = kArchiveSchemaVersion);
 
 // Refuses, with ArchiveError, a database that holds no archive or one of
 // another version than this program's.

@@ -28,13 +28,14 @@ std::string Conninfo()
     return given != nullptr ? given : "";
 }
 
-// Workbook `number`'s heads as revision rows, each with its Serial and a lot
-// of 1000 (set as the lot issue's fields will set them).
+// Workbook `number`'s heads as revision rows, each with its Serial and in a
+// lot of 1000.
 std::vector<RevisionRow> WorkbookRows(int number)
 {
     Workbook workbook;
     workbook.Slots.resize(kMaxClubs + 1);
     workbook.Extras.Readings.resize(kMaxClubs + 1);
+    workbook.Extras.Lots.resize(kMaxClubs + 1);
     for (std::size_t slot = 1; slot <= kMaxClubs; ++slot) {
         ClubMeasurements& m = workbook.Slots[slot].Measurements;
         m.ClubNo = std::to_string(number) + "-" + std::to_string(slot);
@@ -42,15 +43,14 @@ std::vector<RevisionRow> WorkbookRows(int number)
         m.Mass = 195.0f + static_cast<float>(slot % 10);
         m.Ixx = 2.5f;
         workbook.Extras.Readings[slot][ReadQuantity::Mass] = {{m.Mass, m.Mass + 0.01}, {}};
+        workbook.Extras.Lots[slot] = {
+            "LOT-" + std::to_string(number) + "-" + std::to_string(slot / kLotSize),
+            "S" + std::to_string(number) + "-" + std::to_string(slot), "2026-03-01T10:00Z"};
     }
     std::vector<RevisionRow> rows;
     rows.reserve(kMaxClubs);
-    for (std::size_t slot = 1; slot <= kMaxClubs; ++slot) {
-        RevisionRow row = RevisionRowOf(workbook, slot, "bench");
-        row.serial = "S" + std::to_string(number) + "-" + std::to_string(slot);
-        row.lot = "LOT-" + std::to_string(number) + "-" + std::to_string(slot / kLotSize);
-        rows.push_back(std::move(row));
-    }
+    for (std::size_t slot = 1; slot <= kMaxClubs; ++slot)
+        rows.push_back(RevisionRowOf(workbook, slot, "bench"));
     return rows;
 }
 
@@ -124,8 +124,7 @@ BENCHMARK_CAPTURE(BM_Search, BySerial, false)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     if (Conninfo().empty()) {
-        std::fputs("archive_bench: set ORV_ARCHIVE_BENCH, or run bench/archive_bench.sh\n",
-                   stderr);
+        std::fputs("archive_bench: set ORV_ARCHIVE_BENCH, or run bench/archive_bench.sh\n", stderr);
         return 2;
     }
     benchmark::Initialize(&argc, argv);

@@ -38,7 +38,8 @@ std::string ClusterFolder()
 }
 
 // A workbook of `count` heads, each with its type, a nominal and readings
-// on every third, and the workbook-wide extras.
+// (a set-up's among them) on every third, a lot, Serial and time of
+// measurement on every fifth, and the workbook-wide extras.
 Workbook SomeHeads(std::size_t count, const std::string& prefix = "H")
 {
     Workbook workbook;
@@ -46,6 +47,7 @@ Workbook SomeHeads(std::size_t count, const std::string& prefix = "H")
     workbook.Extras.HeadTypes.resize(count + 1);
     workbook.Extras.Nominals.resize(count + 1);
     workbook.Extras.Readings.resize(count + 1);
+    workbook.Extras.Lots.resize(count + 1);
     for (std::size_t slot = 1; slot <= count; ++slot) {
         ClubMeasurements& m = workbook.Slots[slot].Measurements;
         m.ClubNo = prefix + std::to_string(slot);
@@ -64,12 +66,18 @@ Workbook SomeHeads(std::size_t count, const std::string& prefix = "H")
             workbook.Extras.Nominals[slot] = nominal;
             workbook.Extras.Readings[slot][ReadQuantity::Ixx] = {{2.51, 2.49, 2.5}, {0.1, 0.1}};
             workbook.Extras.Readings[slot][ReadQuantity::Mass] = {{195.5}, {}};
+            workbook.Extras.Readings[slot].otherSetUps["tilt-15"] = {{2.7, 2.71}, {0.1}};
         }
+        if (slot % 5 == 0)
+            workbook.Extras.Lots[slot] = {"LOT-" + std::to_string(slot / 20),
+                                          "SN" + std::to_string(slot), "2026-03-01T10:15+02:00"};
     }
     workbook.Extras.Frame = "entered-lie";
     workbook.Extras.Notes = "Session 12, fixture B";
     workbook.Extras.Uncertainties = InstrumentUncertainties{0.1, 0.05, 0.5, true, 1, 0.2};
     workbook.Extras.Calibration = CalibrationCheck{3.1, 0.01, {{3.11, 3.09}, {0.2}}};
+    workbook.Extras.SetUps = {{"tilt-15", {0.2588190451025208, 0, 0.9659258262890683}}};
+    workbook.Extras.Decision = "zones";
     return workbook;
 }
 
@@ -145,6 +153,38 @@ TEST_F(Archive, AWorkbookComesBackFromTheArchiveBitForBit)
     const cli::Outcome pull = OrvCalc({"archive", "pull", As("orv_test_reader"), pulled.string()});
     ASSERT_EQ(pull.status, 0) << pull.err;
     EXPECT_EQ(pull.err, "");
+    EXPECT_EQ(ReadWholeFile(pulled), ReadWholeFile(original));
+
+    // The lots, Serials and times of measurement are the archive's too.
+    const cli::Outcome lot = OrvCalc(
+        {"archive", "search", As("orv_test_reader"), "--lot", "LOT-1"});
+    EXPECT_EQ(std::ranges::count(lot.out, '\n'), 5) << lot.out;
+    EXPECT_NE(lot.out.find("\r\nL/H25/SN25,H25,SN25,LOT-1,1,"), std::string::npos) << lot.out;
+    EXPECT_EQ(Ask("SELECT (measured_at AT TIME ZONE 'UTC')::text FROM orv_archive.head_revisions"
+                  " WHERE head_id = 'L/H5/SN5'"),
+              "2026-03-01 08:15:00");
+}
+
+// An archive of the first version is refused until its owner brings it
+// forward; then it works as a new one.
+TEST_F(Archive, AnOlderArchiveIsBroughtForwardByInit)
+{
+    Connection(AsOwner()).Execute("DROP SCHEMA orv_archive CASCADE");
+    Connection owner(AsOwner());
+    EXPECT_EQ(InitArchive(owner, 1).to, 1);
+    const std::filesystem::path original = Save(SomeHeads(12), "session.orvw");
+    const cli::Outcome refused = OrvCalc(
+        {"archive", "push", original.string(), As("orv_test_operator")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("is version 1 and this ORV needs version 2; its owner brings it"
+                               " forward with orv-calc archive init"),
+              std::string::npos)
+        << refused.err;
+    const cli::Outcome init = OrvCalc({"archive", "init", As("orv_admin")});
+    EXPECT_TRUE(init.out.ends_with(": version 2, brought forward from version 1\n")) << init.out;
+    ASSERT_EQ(OrvCalc({"archive", "push", original.string(), As("orv_test_operator")}).status, 0);
+    const std::filesystem::path pulled = m_files.path() / "pulled.orvw";
+    ASSERT_EQ(OrvCalc({"archive", "pull", As("orv_test_reader"), pulled.string()}).status, 0);
     EXPECT_EQ(ReadWholeFile(pulled), ReadWholeFile(original));
 }
 
@@ -334,9 +374,10 @@ TEST_F(Archive, TwoConcurrentPushesOfOneHeadAreBothKeptInOrder)
             return OrvCalc({"archive", "push", path.string(), As(role)});
         }));
     }
-    for (int waited = 0; Ask("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type ="
-                             " 'Lock' AND application_name = 'orv-calc'")
-                         != "2";
+    for (int waited = 0;
+         Ask("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type ="
+             " 'Lock' AND application_name = 'orv-calc' AND datname = current_database()")
+         != "2";
          ++waited) {
         ASSERT_LT(waited, 3000) << "the pushes never met at the lock";
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -359,7 +400,8 @@ TEST_F(Archive, TwoConcurrentPushesOfOneHeadAreBothKeptInOrder)
 }
 
 // A push of the largest workbook, as a real orv-calc process, caught while
-// its heads are on their way.
+// its heads are on their way. Other tests run beside it on the cluster:
+// only the sessions of its own database are looked at.
 class PushUnderWay : public Archive {
 protected:
     // Starts the push and waits until its COPY runs.
@@ -384,6 +426,7 @@ protected:
     {
         for (int waited = 0; waited < 20000; ++waited) {
             if (Ask("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'orv-calc'"
+                    " AND datname = current_database()"
                     " AND query LIKE 'COPY%'")
                 != "0")
                 return true;
@@ -395,7 +438,7 @@ protected:
     void WaitForItsSessionToEnd()
     {
         for (int waited = 0; Ask("SELECT count(*) FROM pg_stat_activity WHERE application_name ="
-                                 " 'orv-calc'")
+                                 " 'orv-calc' AND datname = current_database()")
                              != "0";
              ++waited) {
             ASSERT_LT(waited, 3000) << "the push's session never ended";
@@ -424,7 +467,8 @@ TEST_F(PushUnderWay, ALostConnectionIsOneLineAndNothingIsPublished)
     const pid_t pid = StartPush();
     ASSERT_TRUE(WaitForCopy());
     Connection(AsOwner()).Execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
-                                  " WHERE application_name = 'orv-calc'");
+                                  " WHERE application_name = 'orv-calc'"
+                                  " AND datname = current_database()");
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
@@ -482,11 +526,11 @@ TEST_F(Archive, EachFailureIsOneClearLine)
         {"missing schema", As("orv_test_operator", "postgres"), nullptr,
          "holds no ORV archive; its owner creates one with orv-calc archive init"},
         {"too old", As("orv_test_operator"), "UPDATE orv_archive.archive_version SET version = 0",
-         "is version 0 and this ORV needs version 1"},
+         "is version 0 and this ORV needs version 2"},
         {"too new", As("orv_test_operator"), "UPDATE orv_archive.archive_version SET version = 9",
-         "is version 9, newer than this ORV knows (up to 1)"},
+         "is version 9, newer than this ORV knows (up to 2)"},
         {"no right", As("orv_test_reader") + " password=" + secret,
-         "UPDATE orv_archive.archive_version SET version = 1", "permission denied"},
+         "UPDATE orv_archive.archive_version SET version = 2", "permission denied"},
     };
     for (const Case& test : cases) {
         if (test.before != nullptr)
@@ -506,7 +550,7 @@ TEST_F(Archive, InitIsIdempotentAndTheRolesAreTheDatabases)
 {
     const cli::Outcome again = OrvCalc({"archive", "init", As("orv_admin")});
     EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_TRUE(again.out.ends_with(": version 1, as it was\n")) << again.out;
+    EXPECT_TRUE(again.out.ends_with(": version 2, as it was\n")) << again.out;
     EXPECT_EQ(again.err, "");
     EXPECT_EQ(Ask("SELECT string_agg(rolname, ',' ORDER BY rolname) FROM pg_roles"
                   " WHERE rolname IN ('orv_reader', 'orv_operator', 'orv_reviewer')"
