@@ -23,5 +23,7 @@ inline constexpr const char* kProgressVariable = "ORV_CALC_REPORT_PROGRESS";
                                           std::ostream& err);
 // Runs orv-calc-plot with plot's arguments likewise.
 [[nodiscard]] ExitStatus RunPlotProgram(std::span<const std::string> arguments, std::ostream& err);
+// Runs orv-calc-chart with chart's arguments likewise.
+[[nodiscard]] ExitStatus RunChartProgram(std::span<const std::string> arguments, std::ostream& err);
 
 } // namespace orv::cli
