@@ -4,9 +4,11 @@
 #include "clubs/club_file.h"
 #include "inertia/tensor_fit.h"
 #include "tests/inertia/worked_example.h"
+#include "workbook/document_file.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -276,6 +278,67 @@ void CheckTenSetUps(benchmark::State& state, bool fit)
             state.SkipWithError("orv-calc check failed");
     }
 }
+
+// The largest document as a workbook of 300 production lots, each head
+// measured at its own time, its moment about the rule's vertical spread
+// about 5.8 kg-cm^2.
+std::filesystem::path LotDocument()
+{
+    return std::filesystem::temp_directory_path() / "orv-bench-lots.orvw";
+}
+
+void WriteLotDocument()
+{
+    std::vector<orv::ClubRecord> slots(orv::kMaxClubs + 1);
+    orv::WorkbookExtras extras;
+    extras.Lots.resize(slots.size());
+    for (int i = 1; i <= orv::kMaxClubs; ++i) {
+        const float moment = 5.7f + 0.01f * static_cast<float>(i % 23);
+        orv::ClubMeasurements club = orv::testing::DiagonalTensor(moment, 3.1f, moment);
+        club.ClubNo = std::to_string(i);
+        club.ClubName = "Driver head 00000000";
+        club.Volume = 455 + static_cast<float>(i % 11);
+        slots[static_cast<std::size_t>(i)].Measurements = club;
+        const int minute = i % 1440;
+        char time[32];
+        std::snprintf(time, sizeof time, "2024-03-%02dT%02d:%02d:00Z", 10 + i % 19, minute / 60,
+                      minute % 60);
+        extras.Lots[static_cast<std::size_t>(i)] = {"L" + std::to_string(1000 + i % 300),
+                                                    "S" + std::to_string(i), time};
+    }
+    orv::SaveDocument(LotDocument(), orv::DocumentFormat::Workbook, slots, extras);
+}
+
+// lot with a plan and the I-MR table against check --rules of the same
+// workbook: the lots' statistics should cost at most twice the check.
+void BM_LotOf300LotsProcess(benchmark::State& state)
+{
+    WriteLotDocument();
+    const std::string input = LotDocument().string();
+    const auto folder = LotDocument().parent_path();
+    const std::string output = (folder / "orv-bench-lots.csv").string();
+    const std::string imr = (folder / "orv-bench-imr.csv").string();
+    for (auto _ : state) {
+        const int status = RunOrvCalc({"lot", input.c_str(), output.c_str(), "--u-moment", "0.3%",
+                                       "--plan", "8,1", "--imr", imr.c_str()});
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("orv-calc lot failed");
+    }
+}
+BENCHMARK(BM_LotOf300LotsProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CheckRulesOf300LotsProcess(benchmark::State& state)
+{
+    const std::string input = LotDocument().string();
+    const std::string output = (LotDocument().parent_path() / "orv-bench-lots-check.csv").string();
+    for (auto _ : state) {
+        const int status = RunOrvCalc(
+            {"check", input.c_str(), output.c_str(), "--u-moment", "0.3%", "--rules"});
+        if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3))
+            state.SkipWithError("orv-calc check failed");
+    }
+}
+BENCHMARK(BM_CheckRulesOf300LotsProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_CheckReadingsOfTenSetUpDocumentProcess(benchmark::State& state)
 {
     CheckTenSetUps(state, false);

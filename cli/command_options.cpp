@@ -26,9 +26,10 @@ constexpr unsigned kPlot = 4;
 constexpr unsigned kNominal = 8;
 constexpr unsigned kLot = 16;
 constexpr unsigned kFit = 32;
+constexpr unsigned kChart = 64;
 constexpr std::pair<unsigned, std::string_view> kCommandNames[] = {
-    {kCheck, "check"}, {kReport, "report"}, {kPlot, "plot"},
-    {kNominal, "nominal"}, {kLot, "lot"},       {kFit, "fit"}};
+    {kCheck, "check"},     {kReport, "report"}, {kPlot, "plot"}, {kNominal, "nominal"},
+    {kLot, "lot"},         {kFit, "fit"},       {kChart, "chart"}};
 
 // What any option of either command asks for.
 struct Options {
@@ -52,6 +53,8 @@ struct Options {
     std::optional<double> limit;
     std::optional<SamplingPlan> plan;
     std::string imrOutput;
+    std::string kind;
+    std::optional<std::string> lot;
 };
 
 // Sets what an option asks for in `options`, from its value where it takes
@@ -189,6 +192,20 @@ std::string ReadImrOutput(const std::string&, const std::string& text, Options& 
     return {};
 }
 
+std::string ReadKind(const std::string& option, const std::string& text, Options& options)
+{
+    if (text != "imr" && text != "histogram" && text != "qq")
+        return option + ": \"" + text + "\" is not a chart: imr, histogram or qq";
+    options.kind = text;
+    return {};
+}
+
+std::string ReadLotName(const std::string&, const std::string& text, Options& options)
+{
+    options.lot = text;
+    return {};
+}
+
 std::string ReadUnit(const std::string& option, const std::string& text, Options& options)
 {
     const std::optional<MomentUnit> unit = ParseMomentUnit(text);
@@ -213,8 +230,10 @@ std::string ReadConvention(const std::string& option, const std::string& text, O
 }
 
 constexpr Option kOptions[] = {
-    {"--u-mass", kCheck | kReport | kPlot | kLot | kFit, true, ReadUncertainty<&InputUncertainties::mass>},
-    {"--u-cm", kCheck | kReport | kPlot | kLot | kFit, true, ReadUncertainty<&InputUncertainties::centre>},
+    {"--u-mass", kCheck | kReport | kPlot | kLot | kFit | kChart, true,
+     ReadUncertainty<&InputUncertainties::mass>},
+    {"--u-cm", kCheck | kReport | kPlot | kLot | kFit | kChart, true,
+     ReadUncertainty<&InputUncertainties::centre>},
     {"--u-moment", kCheck | kReport | kPlot | kLot | kFit, true,
      ReadUncertainty<&InputUncertainties::reading>},
     {"--u-volume", kCheck | kReport | kPlot | kLot | kFit, true,
@@ -229,19 +248,22 @@ constexpr Option kOptions[] = {
     {"--fit", kCheck, false, Set<&Options::withFit>},
     {"--units", kCheck | kReport | kPlot | kFit, true, ReadUnit},
     {"--only", kReport, true, ReadRow},
-    {"--frame", kCheck | kReport | kPlot | kLot, true, ReadFrame},
+    {"--frame", kCheck | kReport | kPlot | kLot | kChart, true, ReadFrame},
     {"--x", kPlot, true, ReadQuantity<&Options::xQuantity>},
     {"--y", kPlot, true, ReadQuantity<&Options::yQuantity>},
     {"--club-no", kNominal, true, ReadClubNo},
     {"--convention", kNominal, true, ReadConvention},
     {"--decision", kCheck | kReport | kLot, true, ReadDecision},
-    {"--quantity", kLot, true, ReadQuantity<&Options::quantity>},
-    {"--limit", kLot, true, ReadLimit},
+    {"--quantity", kLot | kChart, true, ReadQuantity<&Options::quantity>},
+    {"--limit", kLot | kChart, true, ReadLimit},
+    {"--kind", kChart, true, ReadKind},
+    {"--lot", kChart, true, ReadLotName},
     {"--plan", kLot, true, ReadPlan},
     {"--imr", kLot, true, ReadImrOutput},
 };
 
-// "check", "report", "plot", "nominal", "lot", "fit", or several joined by " and ".
+// "check", "report", "plot", "nominal", "lot", "fit", "chart", or several joined by
+// " and ".
 std::string NamesOf(unsigned commands)
 {
     std::string names;
@@ -408,6 +430,36 @@ FitArguments ReadFitArguments(std::span<const std::string> arguments)
     return {FitCommand{read.files[0], read.files.size() == 2 ? read.files[1] : std::string(),
                        read.options.uncertainties, read.options.unit},
             {}};
+}
+
+ChartArguments ReadChartArguments(std::span<const std::string> arguments)
+{
+    const Arguments read = ReadArguments(kChart, arguments);
+    if (!read.problem.empty())
+        return {std::nullopt, read.problem};
+    if (read.files.size() != 2)
+        return {};
+    if (read.options.kind.empty())
+        return {std::nullopt, "--kind names the chart: imr, histogram or qq"};
+    const std::string& output = read.files[1];
+    const std::optional<PictureFormat> format = PictureFormatOf(output);
+    if (!format)
+        return {std::nullopt,
+                output + ": the picture's format is told by its name: .svg, .png or .pdf"};
+    ChartCommand chart;
+    chart.input = read.files[0];
+    chart.output = OutputPath(output);
+    chart.format = *format;
+    chart.kind = read.options.kind;
+    if (!read.options.quantity.empty())
+        chart.quantity = read.options.quantity;
+    chart.limit = read.options.limit;
+    if (!chart.limit)
+        chart.limit = UpperLimitOf(HeadQuantities()[*FindHeadQuantity(chart.quantity)]);
+    chart.lot = read.options.lot;
+    chart.uncertainties = read.options.uncertainties;
+    chart.frame = read.options.frame;
+    return {chart, {}};
 }
 
 std::optional<PictureFormat> PictureFormatOf(const std::string& name)

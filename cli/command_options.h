@@ -1,4 +1,4 @@
-// The options of orv-calc's check, report, plot, nominal, lot and fit
+// The options of orv-calc's check, report, plot, nominal, lot, fit and chart
 // commands, read from one table: the --u-... uncertainties they take and the
 // options each has of its own, so that all name a wrong option or value in
 // the same words.
@@ -76,6 +76,19 @@ struct FitCommand {
     MomentUnit unit = MomentUnit::KgCm2;
 };
 
+// What `chart` is asked for.
+struct ChartCommand {
+    std::string input;
+    std::string output;
+    PictureFormat format = PictureFormat::Svg;
+    std::string kind;                 // imr, histogram or qq
+    std::string quantity = "IzcAt60"; // a name of HeadQuantities()
+    std::optional<double> limit;      // --limit, else the rules' on the quantity; none: no line
+    std::optional<std::string> lot;   // --lot; else the document's first lot
+    InputUncertainties uncertainties;
+    std::optional<MeasuringFrame> frame; // --frame; else the document's
+};
+
 // A command's request from its arguments (after the command's word), or
 // nothing when they are not of its form; then `problem` names, where it
 // can, the option or value that is wrong ("--u-mass: "abc" is not a
@@ -91,6 +104,7 @@ using PlotArguments = CommandArguments<PlotCommand>;
 using NominalArguments = CommandArguments<NominalCommand>;
 using LotArguments = CommandArguments<LotCommand>;
 using FitArguments = CommandArguments<FitCommand>;
+using ChartArguments = CommandArguments<ChartCommand>;
 
 // An output file as named on the command line: "-" is standard output, as
 // for every shell tool, written to as /dev/stdout is.
@@ -107,6 +121,7 @@ using FitArguments = CommandArguments<FitCommand>;
 // A quantity without a limit of the rules and no --limit is named
 // ("--quantity Mass: the rules set no limit on it; give --limit").
 [[nodiscard]] LotArguments ReadLotArguments(std::span<const std::string> arguments);
+[[nodiscard]] ChartArguments ReadChartArguments(std::span<const std::string> arguments);
 // The format a picture's file name ends in (".svg", ".PNG"); nothing for
 // any other name.
 [[nodiscard]] std::optional<PictureFormat> PictureFormatOf(const std::string& name);
@@ -130,6 +145,11 @@ inline constexpr const char* kReportUsage =
     "       [--only ROW] [--frame lie-0|entered-lie|fixed-lie=DEG]\n"
     "       [--units g-cm2|kg-cm2|kg-m2|oz-in2|lb-in2]\n"
     "       [--decision zones|simple|guard-band|probability=P]\n";
+
+// chart's usage.
+inline constexpr const char* kChartUsage =
+    "Usage: orv-calc chart IN.orv OUT.svg|OUT.png|OUT.pdf --kind imr|histogram|qq\n"
+    "       [--quantity Q] [--lot L] [--limit V] [--u-...] [--frame ...]\n";
 
 // plot's usage.
 inline constexpr const char* kPlotUsage =

@@ -79,6 +79,11 @@ constexpr const char* kUsage =
     "                              every head a point at two quantities (any numeric\n"
     "                              column of export or check), with bars of twice\n"
     "                              its uncertainty and the driver rule's limit\n"
+    "  chart IN.orv OUT.svg|OUT.png|OUT.pdf --kind imr|histogram|qq [--quantity Q]\n"
+    "        [--lot L] [--limit V] [--u-...] [--frame ...]\n"
+    "                              a lot's I-MR chart with its broken rules marked,\n"
+    "                              its histogram with the limit and the fitted normal\n"
+    "                              curve, or its normal Q-Q plot\n"
     "  readings IN.orv READINGS.csv OUT.orvw\n"
     "                              put a session's readings (CSV of ClubNo,Quantity,\n"
     "                              Kind,Value; Kind head or tare) into the heads: each\n"
@@ -811,6 +816,8 @@ ExitStatus RunOrvCalc(std::span<const std::string> arguments, std::ostream& out,
         return RunArchive(rest, out, err);
     if (command == "plot")
         return Painting(rest, err, ReadPlotArguments, kPlotUsage, RunPlotProgram);
+    if (command == "chart")
+        return Painting(rest, err, ReadChartArguments, kChartUsage, RunChartProgram);
     if (command == "lot")
         return LotCommandRun(rest, out, err);
     if (command == "plan")

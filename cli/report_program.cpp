@@ -220,4 +220,9 @@ ExitStatus RunPlotProgram(std::span<const std::string> arguments, std::ostream& 
     return RunCommandProgram("plot", arguments, err);
 }
 
+ExitStatus RunChartProgram(std::span<const std::string> arguments, std::ostream& err)
+{
+    return RunCommandProgram("chart", arguments, err);
+}
+
 } // namespace orv::cli

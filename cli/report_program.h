@@ -34,5 +34,7 @@ void EndWithOrvCalc();
                                           std::ostream& err);
 // Runs orv-calc-plot with plot's arguments likewise.
 [[nodiscard]] ExitStatus RunPlotProgram(std::span<const std::string> arguments, std::ostream& err);
+// Runs orv-calc-chart with chart's arguments likewise.
+[[nodiscard]] ExitStatus RunChartProgram(std::span<const std::string> arguments, std::ostream& err);
 
 } // namespace orv::cli

@@ -227,4 +227,21 @@ ImrChart ImrChartOf(std::span<const double> values)
     return chart;
 }
 
+std::vector<double> NormalScores(std::size_t n)
+{
+    std::vector<double> scores(n);
+    const auto count = static_cast<double>(n);
+    for (std::size_t i = 0; i < n; ++i)
+        scores[i] = boost::math::quantile(StandardNormal(),
+                                          (static_cast<double>(i + 1) - 0.375) / (count + 0.25));
+    return scores;
+}
+
+double NormalDensity(double x, double mean, double sd)
+{
+    if (!(sd > 0) || !std::isfinite(mean) || !std::isfinite(x))
+        return kNone;
+    return boost::math::pdf(StandardNormal(), (x - mean) / sd) / sd;
+}
+
 } // namespace orv

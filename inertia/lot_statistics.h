@@ -118,4 +118,10 @@ struct ImrChart {
 // rule is judged.
 [[nodiscard]] ImrChart ImrChartOf(std::span<const double> values);
 
+// The pictures' normal curves: Blom's normal scores of a sample of n,
+// Phi^-1((i - 0.375) / (n + 0.25)) for i = 1 .. n, the Q-Q plot's
+// abscissae; and the normal density at x.
+[[nodiscard]] std::vector<double> NormalScores(std::size_t n);
+[[nodiscard]] double NormalDensity(double x, double mean, double sd);
+
 } // namespace orv

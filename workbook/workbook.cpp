@@ -1388,6 +1388,15 @@ void WriteLots(sqlite3* database, const WorkbookExtras& extras)
         const HeadLot& lot = extras.Lots[slot];
         if (lot.Empty())
             continue;
+        // What the reader would refuse is never written.
+        if (!LotNameFits(lot.lot)
+            || (!lot.measuredAt.empty() && !MeasuredAtSeconds(lot.measuredAt)))
+            throw WorkbookError(WorkbookError::Kind::TextNotStorable,
+                                "row " + std::to_string(slot) + ": the lot \"" + lot.lot
+                                    + "\" or its time of measurement \"" + lot.measuredAt
+                                    + "\" cannot be stored: a lot has at most "
+                                    + std::to_string(kMaxLotCharacters)
+                                    + " characters, a time is one of ISO 8601");
         sqlite3_bind_int64(insert.get(), 1, static_cast<sqlite3_int64>(slot));
         int column = 2;
         for (const std::string* text : {&lot.lot, &lot.serial, &lot.measuredAt})

@@ -255,5 +255,18 @@ TEST(ImrChart, MarksAPointThatRunsAway)
               1);
 }
 
+TEST(NormalCurves, BlomScoresAndTheDensity)
+{
+    // n = 3: Phi^-1(0.625 / 3.25), Phi^-1(0.5), Phi^-1(2.625 / 3.25).
+    const std::vector<double> scores = NormalScores(3);
+    ASSERT_EQ(scores.size(), 3U);
+    EXPECT_NEAR(scores[0], -0.8694238, 1e-6);
+    EXPECT_EQ(scores[1], 0);
+    EXPECT_NEAR(scores[2], 0.8694238, 1e-6);
+    EXPECT_NEAR(NormalDensity(5.8, 5.8, 0.1), 3.989422804014327, 1e-12);
+    EXPECT_NEAR(NormalDensity(6.0, 5.8, 0.1), 0.5399096651318806, 1e-12);
+    EXPECT_TRUE(std::isnan(NormalDensity(6.0, 5.8, 0)));
+}
+
 } // namespace
 } // namespace orv

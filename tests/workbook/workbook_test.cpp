@@ -1065,6 +1065,22 @@ TEST(Workbook, KeepsTheHeadsLotsAndTheDecisionRule)
     EXPECT_EQ(read.Extras.Lots, extras.Lots);
     EXPECT_EQ(read.Extras.Decision, extras.Decision);
     EXPECT_EQ(CountsText(WorkbookOnlyData(read.Extras)), "2 lots, 1 decision rule");
+
+    // What the reader would refuse is not saved, and the file stays.
+    const std::string before = ReadWholeFile(path);
+    for (const HeadLot& bad :
+         {HeadLot{std::string(65, 'x'), "", ""}, HeadLot{"L", "", "2024-02-30"}}) {
+        WorkbookExtras spoiled = extras;
+        spoiled.Lots[2] = bad;
+        try {
+            SaveWorkbook(path, Heads(5), spoiled);
+            ADD_FAILURE() << "saved " << bad.lot << " " << bad.measuredAt;
+        } catch (const WorkbookError& error) {
+            EXPECT_EQ(error.kind(), WorkbookError::Kind::TextNotStorable);
+            EXPECT_TRUE(std::string(error.what()).starts_with("row 2: the lot")) << error.what();
+        }
+        EXPECT_EQ(ReadWholeFile(path), before);
+    }
 }
 
 // A workbook from before lots opens with none and no decision rule, and

@@ -16,14 +16,15 @@ namespace {
 constexpr double kFontPoints = 9;
 constexpr int kSvgDpi = 96;
 
-template <typename Device> void PaintOn(Device& device, const PlotScene& scene, QRectF picture)
+template <typename Device>
+void PaintOn(Device& device, const PaintPicture& paint, const QRectF& picture)
 {
     QPainter painter(&device);
     painter.setFont(PlotFont());
-    scene.Paint(painter, picture);
+    paint(painter, picture);
 }
 
-QByteArray SvgBytes(const PlotScene& scene, const QString& title)
+QByteArray SvgBytes(const PaintPicture& scene, const QString& title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -40,7 +41,7 @@ QByteArray SvgBytes(const PlotScene& scene, const QString& title)
     return bytes;
 }
 
-QByteArray PdfBytes(const PlotScene& scene, const QString& title)
+QByteArray PdfBytes(const PaintPicture& scene, const QString& title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -69,6 +70,12 @@ QFont PlotFont()
 
 QImage PlotImage(const PlotScene& scene)
 {
+    return PictureImage(
+        [&scene](QPainter& painter, const QRectF& picture) { scene.Paint(painter, picture); });
+}
+
+QImage PictureImage(const PaintPicture& scene)
+{
     QImage image(static_cast<int>(kPlotWidthInches * kPlotPngDpi),
                  static_cast<int>(kPlotHeightInches * kPlotPngDpi), QImage::Format_RGB32);
     const int dotsPerMetre = static_cast<int>(std::lround(kPlotPngDpi / 0.0254));
@@ -81,6 +88,13 @@ QImage PlotImage(const PlotScene& scene)
 
 QByteArray PlotFileBytes(const PlotScene& scene, PlotFileFormat format, const QString& title)
 {
+    return PictureFileBytes(
+        [&scene](QPainter& painter, const QRectF& picture) { scene.Paint(painter, picture); },
+        format, title);
+}
+
+QByteArray PictureFileBytes(const PaintPicture& scene, PlotFileFormat format, const QString& title)
+{
     switch (format) {
     case PlotFileFormat::Svg:
         return SvgBytes(scene, title);
@@ -92,7 +106,7 @@ QByteArray PlotFileBytes(const PlotScene& scene, PlotFileFormat format, const QS
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    PlotImage(scene).save(&buffer, "PNG");
+    PictureImage(scene).save(&buffer, "PNG");
     return bytes;
 }
 

@@ -1,0 +1,117 @@
+// orv-calc-chart: orv-calc's chart command, in a program of its own so that
+// orv-calc's other commands never load Qt. It draws one lot of a document at
+// one quantity (the I-MR chart, the histogram or the normal Q-Q plot) into
+// an SVG, PNG or PDF, offscreen, which replaces the output whole or not at
+// all; the lots are the same as orv-calc lot's.
+//   orv-calc-chart IN.orv OUT.(svg|png|pdf) --kind imr|histogram|qq [--lot L] ...
+#include "cli/command_options.h"
+#include "cli/judged_document.h"
+#include "cli/lot.h"
+#include "clubs/head_lot.h"
+#include "clubs/whole_file.h"
+#include "inertia/head_quantities.h"
+#include "ui/lot_scene/lot_chart.h"
+#include "ui/plot_scene/plot_files.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+namespace {
+
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "orv-calc: %s\n", qUtf8Printable(message));
+}
+
+int Usage(const std::string& problem)
+{
+    if (!problem.empty())
+        std::fprintf(stderr, "orv-calc: %s\n\n", problem.c_str());
+    std::fputs(orv::cli::kChartUsage, stderr);
+    return 2;
+}
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "orv-calc: %s\n", message.c_str());
+    return 1;
+}
+
+orv::ui::PlotFileFormat FileFormat(orv::cli::PictureFormat format)
+{
+    switch (format) {
+    case orv::cli::PictureFormat::Png:
+        return orv::ui::PlotFileFormat::Png;
+    case orv::cli::PictureFormat::Pdf:
+        return orv::ui::PlotFileFormat::Pdf;
+    case orv::cli::PictureFormat::Svg:
+        break;
+    }
+    return orv::ui::PlotFileFormat::Svg;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    const orv::cli::ChartArguments arguments = orv::cli::ReadChartArguments(words);
+    if (!arguments.request)
+        return Usage(arguments.problem);
+    const orv::cli::ChartCommand& request = *arguments.request;
+
+    auto read = orv::cli::ReadJudgedDocument(request.input, request.frame);
+    if (const auto* problem = std::get_if<std::string>(&read))
+        return Fail(*problem);
+    const orv::cli::JudgedDocument& document = std::get<orv::cli::JudgedDocument>(read);
+    const std::size_t quantity = *orv::FindHeadQuantity(request.quantity);
+    const std::vector<orv::cli::Lot> lots = orv::cli::LotsOf(
+        document, {quantity, request.limit.value_or(0), {}, request.uncertainties});
+    const auto lot = request.lot ? std::ranges::find(lots, *request.lot, &orv::cli::Lot::name)
+                                 : lots.begin();
+    if (lot == lots.end())
+        return Fail(request.lot ? "--lot \"" + *request.lot + "\": " + request.input
+                                      + " has no head of that lot"
+                                : request.input + " has no heads");
+
+    orv::RemoveNewFilesOnSignals();
+    std::optional<orv::WholeFileWriter> file;
+    try {
+        file.emplace(request.output);
+    } catch (const std::system_error& error) {
+        return Fail(error.what());
+    }
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietQt);
+    QGuiApplication app(argc, argv);
+    const orv::HeadQuantity& named = orv::HeadQuantities()[quantity];
+    const orv::ui::LotChartData data{
+        QStringLiteral("Lot %1: %2")
+            .arg(QString::fromStdString(orv::LotWords(lot->name)),
+                 QString::fromUtf8(named.name.data(), static_cast<qsizetype>(named.name.size()))),
+        QString::fromStdString(orv::UnitText(named.kind, orv::MomentUnit::KgCm2)),
+        orv::cli::ChartValues(*lot), request.limit};
+    const orv::ui::LotChartKind kind = *orv::ui::ParseLotChartKind(
+        QString::fromStdString(request.kind));
+    const QByteArray bytes = orv::ui::PictureFileBytes(
+        [&](QPainter& painter, const QRectF& picture) {
+            orv::ui::PaintLotChart(painter, picture, kind, data);
+        },
+        FileFormat(request.format), data.title);
+    try {
+        file->Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        file->Commit();
+    } catch (const std::system_error& error) {
+        return Fail(error.what());
+    }
+    return 0;
+}
