@@ -98,7 +98,7 @@ int main(int argc, char** argv)
         QStringLiteral("Lot %1: %2")
             .arg(QString::fromStdString(orv::LotWords(lot->name)),
                  QString::fromUtf8(named.name.data(), static_cast<qsizetype>(named.name.size()))),
-        QString::fromStdString(orv::UnitText(named.kind, orv::MomentUnit::KgCm2)),
+        QString::fromStdString(orv::UnitText(named.kind, orv::DisplayUnits{})),
         orv::cli::ChartValues(*lot), request.limit};
     const orv::ui::LotChartKind kind = *orv::ui::ParseLotChartKind(
         QString::fromStdString(request.kind));

@@ -28,8 +28,8 @@ constexpr unsigned kLot = 16;
 constexpr unsigned kFit = 32;
 constexpr unsigned kChart = 64;
 constexpr std::pair<unsigned, std::string_view> kCommandNames[] = {
-    {kCheck, "check"},     {kReport, "report"}, {kPlot, "plot"}, {kNominal, "nominal"},
-    {kLot, "lot"},         {kFit, "fit"},       {kChart, "chart"}};
+    {kCheck, "check"}, {kReport, "report"}, {kPlot, "plot"},  {kNominal, "nominal"},
+    {kLot, "lot"},     {kFit, "fit"},       {kChart, "chart"}};
 
 // What any option of either command asks for.
 struct Options {

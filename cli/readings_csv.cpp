@@ -146,8 +146,8 @@ std::map<SessionKey, Session> ReadSessions(const Document& document, std::span<c
         (kind == "head" ? session.readings.head : session.readings.tare).push_back(value);
     }
     for (const auto& [key, session] : sessions) {
-        const std::string what =
-            key.second + " of ClubNo " + QuotedField(document.Slots[key.first].Measurements.ClubNo);
+        const std::string what = key.second + " of ClubNo "
+                                 + QuotedField(document.Slots[key.first].Measurements.ClubNo);
         const std::optional<double> taken = ValueTaken(session.readings);
         if (!taken)
             Fail(session.firstLine, what + " has tare readings but no reading of the head");

@@ -490,7 +490,9 @@ TEST_F(ReportTest, AKilledOrvCalcTakesItsReportProgramWithIt)
     ASSERT_EQ(NewFiles(), 1);
     ::kill(pid, SIGKILL);
     ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
-    for (int wait = 0; wait < 1000 && AnyProgramWorksIn(folder.path()); ++wait)
+    // A process on its way out has lost its command line a moment before
+    // its descriptors, the unnamed new file's among them.
+    for (int wait = 0; wait < 1000 && (AnyProgramWorksIn(folder.path()) || NewFiles() > 0); ++wait)
         ::usleep(10'000);
     EXPECT_FALSE(AnyProgramWorksIn(folder.path()));
     EXPECT_EQ(NewFiles(), 0);

@@ -186,6 +186,31 @@ TEST_F(WorkbookMenuTest, HeadTypesFollowTheirHeadsAndTheTipsSayThem)
     EXPECT_TRUE(tip(0).contains(QStringLiteral("not subject"))) << tip(0).toStdString();
 }
 
+// A head's lot, serial and time of measurement stay with it through Delete
+// and its Undo, and are saved with it, not with the slot it left.
+TEST_F(WorkbookMenuTest, LotsFollowTheirHeadsIntoTheWorkbook)
+{
+    WorkbookExtras extras;
+    extras.Lots = {HeadLot{}, HeadLot{"L-1", "S-A", "2024-03-10T08:00:00Z"},
+                   HeadLot{"L-2", "S-B", "2024-03-11T09:30:00Z"}};
+    OpenWorkbook("lots.orvw", extras);
+    const auto savedLots = [&] {
+        dialogs.answers.push_back(MessageAnswer::Yes);
+        window->mnuSave_Click();
+        return ReadWorkbook(folder.path() / "lots.orvw").Extras.Lots;
+    };
+    auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
+    grid.SelectBlock(0, 1, ui::kGridColumns, 1);
+    Click("Command3");
+    EXPECT_EQ(NameColumn(), (QStringList{"B"}));
+    const std::vector<HeadLot> afterDelete = savedLots();
+    ASSERT_GE(afterDelete.size(), 2u);
+    EXPECT_EQ(afterDelete[1], extras.Lots[2]);
+    window->mnuUndo_Click();
+    EXPECT_EQ(NameColumn(), (QStringList{"A", "B"}));
+    EXPECT_EQ(savedLots(), extras.Lots);
+}
+
 // Head, Measuring Frame sets the document's frame, which the tips judge in
 // and the workbook keeps, and is remembered for new documents.
 TEST_F(WorkbookMenuTest, TheFrameDialogSetsTheDocumentsFrame)

@@ -354,6 +354,7 @@ void ClubTable::Remove(int slot)
     EraseTypes(slot, 1);
     EraseNominals(slot, 1);
     EraseReadings(slot, 1);
+    EraseSlots(m_lots, slot, 1);
     endRemoveRows();
 }
 
@@ -369,6 +370,7 @@ void ClubTable::Insert(int slot, ClubRecord record, HeadType type,
     InsertType(slot, type);
     InsertNominal(slot, std::move(nominal));
     InsertReadings(slot, {});
+    InsertSlot(m_lots, slot, HeadLot{}, HeadLot{});
     endInsertRows();
 }
 
@@ -422,6 +424,7 @@ void ClubTable::RemoveSlots(const std::vector<int>& slots)
         EraseTypes(run->first, run->second);
         EraseNominals(run->first, run->second);
         EraseReadings(run->first, static_cast<std::size_t>(run->second));
+        EraseSlots(m_lots, run->first, static_cast<std::size_t>(run->second));
         if (announceRuns)
             endRemoveRows();
     }
@@ -432,11 +435,13 @@ void ClubTable::RemoveSlots(const std::vector<int>& slots)
 void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records,
                             const std::vector<HeadType>& types,
                             const std::vector<std::optional<HeadNominal>>& nominals,
-                            const std::vector<HeadReadings>& readings)
+                            const std::vector<HeadReadings>& readings,
+                            const std::vector<HeadLot>& lots)
 {
     if (slots.size() != records.size() || (!types.empty() && types.size() != records.size())
         || (!nominals.empty() && nominals.size() != records.size())
-        || (!readings.empty() && readings.size() != records.size()))
+        || (!readings.empty() && readings.size() != records.size())
+        || (!lots.empty() && lots.size() != records.size()))
         throw std::invalid_argument("A slot for every club to insert");
     if (records.size() > static_cast<std::size_t>(kMaxClubs - m_clubs.HighestIndex()))
         throw ClubListFull();
@@ -456,6 +461,7 @@ void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecor
             if (!nominals.empty())
                 InsertNominal(first + i, nominals[record]);
             InsertReadings(first + i, readings.empty() ? HeadReadings{} : readings[record]);
+            InsertSlot(m_lots, first + i, lots.empty() ? HeadLot{} : lots[record], HeadLot{});
         }
         endInsertRows();
     }
@@ -485,6 +491,7 @@ void ClubTable::ResetList()
     m_types.clear();
     m_nominals.clear();
     m_readings.clear();
+    m_lots.clear();
     if (rows == 0) {
         m_clubs.Reset();
         return;
@@ -533,6 +540,14 @@ void ClubTable::SetReadings(std::vector<HeadReadings> readings)
     m_readings = std::move(readings);
     m_notes.Forget();
     AnnounceNotes();
+}
+
+const HeadLot& ClubTable::LotAt(int slot) const
+{
+    static const HeadLot kNone;
+    return slot >= 0 && static_cast<std::size_t>(slot) < m_lots.size()
+               ? m_lots[static_cast<std::size_t>(slot)]
+               : kNone;
 }
 
 const HeadReadings& ClubTable::ReadingsAt(int slot) const

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_lot.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "inertia/uncertainty.h"
@@ -73,7 +74,8 @@ public:
     void InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records,
                      const std::vector<HeadType>& types = {},
                      const std::vector<std::optional<HeadNominal>>& nominals = {},
-                     const std::vector<HeadReadings>& readings = {});
+                     const std::vector<HeadReadings>& readings = {},
+                     const std::vector<HeadLot>& lots = {});
     // Slot 0, which no row shows.
     void StoreSpare(const ClubRecord& record);
     // One empty slot 0 and no clubs.
@@ -116,6 +118,12 @@ public:
     [[nodiscard]] const HeadReadings& ReadingsAt(int slot) const;
     void SetReadingsAt(int slot, HeadReadings readings);
 
+    // The heads' lots, serial numbers and times of measurement by slot,
+    // which follow the rows as the types do; a slot beyond them has none.
+    void SetLots(std::vector<HeadLot> lots) { m_lots = std::move(lots); }
+    [[nodiscard]] const std::vector<HeadLot>& Lots() const { return m_lots; }
+    [[nodiscard]] const HeadLot& LotAt(int slot) const;
+
 Q_SIGNALS:
     // The nominal of the club in `slot` was set or cleared.
     void NominalChanged(int slot);
@@ -137,6 +145,7 @@ private:
     std::vector<HeadType> m_types;                      // by slot; beyond them unspecified
     std::vector<std::optional<HeadNominal>> m_nominals; // by slot; beyond them none
     std::vector<HeadReadings> m_readings;               // by slot; beyond them none
+    std::vector<HeadLot> m_lots;                        // by slot; beyond them none
     MeasuringFrame m_frame;
     mutable FindingsMemo m_notes;
 };

@@ -324,6 +324,7 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
                         std::exchange(m_workbookExtras.HeadTypes, {}));
     m_table->SetNominals(std::exchange(m_workbookExtras.Nominals, {}));
     m_table->SetReadings(std::exchange(m_workbookExtras.Readings, {}));
+    m_table->SetLots(std::exchange(m_workbookExtras.Lots, {}));
     if (m_head != nullptr) {
         m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
         m_head->SetReadings(m_table->AllReadings());
@@ -460,6 +461,7 @@ QString frmMain::ClubDataFileDrops() const
     extras.HeadTypes = m_table->HeadTypes();
     extras.Nominals = m_table->Nominals();
     extras.Readings = m_table->AllReadings();
+    extras.Lots = m_table->Lots();
     // The instrument's uncertainties stay in the settings, whatever file
     // the document goes to.
     extras.Uncertainties.reset();
@@ -472,6 +474,7 @@ bool frmMain::WriteFile(const QString& path, DocumentFormat format)
     m_workbookExtras.HeadTypes = m_table->HeadTypes();
     m_workbookExtras.Nominals = m_table->Nominals();
     m_workbookExtras.Readings = m_table->AllReadings();
+    m_workbookExtras.Lots = m_table->Lots();
     // The uncertainties the document is judged with as it is saved.
     m_workbookExtras.Uncertainties = AsStored(m_instrument->Values());
     try {

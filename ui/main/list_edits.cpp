@@ -46,6 +46,7 @@ DeleteClubs::DeleteClubs(ListEditTarget& target, std::vector<int> slots)
         m_types.push_back(target.Table().TypeAt(slot));
         m_nominals.push_back(target.Table().NominalAt(slot));
         m_readings.push_back(target.Table().ReadingsAt(slot));
+        m_lots.push_back(target.Table().LotAt(slot));
     }
 }
 
@@ -66,7 +67,7 @@ void DeleteClubs::undo()
     ClubTable& table = m_target.Table();
     if (m_every)
         table.StoreSpare(m_spare);
-    table.InsertSlots(m_slots, m_clubs, m_types, m_nominals, m_readings);
+    table.InsertSlots(m_slots, m_clubs, m_types, m_nominals, m_readings, m_lots);
     m_target.ShowListAt(m_slots.front(), true);
 }
 

@@ -48,6 +48,7 @@ private:
     std::vector<HeadType> m_types; // the clubs' types, which come back with them
     std::vector<std::optional<HeadNominal>> m_nominals; // their nominals
     std::vector<HeadReadings> m_readings;               // and their readings
+    std::vector<HeadLot> m_lots;                        // and their lots
     ClubRecord m_spare;                                 // slot 0, which deleting every club resets
     bool m_every = false;
 };
