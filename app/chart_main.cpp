@@ -7,6 +7,7 @@
 #include "cli/command_options.h"
 #include "cli/judged_document.h"
 #include "cli/lot.h"
+#include "cli/report_program.h"
 #include "clubs/head_lot.h"
 #include "clubs/whole_file.h"
 #include "inertia/head_quantities.h"
@@ -62,6 +63,7 @@ orv::ui::PlotFileFormat FileFormat(orv::cli::PictureFormat format)
 
 int main(int argc, char** argv)
 {
+    orv::cli::EndWithOrvCalc();
     const std::vector<std::string> words(argv + 1, argv + argc);
     const orv::cli::ChartArguments arguments = orv::cli::ReadChartArguments(words);
     if (!arguments.request)

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <utility>
 
 namespace orv::cli {
 namespace {
@@ -114,6 +115,26 @@ TEST_F(ChartTest, WrongArgumentsAreNamedAndNothingIsWritten)
         EXPECT_EQ(run.status, c.status) << c.said;
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(Path("c.svg")));
+    }
+}
+
+// Each painting program started after its orv-calc has gone (another
+// process is its parent now) ends at once and writes nothing: no orphan
+// writes its output later.
+TEST_F(ChartTest, APaintingProgramWhoseOrvCalcIsGoneWritesNothing)
+{
+    const std::filesystem::path programs = std::filesystem::path(ORV_CALC_PATH).parent_path();
+    const std::pair<const char*, std::vector<std::string>> runs[] = {
+        {"orv-calc-chart", {Path("lots.orvw"), Path("out.svg"), "--kind", "imr"}},
+        {"orv-calc-plot", {Path("lots.orvw"), Path("out.svg"), "--x", "Mass", "--y", "IzcAt60"}},
+        {"orv-calc-report", {Path("lots.orvw"), Path("out.pdf")}},
+    };
+    for (const auto& [program, arguments] : runs) {
+        const testing::ProgramRun run = RunProgram((programs / program).string(), arguments,
+                                                   {"ORV_CALC_PARENT=1"});
+        EXPECT_EQ(run.status, 1) << program << ": " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(Path("out.svg"))) << program;
+        EXPECT_FALSE(std::filesystem::exists(Path("out.pdf"))) << program;
     }
 }
 
