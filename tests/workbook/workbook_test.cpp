@@ -1091,7 +1091,7 @@ TEST(Workbook, AWorkbookFromBeforeLotsOpensWithoutThem)
     const std::filesystem::path path = folder.path() / "old.orvw";
     SaveWorkbook(path, Heads(3), SomeExtras());
     ChangeWithSqlite(path,
-                     "DROP TABLE head_lots; DROP TABLE decision_rule; PRAGMA user_version = 5");
+                     "DROP TABLE head_lots; DROP TABLE decision_rule; PRAGMA user_version = 6");
     Workbook read = ReadWorkbook(path);
     EXPECT_TRUE(read.Extras.Lots.empty());
     EXPECT_TRUE(read.Extras.Decision.empty());
