@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                "1,a,1,1,1,1,1,1,1,1,1,1,1,1,2\r\n",
                "line 1, column Mass: the column is given twice, as columns 3 and 15"},
         // A NUL neither cuts the message short nor goes into it as it is.
-        BadCsv{"NulInAField", kHeader + std::string("1,a,20\0kg,1,1,1,1,1,1,1,1,1,1,1\r\n", 35),
+        BadCsv{"NulInAField", kHeader + std::string("1,a,20\0kg,1,1,1,1,1,1,1,1,1,1,1\r\n", 33),
                "line 2, column Mass: \"20\\0kg\" is not a number"},
         // A huge field is quoted by its first characters and its length.
         BadCsv{"HugeField",
