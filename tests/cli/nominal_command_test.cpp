@@ -357,7 +357,8 @@ TEST_F(NominalReportCommand, AReportsLsAreProductsOfInertiaAndTheHeadKeepsItsTol
     // off-diagonal ones turn.
     const Outcome tensorRead = FromReport(kCadReport, {"--club-no", "2", "--convention", "tensor"});
     ASSERT_EQ(tensorRead.status, 0) << tensorRead.err;
-    const HeadNominal& asTensor = *NominalAt(ReadDocument(Path("out.orvw")).Extras, 2);
+    const Document tensorDocument = ReadDocument(Path("out.orvw"));
+    const HeadNominal& asTensor = *NominalAt(tensorDocument.Extras, 2);
     EXPECT_NEAR(asTensor.Tensor[3], 0.1, 1e-12);
     EXPECT_NEAR(asTensor.Tensor[4], -0.2, 1e-12);
     EXPECT_NEAR(asTensor.Tensor[5], -0.05, 1e-12);
