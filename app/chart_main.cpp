@@ -4,6 +4,7 @@
 // an SVG, PNG or PDF, offscreen, which replaces the output whole or not at
 // all; the lots are the same as orv-calc lot's.
 //   orv-calc-chart IN.orv OUT.(svg|png|pdf) --kind imr|histogram|qq [--lot L] ...
+#include "app/picture_program.h"
 #include "cli/command_options.h"
 #include "cli/judged_document.h"
 #include "cli/lot.h"
@@ -24,42 +25,9 @@
 #include <variant>
 #include <vector>
 
-namespace {
-
-void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtFatalMsg)
-        std::fprintf(stderr, "orv-calc: %s\n", qUtf8Printable(message));
-}
-
-int Usage(const std::string& problem)
-{
-    if (!problem.empty())
-        std::fprintf(stderr, "orv-calc: %s\n\n", problem.c_str());
-    std::fputs(orv::cli::kChartUsage, stderr);
-    return 2;
-}
-
-int Fail(const std::string& message)
-{
-    std::fprintf(stderr, "orv-calc: %s\n", message.c_str());
-    return 1;
-}
-
-orv::ui::PlotFileFormat FileFormat(orv::cli::PictureFormat format)
-{
-    switch (format) {
-    case orv::cli::PictureFormat::Png:
-        return orv::ui::PlotFileFormat::Png;
-    case orv::cli::PictureFormat::Pdf:
-        return orv::ui::PlotFileFormat::Pdf;
-    case orv::cli::PictureFormat::Svg:
-        break;
-    }
-    return orv::ui::PlotFileFormat::Svg;
-}
-
-} // namespace
+using orv::app::Fail;
+using orv::app::FileFormat;
+using orv::app::QuietQt;
 
 int main(int argc, char** argv)
 {
@@ -67,7 +35,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> words(argv + 1, argv + argc);
     const orv::cli::ChartArguments arguments = orv::cli::ReadChartArguments(words);
     if (!arguments.request)
-        return Usage(arguments.problem);
+        return orv::app::Usage(arguments.problem, orv::cli::kChartUsage);
     const orv::cli::ChartCommand& request = *arguments.request;
 
     auto read = orv::cli::ReadJudgedDocument(request.input, request.frame);

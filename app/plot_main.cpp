@@ -6,6 +6,7 @@
 // opened before Qt starts, so that a descriptor it names is the one handed
 // over, not one of Qt's.
 //   orv-calc-plot IN.orv OUT.(svg|png|pdf) --x QUANTITY --y QUANTITY [--u-...]
+#include "app/picture_program.h"
 #include "cli/command_options.h"
 #include "cli/judged_document.h"
 #include "cli/report_program.h"
@@ -24,44 +25,9 @@
 #include <variant>
 #include <vector>
 
-namespace {
-
-// Qt's own lines (a missing XDG_RUNTIME_DIR) say nothing a plot's reader
-// can act on; only a fatal one is passed on.
-void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtFatalMsg)
-        std::fprintf(stderr, "orv-calc: %s\n", qUtf8Printable(message));
-}
-
-int Usage(const std::string& problem)
-{
-    if (!problem.empty())
-        std::fprintf(stderr, "orv-calc: %s\n\n", problem.c_str());
-    std::fputs(orv::cli::kPlotUsage, stderr);
-    return 2;
-}
-
-int Fail(const std::string& message)
-{
-    std::fprintf(stderr, "orv-calc: %s\n", message.c_str());
-    return 1;
-}
-
-orv::ui::PlotFileFormat FileFormat(orv::cli::PictureFormat format)
-{
-    switch (format) {
-    case orv::cli::PictureFormat::Png:
-        return orv::ui::PlotFileFormat::Png;
-    case orv::cli::PictureFormat::Pdf:
-        return orv::ui::PlotFileFormat::Pdf;
-    case orv::cli::PictureFormat::Svg:
-        break;
-    }
-    return orv::ui::PlotFileFormat::Svg;
-}
-
-} // namespace
+using orv::app::Fail;
+using orv::app::FileFormat;
+using orv::app::QuietQt;
 
 int main(int argc, char** argv)
 {
@@ -69,7 +35,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> words(argv + 1, argv + argc);
     const orv::cli::PlotArguments arguments = orv::cli::ReadPlotArguments(words);
     if (!arguments.request)
-        return Usage(arguments.problem);
+        return orv::app::Usage(arguments.problem, orv::cli::kPlotUsage);
     const orv::cli::PlotCommand& request = *arguments.request;
 
     auto read = orv::cli::ReadJudgedDocument(request.input, request.frame);
