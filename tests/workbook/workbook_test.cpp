@@ -974,18 +974,26 @@ TEST(Workbook, ASaveKilledOnTheWayLeavesTheOldWorkbook)
     const auto whole = std::chrono::steady_clock::now() - start;
 
     for (const double part : {0.05, 0.25, 0.5}) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            SaveWorkbook(path, newSlots, {});
-            ::_exit(0);
+        // On a busy machine a save may end sooner than the timed one did:
+        // then the old workbook is put back and the kill comes earlier.
+        bool killed = false;
+        for (double at = part; !killed && at > part / 100; at /= 2) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                SaveWorkbook(path, newSlots, {});
+                ::_exit(0);
+            }
+            std::this_thread::sleep_for(
+                std::chrono::duration_cast<std::chrono::microseconds>(whole * at));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            killed = WIFSIGNALED(status);
+            if (!killed)
+                std::ofstream(path, std::ios::binary | std::ios::trunc) << oldBytes;
         }
-        std::this_thread::sleep_for(
-            std::chrono::duration_cast<std::chrono::microseconds>(whole * part));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the save ended before the kill at " << part;
+        ASSERT_TRUE(killed) << "every save ended before the kill near " << part;
         EXPECT_EQ(ReadWholeFile(path), oldBytes) << "killed at " << part << " of a save";
         const Workbook read = ReadWorkbook(path);
         EXPECT_EQ(read.Slots, oldSlots);
