@@ -43,7 +43,7 @@ double ReadValue(std::string_view field, int line)
         value = std::strtod(std::string(text).c_str(), nullptr) == 0
                     ? std::numeric_limits<double>::denorm_min()
                     : std::numeric_limits<double>::infinity();
-    if (const std::optional<std::string> why = WhyReadingTextIsRefused(value))
+    if (const std::optional<std::string> why = WhyReadingIsRefused(value))
         Fail(line, "Value " + QuotedField(field) + " " + *why);
     return value;
 }

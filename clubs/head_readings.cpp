@@ -35,13 +35,6 @@ std::optional<std::string> WhyReadingIsRefused(double value)
         return "is not a finite number";
     if (std::fabs(value) > FLT_MAX)
         return "is beyond the single-precision range";
-    return std::nullopt;
-}
-
-std::optional<std::string> WhyReadingTextIsRefused(double value)
-{
-    if (std::optional<std::string> why = WhyReadingIsRefused(value))
-        return why;
     if (value != 0 && static_cast<float>(value) == 0)
         return "is too close to 0 for single precision, which would store 0";
     return std::nullopt;

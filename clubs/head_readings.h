@@ -30,16 +30,14 @@ inline constexpr std::array<ReadQuantity, kReadQuantities> kAllReadQuantities = 
 // Only a set-up's moment is read with an empty fixture to subtract.
 [[nodiscard]] bool HasTare(ReadQuantity quantity);
 
-// Why a reading cannot be kept: it "is not a finite number", or it "is
+// Why a reading cannot be kept: it "is not a finite number", it "is
 // beyond the single-precision range" (the value taken goes into a club
-// record's single, and the spread of such readings is finite); nothing when
-// it can. The rule of the workbook's reader and writer alike.
+// record's single, and the spread of such readings is finite), or, not 0
+// but held as 0 by a single, it "is too close to 0 for single precision,
+// which would store 0"; nothing when it can. The one rule of every reader
+// (the workbook's, the readings CSV, the readings window, as import reads a
+// club's numbers) and of the workbook's writer.
 [[nodiscard]] std::optional<std::string> WhyReadingIsRefused(double value);
-// The same for a reading given as text, by every reader of text (the
-// readings CSV, the readings window, as import reads a club's numbers): a
-// number that is not 0 but that a single would hold as 0 "is too close to
-// 0 for single precision, which would store 0".
-[[nodiscard]] std::optional<std::string> WhyReadingTextIsRefused(double value);
 
 [[nodiscard]] constexpr std::size_t IndexOf(ReadQuantity quantity)
 {

@@ -4,6 +4,7 @@
 #include "workbook/workbook.h"
 
 #include "clubs/club_file.h"
+#include "clubs/club_list.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 #include "workbook/document_file.h"
@@ -111,7 +112,9 @@ WorkbookExtras SomeExtras()
     extras.Uncertainties = u;
     extras.HeadTypes = {HeadType::Unspecified, HeadType::Putter, HeadType::Wood};
     extras.Readings.resize(3);
-    extras.Readings[1][ReadQuantity::Ixx] = {{3012.5, 3013.25, -0.0}, {12.5, 1e-300}};
+    // 1e-40 is no single's bit pattern, and below a single's normal range:
+    // the double comes back to the bit.
+    extras.Readings[1][ReadQuantity::Ixx] = {{3012.5, 3013.25, -0.0}, {12.5, 1e-40}};
     extras.Readings[1][ReadQuantity::Mass] = {{201.5}, {}};
     extras.Readings[2][ReadQuantity::CMz] = {{-4.25, -4.5, 1.0 / 3}, {}};
     extras.Calibration = CalibrationCheck{1000.5, 0.75, {{1010.25, 1011.0}, {10.0}}};
@@ -135,17 +138,41 @@ std::vector<ClubRecord> Heads(int count)
 // SomeExtras() as they were then.
 const std::filesystem::path kVersion4Workbook = ORV_WORKBOOK_FIXTURES "/version-4.orvw";
 
-// A copy of the version-4 workbook at `path`, to change.
+void ChangeWithSqlite(const std::filesystem::path& path, const std::string& sql);
+
+// The bits of the tare the version-4 workbook was written with, 1e-300,
+// which a single holds as 0 and every reader now refuses, and of the one
+// SomeExtras() holds today.
+constexpr const char* kVersion4TinyTare = "118622047889322841";
+constexpr const char* kTodaysTare = "4008604054463141788";
+
+// A copy of the version-4 workbook at `path`, to change, its one tare too
+// close to 0 replaced by SomeExtras()'s.
 void CopyVersion4Workbook(const std::filesystem::path& path)
 {
     std::filesystem::copy_file(kVersion4Workbook, path,
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(path, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
+    ChangeWithSqlite(path, std::string("UPDATE head_readings SET value = ") + kTodaysTare
+                               + " WHERE value = " + kVersion4TinyTare);
 }
 
 // The club data file's bytes of `slots`: slots with NaN compare by these.
 std::string BytesOf(const std::vector<ClubRecord>& slots) { return EncodeClubData(slots); }
+
+// A club list of the most clubs there can be comes back whole.
+TEST(Workbook, AFullClubListComesBackWhole)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "full.orvw";
+    const std::vector<ClubRecord> slots = Heads(kMaxClubs);
+    SaveWorkbook(path, slots, {});
+    const Workbook read = ReadWorkbook(path);
+    ASSERT_EQ(read.Slots.size(), static_cast<std::size_t>(kMaxClubs) + 1);
+    EXPECT_EQ(BytesOf(read.Slots), BytesOf(slots));
+    EXPECT_EQ(ReadWorkbookAsClubData(path).clubData, BytesOf(slots));
+}
 
 TEST(Workbook, ClubDataFileThroughAWorkbookComesBackByteForByte)
 {
@@ -264,8 +291,6 @@ TEST(Workbook, ItsBytesReadAsTheFileOfThemReads)
     }
 }
 
-void ChangeWithSqlite(const std::filesystem::path& path, const std::string& sql);
-
 // A workbook of version 1, from before head types, still opens: every head
 // is unspecified. Saved again it is of the current version.
 TEST(Workbook, AVersionOneWorkbookOpensWithUnspecifiedHeads)
@@ -289,16 +314,27 @@ TEST(Workbook, AVersionOneWorkbookOpensWithUnspecifiedHeads)
     EXPECT_EQ(ReadWholeFile(path).substr(60, 4), UserVersionBytes(kWorkbookSchemaVersion));
 }
 
-// A workbook of version 3, from before readings, opens with none; saved
-// again with readings, it keeps them.
+// A workbook of version 3, from before readings, opens with none and with
+// its nominals; saved again with readings, it keeps them.
 TEST(Workbook, AWorkbookFromBeforeReadingsOpensWithoutThem)
 {
     TemporaryFolder folder;
     const std::filesystem::path path = folder.path() / "old.orvw";
     CopyVersion4Workbook(path);
     ChangeWithSqlite(path, "DROP TABLE head_readings; DROP TABLE calibration;"
-                           " DROP TABLE calibration_readings; PRAGMA user_version = 3");
+                           " DROP TABLE calibration_readings;"
+                           " INSERT INTO nominals VALUES (2, 198.25, 11.5, -24.125, 3.0625, 2.5,"
+                           " 3.25, 4.5, -0.25, 0, 1, 1.5, 1, NULL, 0, 0.02, 0);"
+                           " PRAGMA user_version = 3");
     Workbook read = ReadWorkbook(path);
+    HeadNominal nominal;
+    nominal.Mass = 198.25;
+    nominal.CM = {11.5, -24.125, 3.0625};
+    nominal.Tensor = {2.5, 3.25, 4.5, -0.25, 0, 1};
+    nominal.TolMass = NominalTolerance{1.5, true};
+    nominal.TolT = NominalTolerance{0.02, false};
+    EXPECT_EQ(NominalAt(read.Extras, 2), nominal);
+    EXPECT_FALSE(NominalAt(read.Extras, 1));
     EXPECT_TRUE(read.Extras.Readings.empty());
     EXPECT_FALSE(read.Extras.Calibration);
     EXPECT_TRUE(ReadingsAt(read.Extras, 1).Empty());
@@ -517,6 +553,16 @@ std::vector<BadWorkbook> BadWorkbookCases()
             DamagePage(path, page);
         };
     };
+    const auto addUnusedPage = [](const std::filesystem::path& path) {
+        std::string bytes = ReadWholeFile(path);
+        const std::uint32_t pageSize = 4096;
+        ASSERT_EQ(bytes.size() % pageSize, 0u);
+        const auto pages = static_cast<std::uint32_t>(bytes.size() / pageSize + 1);
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<std::size_t>(28 + i)] = static_cast<char>(pages >> (24 - 8 * i));
+        bytes.append(pageSize, '\0');
+        testing::WriteWholeFile(path, bytes);
+    };
     const char* const tooManyHeads =
         "WITH RECURSIVE n(i) AS (SELECT 40 UNION ALL SELECT i + 1 FROM n WHERE i < 32768)"
         " INSERT INTO heads SELECT n.i, ClubNo, ClubName, Mass, CMx, CMy, CMz, Volume, Ixx, Iyy,"
@@ -545,6 +591,15 @@ std::vector<BadWorkbook> BadWorkbookCases()
         {"DamagedPage", damage("head_records"), "", Kind::Damaged, "is damaged"},
         {"MissingTable", {}, "DROP TABLE document", Kind::Damaged, "has no table document"},
         {"MissingHeads", {}, "DROP TABLE head_records", Kind::Damaged, "has no table head_records"},
+        // A TEXT of a record's very bytes is no record either.
+        {"RecordStoredAsText",
+         {},
+         "UPDATE head_records SET record = CAST(record AS TEXT) WHERE slot = 7",
+         Kind::Damaged,
+         "head slot 7 is not one club record"},
+        // A page counted in the header that no table or free list holds is
+        // found by quick_check alone.
+        {"UnusedPage", addUnusedPage, "", Kind::Damaged, "is damaged: "},
         {"TextForARecord",
          {},
          "UPDATE head_records SET record = 'Driver' WHERE slot = 7",
@@ -734,6 +789,18 @@ std::vector<BadWorkbook> BadWorkbookCases()
          "UPDATE head_readings SET value = -8500377982089056 WHERE slot = 1 AND quantity = 'Mass'",
          Kind::Damaged,
          "head slot 1, a reading of Mass (head), is beyond the single-precision range"},
+        {"ReadingTooCloseToZero",
+         {},
+         "UPDATE head_readings SET value = 2024 WHERE slot = 2 AND position = 0",
+         Kind::Damaged,
+         "head slot 2, a reading of CMz (head), is too close to 0 for single precision"},
+        {"Version4TareAsItWasWritten",
+         {},
+         std::string("UPDATE head_readings SET value = ") + kVersion4TinyTare
+             + " WHERE value = " + kTodaysTare,
+         Kind::Damaged,
+         "head slot 1, a reading of Ixx (tare), is too close to 0 for single precision",
+         Base::Version4},
         {"CertificateUncertaintyBelowZero",
          {},
          "UPDATE calibration SET certificate_uncertainty = -4620693217682128896",
@@ -758,6 +825,30 @@ std::vector<BadWorkbook> BadWorkbookCases()
          " CREATE VIEW head_readings AS SELECT * FROM r2",
          Kind::Damaged,
          "its head_readings is a view or a virtual table"},
+        {"DecisionRuleIsAnEndlessView",
+         {},
+         "DROP TABLE decision_rule; CREATE VIEW decision_rule AS WITH RECURSIVE n(i) AS"
+         " (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT 'zones' AS rule FROM n",
+         Kind::Damaged,
+         "its decision_rule is a view or a virtual table"},
+        {"LotsAreAView",
+         {},
+         "DROP TABLE head_lots; CREATE VIEW head_lots AS SELECT 1 AS slot, 'L' AS lot,"
+         " '' AS serial, '' AS measured_at",
+         Kind::Damaged,
+         "its head_lots is a view or a virtual table"},
+        {"SetUpsAreAView",
+         {},
+         "DROP TABLE setups; CREATE VIEW setups AS SELECT 0 AS position, 'd1' AS name,"
+         " 0 AS nx, 0 AS ny, 0 AS nz",
+         Kind::Damaged,
+         "its setups is a view or a virtual table"},
+        {"SetUpReadingsAreAView",
+         {},
+         "DROP TABLE setup_readings; CREATE VIEW setup_readings AS SELECT 1 AS slot,"
+         " 'd1' AS setup, 'head' AS kind, 0 AS position, 0 AS value",
+         Kind::Damaged,
+         "its setup_readings is a view or a virtual table"},
         {"ReadingMissingInTheMiddle",
          {},
          "DELETE FROM head_readings WHERE slot = 1 AND kind = 'head' AND position = 0",
@@ -856,6 +947,20 @@ TEST(Workbook, AValueTheReaderRefusesIsNeverWritten)
         {"ReadingBeyondASingle",
          [](WorkbookExtras& extras) { extras.Readings[2][ReadQuantity::CMz].head[1] = 1e300; },
          "head slot 2, a reading of CMz, is beyond the single-precision range"},
+        {"ReadingTooCloseToZero",
+         [](WorkbookExtras& extras) { extras.Readings[1][ReadQuantity::Mass].head[0] = 1e-46; },
+         "head slot 1, a reading of Mass, is too close to 0 for single precision"},
+        {"ReadingOnASetUpBeyondASingle",
+         [](WorkbookExtras& extras) {
+             extras.SetUps = {{"d1", {0.6, 0.8, 0}}};
+             extras.Readings[2].otherSetUps["d1"] = {{1e300}, {}};
+         },
+         "head slot 2, a reading on set-up d1, is beyond the single-precision range"},
+        {"SetUpDirectionTooCloseToZero",
+         [](WorkbookExtras& extras) {
+             extras.SetUps = {{"d1", {0.6, 0.8, 1e-320}}};
+         },
+         "the set-up d1 has a direction that is too close to 0"},
         {"NaNReading",
          [](WorkbookExtras& extras) {
              extras.Readings[1][ReadQuantity::Ixx].tare[0] = std::nan("");

@@ -54,7 +54,7 @@ std::optional<double> NumberIn(const QString& text)
     double value = QLocale::c().toDouble(trimmed, &ok);
     if (!ok)
         value = QLocale().toDouble(trimmed, &ok);
-    if (!ok || WhyReadingTextIsRefused(value))
+    if (!ok || WhyReadingIsRefused(value))
         return std::nullopt;
     return value;
 }

@@ -16,8 +16,7 @@ namespace orv::workbook_internal {
 
 // The stated types (a row per head whose type is not unspecified), from a
 // workbook of version 2 or later.
-std::vector<HeadType> ReadHeadTypes(sqlite3* database, const std::string& name, std::int64_t heads)
-;
+std::vector<HeadType> ReadHeadTypes(sqlite3* database, const std::string& name, std::int64_t heads);
 // The stated nominals by slot, from a workbook of version 3 or later.
 std::vector<std::optional<HeadNominal>> ReadNominals(sqlite3* database, const std::string& name,
                                                      std::int64_t heads);

@@ -16,8 +16,9 @@
 namespace orv::workbook_internal {
 
 // What a query that ran past its budget of SQLite's steps is told.
-inline constexpr const char* kEndless = "is not a whole ORV workbook: reading it takes far longer than"
-                                 " any workbook of its size, and was stopped";
+inline constexpr const char* kEndless =
+    "is not a whole ORV workbook: reading it takes far longer than"
+    " any workbook of its size, and was stopped";
 
 // Reads a query's rows, turning SQLite's failures (a missing column, a
 // damaged page met on the way) into Damaged.

@@ -205,6 +205,10 @@ void CheckTables(sqlite3* database, const std::string& name, std::int64_t versio
         tables.push_back("nominals");
     if (version >= 4)
         tables.insert(tables.end(), {"head_readings", "calibration", "calibration_readings"});
+    if (version >= 6)
+        tables.insert(tables.end(), {"setups", "setup_readings"});
+    if (version >= kLotsVersion)
+        tables.insert(tables.end(), {"head_lots", "decision_rule"});
     for (const char* table : tables) {
         sqlite3_bind_text(exists.get(), 1, table, -1, SQLITE_STATIC);
         const int step = sqlite3_step(exists.get());

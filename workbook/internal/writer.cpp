@@ -330,8 +330,9 @@ void WriteLots(sqlite3* database, const WorkbookExtras& extras)
 }
 
 // What the reader refuses is never written: nominals of finite numbers
-// and tolerances of at least 0, readings as every reader takes them, and a
-// reference body's certificate of finite numbers, its uncertainty at least 0.
+// and tolerances of at least 0, readings (on every set-up) and set-ups'
+// directions as every reader takes them, and a reference body's
+// certificate of finite numbers, its uncertainty at least 0.
 void CheckValuesStorable(const WorkbookExtras& extras)
 {
     for (std::size_t slot = 0; slot < extras.Nominals.size(); ++slot) {
@@ -355,6 +356,19 @@ void CheckValuesStorable(const WorkbookExtras& extras)
                     if (const std::optional<std::string> why = WhyReadingIsRefused(value))
                         FailNotStorable(
                             slot, "a reading of " + std::string(ReadQuantityName(quantity)), *why);
+    for (std::size_t slot = 0; slot < extras.Readings.size(); ++slot)
+        for (const auto& [setUp, readings] : extras.Readings[slot].otherSetUps)
+            for (const std::vector<double>* list : {&readings.head, &readings.tare})
+                for (const double value : *list)
+                    if (const std::optional<std::string> why = WhyReadingIsRefused(value))
+                        FailNotStorable(slot, "a reading on set-up " + setUp, *why);
+    for (const SetUp& setUp : extras.SetUps)
+        for (const double value : setUp.direction)
+            if (const std::optional<std::string> why = WhyReadingIsRefused(value))
+                throw WorkbookError(WorkbookError::Kind::ValueNotStorable,
+                                    "Cannot save: the set-up " + setUp.name
+                                        + " has a direction that " + *why
+                                        + "; nothing was written");
     if (!extras.Calibration)
         return;
     const CalibrationCheck& check = *extras.Calibration;

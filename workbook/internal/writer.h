@@ -13,7 +13,8 @@ namespace orv::workbook_internal {
 // The workbook of `slots` and `extras` in memory; throws TextNotStorable
 // or ValueNotStorable (what its reader refuses is never built), or
 // CannotWrite for SQLite's own failure.
-[[nodiscard]] Database BuildWorkbook(std::span<const ClubRecord> slots, const WorkbookExtras& extras);
+[[nodiscard]] Database BuildWorkbook(std::span<const ClubRecord> slots,
+                                     const WorkbookExtras& extras);
 
 // The database's bytes, valid as long as it stays open and unchanged.
 std::string_view BytesOf(sqlite3* database);
