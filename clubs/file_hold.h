@@ -1,9 +1,10 @@
 // Replacing a file that was read, without losing what another program saved
-// in between. A file's stamp tells one state of it from another without
-// reading it: which file the name leads to (device and inode), its size,
-// and the times its content and its status last changed. Every save by ORV
-// puts a new file in place, so a file saved by anyone since it was read
-// has another stamp.
+// in between. A file's stamp tells one state of it from another: which file
+// the name leads to (device and inode), its size, the times its content
+// and its status last changed, and a hash of its bytes (up to 64 MiB), for
+// a change in place of the same size within one tick of the file system's
+// clock, which leaves the times as they were. Every save by ORV puts a new file in
+// place, so a file saved by anyone since it was read has another stamp.
 //
 // A hold is an advisory lock on the file (flock) for the time from reading
 // it to replacing it: two ORV programs that replace the same file never
@@ -24,6 +25,7 @@ struct FileStamp {
     std::uintmax_t size = 0;
     std::int64_t modified = 0; // ns
     std::int64_t changed = 0;  // ns, the status's change, which no program can set back
+    std::uint64_t content = 0; // a hash of a regular file's bytes up to 64 MiB, else 0
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 

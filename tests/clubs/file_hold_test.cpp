@@ -10,6 +10,9 @@
 #include <fstream>
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace orv {
 namespace {
 
@@ -63,6 +66,33 @@ TEST(FileHold, EverySaveSinceTheHoldBeganIsSeen)
                                  path.string() + " changed on disk since it was read"))
             << save.name;
     }
+}
+
+// A change in place of the same size, its time of modification set back
+// (or within one tick of the clock), differs in its bytes alone.
+TEST(FileHold, AChangeOfTheBytesAloneIsSeen)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "a.orvw";
+    WriteWholeFile(path, "first");
+    const std::optional<FileStamp> before = StampOf(path);
+    ASSERT_TRUE(before);
+    const FileHold hold(path);
+    EXPECT_EQ(hold.Stamp(), before);
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary) << "f1rst";
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {static_cast<time_t>(before->modified / 1'000'000'000),
+                                       static_cast<long>(before->modified % 1'000'000'000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    const std::optional<FileStamp> after = StampOf(path);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->size, before->size);
+    EXPECT_EQ(after->modified, before->modified);
+    EXPECT_NE(after->content, before->content);
+    EXPECT_TRUE(ThrowsSaying([&] { hold.CheckUnchanged(); }, "changed on disk"));
+    // The same bytes again hash as they did.
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary) << "first";
+    EXPECT_EQ(StampOf(path)->content, before->content);
 }
 
 TEST(FileHold, AFileMadeWhereThereWasNoneIsSeen)

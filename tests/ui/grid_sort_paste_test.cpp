@@ -450,7 +450,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A cell of a megabyte is quoted by its start and its length.
         BadPaste{"1\tA\t" + std::string(1'000'000, '9') + "x\t0\t0\t0\t460\t1\t1\t1\t1\t1\t1\t60\n",
                  "column Mass: \"" + std::string(40, '9')
-                     + "\"... (1000001 characters) is not a number"}));
+                     + "\"... (1000001 characters) is not a number"},
+        // A number's cell longer than any number is not parsed at all.
+        BadPaste{"1\tA\t" + std::string(1'000'000, '9') + "\t0\t0\t0\t460\t1\t1\t1\t1\t1\t1\t60\n",
+                 "(1000000 characters) is not a number (a number has at most 100 characters)"},
+        // A number of a hundred characters is read: the cell after it is
+        // the one named.
+        BadPaste{"1\tA\t200." + std::string(96, '0') + "\tabc\t0\t0\t460\t1\t1\t1\t1\t1\t1\t60\n",
+                 "Row 1 of the pasted heads, column CM_x: \"abc\" is not a number"}));
 
 // More heads pasted than the list has room for: the message says how many
 // were pasted and how many fit.

@@ -81,11 +81,20 @@ QString QuotedCell(const QString& cell)
     return u'"' + cell.left(kMostQuoted) + QStringLiteral("\"... (%1 characters)").arg(cell.size());
 }
 
+// More characters than any single written out in full, with room to spare:
+// a longer cell is refused before it is parsed.
+constexpr qsizetype kLongestNumber = 100;
+
 float ReadNumber(const QString& cell, const QString& where)
 {
-    const std::string text = cell.trimmed().toStdString();
-    const LeadingNumber number = ReadLeadingNumber(text);
+    const QString trimmed = cell.trimmed();
     const QString quoted = QuotedCell(cell);
+    if (trimmed.size() > kLongestNumber)
+        throw RowProblem(where + quoted
+                         + QStringLiteral(" is not a number (a number has at most %1 characters)")
+                               .arg(kLongestNumber));
+    const std::string text = trimmed.toStdString();
+    const LeadingNumber number = ReadLeadingNumber(text);
     if (text.empty() || !number.whole || std::isnan(number.value))
         throw RowProblem(where + quoted + QStringLiteral(" is not a number"));
     float single = 0;
