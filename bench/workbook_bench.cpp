@@ -1,8 +1,11 @@
 // Saving and opening the largest document as a workbook beside the same as
 // a club data file, measured alike (wall-clock time: a save waits for the
 // disk), with each file's size. The workbook's goals: each within twice the
-// club data file's time, the file within three times its size.
+// club data file's time, the file within three times its size. The stamp
+// (its bytes hashed) that the window and orv-calc take of a workbook before
+// and after replacing it is measured too: a small part of a save.
 #include "clubs/club_file.h"
+#include "clubs/file_hold.h"
 #include "largest_document.h"
 #include "workbook/workbook.h"
 
@@ -59,5 +62,14 @@ void BM_OpenWorkbook(benchmark::State& state)
     CountSize(state, BenchFile(".orvw"));
 }
 BENCHMARK(BM_OpenWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StampOfWorkbook(benchmark::State& state)
+{
+    orv::SaveWorkbook(BenchFile(".orvw"), LargestDocument().Slots(), {});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orv::StampOf(BenchFile(".orvw")));
+    CountSize(state, BenchFile(".orvw"));
+}
+BENCHMARK(BM_StampOfWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
