@@ -705,9 +705,9 @@ std::int64_t LastSlot(sqlite3* database, const std::string& name, std::int64_t v
 
 // The stated types (a row per head whose type is not unspecified), from a
 // workbook of version 2 or later.
-std::vector<HeadType> ReadHeadTypes(sqlite3* database, const std::string& name, std::int64_t heads)
+void ReadHeadTypes(sqlite3* database, const std::string& name, std::int64_t heads,
+                   HeadExtrasList& into)
 {
-    std::vector<HeadType> types;
     Rows rows(database, "SELECT slot, type FROM head_types ORDER BY slot", name);
     while (rows.Next()) {
         const std::int64_t slot = IntegerAt(rows.get(), 0, {name, -1, "a head type's slot"});
@@ -717,10 +717,8 @@ std::vector<HeadType> ReadHeadTypes(sqlite3* database, const std::string& name, 
             FailDamaged(name, "holds a head type \"" + text + "\" for slot " + std::to_string(slot)
                                   + ", which is no head of type wood, hybrid, iron, wedge,"
                                     " putter or other");
-        types.resize(static_cast<std::size_t>(slot) + 1, HeadType::Unspecified);
-        types[static_cast<std::size_t>(slot)] = *type;
+        into.Edit(static_cast<std::size_t>(slot)).type = *type;
     }
-    return types;
 }
 
 // The nominals' columns: the ten quantities, then each tolerance's amount
@@ -752,10 +750,9 @@ std::optional<NominalTolerance> ToleranceAt(sqlite3_stmt* row, int column, const
 }
 
 // The stated nominals by slot, from a workbook of version 3 or later.
-std::vector<std::optional<HeadNominal>> ReadNominals(sqlite3* database, const std::string& name,
-                                                     std::int64_t heads)
+void ReadNominals(sqlite3* database, const std::string& name, std::int64_t heads,
+                  HeadExtrasList& into)
 {
-    std::vector<std::optional<HeadNominal>> nominals;
     Rows rows(database, std::string("SELECT ") + kNominalColumns + " FROM nominals ORDER BY slot",
               name);
     while (rows.Next()) {
@@ -774,10 +771,8 @@ std::vector<std::optional<HeadNominal>> ReadNominals(sqlite3* database, const st
         nominal.TolMass = ToleranceAt(row, 11, place);
         nominal.TolCM = ToleranceAt(row, 13, place);
         nominal.TolT = ToleranceAt(row, 15, place);
-        nominals.resize(static_cast<std::size_t>(slot) + 1);
-        nominals[static_cast<std::size_t>(slot)] = nominal;
+        into.Edit(static_cast<std::size_t>(slot)).nominal = nominal;
     }
-    return nominals;
 }
 
 // Readings as their kinds in the tables: a head's own, or the empty
@@ -822,10 +817,9 @@ void AppendReading(QuantityReadings& readings, std::string_view kind, std::int64
 }
 
 // The readings of every head, from a workbook of version 4 or later.
-std::vector<HeadReadings> ReadHeadReadings(sqlite3* database, const std::string& name,
-                                           std::int64_t heads)
+void ReadHeadReadings(sqlite3* database, const std::string& name, std::int64_t heads,
+                      HeadExtrasList& all)
 {
-    std::vector<HeadReadings> all;
     Rows rows(database,
               "SELECT slot, quantity, kind, position, value FROM head_readings"
               " ORDER BY slot, quantity, kind, position",
@@ -842,11 +836,9 @@ std::vector<HeadReadings> ReadHeadReadings(sqlite3* database, const std::string&
                                   + std::to_string(slot) + ", which no head can have");
         const std::string readingsOf = "a reading of " + quantityName + " (" + kind + ")";
         const Place place{name, slot, readingsOf.c_str()};
-        all.resize(std::max(all.size(), static_cast<std::size_t>(slot) + 1));
-        AppendReading(all[static_cast<std::size_t>(slot)][*quantity], kind,
+        AppendReading(all.Edit(static_cast<std::size_t>(slot)).readings[*quantity], kind,
                       IntegerAt(row, 3, place), ReadingAt(row, 4, place), place);
     }
-    return all;
 }
 
 // The fixture's own set-ups, from a workbook of version 6 or later, each
@@ -874,7 +866,7 @@ std::vector<SetUp> ReadSetUps(sqlite3* database, const std::string& name)
 
 // The heads' readings on the fixture's own set-ups, into `all`.
 void ReadSetUpReadings(sqlite3* database, const std::string& name, std::int64_t heads,
-                       const std::vector<SetUp>& setUps, std::vector<HeadReadings>& all)
+                       const std::vector<SetUp>& setUps, HeadExtrasList& all)
 {
     Rows rows(database,
               "SELECT slot, setup, kind, position, value FROM setup_readings"
@@ -890,8 +882,7 @@ void ReadSetUpReadings(sqlite3* database, const std::string& name, std::int64_t 
             FailDamaged(name, "holds a reading on set-up " + setUp + " for slot "
                                   + std::to_string(slot) + ", which no head can have");
         const Place place{name, slot, "readings"};
-        all.resize(std::max(all.size(), static_cast<std::size_t>(slot) + 1));
-        AppendReading(all[static_cast<std::size_t>(slot)].otherSetUps[setUp], kind,
+        AppendReading(all.Edit(static_cast<std::size_t>(slot)).readings.otherSetUps[setUp], kind,
                       IntegerAt(row, 3, place), ReadingAt(row, 4, place), place);
     }
 }
@@ -941,8 +932,7 @@ void ReadLots(sqlite3* database, const std::string& name, std::int64_t heads,
         if (!lot.measuredAt.empty() && !MeasuredAtSeconds(lot.measuredAt))
             FailDamaged(name, "holds a time of measurement \"" + lot.measuredAt + "\" for slot "
                                   + std::to_string(slot) + ", which is not one of ISO 8601");
-        extras.Lots.resize(static_cast<std::size_t>(slot) + 1);
-        extras.Lots[static_cast<std::size_t>(slot)] = std::move(lot);
+        extras.Heads.Edit(static_cast<std::size_t>(slot)).lot = std::move(lot);
     }
     Rows rule(database, "SELECT rule FROM decision_rule", name);
     if (rule.Next())
@@ -1010,16 +1000,16 @@ WorkbookExtras ReadContent(sqlite3* database, const std::string& name, std::int6
     WorkbookExtras extras = ReadExtras(database, name);
     // A table of a later version than the file's is absent.
     if (version >= 2)
-        extras.HeadTypes = ReadHeadTypes(database, name, heads);
+        ReadHeadTypes(database, name, heads, extras.Heads);
     if (version >= 3)
-        extras.Nominals = ReadNominals(database, name, heads);
+        ReadNominals(database, name, heads, extras.Heads);
     if (version >= 4) {
-        extras.Readings = ReadHeadReadings(database, name, heads);
+        ReadHeadReadings(database, name, heads, extras.Heads);
         extras.Calibration = ReadCalibration(database, name);
     }
     if (version >= 6) {
         extras.SetUps = ReadSetUps(database, name);
-        ReadSetUpReadings(database, name, heads, extras.SetUps, extras.Readings);
+        ReadSetUpReadings(database, name, heads, extras.SetUps, extras.Heads);
     }
     if (version >= kLotsVersion)
         ReadLots(database, name, heads, extras);
@@ -1241,16 +1231,16 @@ void BindTolerance(sqlite3_stmt* insert, int column,
     sqlite3_bind_int(insert, column + 1, tolerance && tolerance->percent ? 1 : 0);
 }
 
-void WriteNominals(sqlite3* database, const std::vector<std::optional<HeadNominal>>& nominals)
+void WriteNominals(sqlite3* database, std::span<const HeadExtras> heads)
 {
     const Statement insert = Prepare(database, std::string("INSERT INTO nominals (")
                                                    + kNominalColumns
                                                    + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
                                                      " ?, ?, ?, ?, ?, ?, ?)");
-    for (std::size_t slot = 1; slot < nominals.size(); ++slot) {
-        if (!nominals[slot])
+    for (std::size_t slot = 1; slot < heads.size(); ++slot) {
+        if (!heads[slot].nominal)
             continue;
-        const HeadNominal& nominal = *nominals[slot];
+        const HeadNominal& nominal = *heads[slot].nominal;
         sqlite3_bind_int64(insert.get(), 1, static_cast<sqlite3_int64>(slot));
         int column = 2;
         for (double value : nominal.Values())
@@ -1274,15 +1264,16 @@ void WriteExtras(sqlite3* database, const WorkbookExtras& extras)
         StepToEnd(database, insert.get());
     }
     const Statement type = Prepare(database, "INSERT INTO head_types (slot, type) VALUES (?, ?)");
-    for (std::size_t slot = 0; slot < extras.HeadTypes.size(); ++slot) {
-        if (extras.HeadTypes[slot] == HeadType::Unspecified)
+    const std::span<const HeadExtras> heads = extras.Heads.Stored();
+    for (std::size_t slot = 0; slot < heads.size(); ++slot) {
+        if (heads[slot].type == HeadType::Unspecified)
             continue;
-        const std::string_view name = HeadTypeName(extras.HeadTypes[slot]);
+        const std::string_view name = HeadTypeName(heads[slot].type);
         sqlite3_bind_int64(type.get(), 1, static_cast<sqlite3_int64>(slot));
         sqlite3_bind_text(type.get(), 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
         StepToEnd(database, type.get());
     }
-    WriteNominals(database, extras.Nominals);
+    WriteNominals(database, heads);
     if (extras.Uncertainties) {
         const InstrumentUncertainties& u = *extras.Uncertainties;
         const Statement insert = Prepare(database, "INSERT INTO instrument_uncertainties"
@@ -1333,8 +1324,9 @@ void WriteSetUpReadings(sqlite3* database, const WorkbookExtras& extras)
     const Statement insert = Prepare(database, "INSERT INTO setup_readings"
                                                " (slot, setup, kind, position, value)"
                                                " VALUES (?, ?, ?, ?, ?)");
-    for (std::size_t slot = 0; slot < extras.Readings.size(); ++slot) {
-        for (const auto& [name, readings] : extras.Readings[slot].otherSetUps) {
+    const std::span<const HeadExtras> heads = extras.Heads.Stored();
+    for (std::size_t slot = 0; slot < heads.size(); ++slot) {
+        for (const auto& [name, readings] : heads[slot].readings.otherSetUps) {
             for (const auto& [kind, list] :
                  {std::pair{kHeadKind, &readings.head}, std::pair{kTareKind, &readings.tare}}) {
                 sqlite3_bind_int64(insert.get(), 1, static_cast<sqlite3_int64>(slot));
@@ -1351,9 +1343,10 @@ void WriteReadings(sqlite3* database, const WorkbookExtras& extras)
     const Statement insert = Prepare(database, "INSERT INTO head_readings"
                                                " (slot, quantity, kind, position, value)"
                                                " VALUES (?, ?, ?, ?, ?)");
-    for (std::size_t slot = 0; slot < extras.Readings.size(); ++slot) {
+    const std::span<const HeadExtras> heads = extras.Heads.Stored();
+    for (std::size_t slot = 0; slot < heads.size(); ++slot) {
         for (ReadQuantity quantity : kAllReadQuantities) {
-            const QuantityReadings& readings = extras.Readings[slot][quantity];
+            const QuantityReadings& readings = heads[slot].readings[quantity];
             const std::string_view name = ReadQuantityName(quantity);
             for (const auto& [kind, list] :
                  {std::pair{kHeadKind, &readings.head}, std::pair{kTareKind, &readings.tare}}) {
@@ -1384,8 +1377,9 @@ void WriteLots(sqlite3* database, const WorkbookExtras& extras)
 {
     const Statement insert = Prepare(
         database, "INSERT INTO head_lots (slot, lot, serial, measured_at) VALUES (?, ?, ?, ?)");
-    for (std::size_t slot = 1; slot < extras.Lots.size(); ++slot) {
-        const HeadLot& lot = extras.Lots[slot];
+    const std::span<const HeadExtras> heads = extras.Heads.Stored();
+    for (std::size_t slot = 1; slot < heads.size(); ++slot) {
+        const HeadLot& lot = heads[slot].lot;
         if (lot.Empty())
             continue;
         // What the reader would refuse is never written.
@@ -1424,10 +1418,11 @@ void WriteLots(sqlite3* database, const WorkbookExtras& extras)
 // reference body's certificate of finite numbers, its uncertainty at least 0.
 void CheckValuesStorable(const WorkbookExtras& extras)
 {
-    for (std::size_t slot = 0; slot < extras.Nominals.size(); ++slot) {
-        if (!extras.Nominals[slot])
+    const std::span<const HeadExtras> heads = extras.Heads.Stored();
+    for (std::size_t slot = 0; slot < heads.size(); ++slot) {
+        if (!heads[slot].nominal)
             continue;
-        const HeadNominal& nominal = *extras.Nominals[slot];
+        const HeadNominal& nominal = *heads[slot].nominal;
         for (const double value : nominal.Values())
             if (!std::isfinite(value))
                 FailNotStorable(slot, "nominal", "is not a finite number");
@@ -1437,10 +1432,10 @@ void CheckValuesStorable(const WorkbookExtras& extras)
                                 "has a tolerance that is not a finite number"
                                 " of at least 0");
     }
-    for (std::size_t slot = 0; slot < extras.Readings.size(); ++slot)
+    for (std::size_t slot = 0; slot < heads.size(); ++slot)
         for (const ReadQuantity quantity : kAllReadQuantities)
             for (const std::vector<double>* list :
-                 {&extras.Readings[slot][quantity].head, &extras.Readings[slot][quantity].tare})
+                 {&heads[slot].readings[quantity].head, &heads[slot].readings[quantity].tare})
                 for (const double value : *list)
                     if (const std::optional<std::string> why = WhyReadingIsRefused(value))
                         FailNotStorable(
@@ -1515,24 +1510,24 @@ std::vector<KindCount> WorkbookOnlyData(const WorkbookExtras& extras)
         kinds.push_back({"instrument uncertainties", 1});
     if (!extras.Notes.empty())
         kinds.push_back({"notes", 1});
-    const auto stated = static_cast<std::size_t>(std::ranges::count_if(
-        extras.HeadTypes, [](HeadType type) { return type != HeadType::Unspecified; }));
+    const std::size_t stated = extras.Heads.CountStating(
+        [](const HeadExtras& head) { return head.type != HeadType::Unspecified; });
     if (stated > 0)
         kinds.push_back({"head types", stated});
-    const auto nominals = static_cast<std::size_t>(std::ranges::count_if(
-        extras.Nominals, [](const auto& nominal) { return nominal.has_value(); }));
+    const std::size_t nominals = extras.Heads.CountStating(
+        [](const HeadExtras& head) { return head.nominal.has_value(); });
     if (nominals > 0)
         kinds.push_back({"nominals", nominals});
-    const auto read = static_cast<std::size_t>(
-        std::ranges::count_if(extras.Readings, [](const HeadReadings& r) { return !r.Empty(); }));
+    const std::size_t read = extras.Heads.CountStating(
+        [](const HeadExtras& head) { return !head.readings.Empty(); });
     if (read > 0)
         kinds.push_back({"readings", read});
     if (extras.Calibration)
         kinds.push_back({"calibration check", 1});
     if (!extras.SetUps.empty())
         kinds.push_back({"set-ups", extras.SetUps.size()});
-    const auto lots = static_cast<std::size_t>(
-        std::ranges::count_if(extras.Lots, [](const HeadLot& lot) { return !lot.Empty(); }));
+    const std::size_t lots = extras.Heads.CountStating(
+        [](const HeadExtras& head) { return !head.lot.Empty(); });
     if (lots > 0)
         kinds.push_back({"lots", lots});
     if (!extras.Decision.empty())
@@ -1545,23 +1540,6 @@ std::vector<SetUp> FixtureOf(const WorkbookExtras& extras)
     std::vector<SetUp> fixture = StandardFixture();
     fixture.insert(fixture.end(), extras.SetUps.begin(), extras.SetUps.end());
     return fixture;
-}
-
-const std::optional<HeadNominal>& NominalAt(const WorkbookExtras& extras, std::size_t slot)
-{
-    static const std::optional<HeadNominal> kNone;
-    return slot < extras.Nominals.size() ? extras.Nominals[slot] : kNone;
-}
-
-HeadType HeadTypeAt(const WorkbookExtras& extras, std::size_t slot)
-{
-    return slot < extras.HeadTypes.size() ? extras.HeadTypes[slot] : HeadType::Unspecified;
-}
-
-const HeadReadings& ReadingsAt(const WorkbookExtras& extras, std::size_t slot)
-{
-    static const HeadReadings kNone;
-    return slot < extras.Readings.size() ? extras.Readings[slot] : kNone;
 }
 
 bool BeginsAsSqlite(const std::filesystem::path& path)
