@@ -167,10 +167,8 @@ int main(int argc, char** argv)
     report.uncertainties = request.uncertainties;
     report.frame = document.frame;
     report.decision = std::get<orv::DecisionRule>(decision);
-    report.headTypes = std::move(document.headTypes);
-    report.nominals = std::move(document.nominals);
+    report.heads = std::move(document.heads);
     report.units.moment = request.unit;
-    report.readings = std::move(document.readings);
     report.calibration = document.calibration;
     for (int row = 1; row <= clubs.HighestIndex(); ++row)
         if (only == 0 || row == only)

@@ -500,7 +500,7 @@ void TakeReadings(Connection& connection, const Parameters& filters,
         const auto slot = slotOfRevision.find(rows.Int64(row, 0));
         if (slot == slotOfRevision.end())
             continue;
-        HeadReadings& head = pulled.workbook.Extras.Readings[slot->second];
+        HeadReadings& head = pulled.workbook.Extras.Heads.Edit(slot->second).readings;
         const std::string_view name = rows.Bytes(row, 1);
         const std::optional<ReadQuantity> quantity = ParseReadQuantity(name);
         QuantityReadings& readings = quantity ? head[*quantity]
@@ -529,15 +529,13 @@ RevisionRow RevisionRowOf(const Workbook& workbook, std::size_t slot, const std:
     } catch (const ClubFileError& error) {
         throw ArchiveError(error.what());
     }
-    row.type = HeadTypeAt(workbook.Extras, slot);
-    row.nominal = NominalAt(workbook.Extras, slot);
-    row.readings = ReadingsAt(workbook.Extras, slot);
-    if (slot < workbook.Extras.Lots.size()) {
-        const HeadLot& lot = workbook.Extras.Lots[slot];
-        row.serial = lot.serial;
-        row.lot = lot.lot;
-        row.measuredAt = lot.measuredAt;
-    }
+    const HeadExtras& extras = workbook.Extras.Heads.At(slot);
+    row.type = extras.type;
+    row.nominal = extras.nominal;
+    row.readings = extras.readings;
+    row.serial = extras.lot.serial;
+    row.lot = extras.lot.lot;
+    row.measuredAt = extras.lot.measuredAt;
     return row;
 }
 
@@ -618,10 +616,6 @@ Pulled Pull(Connection& connection, const Filters& filters)
     const auto n = static_cast<std::size_t>(heads.Rows());
     Workbook& workbook = pulled.workbook;
     workbook.Slots.resize(n + 1);
-    workbook.Extras.HeadTypes.resize(n + 1);
-    workbook.Extras.Nominals.resize(n + 1);
-    workbook.Extras.Readings.resize(n + 1);
-    workbook.Extras.Lots.resize(n + 1);
     std::map<std::int64_t, std::size_t> slotOfRevision;
     for (int row = 0; row < heads.Rows(); ++row) {
         const std::size_t slot = static_cast<std::size_t>(row) + 1;
@@ -631,8 +625,8 @@ Pulled Pull(Connection& connection, const Filters& filters)
         if (!IsOneStoredRecord(bytes))
             throw ArchiveError("the archive holds a head that is not one club record");
         workbook.Slots[slot] = RecordOf(bytes);
-        workbook.Extras.HeadTypes[slot] = ParseHeadType(heads.Bytes(row, 2))
-                                              .value_or(HeadType::Unspecified);
+        HeadExtras& extras = workbook.Extras.Heads.Edit(slot);
+        extras.type = ParseHeadType(heads.Bytes(row, 2)).value_or(HeadType::Unspecified);
         if (!heads.IsNull(row, 3)) {
             HeadNominal nominal;
             nominal.Mass = heads.Float8(row, 3);
@@ -643,10 +637,9 @@ Pulled Pull(Connection& connection, const Filters& filters)
             nominal.TolMass = ToleranceAt(heads, row, 13);
             nominal.TolCM = ToleranceAt(heads, row, 15);
             nominal.TolT = ToleranceAt(heads, row, 17);
-            workbook.Extras.Nominals[slot] = nominal;
+            extras.nominal = nominal;
         }
-        workbook.Extras.Lots[slot] = {heads.Text(row, 19), heads.Text(row, 20),
-                                      heads.Text(row, 21)};
+        extras.lot = {heads.Text(row, 19), heads.Text(row, 20), heads.Text(row, 21)};
     }
     TakeReadings(connection, parameters, slotOfRevision, pulled);
     TakePublications(connection, parameters, pulled);

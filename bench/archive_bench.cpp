@@ -34,18 +34,16 @@ std::vector<RevisionRow> WorkbookRows(int number)
 {
     Workbook workbook;
     workbook.Slots.resize(kMaxClubs + 1);
-    workbook.Extras.Readings.resize(kMaxClubs + 1);
-    workbook.Extras.Lots.resize(kMaxClubs + 1);
     for (std::size_t slot = 1; slot <= kMaxClubs; ++slot) {
         ClubMeasurements& m = workbook.Slots[slot].Measurements;
         m.ClubNo = std::to_string(number) + "-" + std::to_string(slot);
         m.ClubName = "Driver";
         m.Mass = 195.0f + static_cast<float>(slot % 10);
         m.Ixx = 2.5f;
-        workbook.Extras.Readings[slot][ReadQuantity::Mass] = {{m.Mass, m.Mass + 0.01}, {}};
-        workbook.Extras.Lots[slot] = {
-            "LOT-" + std::to_string(number) + "-" + std::to_string(slot / kLotSize),
-            "S" + std::to_string(number) + "-" + std::to_string(slot), "2026-03-01T10:00Z"};
+        HeadExtras& head = workbook.Extras.Heads.Edit(slot);
+        head.readings[ReadQuantity::Mass] = {{m.Mass, m.Mass + 0.01}, {}};
+        head.lot = {"LOT-" + std::to_string(number) + "-" + std::to_string(slot / kLotSize),
+                    "S" + std::to_string(number) + "-" + std::to_string(slot), "2026-03-01T10:00Z"};
     }
     std::vector<RevisionRow> rows;
     rows.reserve(kMaxClubs);

@@ -291,7 +291,6 @@ void WriteLotDocument()
 {
     std::vector<orv::ClubRecord> slots(orv::kMaxClubs + 1);
     orv::WorkbookExtras extras;
-    extras.Lots.resize(slots.size());
     for (int i = 1; i <= orv::kMaxClubs; ++i) {
         const float moment = 5.7f + 0.01f * static_cast<float>(i % 23);
         orv::ClubMeasurements club = orv::testing::DiagonalTensor(moment, 3.1f, moment);
@@ -303,8 +302,8 @@ void WriteLotDocument()
         char time[32];
         std::snprintf(time, sizeof time, "2024-03-%02dT%02d:%02d:00Z", 10 + i % 19, minute / 60,
                       minute % 60);
-        extras.Lots[static_cast<std::size_t>(i)] = {"L" + std::to_string(1000 + i % 300),
-                                                    "S" + std::to_string(i), time};
+        extras.Heads.Edit(static_cast<std::size_t>(i)).lot = {"L" + std::to_string(1000 + i % 300),
+                                                              "S" + std::to_string(i), time};
     }
     orv::SaveDocument(LotDocument(), orv::DocumentFormat::Workbook, slots, extras);
 }

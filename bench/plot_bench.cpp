@@ -30,11 +30,8 @@ void OpenPlot(benchmark::State& state, const orv::InputUncertainties& inputs, bo
     orv::ui::QtDialogs dialogs;
     for (auto _ : state) {
         orv::ui::frmPlot plot(
-            clubs, table,
-            [&inputs] {
-                return orv::ui::PlotJudging{{}, {}, inputs};
-            },
-            dialogs, nullptr);
+            clubs, table, [&inputs] { return orv::ui::PlotJudging{.inputs = inputs}; }, dialogs,
+            nullptr);
         plot.resize(1000, 700);
         plot.show();
         plot.View().repaint();

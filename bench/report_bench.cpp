@@ -148,7 +148,7 @@ void BM_ReportOfAHeadWithManyReadings(benchmark::State& state)
     slots[1].Measurements = orv::testing::WorkedExample(460);
     slots[1].Measurements.ClubNo = "1";
     orv::WorkbookExtras extras;
-    extras.Readings = {{}, orv::bench::ManyReadings(count)};
+    extras.Heads.Edit(1).readings = orv::bench::ManyReadings(count);
     orv::SaveWorkbook(input, slots, extras);
     const std::filesystem::path output = InTemp("orv-report-bench-readings.pdf");
     TimeReports(state, input, output);

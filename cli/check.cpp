@@ -71,12 +71,6 @@ constexpr std::array<ReadQuantity, 6> kSetUps = {ReadQuantity::Ixx, ReadQuantity
                                                  ReadQuantity::Izz, ReadQuantity::Ixy,
                                                  ReadQuantity::Iyz, ReadQuantity::Izx};
 
-const HeadReadings& ReadingsOf(const CheckRequest& request, std::size_t row)
-{
-    static const HeadReadings kNone;
-    return row < request.readings.size() ? request.readings[row] : kNone;
-}
-
 // The readings that stand out, "Ixx:3" (the third head reading of Ixx) or
 // "Ixx:tare:2" (the second of its empty fixture), in the order of the
 // quantities, joined by ";".
@@ -144,9 +138,8 @@ std::vector<std::string> HeaderRow(const CheckRequest& request)
 // The head's nominal, when asked for and stated.
 const HeadNominal* NominalOf(const CheckRequest& request, std::size_t row)
 {
-    if (!request.withNominal || row >= request.nominals.size() || !request.nominals[row])
-        return nullptr;
-    return &*request.nominals[row];
+    const std::optional<HeadNominal>& nominal = request.heads.At(row).nominal;
+    return request.withNominal && nominal ? &*nominal : nullptr;
 }
 
 } // namespace
@@ -163,7 +156,7 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
 {
     const HeadNominal* nominal = NominalOf(request, row);
     // The computation reads no texts: a copy without them allocates nothing.
-    const HeadReadings& readings = ReadingsOf(request, row);
+    const HeadReadings& readings = request.heads.At(row).readings;
     // A head's own uncertainties: the instrument's with its readings' spread.
     const InputUncertainties inputs = WithFittedReadings(request.uncertainties, readings,
                                                          request.fixture);
@@ -175,8 +168,7 @@ bool AppendCheckRow(std::string& out, std::size_t row, const ClubMeasurements& e
          .resultUncertainties = request.withUncertainties,
          .geometryUncertainties = request.withUncertainties && nominal != nullptr,
          .frame = request.judgedIn,
-         .headType = row < request.headTypes.size() ? request.headTypes[row]
-                                                    : HeadType::Unspecified});
+         .headType = request.withRules ? request.heads.At(row).type : HeadType::Unspecified});
     const EllipsoidOfInertia& outcome = assessment.ellipsoid;
     const double per = PerKgCm2(request.unit);
     std::string findings;

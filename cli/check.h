@@ -4,9 +4,7 @@
 
 #include "clubs/club_record.h"
 #include "clubs/fixture_setups.h"
-#include "clubs/head_nominal.h"
-#include "clubs/head_readings.h"
-#include "clubs/head_type.h"
+#include "clubs/head_extras.h"
 #include "inertia/decision_rule.h"
 #include "inertia/driver_rules.h"
 #include "inertia/measuring_frame.h"
@@ -38,16 +36,14 @@ struct CheckRequest {
     // --frame; else the document's. The frame the rows are judged in.
     std::optional<MeasuringFrame> frame;
     MeasuringFrame judgedIn;
-    // The document's head types by slot; a slot beyond them is unspecified.
-    std::vector<HeadType> headTypes;
-    // --nominal: each head against its CAD nominal, the document's by slot.
+    // The document's heads' extras by slot: the types judge the rules, the
+    // nominals (with --nominal) compare, a head's own readings combine with
+    // `uncertainties`.
+    HeadExtrasList heads;
+    // --nominal: each head against its CAD nominal.
     bool withNominal = false;
-    std::vector<std::optional<HeadNominal>> nominals;
     // The number of each set-up's head readings and their Type A parts.
     bool withReadings = false;
-    // The document's readings by slot: a head's own combine with
-    // `uncertainties`; a slot beyond them has none.
-    std::vector<HeadReadings> readings;
     // --fit: each head's fit of the tensor over the fixture's set-ups.
     bool withFit = false;
     std::vector<SetUp> fixture = StandardFixture();

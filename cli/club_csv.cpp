@@ -295,8 +295,6 @@ ClubsCsvReader::ClubsCsvReader(ByteSource& csv)
     if (!NextRecord())
         throw ImportError("line 1: the header row is missing");
     m_columns = FindColumns(m_record);
-    if (m_columns.headType)
-        m_headTypes.push_back(HeadType::Unspecified); // the spare slot 0
 }
 
 bool ClubsCsvReader::Next(ClubMeasurements& club)
@@ -313,12 +311,12 @@ bool ClubsCsvReader::Next(ClubMeasurements& club)
                               + std::to_string(kMaxClubs) + " clubs");
         ReadClub(m_record, m_columns, club);
         ++m_clubs;
+        HeadExtras head;
         if (m_columns.headType)
-            m_headTypes.push_back(ReadHeadType(m_record, *m_columns.headType));
-        if (m_columns.lot || m_columns.serial || m_columns.measuredAt) {
-            m_lots.resize(static_cast<std::size_t>(m_clubs));
-            m_lots.push_back(ReadHeadLot(m_record, m_columns));
-        }
+            head.type = ReadHeadType(m_record, *m_columns.headType);
+        if (m_columns.lot || m_columns.serial || m_columns.measuredAt)
+            head.lot = ReadHeadLot(m_record, m_columns);
+        m_heads.Set(static_cast<std::size_t>(m_clubs), std::move(head));
         return true;
     }
 }

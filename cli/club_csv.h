@@ -6,8 +6,7 @@
 #include "cli/csv.h"
 #include "clubs/byte_source.h"
 #include "clubs/club_list.h"
-#include "clubs/head_lot.h"
-#include "clubs/head_type.h"
+#include "clubs/head_extras.h"
 #include "numeric/moment_units.h"
 
 #include <array>
@@ -60,12 +59,9 @@ class ClubsCsvReader {
 public:
     explicit ClubsCsvReader(ByteSource& csv);
     [[nodiscard]] bool Next(ClubMeasurements& club);
-    // The type of each club read so far by its slot (slot 0 unspecified);
-    // empty when the CSV has no HeadType column.
-    [[nodiscard]] const std::vector<HeadType>& HeadTypes() const { return m_headTypes; }
-    // The lot of each club read so far by its slot; empty when the CSV has
-    // none of the columns Lot, Serial and MeasuredAt.
-    [[nodiscard]] const std::vector<HeadLot>& Lots() const { return m_lots; }
+    // The type (from a column HeadType) and lot (from the columns Lot,
+    // Serial and MeasuredAt) of each club read so far, by its slot.
+    [[nodiscard]] const HeadExtrasList& Heads() const { return m_heads; }
 
     // Where each needed column stands in the header row.
     struct Columns {
@@ -89,8 +85,7 @@ private:
     CsvRecord m_record;
     Columns m_columns;
     int m_clubs = 0;
-    std::vector<HeadType> m_headTypes;
-    std::vector<HeadLot> m_lots;
+    HeadExtrasList m_heads;
 };
 
 // The results as the editor's Calculate gives them: the computation with

@@ -18,11 +18,8 @@ ReadJudgedDocument(const std::string& input, const std::optional<MeasuringFrame>
             return input + ": " + *problem;
         JudgedDocument judged;
         judged.frame = std::get<MeasuringFrame>(judgedIn);
-        judged.headTypes = std::move(document.Extras.HeadTypes);
-        judged.nominals = std::move(document.Extras.Nominals);
-        judged.readings = std::move(document.Extras.Readings);
+        judged.heads = std::move(document.Extras.Heads);
         judged.calibration = std::move(document.Extras.Calibration);
-        judged.lots = std::move(document.Extras.Lots);
         judged.decision = std::move(document.Extras.Decision);
         judged.clubs.ReplaceAll(std::move(document.Slots));
         return judged;

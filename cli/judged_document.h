@@ -1,14 +1,11 @@
 // A document as the commands that paint it read it (report, plot): its
-// clubs, the frame they are judged in, the heads' types, CAD nominals and
-// readings, or what keeps it from being read, in the words every command
+// clubs, the frame they are judged in, the heads' types, CAD nominals,
+// readings and lots, or what keeps it from being read, in the words every command
 // uses.
 #pragma once
 
 #include "clubs/club_list.h"
-#include "clubs/head_lot.h"
-#include "clubs/head_nominal.h"
-#include "clubs/head_readings.h"
-#include "clubs/head_type.h"
+#include "clubs/head_extras.h"
 #include "inertia/measuring_frame.h"
 
 #include <optional>
@@ -21,11 +18,8 @@ namespace orv::cli {
 struct JudgedDocument {
     ClubList clubs;
     MeasuringFrame frame; // --frame, else the document's, else lie-0
-    std::vector<HeadType> headTypes;
-    std::vector<std::optional<HeadNominal>> nominals;
-    std::vector<HeadReadings> readings; // by slot
+    HeadExtrasList heads; // by slot
     std::optional<CalibrationCheck> calibration;
-    std::vector<HeadLot> lots; // by slot
     // The document's decision rule's name; empty when it states none.
     std::string decision;
 };

@@ -16,12 +16,6 @@ namespace {
 constexpr int kValueDigits = 6;
 constexpr int kIndexDigits = 4;
 
-const HeadLot& LotOfSlot(const JudgedDocument& document, std::size_t slot)
-{
-    static const HeadLot kNone;
-    return slot < document.lots.size() ? document.lots[slot] : kNone;
-}
-
 LotHead Judged(const JudgedQuantity& judged, const LotJudging& judging)
 {
     const DriverRules& rules = judged.rules;
@@ -42,7 +36,8 @@ void SortForChart(Lot& lot, const JudgedDocument& document)
     std::vector<std::pair<std::optional<double>, LotMember>> keyed;
     keyed.reserve(lot.members.size());
     for (const LotMember& member : lot.members)
-        keyed.emplace_back(MeasuredAtSeconds(LotOfSlot(document, member.slot).measuredAt), member);
+        keyed.emplace_back(MeasuredAtSeconds(document.heads.At(member.slot).lot.measuredAt),
+                           member);
     std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
         if (a.first && b.first)
             return *a.first < *b.first;
@@ -58,11 +53,8 @@ std::vector<Lot> LotsOf(const JudgedDocument& document, const LotJudging& judgin
 {
     const int last = document.clubs.HighestIndex();
     std::vector<LotHead> heads(static_cast<std::size_t>(std::max(last, 0)));
-    const QuantityJudging quantityJudging{.frame = document.frame,
-                                          .types = document.headTypes,
-                                          .inputs = judging.uncertainties,
-                                          .nominals = document.nominals,
-                                          .readings = document.readings};
+    const QuantityJudging quantityJudging{
+        .frame = document.frame, .inputs = judging.uncertainties, .heads = &document.heads};
     ForEachInParallel(heads.size(), [&](std::size_t i) {
         const int row = static_cast<int>(i) + 1;
         heads[i] = Judged(
@@ -71,7 +63,7 @@ std::vector<Lot> LotsOf(const JudgedDocument& document, const LotJudging& judgin
     });
     std::map<std::string, Lot> byName;
     for (std::size_t i = 0; i < heads.size(); ++i) {
-        const std::string& name = LotOfSlot(document, i + 1).lot;
+        const std::string& name = document.heads.At(i + 1).lot.lot;
         Lot& lot = byName[name];
         lot.name = name;
         lot.members.push_back({i + 1, heads[i]});

@@ -199,8 +199,7 @@ std::vector<NominalRow> ReadRows(std::string_view csv)
 
 } // namespace
 
-void ReadNominalsCsv(std::string_view csv, std::span<const ClubRecord> slots,
-                     std::vector<std::optional<HeadNominal>>& nominals)
+void ReadNominalsCsv(std::string_view csv, std::span<const ClubRecord> slots, HeadExtrasList& heads)
 {
     std::unordered_map<std::string, std::vector<std::size_t>> slotsOf;
     for (std::size_t slot = 1; slot < slots.size(); ++slot)
@@ -215,17 +214,15 @@ void ReadNominalsCsv(std::string_view csv, std::span<const ClubRecord> slots,
             Fail(row.line, "ClubNo",
                  QuotedField(row.clubNo) + " was given on line " + std::to_string(given->second));
     }
-    nominals.resize(std::max(nominals.size(), slots.size()));
     // Heads that share a number are the same design: each gets the row.
     for (const NominalRow& row : rows)
         for (std::size_t slot : slotsOf[row.clubNo])
-            nominals[slot] = row.nominal;
+            heads.Edit(slot).nominal = row.nominal;
 }
 
 void ReadNominalReport(std::string_view text, const std::string& clubNo,
                        std::optional<OffDiagonalConvention> convention,
-                       std::span<const ClubRecord> slots,
-                       std::vector<std::optional<HeadNominal>>& nominals)
+                       std::span<const ClubRecord> slots, HeadExtrasList& heads)
 {
     std::vector<std::size_t> numbered;
     for (std::size_t slot = 1; slot < slots.size(); ++slot)
@@ -241,16 +238,15 @@ void ReadNominalReport(std::string_view text, const std::string& clubNo,
     }
     if (!(read.Mass > 0))
         throw ImportError("the mass is not above 0");
-    nominals.resize(std::max(nominals.size(), slots.size()));
     // Heads that share a number are the same design: each gets the report.
     for (std::size_t slot : numbered) {
         HeadNominal nominal = read;
-        if (const std::optional<HeadNominal>& had = nominals[slot]) {
+        if (const std::optional<HeadNominal>& had = heads.At(slot).nominal) {
             nominal.TolMass = had->TolMass;
             nominal.TolCM = had->TolCM;
             nominal.TolT = had->TolT;
         }
-        nominals[slot] = nominal;
+        heads.Edit(slot).nominal = nominal;
     }
 }
 

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "clubs/club_record.h"
-#include "clubs/head_nominal.h"
+#include "clubs/head_extras.h"
 #include "inertia/nominal_text.h"
 
 #include <optional>
@@ -27,23 +27,22 @@
 namespace orv::cli {
 
 // Sets the nominal of every head of `slots` (slot 0 the spare) whose ClubNo
-// a row of `csv` names, in `nominals` (by slot, grown as needed); the
+// a row of `csv` names, in `heads` (by slot); the
 // others keep theirs. Throws ImportError naming the line and the column,
-// `nominals` unchanged: for a ClubNo no head has, one given twice, a
+// `heads` unchanged: for a ClubNo no head has, one given twice, a
 // missing column, a number that is none, a mass not above 0, a tolerance
 // below 0 and a convention, unit or percentage that is not taken.
 void ReadNominalsCsv(std::string_view csv, std::span<const ClubRecord> slots,
-                     std::vector<std::optional<HeadNominal>>& nominals);
+                     HeadExtrasList& heads);
 
 // Sets the nominal of every head of `slots` numbered `clubNo` to the one a
 // CAD program's report (or a row of ten numbers) `text` states, its
 // off-diagonal numbers read in `convention` (else the report's products);
 // each head keeps the tolerances its nominal had. Throws ImportError, with
-// `nominals` unchanged, for a number no head has, a text that is no
+// `heads` unchanged, for a number no head has, a text that is no
 // nominal and a mass not above 0.
 void ReadNominalReport(std::string_view text, const std::string& clubNo,
                        std::optional<OffDiagonalConvention> convention,
-                       std::span<const ClubRecord> slots,
-                       std::vector<std::optional<HeadNominal>>& nominals);
+                       std::span<const ClubRecord> slots, HeadExtrasList& heads);
 
 } // namespace orv::cli

@@ -365,25 +365,27 @@ std::optional<ExportRequest> ReadExportArguments(std::span<const std::string> wo
 // one that states neither (every club data file) the same CSV as ever.
 void Export(const ExportRequest& request, std::ostream& out)
 {
-    std::vector<HeadType> types;
-    std::vector<HeadLot> lots;
+    HeadExtrasList heads;
+    bool withTypes = false;
+    bool withLots = false;
     WriteCsvOfClubs(
         request.input, request.output,
         [&](const WorkbookExtras& extras) {
-            types = extras.HeadTypes;
-            if (std::ranges::any_of(extras.Lots, [](const HeadLot& lot) { return !lot.Empty(); }))
-                lots = extras.Lots;
-            return ClubsCsvHeader(!types.empty(), request.unit, !lots.empty());
+            heads = extras.Heads;
+            withTypes = extras.Heads.CountStating([](const HeadExtras& head) {
+                return head.type != HeadType::Unspecified;
+            }) > 0;
+            withLots = extras.Heads.CountStating([](const HeadExtras& head) {
+                return !head.lot.Empty();
+            }) > 0;
+            return ClubsCsvHeader(withTypes, request.unit, withLots);
         },
         [&](std::string& row, std::size_t slot, const ClubRecord& club) {
+            const HeadExtras& head = heads.At(slot);
             std::optional<HeadType> type;
-            if (!types.empty())
-                type = slot < types.size() ? types[slot] : HeadType::Unspecified;
-            static const HeadLot kNoLot;
-            const HeadLot* lot = nullptr;
-            if (!lots.empty())
-                lot = slot < lots.size() ? &lots[slot] : &kNoLot;
-            AppendClubsCsvRow(row, club, type, request.unit, lot);
+            if (withTypes)
+                type = head.type;
+            AppendClubsCsvRow(row, club, type, request.unit, withLots ? &head.lot : nullptr);
         },
         out);
 }
@@ -412,9 +414,7 @@ bool Check(const CheckRequest& request, std::ostream& out)
         },
         out,
         [&](const WorkbookExtras& extras) {
-            if (request.withNominal)
-                judged.nominals = extras.Nominals;
-            judged.readings = extras.Readings;
+            judged.heads = extras.Heads;
             judged.fixture = FixtureOf(extras);
             if (request.withFit && !(request.uncertainties.reading > 0))
                 if (const auto missing = SetUpWithoutUncertainty(extras, request.uncertainties))
@@ -424,7 +424,6 @@ bool Check(const CheckRequest& request, std::ostream& out)
             // Only the rules read the frame and the types.
             if (!request.withRules)
                 return;
-            judged.headTypes = extras.HeadTypes;
             judged.decision = DecisionToJudgeBy(request.decisionGiven, extras.Decision,
                                                 request.input);
             judged.decisionStated = request.decisionGiven || !extras.Decision.empty();
@@ -543,8 +542,7 @@ void Import(std::span<const std::string> args, std::ostream& err)
             ReadComputeAndEncode(reader,
                                  [&clubData](std::string_view bytes) { clubData += bytes; });
             RestHelpers();
-            extras.HeadTypes = reader.HeadTypes();
-            extras.Lots = reader.Lots();
+            extras.Heads = reader.Heads();
             SaveWorkbook(args[1], DecodeClubData(std::as_bytes(std::span(clubData))), extras);
             return;
         }
@@ -553,8 +551,7 @@ void Import(std::span<const std::string> args, std::ostream& err)
                              [&document](std::string_view bytes) { document.Write(bytes); });
         RestHelpers();
         document.Commit();
-        extras.HeadTypes = reader.HeadTypes();
-        extras.Lots = reader.Lots();
+        extras.Heads = reader.Heads();
         NameWhatIsDropped(args[1], extras, err);
     } catch (const InputFileError& error) {
         throw CommandFailure(error.what());
@@ -619,9 +616,9 @@ void Nominal(const NominalCommand& command, std::ostream& err)
         const std::string text = ReadWholeText(command.nominal);
         if (command.clubNo)
             ReadNominalReport(text, *command.clubNo, command.convention, document.Slots,
-                              document.Extras.Nominals);
+                              document.Extras.Heads);
         else
-            ReadNominalsCsv(text, document.Slots, document.Extras.Nominals);
+            ReadNominalsCsv(text, document.Slots, document.Extras.Heads);
     } catch (const InputFileError& error) {
         throw CommandFailure(error.what());
     } catch (const ImportError& error) {
@@ -654,19 +651,20 @@ void SetUps(std::span<const std::string> args, std::ostream& err)
 // A row per head and set-up, the heads in list order.
 void Fit(const FitCommand& request, std::ostream& out)
 {
-    std::vector<HeadReadings> readings;
+    HeadExtrasList heads;
     std::vector<SetUp> fixture;
     WriteCsvOfClubs(
         request.input, request.output,
         [&](const WorkbookExtras&) { return FitHeader(request.unit); },
         [&](std::string& row, std::size_t slot, const ClubRecord& club) {
-            if (slot > 0 && slot < readings.size())
-                AppendFitRows(row, club.Measurements, readings[slot], fixture,
+            // A head without readings has no fit.
+            if (slot > 0 && !heads.At(slot).readings.Empty())
+                AppendFitRows(row, club.Measurements, heads.At(slot).readings, fixture,
                               request.uncertainties, request.unit);
         },
         out,
         [&](const WorkbookExtras& extras) {
-            readings = extras.Readings;
+            heads = extras.Heads;
             fixture = FixtureOf(extras);
         });
 }

@@ -176,7 +176,7 @@ void TakeReadings(Document& document, std::string_view csv)
     for (const auto& [key, session] : sessions) {
         const auto [at, added] = heads.try_emplace(key.first);
         if (added)
-            at->second = {ReadingsAt(document.Extras, key.first),
+            at->second = {document.Extras.Heads.At(key.first).readings,
                           document.Slots[key.first].Measurements, session.firstLine};
         at->second.firstLine = std::min(at->second.firstLine, session.firstLine);
         HeadReadings& readings = at->second.readings;
@@ -189,10 +189,8 @@ void TakeReadings(Document& document, std::string_view csv)
         if (const std::optional<FitRefusal> refusal = TakeHeadValues(taken.readings, fixture, {},
                                                                      taken.values))
             Fail(taken.firstLine, "ClubNo \"" + taken.values.ClubNo + "\": " + refusal->why);
-    std::vector<HeadReadings>& all = document.Extras.Readings;
     for (auto& [slot, taken] : heads) {
-        all.resize(std::max(all.size(), slot + 1));
-        all[slot] = std::move(taken.readings);
+        document.Extras.Heads.Edit(slot).readings = std::move(taken.readings);
         ClubRecord& club = document.Slots[slot];
         club.Measurements = std::move(taken.values);
         club.Results = ResultsAsCalculated(club.Measurements);

@@ -116,18 +116,19 @@ SetUpsCsv ReadSetUpsCsv(std::string_view csv)
 
 void SetFixture(Document& document, const std::vector<SetUp>& fixture)
 {
-    const std::vector<HeadReadings>& all = document.Extras.Readings;
+    const std::span<const HeadExtras> all = document.Extras.Heads.Stored();
     std::vector<std::pair<std::size_t, ClubMeasurements>> taken;
     for (std::size_t slot = 1; slot < all.size() && slot < document.Slots.size(); ++slot) {
         const std::string head = "ClubNo \"" + document.Slots[slot].Measurements.ClubNo + "\"";
-        for (const auto& [name, readings] : all[slot].otherSetUps)
+        for (const auto& [name, readings] : all[slot].readings.otherSetUps)
             if (FindSetUp(fixture, name) == nullptr)
                 throw SetUpsCsvError(head + " has readings on the set-up \"" + name
                                      + "\", which the CSV leaves out");
-        if (!NeedsFit(all[slot]))
+        if (!NeedsFit(all[slot].readings))
             continue;
         ClubMeasurements club = document.Slots[slot].Measurements;
-        if (const std::optional<FitRefusal> refusal = TakeHeadValues(all[slot], fixture, {}, club))
+        if (const std::optional<FitRefusal> refusal = TakeHeadValues(all[slot].readings, fixture,
+                                                                     {}, club))
             throw SetUpsCsvError(head + ": " + refusal->why);
         taken.emplace_back(slot, std::move(club));
     }
@@ -191,8 +192,9 @@ std::optional<std::string> SetUpWithoutUncertainty(const WorkbookExtras& extras,
                                                    const InputUncertainties& instrument)
 {
     const std::vector<SetUp> fixture = FixtureOf(extras);
-    for (std::size_t slot = 1; slot < extras.Readings.size(); ++slot) {
-        const std::optional<HeadFit> head = FitOf(extras.Readings[slot], fixture, instrument);
+    const std::span<const HeadExtras> heads = extras.Heads.Stored();
+    for (std::size_t slot = 1; slot < heads.size(); ++slot) {
+        const std::optional<HeadFit> head = FitOf(heads[slot].readings, fixture, instrument);
         if (!head)
             continue;
         for (const SetUpObservation& o : head->observations)

@@ -189,15 +189,12 @@ namespace {
 template <typename Use>
 void WithSourceOf(int row, const ClubRecord& record, const QuantityJudging& judging, Use use)
 {
-    const auto slot = static_cast<std::size_t>(row);
-    const HeadType type = slot < judging.types.size() ? judging.types[slot] : HeadType::Unspecified;
-    const HeadNominal* nominal = slot < judging.nominals.size() && judging.nominals[slot]
-                                     ? &*judging.nominals[slot]
-                                     : nullptr;
+    const HeadExtras& head = judging.Head(static_cast<std::size_t>(row));
+    const HeadNominal* nominal = head.nominal ? &*head.nominal : nullptr;
     // The head's own uncertainties: the instrument's with its readings'
     // spread.
-    const InputUncertainties inputs = slot < judging.readings.size()
-                                          ? WithReadings(judging.inputs, judging.readings[slot])
+    const InputUncertainties inputs = judging.withReadings
+                                          ? WithReadings(judging.inputs, head.readings)
                                           : judging.inputs;
     const bool known = AnyKnown(inputs);
     const Assessment assessment = Assess(ReadingsAsCalculated(record.Measurements), inputs,
@@ -206,7 +203,7 @@ void WithSourceOf(int row, const ClubRecord& record, const QuantityJudging& judg
                                           .resultUncertainties = known,
                                           .geometryUncertainties = known && nominal != nullptr,
                                           .frame = judging.frame,
-                                          .headType = type});
+                                          .headType = head.type});
     std::optional<NominalComparison> compared;
     if (nominal != nullptr)
         compared = CompareWithNominal(assessment.club, assessment.ellipsoid.Geometry,
@@ -215,6 +212,12 @@ void WithSourceOf(int row, const ClubRecord& record, const QuantityJudging& judg
 }
 
 } // namespace
+
+const HeadExtras& QuantityJudging::Head(std::size_t slot) const
+{
+    static const HeadExtrasList kNone;
+    return (heads != nullptr ? *heads : kNone).At(slot);
+}
 
 ReadingsStanding QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
                                   std::span<QuantityValue> values)

@@ -6,9 +6,7 @@
 #pragma once
 
 #include "clubs/club_record.h"
-#include "clubs/head_nominal.h"
-#include "clubs/head_readings.h"
-#include "clubs/head_type.h"
+#include "clubs/head_extras.h"
 #include "inertia/driver_rules.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -64,16 +62,19 @@ struct HeadQuantity {
 // other quantity.
 [[nodiscard]] std::optional<double> UpperLimitOf(const HeadQuantity& quantity);
 
-// How to judge the heads: the frame, the heads' types by slot (beyond them
-// unspecified), the instrument's uncertainties, the heads' CAD nominals by
-// slot (the differences d(...) from them) and their repeated readings by
-// slot (whose spread joins the instrument's uncertainties).
+// How to judge the heads: the frame, the instrument's uncertainties and
+// the heads' extras by slot (none: no head states any), kept by the caller
+// while it judges: their types, their CAD nominals (the differences d(...)
+// from them) and, unless `withReadings` is false, their repeated readings
+// (whose spread joins the instrument's uncertainties).
 struct QuantityJudging {
     MeasuringFrame frame{};
-    std::span<const HeadType> types{};
     InputUncertainties inputs{};
-    std::span<const std::optional<HeadNominal>> nominals{};
-    std::span<const HeadReadings> readings{};
+    const HeadExtrasList* heads = nullptr;
+    bool withReadings = true;
+
+    // The extras of the head in `slot`.
+    [[nodiscard]] const HeadExtras& Head(std::size_t slot) const;
 };
 
 // What the findings say of a head's readings: nothing, something, or that

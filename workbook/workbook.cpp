@@ -33,24 +33,24 @@ std::vector<KindCount> WorkbookOnlyData(const WorkbookExtras& extras)
         kinds.push_back({"instrument uncertainties", 1});
     if (!extras.Notes.empty())
         kinds.push_back({"notes", 1});
-    const auto stated = static_cast<std::size_t>(std::ranges::count_if(
-        extras.HeadTypes, [](HeadType type) { return type != HeadType::Unspecified; }));
+    const std::size_t stated = extras.Heads.CountStating(
+        [](const HeadExtras& head) { return head.type != HeadType::Unspecified; });
     if (stated > 0)
         kinds.push_back({"head types", stated});
-    const auto nominals = static_cast<std::size_t>(std::ranges::count_if(
-        extras.Nominals, [](const auto& nominal) { return nominal.has_value(); }));
+    const std::size_t nominals = extras.Heads.CountStating(
+        [](const HeadExtras& head) { return head.nominal.has_value(); });
     if (nominals > 0)
         kinds.push_back({"nominals", nominals});
-    const auto read = static_cast<std::size_t>(
-        std::ranges::count_if(extras.Readings, [](const HeadReadings& r) { return !r.Empty(); }));
+    const std::size_t read = extras.Heads.CountStating(
+        [](const HeadExtras& head) { return !head.readings.Empty(); });
     if (read > 0)
         kinds.push_back({"readings", read});
     if (extras.Calibration)
         kinds.push_back({"calibration check", 1});
     if (!extras.SetUps.empty())
         kinds.push_back({"set-ups", extras.SetUps.size()});
-    const auto lots = static_cast<std::size_t>(
-        std::ranges::count_if(extras.Lots, [](const HeadLot& lot) { return !lot.Empty(); }));
+    const std::size_t lots = extras.Heads.CountStating(
+        [](const HeadExtras& head) { return !head.lot.Empty(); });
     if (lots > 0)
         kinds.push_back({"lots", lots});
     if (!extras.Decision.empty())
@@ -63,23 +63,6 @@ std::vector<SetUp> FixtureOf(const WorkbookExtras& extras)
     std::vector<SetUp> fixture = StandardFixture();
     fixture.insert(fixture.end(), extras.SetUps.begin(), extras.SetUps.end());
     return fixture;
-}
-
-const std::optional<HeadNominal>& NominalAt(const WorkbookExtras& extras, std::size_t slot)
-{
-    static const std::optional<HeadNominal> kNone;
-    return slot < extras.Nominals.size() ? extras.Nominals[slot] : kNone;
-}
-
-HeadType HeadTypeAt(const WorkbookExtras& extras, std::size_t slot)
-{
-    return slot < extras.HeadTypes.size() ? extras.HeadTypes[slot] : HeadType::Unspecified;
-}
-
-const HeadReadings& ReadingsAt(const WorkbookExtras& extras, std::size_t slot)
-{
-    static const HeadReadings kNone;
-    return slot < extras.Readings.size() ? extras.Readings[slot] : kNone;
 }
 
 bool BeginsAsSqlite(const std::filesystem::path& path)

@@ -13,10 +13,7 @@
 
 #include "clubs/club_record.h"
 #include "clubs/fixture_setups.h"
-#include "clubs/head_lot.h"
-#include "clubs/head_nominal.h"
-#include "clubs/head_readings.h"
-#include "clubs/head_type.h"
+#include "clubs/head_extras.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -78,20 +75,13 @@ struct WorkbookExtras {
     std::string Frame;
     std::optional<InstrumentUncertainties> Uncertainties;
     std::string Notes;
-    // The type of the head in each slot; a slot beyond its end, or one of a
-    // version-1 workbook, is unspecified.
-    std::vector<HeadType> HeadTypes;
-    // The CAD nominal of the head in each slot; none beyond its end, and
-    // none in a workbook older than version 3.
-    std::vector<std::optional<HeadNominal>> Nominals;
-    // The repeated readings of the head in each slot; a slot beyond its
-    // end, or one of a workbook before readings were kept, has none.
-    std::vector<HeadReadings> Readings;
+    // Each slot's type, CAD nominal, repeated readings and lot. A workbook
+    // of version 1 states no types, one older than version 3 no nominals,
+    // one from before readings were kept no readings, one from before lots
+    // were kept no lots.
+    HeadExtrasList Heads;
     // The reference body's certificate and the readings taken of it.
     std::optional<CalibrationCheck> Calibration;
-    // Each slot's lot, serial number and time of measurement; a slot beyond
-    // its end, or one of a workbook before lots were kept, has none.
-    std::vector<HeadLot> Lots;
     // The decision rule's name ("zones", "probability=0.95"); empty when
     // the document states none.
     std::string Decision;
@@ -136,15 +126,8 @@ struct WorkbookAsClubData {
 };
 [[nodiscard]] WorkbookAsClubData ReadWorkbookAsClubData(const std::filesystem::path& path);
 
-// The type of the head in `slot`: unspecified beyond the stated ones.
-[[nodiscard]] HeadType HeadTypeAt(const WorkbookExtras& extras, std::size_t slot);
-// The nominal of the head in `slot`, or none.
-[[nodiscard]] const std::optional<HeadNominal>& NominalAt(const WorkbookExtras& extras,
-                                                          std::size_t slot);
 // The fixture's set-ups: the six standard ones, then the document's own.
 [[nodiscard]] std::vector<SetUp> FixtureOf(const WorkbookExtras& extras);
-// The readings of the head in `slot`: none beyond the stored ones.
-[[nodiscard]] const HeadReadings& ReadingsAt(const WorkbookExtras& extras, std::size_t slot);
 
 // A workbook from its bytes (EncodeWorkbook's), as ReadWorkbook reads a
 // file's; `name` stands for the file in the messages.

@@ -7,6 +7,7 @@
 #include "clubs/club_file.h"
 #include "clubs/club_list.h"
 #include "tests/cli/orv_calc_run.h"
+#include "tests/support/extras_columns.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 #include "workbook/workbook.h"
@@ -44,10 +45,6 @@ Workbook SomeHeads(std::size_t count, const std::string& prefix = "H")
 {
     Workbook workbook;
     workbook.Slots.resize(count + 1);
-    workbook.Extras.HeadTypes.resize(count + 1);
-    workbook.Extras.Nominals.resize(count + 1);
-    workbook.Extras.Readings.resize(count + 1);
-    workbook.Extras.Lots.resize(count + 1);
     for (std::size_t slot = 1; slot <= count; ++slot) {
         ClubMeasurements& m = workbook.Slots[slot].Measurements;
         m.ClubNo = prefix + std::to_string(slot);
@@ -56,21 +53,23 @@ Workbook SomeHeads(std::size_t count, const std::string& prefix = "H")
         m.Ixx = 2.5f;
         m.Izz = std::bit_cast<float>(0x7FC01234u); // a NaN with a payload
         workbook.Slots[slot].Results.EigenX = 3.25f;
-        workbook.Extras.HeadTypes[slot] = slot % 2 == 0 ? HeadType::Wood : HeadType::Iron;
+        workbook.Extras.Heads.Edit(slot).type = slot % 2 == 0 ? HeadType::Wood : HeadType::Iron;
         if (slot % 3 == 0) {
             HeadNominal nominal;
             nominal.Mass = 200;
             nominal.CM = {1, 2, 3};
             nominal.Tensor = {4, 5, 6, -0.1, 0.2, 0.3};
             nominal.TolMass = NominalTolerance{1.5, true};
-            workbook.Extras.Nominals[slot] = nominal;
-            workbook.Extras.Readings[slot][ReadQuantity::Ixx] = {{2.51, 2.49, 2.5}, {0.1, 0.1}};
-            workbook.Extras.Readings[slot][ReadQuantity::Mass] = {{195.5}, {}};
-            workbook.Extras.Readings[slot].otherSetUps["tilt-15"] = {{2.7, 2.71}, {0.1}};
+            workbook.Extras.Heads.Edit(slot).nominal = nominal;
+            workbook.Extras.Heads.Edit(slot).readings[ReadQuantity::Ixx] = {{2.51, 2.49, 2.5},
+                                                                            {0.1, 0.1}};
+            workbook.Extras.Heads.Edit(slot).readings[ReadQuantity::Mass] = {{195.5}, {}};
+            workbook.Extras.Heads.Edit(slot).readings.otherSetUps["tilt-15"] = {{2.7, 2.71}, {0.1}};
         }
         if (slot % 5 == 0)
-            workbook.Extras.Lots[slot] = {"LOT-" + std::to_string(slot / 20),
-                                          "SN" + std::to_string(slot), "2026-03-01T10:15+02:00"};
+            workbook.Extras.Heads.Edit(slot).lot = {"LOT-" + std::to_string(slot / 20),
+                                                    "SN" + std::to_string(slot),
+                                                    "2026-03-01T10:15+02:00"};
     }
     workbook.Extras.Frame = "entered-lie";
     workbook.Extras.Notes = "Session 12, fixture B";
@@ -194,7 +193,7 @@ TEST_F(Archive, OnlyChangedHeadsArePublishedAgainAndEachKeepsItsHistory)
     const std::filesystem::path first = Save(workbook, "first.orvw");
     ASSERT_EQ(OrvCalc({"archive", "push", first.string(), As("orv_test_operator")}).status, 0);
     workbook.Slots[2].Measurements.Mass = 201.25f;
-    workbook.Extras.Readings[4][ReadQuantity::CMx] = {{0.5}, {}};
+    workbook.Extras.Heads.Edit(4).readings[ReadQuantity::CMx] = {{0.5}, {}};
     const std::filesystem::path second = Save(workbook, "second.orvw");
     const cli::Outcome push = OrvCalc(
         {"archive", "push", second.string(), As("orv_test_operator2"), "--instrument", "rig 2"});

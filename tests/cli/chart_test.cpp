@@ -3,6 +3,7 @@
 // each read back from the SVG; every wrong argument named and nothing
 // written.
 #include "tests/inertia/worked_example.h"
+#include "tests/support/extras_columns.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 #include "workbook/document_file.h"
@@ -33,14 +34,13 @@ protected:
         // Lot R: twelve calm heads and a runaway; lot Q: three heads.
         std::vector<ClubRecord> slots(17);
         WorkbookExtras extras;
-        extras.Lots.resize(slots.size());
         for (std::size_t k = 1; k < slots.size(); ++k) {
             const float moment = k == 13 ? 6.2f
                                          : (k > 13 ? 5.5f + 0.1f * static_cast<float>(k - 13)
                                                    : (k % 2 == 0 ? 5.79f : 5.85f));
             slots[k].Measurements = orv::testing::DiagonalTensor(moment, 3, moment);
             slots[k].Measurements.ClubNo = std::to_string(k);
-            extras.Lots[k].lot = k <= 13 ? "R" : "Q";
+            extras.Heads.Edit(k).lot.lot = k <= 13 ? "R" : "Q";
         }
         SaveDocument(Path("lots.orvw"), DocumentFormat::Workbook, slots, extras);
     }

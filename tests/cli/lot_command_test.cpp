@@ -3,6 +3,7 @@
 // heads were measured, every wrong argument and file named; check's
 // decision rule; and the lots through import and export.
 #include "cli/orv_calc.h"
+#include "tests/support/extras_columns.h"
 
 #include "tests/cli/orv_calc_run.h"
 #include "tests/inertia/worked_example.h"
@@ -85,16 +86,14 @@ protected:
     {
         std::vector<ClubRecord> slots(members.size() + 1);
         WorkbookExtras extras;
-        extras.Lots.resize(slots.size());
-        extras.HeadTypes.resize(slots.size());
         for (std::size_t k = 0; k < members.size(); ++k) {
             ClubMeasurements club = HeadOf(std::to_string(k + 1), members[k].moment);
             if (members[k].moment == 0)
                 club.Izz = 100;
             slots[k + 1].Measurements = club;
-            extras.Lots[k + 1] = {members[k].lot, "S" + std::to_string(k + 1),
-                                  members[k].measuredAt};
-            extras.HeadTypes[k + 1] = members[k].type;
+            extras.Heads.Edit(k + 1).lot = {members[k].lot, "S" + std::to_string(k + 1),
+                                            members[k].measuredAt};
+            extras.Heads.Edit(k + 1).type = members[k].type;
         }
         extras.Decision = decision;
         SaveDocument(Path(name), DocumentFormat::Workbook, slots, extras);
@@ -387,7 +386,7 @@ TEST_F(LotCommand, LotsGoThroughImportAndExport)
     const Outcome imported = OrvCalc({"import", Path("in.csv"), Path("in.orvw")});
     ASSERT_EQ(imported.status, 0) << imported.err;
     const Document document = ReadDocument(Path("in.orvw"));
-    EXPECT_EQ(document.Extras.Lots,
+    EXPECT_EQ(ExtrasColumn(document.Extras.Heads, &HeadExtras::lot),
               (std::vector<HeadLot>{
                   {}, {"L-1", "S 001", "2024-03-05T10:20:30Z"}, {}, {"L,2", "S3", "2024-03-06"}}));
     const Outcome exported = OrvCalc({"export", Path("in.orvw")});

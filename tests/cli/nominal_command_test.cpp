@@ -79,7 +79,7 @@ TEST_F(NominalCommand, EitherConventionInAnyUnitGivesTheSameTensor)
     EXPECT_EQ(EncodeClubData(read.Slots), EncodeClubData(Heads(6)));
     const std::array<double, 6> tensor = {2, 3, 3.5, -0.1, 0.2, 0.05};
     for (std::size_t slot = 1; slot <= 6; ++slot) {
-        const std::optional<HeadNominal>& nominal = NominalAt(read.Extras, slot);
+        const std::optional<HeadNominal>& nominal = read.Extras.Heads.At(slot).nominal;
         ASSERT_TRUE(nominal) << slot;
         EXPECT_EQ(nominal->Mass, 200);
         EXPECT_EQ(nominal->CM, (std::array<double, 3>{10, -20, 5}));
@@ -119,16 +119,16 @@ TEST_F(NominalCommand, TolerancesAreInTheRowsUnitOrPercentages)
                                      "2,200,10,-20,5,2,3,3.5,-0.1,0.2,0.05,,,1%,,5%\r\n");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const Document read = ReadDocument(Path("out.orvw"));
-    const HeadNominal& first = *NominalAt(read.Extras, 1);
+    const HeadNominal& first = *read.Extras.Heads.At(1).nominal;
     EXPECT_EQ(first.TolMass, (NominalTolerance{0.5, false}));
     EXPECT_EQ(first.TolCM, (NominalTolerance{0.25, false}));
     EXPECT_EQ(first.TolT, (NominalTolerance{0.02, false}));
     EXPECT_DOUBLE_EQ(first.Tensor[2], 0.0035);
-    const HeadNominal& second = *NominalAt(read.Extras, 2);
+    const HeadNominal& second = *read.Extras.Heads.At(2).nominal;
     EXPECT_EQ(second.TolMass, (NominalTolerance{1, true}));
     EXPECT_FALSE(second.TolCM);
     EXPECT_EQ(second.TolT, (NominalTolerance{5, true}));
-    EXPECT_FALSE(NominalAt(read.Extras, 3));
+    EXPECT_FALSE(read.Extras.Heads.At(3).nominal);
 }
 
 // The last `count` fields of a CSV row (no quoted fields), its end dropped.
@@ -188,8 +188,8 @@ TEST_F(NominalCommand, NominalsTheCsvDoesNotNameStay)
     const Outcome again = OrvCalc({"nominal", Path("out.orvw"), Path("again.csv"), Path("b.orvw")});
     ASSERT_EQ(again.status, 0) << again.err;
     const Document read = ReadDocument(Path("b.orvw"));
-    EXPECT_EQ(NominalAt(read.Extras, 1)->Mass, 200);
-    EXPECT_EQ(NominalAt(read.Extras, 2)->Mass, 202);
+    EXPECT_EQ(read.Extras.Heads.At(1).nominal->Mass, 200);
+    EXPECT_EQ(read.Extras.Heads.At(2).nominal->Mass, 202);
 }
 
 struct BadNominalCsv {
@@ -336,7 +336,7 @@ TEST_F(NominalReportCommand, AReportsLsAreProductsOfInertiaAndTheHeadKeepsItsTol
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         const Document read = ReadDocument(Path("out.orvw"));
         const std::size_t slot = std::stoul(number);
-        const HeadNominal& nominal = *NominalAt(read.Extras, slot);
+        const HeadNominal& nominal = *read.Extras.Heads.At(slot).nominal;
         EXPECT_NEAR(nominal.Mass, 200, 1e-12);
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_NEAR(nominal.CM[i], (std::array<double, 3>{10, -20, 5})[i], 1e-12);
@@ -347,9 +347,9 @@ TEST_F(NominalReportCommand, AReportsLsAreProductsOfInertiaAndTheHeadKeepsItsTol
         EXPECT_EQ(nominal.TolT,
                   slot == 3 ? std::optional(NominalTolerance{2, true}) : std::nullopt);
         // The other heads keep theirs.
-        EXPECT_EQ(NominalAt(read.Extras, 1)->Mass, 150);
+        EXPECT_EQ(read.Extras.Heads.At(1).nominal->Mass, 150);
         if (slot == 2) {
-            EXPECT_EQ(NominalAt(read.Extras, 3)->Mass, 150);
+            EXPECT_EQ(read.Extras.Heads.At(3).nominal->Mass, 150);
         }
     }
 
@@ -358,7 +358,7 @@ TEST_F(NominalReportCommand, AReportsLsAreProductsOfInertiaAndTheHeadKeepsItsTol
     const Outcome tensorRead = FromReport(kCadReport, {"--club-no", "2", "--convention", "tensor"});
     ASSERT_EQ(tensorRead.status, 0) << tensorRead.err;
     const Document tensorDocument = ReadDocument(Path("out.orvw"));
-    const HeadNominal& asTensor = *NominalAt(tensorDocument.Extras, 2);
+    const HeadNominal& asTensor = *tensorDocument.Extras.Heads.At(2).nominal;
     EXPECT_NEAR(asTensor.Tensor[3], 0.1, 1e-12);
     EXPECT_NEAR(asTensor.Tensor[4], -0.2, 1e-12);
     EXPECT_NEAR(asTensor.Tensor[5], -0.05, 1e-12);

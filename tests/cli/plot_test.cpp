@@ -10,6 +10,7 @@
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/head_quantities.h"
 #include "tests/inertia/worked_example.h"
+#include "tests/support/extras_columns.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 #include "workbook/workbook.h"
@@ -196,7 +197,9 @@ TEST_F(PlotTest, TheWorkbooksTypesAndFrame)
     }
     WorkbookExtras extras;
     extras.Frame = "entered-lie";
-    extras.HeadTypes = {HeadType::Unspecified, HeadType::Wood, HeadType::Iron, HeadType::Wood};
+    SetExtrasColumn(extras.Heads, &HeadExtras::type,
+                    std::vector<HeadType>{HeadType::Unspecified, HeadType::Wood, HeadType::Iron,
+                                          HeadType::Wood});
     SaveWorkbook(Path("typed.orvw"), heads, extras);
     const auto plot = [this](std::vector<std::string> more) {
         std::vector<std::string> words = {Path("typed.orvw"), Path("p.svg"), "--x", "Mass", "--y"};

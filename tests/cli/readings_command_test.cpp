@@ -9,6 +9,7 @@
 #include "inertia/readings.h"
 #include "tests/cli/orv_calc_run.h"
 #include "tests/inertia/worked_example.h"
+#include "tests/support/extras_columns.h"
 #include "tests/support/test_files.h"
 #include "workbook/document_file.h"
 
@@ -48,9 +49,8 @@ std::vector<ClubRecord> Heads()
 WorkbookExtras EarlierSession()
 {
     WorkbookExtras extras;
-    extras.Readings.resize(3);
-    extras.Readings[2][ReadQuantity::Ixx] = {{1, 2, 3}, {0.5}};
-    extras.Readings[2][ReadQuantity::Iyy] = {{4, 5}, {}};
+    extras.Heads.Edit(2).readings[ReadQuantity::Ixx] = {{1, 2, 3}, {0.5}};
+    extras.Heads.Edit(2).readings[ReadQuantity::Iyy] = {{4, 5}, {}};
     return extras;
 }
 
@@ -93,10 +93,10 @@ TEST_F(ReadingsCommand, EachNamedQuantityGetsTheValueTakenAndItsReadings)
     EXPECT_EQ(eight.Mass, 202.0f);
     EXPECT_EQ(eight.Iyy, 4.5f);
     EXPECT_EQ(eight.Izz, before[2].Measurements.Izz);
-    const HeadReadings& read = ReadingsAt(out.Extras, 2);
+    const HeadReadings& read = out.Extras.Heads.At(2).readings;
     EXPECT_EQ(read[ReadQuantity::Ixx], (QuantityReadings{{4000.5, 4001.5}, {100.25, 100.75}}));
     EXPECT_EQ(read[ReadQuantity::Mass], (QuantityReadings{{201, 203}, {}}));
-    EXPECT_EQ(read[ReadQuantity::Iyy], EarlierSession().Readings[2][ReadQuantity::Iyy]);
+    EXPECT_EQ(read[ReadQuantity::Iyy], EarlierSession().Heads.Edit(2).readings[ReadQuantity::Iyy]);
     EXPECT_EQ(out.Slots[2].Results, ResultsAsCalculated(eight));
     EXPECT_NE(out.Slots[2].Results, before[2].Results);
 
@@ -104,7 +104,7 @@ TEST_F(ReadingsCommand, EachNamedQuantityGetsTheValueTakenAndItsReadings)
     EXPECT_EQ(out.Slots[1].Measurements.CMz, -3.5f);
     EXPECT_EQ(out.Slots[1].Results, ResultsAsCalculated(out.Slots[1].Measurements));
     EXPECT_EQ(out.Slots[3], before[3]);
-    EXPECT_TRUE(ReadingsAt(out.Extras, 3).Empty());
+    EXPECT_TRUE(out.Extras.Heads.At(3).readings.Empty());
 }
 
 TEST_F(ReadingsCommand, AClubDataFileInGivesAWorkbookOut)
@@ -116,7 +116,8 @@ TEST_F(ReadingsCommand, AClubDataFileInGivesAWorkbookOut)
     const Document out = ReadDocument(Path("out.orvw"));
     EXPECT_EQ(out.Format, DocumentFormat::Workbook);
     EXPECT_EQ(out.Slots[3].Measurements.Izx, 13.0f);
-    EXPECT_EQ(ReadingsAt(out.Extras, 3)[ReadQuantity::Izx].head, (std::vector<double>{12, 14}));
+    EXPECT_EQ(out.Extras.Heads.At(3).readings[ReadQuantity::Izx].head,
+              (std::vector<double>{12, 14}));
 }
 
 TEST_F(ReadingsCommand, AClubDataFileOutIsRefusedWithNothingWritten)
@@ -273,7 +274,7 @@ TEST_F(ReadingsCommand, InPlaceRunsAtOnceLoseNoReadings)
               std::tuple{statusB, "b.err", 2u, ReadQuantity::Izz}}) {
             const std::string said = ReadWholeFile(Path(errors));
             if (status == 0) {
-                EXPECT_FALSE(ReadingsAt(read.Extras, slot)[quantity].head.empty()) << round;
+                EXPECT_FALSE(read.Extras.Heads.At(slot).readings[quantity].head.empty()) << round;
             } else {
                 EXPECT_EQ(status, 1) << said;
                 EXPECT_NE(said.find(Path("w.orvw")), std::string::npos) << said;
@@ -329,10 +330,10 @@ std::map<std::string, std::string> CheckRow(const std::string& csv, std::size_t 
 TEST_F(ReadingsCommand, CheckGivesEachHeadWithReadingsItsOwnUncertainties)
 {
     WorkbookExtras extras;
-    extras.Readings.resize(3);
     // Five readings of Ixx (s = 1.58, uA = 0.71) less three tares (s = 0.5,
     // uA = 0.29): uA = 0.764.
-    extras.Readings[2][ReadQuantity::Ixx] = {{4000, 4001, 4002, 4003, 4004}, {99.5, 100, 100.5}};
+    extras.Heads.Edit(2).readings[ReadQuantity::Ixx] = {{4000, 4001, 4002, 4003, 4004},
+                                                        {99.5, 100, 100.5}};
     SaveWorkbook(Path("with.orvw"), Heads(), extras);
     SaveWorkbook(Path("without.orvw"), Heads(), {});
     const auto check = [&](const std::string& name, std::vector<std::string> options) {
@@ -371,11 +372,11 @@ TEST_F(ReadingsCommand, CheckGivesEachHeadWithReadingsItsOwnUncertainties)
 TEST_F(ReadingsCommand, CheckNamesTheOutlyingReadings)
 {
     WorkbookExtras extras;
-    extras.Readings.resize(3);
-    extras.Readings[1][ReadQuantity::Ixx] = {{4000, 4001, 4002, 4003, 4004}, {}};
-    extras.Readings[2][ReadQuantity::Ixx] = {{4000, 4001, 4060, 4002}, {}};
-    extras.Readings[2][ReadQuantity::Izx] = {{12, 12.1, 12.2}, {0.5, 0.5, 0.7, 0.5}};
-    extras.Readings[2][ReadQuantity::CMz] = {{2, 2.1, 1.9, 2, 2.1, 1.9, 2, 2, 12, 7}, {}};
+    extras.Heads.Edit(1).readings[ReadQuantity::Ixx] = {{4000, 4001, 4002, 4003, 4004}, {}};
+    extras.Heads.Edit(2).readings[ReadQuantity::Ixx] = {{4000, 4001, 4060, 4002}, {}};
+    extras.Heads.Edit(2).readings[ReadQuantity::Izx] = {{12, 12.1, 12.2}, {0.5, 0.5, 0.7, 0.5}};
+    extras.Heads.Edit(2).readings[ReadQuantity::CMz] = {{2, 2.1, 1.9, 2, 2.1, 1.9, 2, 2, 12, 7},
+                                                        {}};
     SaveWorkbook(Path("with.orvw"), Heads(), extras);
     const Outcome run = OrvCalc({"check", Path("with.orvw"), "--readings"});
     ASSERT_EQ(run.status, 0) << run.err;

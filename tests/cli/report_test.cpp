@@ -3,6 +3,7 @@
 #include "clubs/club_file.h"
 #include "inertia/ellipsoid_of_inertia.h"
 #include "tests/inertia/worked_example.h"
+#include "tests/support/extras_columns.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 #include "workbook/document_file.h"
@@ -172,7 +173,8 @@ TEST_F(ReportTest, SaysTheFrameAndWhatIsNotSubject)
     heads[2].Measurements.ClubName = "Putter";
     WorkbookExtras extras;
     extras.Frame = "fixed-lie=60";
-    extras.HeadTypes = {HeadType::Unspecified, HeadType::Wood, HeadType::Putter};
+    SetExtrasColumn(extras.Heads, &HeadExtras::type,
+                    std::vector<HeadType>{HeadType::Unspecified, HeadType::Wood, HeadType::Putter});
     SaveWorkbook(Path("typed.orvw"), heads, extras);
     const auto inItsFrame = Report({Path("typed.orvw"), Path("a.pdf")});
     ASSERT_EQ(inItsFrame.status, 0) << inItsFrame.err;
@@ -321,10 +323,10 @@ TEST_F(ReportTest, AHeadWithReadingsShowsThemAndTheCalibrationCheck)
 {
     WriteTwoHeads("heads.orv");
     Document document = ReadDocument(Path("heads.orv"));
-    document.Extras.Readings.resize(2);
     // uA = sqrt(2.5 / 5 + 0.25 / 3) = 0.764; with 0.5 of the instrument, 0.913.
-    document.Extras.Readings[1][ReadQuantity::Ixx] = {{2.5, 3.5, 4.5, 5.5, 6.5}, {2, 2.5, 3}};
-    document.Extras.Readings[1][ReadQuantity::Mass] = {{199.9, 200.1}, {}};
+    document.Extras.Heads.Edit(1).readings[ReadQuantity::Ixx] = {{2.5, 3.5, 4.5, 5.5, 6.5},
+                                                                 {2, 2.5, 3}};
+    document.Extras.Heads.Edit(1).readings[ReadQuantity::Mass] = {{199.9, 200.1}, {}};
     // 2u = 2 sqrt(1 + 0.5^2 + 1.5^2) = 3.74 against a deviation of 3.
     document.Extras.Calibration = CalibrationCheck{1000, 1.5, {{1012, 1014}, {10, 10}}};
     SaveWorkbook(Path("heads.orvw"), document.Slots, document.Extras);

@@ -128,7 +128,7 @@ TEST_F(SetUpsCommand, TheFixtureIsKeptAndItsReadingsGiveTheFittedTensor)
           &ClubMeasurements::Ixy, &ClubMeasurements::Iyz, &ClubMeasurements::Izx})
         EXPECT_NEAR(seven.*field, example.*field, 1e-5);
     EXPECT_EQ(read.Slots[1].Results, ResultsAsCalculated(seven));
-    EXPECT_EQ(ReadingsAt(read.Extras, 1).otherSetUps.size(), 10u);
+    EXPECT_EQ(read.Extras.Heads.At(1).readings.otherSetUps.size(), 10u);
     EXPECT_EQ(read.Slots[3], Heads()[3]);
 }
 

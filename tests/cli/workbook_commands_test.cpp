@@ -3,6 +3,7 @@
 // is named for, and convert goes both ways, naming what a club data file
 // drops.
 #include "cli/orv_calc.h"
+#include "tests/support/extras_columns.h"
 
 #include "clubs/club_file.h"
 #include "tests/cli/orv_calc_run.h"
@@ -169,7 +170,7 @@ TEST_F(WorkbookCommands, HeadTypesGoThroughImportCheckAndExport)
     const Outcome imported = OrvCalc({"import", Path("typed.csv"), Path("typed.orvw")});
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.err, "");
-    EXPECT_EQ(ReadDocument(Path("typed.orvw")).Extras.HeadTypes,
+    EXPECT_EQ(ExtrasColumn(ReadDocument(Path("typed.orvw")).Extras.Heads, &HeadExtras::type),
               (std::vector<HeadType>{HeadType::Unspecified, HeadType::Wood, HeadType::Putter,
                                      HeadType::Unspecified, HeadType::Iron}));
 
@@ -197,8 +198,8 @@ TEST_F(WorkbookCommands, HeadTypesGoThroughImportCheckAndExport)
     EXPECT_NE(csv.find(",putter\r\n"), std::string::npos);
     EXPECT_NE(csv.find(",unspecified\r\n"), std::string::npos);
     ASSERT_EQ(OrvCalc({"import", Path("typed-out.csv"), Path("again.orvw")}).status, 0);
-    EXPECT_EQ(ReadDocument(Path("again.orvw")).Extras.HeadTypes,
-              ReadDocument(Path("typed.orvw")).Extras.HeadTypes);
+    EXPECT_EQ(ExtrasColumn(ReadDocument(Path("again.orvw")).Extras.Heads, &HeadExtras::type),
+              ExtrasColumn(ReadDocument(Path("typed.orvw")).Extras.Heads, &HeadExtras::type));
     // A document without types exports as it always did.
     SaveDataFile(Path("plain.orv"), std::vector<ClubRecord>(2));
     EXPECT_EQ(OrvCalc({"export", Path("plain.orv")}).out.find("HeadType"), std::string::npos);

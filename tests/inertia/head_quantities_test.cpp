@@ -58,9 +58,9 @@ TEST(HeadQuantities, NominalDifferencesAreTheComparisonsOwn)
     nominal.CM = {1, 2, 3};
     nominal.Tensor = {3, 3.2, 4, 0.1, -0.2, 0.05};
     const InputUncertainties inputs{.mass = 0.1, .centre = 0.2, .reading = 0.01};
-    std::vector<std::optional<HeadNominal>> nominals(3);
-    nominals[2] = nominal;
-    const QuantityJudging judging{.inputs = inputs, .nominals = nominals};
+    HeadExtrasList heads;
+    heads.Edit(2).nominal = nominal;
+    const QuantityJudging judging{.inputs = inputs, .heads = &heads};
     const std::vector<QuantityValue> with = ValuesOf(record, judging, 2);
     const Assessment assessment = Assess(
         ReadingsAsCalculated(record.Measurements), inputs,
@@ -91,19 +91,21 @@ TEST(HeadQuantities, AHeadsReadingsJoinTheInstrumentsUncertainties)
 {
     const ClubRecord record = WorkedRecord();
     const InputUncertainties inputs{.mass = 0.1, .centre = 0.2, .reading = 0.01};
-    std::vector<HeadReadings> readings(3);
-    readings[2][ReadQuantity::Mass].head = {record.Measurements.Mass - 0.5,
-                                            record.Measurements.Mass + 0.5};
-    readings[2][ReadQuantity::Ixx].head = {2.9, 3.1};
-    readings[2][ReadQuantity::Ixx].tare = {0.4, 0.5, 0.6};
-    std::vector<std::optional<HeadNominal>> nominals(3, HeadNominal{});
-    const QuantityJudging judging{.inputs = inputs, .nominals = nominals, .readings = readings};
+    HeadExtrasList heads;
+    for (std::size_t slot = 0; slot < 3; ++slot)
+        heads.Edit(slot).nominal = HeadNominal{};
+    HeadReadings& readings = heads.Edit(2).readings;
+    readings[ReadQuantity::Mass].head = {record.Measurements.Mass - 0.5,
+                                         record.Measurements.Mass + 0.5};
+    readings[ReadQuantity::Ixx].head = {2.9, 3.1};
+    readings[ReadQuantity::Ixx].tare = {0.4, 0.5, 0.6};
+    const QuantityJudging judging{.inputs = inputs, .heads = &heads};
     const std::vector<QuantityValue> own = ValuesOf(record, judging, 2);
     const std::vector<QuantityValue> instrument = ValuesOf(record, judging, 1);
     EXPECT_DOUBLE_EQ(Named(own, "Mass").uncertainty, std::sqrt(0.01 + 0.25));
     EXPECT_DOUBLE_EQ(Named(own, "d(Mass)").uncertainty, std::sqrt(0.01 + 0.25));
     EXPECT_DOUBLE_EQ(Named(own, "Ixx").uncertainty,
-                     std::hypot(0.01, TypeAUncertainty(readings[2][ReadQuantity::Ixx])));
+                     std::hypot(0.01, TypeAUncertainty(readings[ReadQuantity::Ixx])));
     EXPECT_DOUBLE_EQ(Named(instrument, "Mass").uncertainty, 0.1);
     EXPECT_DOUBLE_EQ(Named(instrument, "d(Mass)").uncertainty, 0.1);
     EXPECT_DOUBLE_EQ(Named(instrument, "Ixx").uncertainty, 0.01);
@@ -160,11 +162,13 @@ TEST(HeadQuantities, TheRulesFollowTheFrameAndTheHeadsType)
 {
     const ClubRecord record = WorkedRecord();
     const MeasuringFrame upright = *ParseFrameName("fixed-lie=60");
-    const std::vector<HeadType> types = {HeadType::Unspecified, HeadType::Wood, HeadType::Iron};
-    const auto wood = ValuesOf(record, {.frame = upright, .types = types}, 1);
+    HeadExtrasList types;
+    types.Edit(1).type = HeadType::Wood;
+    types.Edit(2).type = HeadType::Iron;
+    const auto wood = ValuesOf(record, {.frame = upright, .heads = &types}, 1);
     EXPECT_DOUBLE_EQ(Named(wood, "IzcAt60").value, RuleMomentAt60(record.Measurements, upright));
     EXPECT_NE(Named(wood, "IzcAt60").value, Named(ValuesOf(record, {}), "IzcAt60").value);
-    const auto iron = ValuesOf(record, {.frame = upright, .types = types}, 2);
+    const auto iron = ValuesOf(record, {.frame = upright, .heads = &types}, 2);
     EXPECT_TRUE(std::isnan(Named(iron, "MarginAt60").value));
     EXPECT_FALSE(std::isnan(Named(wood, "MarginAt60").value));
 }

@@ -123,9 +123,9 @@ TEST(FindingsMemo, AHeadsOwnReadingsJudgeItsVerdict)
     ui::ClubTable table(list, nullptr);
     EXPECT_TRUE(table.Note(0).text.endsWith(": nonconforming."))
         << table.Note(0).text.toStdString();
-    table.SetReadingsAt(1, spread);
+    table.SetHeadValue(1, &HeadExtras::readings, spread);
     EXPECT_TRUE(table.Note(0).text.endsWith(": undecided.")) << table.Note(0).text.toStdString();
-    table.SetReadingsAt(1, {});
+    table.SetHeadValue(1, &HeadExtras::readings, {});
     EXPECT_TRUE(table.Note(0).text.endsWith(": nonconforming."))
         << table.Note(0).text.toStdString();
 }

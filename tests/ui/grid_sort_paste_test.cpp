@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -267,9 +268,9 @@ TEST_F(GridSortPasteTest, CopyAndPasteBetweenDocumentsCarriesTypesNominalsAndRea
     b.Measurements.Reserved1 = "kept bit for bit";
     b.Results.EigenX = 999; // as stored, not computed again
     table.Store(2, b);
-    table.SetType(2, HeadType::Putter);
-    table.SetReadingsAt(2, readings);
-    table.SetNominal(3, nominal);
+    table.SetHeadValue(2, &HeadExtras::type, HeadType::Putter);
+    table.SetHeadValue(2, &HeadExtras::readings, readings);
+    table.SetHeadValue(3, &HeadExtras::nominal, nominal);
     const ClubRecord c = data.ClubList.At(3);
 
     ClickRow(2);
@@ -290,19 +291,59 @@ TEST_F(GridSortPasteTest, CopyAndPasteBetweenDocumentsCarriesTypesNominalsAndRea
     ASSERT_EQ(data.ClubList.HighestIndex(), 3);
     EXPECT_EQ(data.ClubList.At(2), b);
     EXPECT_EQ(data.ClubList.At(3), c);
-    EXPECT_EQ(table.TypeAt(2), HeadType::Putter);
-    EXPECT_EQ(table.TypeAt(3), HeadType::Unspecified);
-    EXPECT_EQ(table.ReadingsAt(2), readings);
-    EXPECT_TRUE(table.ReadingsAt(3).Empty());
-    EXPECT_FALSE(table.NominalAt(2).has_value());
-    EXPECT_EQ(table.NominalAt(3), nominal);
+    EXPECT_EQ(table.HeadAt(2).type, HeadType::Putter);
+    EXPECT_EQ(table.HeadAt(3).type, HeadType::Unspecified);
+    EXPECT_EQ(table.HeadAt(2).readings, readings);
+    EXPECT_TRUE(table.HeadAt(3).readings.Empty());
+    EXPECT_FALSE(table.HeadAt(2).nominal.has_value());
+    EXPECT_EQ(table.HeadAt(3).nominal, nominal);
 
     window->mnuUndo_Click();
     EXPECT_EQ(data.ClubList.HighestIndex(), 1);
-    EXPECT_EQ(table.TypeAt(2), HeadType::Unspecified);
+    EXPECT_EQ(table.HeadAt(2).type, HeadType::Unspecified);
     window->mnuRedo_Click();
-    EXPECT_EQ(table.TypeAt(2), HeadType::Putter);
-    EXPECT_EQ(table.NominalAt(3), nominal);
+    EXPECT_EQ(table.HeadAt(2).type, HeadType::Putter);
+    EXPECT_EQ(table.HeadAt(3).nominal, nominal);
+}
+
+// Deleting two neighbouring heads in one Delete takes their extras with
+// them: the head after them keeps its own type, nominal, readings and lot,
+// and Undo gives the two theirs back, each in its row.
+TEST_F(GridSortPasteTest, DeletingTwoHeadsTogetherLeavesTheNextHeadItsOwnExtras)
+{
+    AddHeads({{"A", 190}, {"B", 200}, {"C", 210}, {"D", 220}});
+    auto& table = *qobject_cast<ui::ClubTable*>(
+        qobject_cast<QSortFilterProxyModel*>(Grid("fpSpread1").model())->sourceModel());
+    const std::array<HeadType, 4> types = {HeadType::Wood, HeadType::Iron, HeadType::Putter,
+                                           HeadType::Wedge};
+    std::vector<HeadExtras> before(5);
+    for (int slot = 1; slot <= 4; ++slot) {
+        HeadExtras& head = before[static_cast<std::size_t>(slot)];
+        head.type = types[static_cast<std::size_t>(slot - 1)];
+        head.nominal.emplace().Mass = 200.0 + slot;
+        head.readings[ReadQuantity::Mass] = {{200.0 + slot, 200.5 + slot}, {}};
+        head.lot = {"L-" + std::to_string(slot), "S-" + std::to_string(slot), ""};
+        table.SetHead(slot, head);
+    }
+    const auto expectHeads = [&](const std::vector<int>& fromSlots, const std::string& when) {
+        ASSERT_EQ(data.ClubList.HighestIndex(), static_cast<int>(fromSlots.size())) << when;
+        for (std::size_t k = 0; k < fromSlots.size(); ++k) {
+            const auto slot = static_cast<int>(k) + 1;
+            EXPECT_EQ(table.HeadAt(slot), before[static_cast<std::size_t>(fromSlots[k])])
+                << when << ", slot " << slot;
+        }
+        EXPECT_TRUE(table.HeadAt(static_cast<int>(fromSlots.size()) + 1).Empty()) << when;
+    };
+
+    ClickRow(2);
+    ClickRow(3, Qt::ControlModifier);
+    dialogs.answers = {ui::MessageAnswer::Yes};
+    window->Command3_Click();
+    expectHeads({1, 4}, "after Delete");
+    window->mnuUndo_Click();
+    expectHeads({1, 2, 3, 4}, "after Undo");
+    window->mnuRedo_Click();
+    expectHeads({1, 4}, "after Redo");
 }
 
 // A Paste of many heads and its Undo with the grids sorted: the heads take

@@ -99,15 +99,15 @@ TEST_F(NominalTabTest, APastedCadTextIsTheHeadsNominalAndUndoTakesItBack)
     Press("cmdPasteNominal");
     EXPECT_EQ(Problem(), QString());
     // Only proposed: the convention it was read in is said until Apply.
-    EXPECT_FALSE(Table().NominalAt(2));
+    EXPECT_FALSE(Table().HeadAt(2).nominal);
     EXPECT_FALSE(window->isWindowModified());
     EXPECT_FALSE(Convention()->isHidden());
     EXPECT_EQ(Convention()->text(), QStringLiteral("read as products of inertia, P = \u222Bxy dm"));
     Press("cmdApplyNominal");
     EXPECT_TRUE(Convention()->isHidden());
-    ASSERT_TRUE(Table().NominalAt(2));
-    EXPECT_FALSE(Table().NominalAt(1));
-    const HeadNominal& pasted = *Table().NominalAt(2);
+    ASSERT_TRUE(Table().HeadAt(2).nominal);
+    EXPECT_FALSE(Table().HeadAt(1).nominal);
+    const HeadNominal& pasted = *Table().HeadAt(2).nominal;
     EXPECT_EQ(pasted.Mass, 200);
     EXPECT_DOUBLE_EQ(pasted.Tensor[3], -0.1);
     EXPECT_EQ(Field("txtNominalTxy")->text(), "-0.1");
@@ -118,7 +118,7 @@ TEST_F(NominalTabTest, APastedCadTextIsTheHeadsNominalAndUndoTakesItBack)
     Field("txtTolCM")->setText(QStringLiteral("0.25"));
     Field("txtTolT")->setText(QStringLiteral("1%"));
     Press("cmdApplyNominal");
-    EXPECT_EQ(Table().NominalAt(2)->TolT, (NominalTolerance{1, true}));
+    EXPECT_EQ(Table().HeadAt(2).nominal->TolT, (NominalTolerance{1, true}));
     EXPECT_TRUE(Comparison().contains(QStringLiteral("Against the nominal: within.")))
         << Comparison().toStdString();
     Field("txtNominalCMz")->setText(QStringLiteral("6"));
@@ -126,12 +126,12 @@ TEST_F(NominalTabTest, APastedCadTextIsTheHeadsNominalAndUndoTakesItBack)
     EXPECT_TRUE(Comparison().contains(QStringLiteral("Against the nominal: outside CMz.")));
 
     window->mnuUndo_Click();
-    EXPECT_EQ(Table().NominalAt(2)->CM[2], 5);
+    EXPECT_EQ(Table().HeadAt(2).nominal->CM[2], 5);
     EXPECT_EQ(Field("txtNominalCMz")->text(), "5");
     window->mnuUndo_Click();
-    EXPECT_FALSE(Table().NominalAt(2)->TolT);
+    EXPECT_FALSE(Table().HeadAt(2).nominal->TolT);
     window->mnuUndo_Click();
-    EXPECT_FALSE(Table().NominalAt(2));
+    EXPECT_FALSE(Table().HeadAt(2).nominal);
     EXPECT_EQ(Field("txtNominalMass")->text(), QString());
     EXPECT_FALSE(window->isWindowModified());
 }
@@ -154,10 +154,11 @@ TEST_F(NominalTabTest, TheSwitchReadsThePastedNumbersInTheOtherConvention)
     EXPECT_EQ(Field("txtNominalTyz")->text(), "-0.2");
     EXPECT_EQ(Field("txtNominalTzx")->text(), "-0.05");
     EXPECT_EQ(Field("txtNominalTxx")->text(), "2");
-    EXPECT_FALSE(Table().NominalAt(2));
+    EXPECT_FALSE(Table().HeadAt(2).nominal);
     Press("cmdApplyNominal");
-    ASSERT_TRUE(Table().NominalAt(2));
-    EXPECT_EQ(Table().NominalAt(2)->Tensor, (std::array<double, 6>{2, 3, 3.5, 0.1, -0.2, -0.05}));
+    ASSERT_TRUE(Table().HeadAt(2).nominal);
+    EXPECT_EQ(Table().HeadAt(2).nominal->Tensor,
+              (std::array<double, 6>{2, 3, 3.5, 0.1, -0.2, -0.05}));
     EXPECT_TRUE(other->isHidden());
 
     // A row of numbers is read as tensor elements; the switch goes to
@@ -176,7 +177,7 @@ TEST_F(NominalTabTest, TheSwitchReadsThePastedNumbersInTheOtherConvention)
     // Another head shown: the paste was not applied and is gone.
     head->ShowRow(1);
     EXPECT_TRUE(Convention()->isHidden());
-    EXPECT_FALSE(Table().NominalAt(1));
+    EXPECT_FALSE(Table().HeadAt(1).nominal);
 }
 
 // In the units chosen the nominal is shown in them, each named beside its
@@ -189,7 +190,7 @@ TEST_F(NominalTabTest, ShownAndTypedInTheUnitsChosen)
     Field("txtTolMass")->setText(QStringLiteral("0.5"));
     Field("txtTolCM")->setText(QStringLiteral("0.254"));
     Press("cmdApplyNominal");
-    const HeadNominal before = *Table().NominalAt(2);
+    const HeadNominal before = *Table().HeadAt(2).nominal;
     head->SetUnits({MomentUnit::GCm2, LengthUnit::In, MassUnit::Oz});
     const auto caption = [this](QLineEdit* field) {
         for (QLabel* label : Page().findChildren<QLabel*>())
@@ -211,39 +212,39 @@ TEST_F(NominalTabTest, ShownAndTypedInTheUnitsChosen)
     EXPECT_EQ(Field("txtTolCM")->text(), QStringLiteral("0.01"));
     EXPECT_TRUE(Comparison().contains(QStringLiteral("oz"))) << Comparison().toStdString();
     Press("cmdApplyNominal");
-    EXPECT_EQ(*Table().NominalAt(2), before);
+    EXPECT_EQ(*Table().HeadAt(2).nominal, before);
     Field("txtNominalCMz")->setText(QStringLiteral("0.25"));
     Field("txtNominalTzz")->setText(QStringLiteral("3600"));
     Field("txtNominalMass")->setText(QStringLiteral("7"));
     Press("cmdApplyNominal");
-    EXPECT_DOUBLE_EQ(Table().NominalAt(2)->CM[2], 6.35);
-    EXPECT_DOUBLE_EQ(Table().NominalAt(2)->Tensor[2], 3.6);
-    EXPECT_DOUBLE_EQ(Table().NominalAt(2)->Mass, 7 * 28.349523125);
+    EXPECT_DOUBLE_EQ(Table().HeadAt(2).nominal->CM[2], 6.35);
+    EXPECT_DOUBLE_EQ(Table().HeadAt(2).nominal->Tensor[2], 3.6);
+    EXPECT_DOUBLE_EQ(Table().HeadAt(2).nominal->Mass, 7 * 28.349523125);
 }
 
 TEST_F(NominalTabTest, TheNominalFollowsItsHeadThroughDeleteAndIntoTheWorkbook)
 {
     PasteAndApply(QStringLiteral("199 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
-    ASSERT_TRUE(Table().NominalAt(2));
+    ASSERT_TRUE(Table().HeadAt(2).nominal);
     Grid("fpSpread1").SelectBlock(0, 1, ui::kGridColumns, 1);
     dialogs.answers.push_back(MessageAnswer::Yes);
     window->Command3_Click();
     ASSERT_EQ(data.ClubList.HighestIndex(), 2);
-    EXPECT_EQ(Table().NominalAt(1)->Mass, 199);
-    EXPECT_FALSE(Table().NominalAt(2));
+    EXPECT_EQ(Table().HeadAt(1).nominal->Mass, 199);
+    EXPECT_FALSE(Table().HeadAt(2).nominal);
     window->mnuUndo_Click();
-    EXPECT_FALSE(Table().NominalAt(1));
-    EXPECT_EQ(Table().NominalAt(2)->Mass, 199);
+    EXPECT_FALSE(Table().HeadAt(1).nominal);
+    EXPECT_EQ(Table().HeadAt(2).nominal->Mass, 199);
 
     dialogs.answers.push_back(MessageAnswer::Yes);
     window->mnuSave_Click();
     const Workbook saved = ReadWorkbook(Path());
-    EXPECT_EQ(NominalAt(saved.Extras, 2), Table().NominalAt(2));
-    EXPECT_FALSE(NominalAt(saved.Extras, 1));
+    EXPECT_EQ(saved.Extras.Heads.At(2).nominal, Table().HeadAt(2).nominal);
+    EXPECT_FALSE(saved.Extras.Heads.At(1).nominal);
 
     head->ShowRow(2);
     Press("cmdClearNominal");
-    EXPECT_FALSE(Table().NominalAt(2));
+    EXPECT_FALSE(Table().HeadAt(2).nominal);
     EXPECT_TRUE(window->isWindowModified());
 }
 
@@ -262,7 +263,7 @@ TEST_F(NominalTabTest, AHugePastedWordIsCutBeforeItIsShown)
     EXPECT_LT(Problem().size(), 200);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->width(), width);
-    EXPECT_FALSE(Table().NominalAt(2));
+    EXPECT_FALSE(Table().HeadAt(2).nominal);
 }
 
 TEST_F(NominalTabTest, WhatCannotBeANominalIsSaidAndChangesNothing)
@@ -270,7 +271,7 @@ TEST_F(NominalTabTest, WhatCannotBeANominalIsSaidAndChangesNothing)
     QApplication::clipboard()->setText(QStringLiteral("Mass of the head: about 200 g"));
     Press("cmdPasteNominal");
     EXPECT_TRUE(Problem().startsWith(QStringLiteral("The clipboard holds no nominal: ")));
-    EXPECT_FALSE(Table().NominalAt(2));
+    EXPECT_FALSE(Table().HeadAt(2).nominal);
 
     const struct {
         const char* field;
@@ -284,12 +285,12 @@ TEST_F(NominalTabTest, WhatCannotBeANominalIsSaidAndChangesNothing)
                   "percentage."}};
     for (const auto& c : cases) {
         PasteAndApply(QStringLiteral("200 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
-        const std::optional<HeadNominal> before = Table().NominalAt(2);
+        const std::optional<HeadNominal> before = Table().HeadAt(2).nominal;
         ASSERT_TRUE(before);
         Field(c.field)->setText(QString::fromLatin1(c.text));
         Press("cmdApplyNominal");
         EXPECT_EQ(Problem(), QString::fromLatin1(c.says)) << c.field;
-        EXPECT_EQ(Table().NominalAt(2), before) << c.field;
+        EXPECT_EQ(Table().HeadAt(2).nominal, before) << c.field;
         Press("cmdClearNominal");
     }
 }

@@ -184,11 +184,11 @@ TEST_F(PlotWindowTest, NominalDifferencesFollowTheHeadsNominal)
     auto& table = *window->findChild<ui::ClubTable*>();
     HeadNominal nominal;
     nominal.Mass = 205;
-    table.SetNominal(2, nominal);
+    table.SetHeadValue(2, &HeadExtras::nominal, nominal);
     ASSERT_EQ(Slots(), std::vector<int>{2});
     EXPECT_EQ(View().Scene().Points()[0].x, 5.0);
     nominal.Mass = 212;
-    table.SetNominal(2, nominal);
+    table.SetHeadValue(2, &HeadExtras::nominal, nominal);
     ASSERT_EQ(Slots(), std::vector<int>{2});
     EXPECT_EQ(View().Scene().Points()[0].x, -2.0);
 }

@@ -498,8 +498,8 @@ TEST_F(ReadingsWindowTest, TheHeadMenusReadingsFollowTheHeadIntoTheWorkbook)
     dialogs.choices.push_back({path, QStringLiteral("read.orvw")});
     window->mnuSaveAs_Click();
     const Document saved = ReadDocument(folder.path() / "read.orvw");
-    EXPECT_EQ(ReadingsAt(saved.Extras, 2), window->ReadingsAt(2));
-    EXPECT_TRUE(ReadingsAt(saved.Extras, 1).Empty());
+    EXPECT_EQ(saved.Extras.Heads.At(2).readings, window->ReadingsAt(2));
+    EXPECT_TRUE(saved.Extras.Heads.At(1).readings.Empty());
 
     // Undo of the readings' Apply: the readings and the value go together.
     window->mnuUndo_Click();

@@ -2,6 +2,7 @@
 // one the document came from, Save As offers both, and a club data file is
 // not written over what only a workbook keeps without asking first.
 #include "clubs/club_file.h"
+#include "tests/support/extras_columns.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/editor/frm_edit.h"
@@ -151,7 +152,8 @@ TEST_F(WorkbookMenuTest, HeadTypesFollowTheirHeadsAndTheTipsSayThem)
 {
     WorkbookExtras extras;
     extras.Frame = "entered-lie";
-    extras.HeadTypes = {HeadType::Unspecified, HeadType::Putter, HeadType::Wood};
+    SetExtrasColumn(extras.Heads, &HeadExtras::type,
+                    std::vector<HeadType>{HeadType::Unspecified, HeadType::Putter, HeadType::Wood});
     OpenWorkbook("typed.orvw", extras);
     auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
     const QAbstractItemModel& table = *qobject_cast<QSortFilterProxyModel*>(grid.model())
@@ -173,7 +175,7 @@ TEST_F(WorkbookMenuTest, HeadTypesFollowTheirHeadsAndTheTipsSayThem)
         window->mnuSave_Click();
         const Workbook saved = ReadWorkbook(folder.path() / "typed.orvw");
         EXPECT_EQ(saved.Extras.Frame, "entered-lie");
-        return saved.Extras.HeadTypes;
+        return ExtrasColumn(saved.Extras.Heads, &HeadExtras::type);
     };
     grid.SelectBlock(0, 1, ui::kGridColumns, 1);
     Click("Command3");
@@ -182,7 +184,7 @@ TEST_F(WorkbookMenuTest, HeadTypesFollowTheirHeadsAndTheTipsSayThem)
     EXPECT_TRUE(tip(0).contains(QStringLiteral("frame entered-lie"))) << tip(0).toStdString();
     window->mnuUndo_Click();
     EXPECT_EQ(NameColumn(), (QStringList{"A", "B"}));
-    EXPECT_EQ(savedTypes(), extras.HeadTypes);
+    EXPECT_EQ(savedTypes(), ExtrasColumn(extras.Heads, &HeadExtras::type));
     EXPECT_TRUE(tip(0).contains(QStringLiteral("not subject"))) << tip(0).toStdString();
 }
 
@@ -191,13 +193,15 @@ TEST_F(WorkbookMenuTest, HeadTypesFollowTheirHeadsAndTheTipsSayThem)
 TEST_F(WorkbookMenuTest, LotsFollowTheirHeadsIntoTheWorkbook)
 {
     WorkbookExtras extras;
-    extras.Lots = {HeadLot{}, HeadLot{"L-1", "S-A", "2024-03-10T08:00:00Z"},
-                   HeadLot{"L-2", "S-B", "2024-03-11T09:30:00Z"}};
+    SetExtrasColumn(extras.Heads, &HeadExtras::lot,
+                    std::vector<HeadLot>{HeadLot{}, HeadLot{"L-1", "S-A", "2024-03-10T08:00:00Z"},
+                                         HeadLot{"L-2", "S-B", "2024-03-11T09:30:00Z"}});
     OpenWorkbook("lots.orvw", extras);
     const auto savedLots = [&] {
         dialogs.answers.push_back(MessageAnswer::Yes);
         window->mnuSave_Click();
-        return ReadWorkbook(folder.path() / "lots.orvw").Extras.Lots;
+        return ExtrasColumn(ReadWorkbook(folder.path() / "lots.orvw").Extras.Heads,
+                            &HeadExtras::lot);
     };
     auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
     grid.SelectBlock(0, 1, ui::kGridColumns, 1);
@@ -205,10 +209,10 @@ TEST_F(WorkbookMenuTest, LotsFollowTheirHeadsIntoTheWorkbook)
     EXPECT_EQ(NameColumn(), (QStringList{"B"}));
     const std::vector<HeadLot> afterDelete = savedLots();
     ASSERT_GE(afterDelete.size(), 2u);
-    EXPECT_EQ(afterDelete[1], extras.Lots[2]);
+    EXPECT_EQ(afterDelete[1], extras.Heads.Edit(2).lot);
     window->mnuUndo_Click();
     EXPECT_EQ(NameColumn(), (QStringList{"A", "B"}));
-    EXPECT_EQ(savedLots(), extras.Lots);
+    EXPECT_EQ(savedLots(), ExtrasColumn(extras.Heads, &HeadExtras::lot));
 }
 
 // Head, Measuring Frame sets the document's frame, which the tips judge in
@@ -264,7 +268,7 @@ TEST_F(WorkbookMenuTest, TheHeadWindowSetsAHeadsType)
     dialogs.answers.push_back(MessageAnswer::Yes);
     window->mnuSave_Click();
     EXPECT_EQ(
-        ReadWorkbook(folder.path() / "typed.orvw").Extras.HeadTypes,
+        ExtrasColumn(ReadWorkbook(folder.path() / "typed.orvw").Extras.Heads, &HeadExtras::type),
         (std::vector<HeadType>{HeadType::Unspecified, HeadType::Unspecified, HeadType::Iron}));
 }
 
@@ -274,7 +278,8 @@ TEST_F(WorkbookMenuTest, TheEditorJudgesByTheFrameAndTheRowsType)
 {
     WorkbookExtras extras;
     extras.Frame = "fixed-lie=60";
-    extras.HeadTypes = {HeadType::Unspecified, HeadType::Putter, HeadType::Wood};
+    SetExtrasColumn(extras.Heads, &HeadExtras::type,
+                    std::vector<HeadType>{HeadType::Unspecified, HeadType::Putter, HeadType::Wood});
     OpenWorkbook("typed.orvw", extras);
     auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
     const auto calculate = [&](int row) {
@@ -361,11 +366,9 @@ TEST_F(WorkbookMenuTest, TheQuestionNamesWhatIsDroppedAndOffersTheWorkbook)
     std::vector<ClubRecord> heads(5);
     WorkbookExtras extras;
     extras.Frame = "entered-lie";
-    extras.Readings.resize(5);
     for (const std::size_t slot : {1u, 2u, 4u})
-        extras.Readings[slot][ReadQuantity::Mass] = {{200.0, 200.5}, {}};
-    extras.Nominals.resize(3);
-    extras.Nominals[2].emplace().Mass = 201;
+        extras.Heads.Edit(slot).readings[ReadQuantity::Mass] = {{200.0, 200.5}, {}};
+    extras.Heads.Edit(2).nominal.emplace().Mass = 201;
     OpenWorkbook("heads.orvw", extras, heads);
     const QString dropped = QStringLiteral("the readings of 3 heads, 1 nominal and the "
                                            "entered-lie frame");
@@ -404,7 +407,8 @@ TEST_F(WorkbookMenuTest, TheQuestionNamesWhatIsDroppedAndOffersTheWorkbook)
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "again.orv"));
     const Workbook saved = ReadWorkbook(folder.path() / "again.orvw");
     EXPECT_EQ(saved.Extras.Frame, "entered-lie");
-    EXPECT_EQ(saved.Extras.Readings, extras.Readings);
+    EXPECT_EQ(ExtrasColumn(saved.Extras.Heads, &HeadExtras::readings),
+              ExtrasColumn(extras.Heads, &HeadExtras::readings));
     EXPECT_EQ(Caption(*window), "ORV Calculation - again.orvw");
     EXPECT_EQ(window->CurrentFilePath(), Path("again.orvw"));
 }

@@ -1,6 +1,7 @@
 // The workbook keeps every bit of a club list and refuses, without changing
 // the file, whatever is not a whole workbook of a version this program
 // knows; a save killed at any moment leaves the old workbook as it was.
+#include "tests/support/extras_columns.h"
 #include "workbook/workbook.h"
 
 #include "clubs/club_file.h"
@@ -110,13 +111,13 @@ WorkbookExtras SomeExtras()
     u.Volume = 1e308;
     u.LieAngle = 0.2;
     extras.Uncertainties = u;
-    extras.HeadTypes = {HeadType::Unspecified, HeadType::Putter, HeadType::Wood};
-    extras.Readings.resize(3);
+    SetExtrasColumn(extras.Heads, &HeadExtras::type,
+                    std::vector<HeadType>{HeadType::Unspecified, HeadType::Putter, HeadType::Wood});
     // 1e-40 is no single's bit pattern, and below a single's normal range:
     // the double comes back to the bit.
-    extras.Readings[1][ReadQuantity::Ixx] = {{3012.5, 3013.25, -0.0}, {12.5, 1e-40}};
-    extras.Readings[1][ReadQuantity::Mass] = {{201.5}, {}};
-    extras.Readings[2][ReadQuantity::CMz] = {{-4.25, -4.5, 1.0 / 3}, {}};
+    extras.Heads.Edit(1).readings[ReadQuantity::Ixx] = {{3012.5, 3013.25, -0.0}, {12.5, 1e-40}};
+    extras.Heads.Edit(1).readings[ReadQuantity::Mass] = {{201.5}, {}};
+    extras.Heads.Edit(2).readings[ReadQuantity::CMz] = {{-4.25, -4.5, 1.0 / 3}, {}};
     extras.Calibration = CalibrationCheck{1000.5, 0.75, {{1010.25, 1011.0}, {10.0}}};
     return extras;
 }
@@ -202,7 +203,8 @@ TEST(Workbook, AVersionFourWorkbookComesBackByteForByte)
     const Workbook read = ReadWorkbook(path);
     EXPECT_EQ(BytesOf(read.Slots), HostileClubData());
     EXPECT_EQ(ReadWorkbookAsClubData(path).clubData, HostileClubData());
-    EXPECT_EQ(read.Extras.Readings, SomeExtras().Readings);
+    EXPECT_EQ(ExtrasColumn(read.Extras.Heads, &HeadExtras::readings),
+              ExtrasColumn(SomeExtras().Heads, &HeadExtras::readings));
 
     SaveWorkbook(path, read.Slots, read.Extras);
     EXPECT_EQ(ReadWholeFile(path).substr(60, 4), UserVersionBytes(kWorkbookSchemaVersion));
@@ -260,15 +262,16 @@ TEST(Workbook, ItsBytesReadAsTheFileOfThemReads)
     std::vector<ClubRecord> slots(3);
     slots[2].Measurements.ClubName = "Driver";
     WorkbookExtras extras;
-    extras.HeadTypes = {HeadType::Unspecified, HeadType::Unspecified, HeadType::Iron};
-    extras.Readings.resize(3);
-    extras.Readings[1][ReadQuantity::Izz] = {{4.75, 4.8}, {0.1}};
+    SetExtrasColumn(
+        extras.Heads, &HeadExtras::type,
+        std::vector<HeadType>{HeadType::Unspecified, HeadType::Unspecified, HeadType::Iron});
+    extras.Heads.Edit(1).readings[ReadQuantity::Izz] = {{4.75, 4.8}, {0.1}};
     const std::string bytes = EncodeWorkbook(slots, extras);
     const Workbook read = DecodeWorkbook(bytes, "the copied heads");
     EXPECT_EQ(read.Slots, slots);
     for (std::size_t slot = 0; slot < slots.size(); ++slot) {
-        EXPECT_EQ(HeadTypeAt(read.Extras, slot), HeadTypeAt(extras, slot)) << slot;
-        EXPECT_EQ(ReadingsAt(read.Extras, slot), ReadingsAt(extras, slot)) << slot;
+        EXPECT_EQ(read.Extras.Heads.At(slot).type, extras.Heads.At(slot).type) << slot;
+        EXPECT_EQ(read.Extras.Heads.At(slot).readings, extras.Heads.At(slot).readings) << slot;
     }
 
     const struct {
@@ -305,12 +308,15 @@ TEST(Workbook, AVersionOneWorkbookOpensWithUnspecifiedHeads)
     ASSERT_EQ(ReadWholeFile(path).substr(60, 4), std::string("\0\0\0\1", 4));
     Workbook read = ReadWorkbook(path);
     EXPECT_EQ(BytesOf(read.Slots), HostileClubData());
-    EXPECT_TRUE(read.Extras.HeadTypes.empty());
-    EXPECT_EQ(HeadTypeAt(read.Extras, 2), HeadType::Unspecified);
+    EXPECT_TRUE(ExtrasColumn(read.Extras.Heads, &HeadExtras::type).empty());
+    EXPECT_EQ(read.Extras.Heads.At(2).type, HeadType::Unspecified);
     EXPECT_EQ(read.Extras.Notes, extras.Notes);
-    read.Extras.HeadTypes = {HeadType::Unspecified, HeadType::Unspecified, HeadType::Iron};
+    SetExtrasColumn(
+        read.Extras.Heads, &HeadExtras::type,
+        std::vector<HeadType>{HeadType::Unspecified, HeadType::Unspecified, HeadType::Iron});
     SaveWorkbook(path, read.Slots, read.Extras);
-    EXPECT_EQ(ReadWorkbook(path).Extras.HeadTypes, read.Extras.HeadTypes);
+    EXPECT_EQ(ExtrasColumn(ReadWorkbook(path).Extras.Heads, &HeadExtras::type),
+              ExtrasColumn(read.Extras.Heads, &HeadExtras::type));
     EXPECT_EQ(ReadWholeFile(path).substr(60, 4), UserVersionBytes(kWorkbookSchemaVersion));
 }
 
@@ -333,15 +339,18 @@ TEST(Workbook, AWorkbookFromBeforeReadingsOpensWithoutThem)
     nominal.Tensor = {2.5, 3.25, 4.5, -0.25, 0, 1};
     nominal.TolMass = NominalTolerance{1.5, true};
     nominal.TolT = NominalTolerance{0.02, false};
-    EXPECT_EQ(NominalAt(read.Extras, 2), nominal);
-    EXPECT_FALSE(NominalAt(read.Extras, 1));
-    EXPECT_TRUE(read.Extras.Readings.empty());
+    EXPECT_EQ(read.Extras.Heads.At(2).nominal, nominal);
+    EXPECT_FALSE(read.Extras.Heads.At(1).nominal);
+    EXPECT_TRUE(ExtrasColumn(read.Extras.Heads, &HeadExtras::readings).empty());
     EXPECT_FALSE(read.Extras.Calibration);
-    EXPECT_TRUE(ReadingsAt(read.Extras, 1).Empty());
-    EXPECT_EQ(read.Extras.HeadTypes, SomeExtras().HeadTypes);
-    read.Extras.Readings = SomeExtras().Readings;
+    EXPECT_TRUE(read.Extras.Heads.At(1).readings.Empty());
+    EXPECT_EQ(ExtrasColumn(read.Extras.Heads, &HeadExtras::type),
+              ExtrasColumn(SomeExtras().Heads, &HeadExtras::type));
+    SetExtrasColumn(read.Extras.Heads, &HeadExtras::readings,
+                    ExtrasColumn(SomeExtras().Heads, &HeadExtras::readings));
     SaveWorkbook(path, read.Slots, read.Extras);
-    EXPECT_EQ(ReadWorkbook(path).Extras.Readings, SomeExtras().Readings);
+    EXPECT_EQ(ExtrasColumn(ReadWorkbook(path).Extras.Heads, &HeadExtras::readings),
+              ExtrasColumn(SomeExtras().Heads, &HeadExtras::readings));
 }
 
 TEST(Workbook, EveryReadingComesBackBitForBitInItsOrder)
@@ -349,21 +358,22 @@ TEST(Workbook, EveryReadingComesBackBitForBitInItsOrder)
     TemporaryFolder folder;
     const std::filesystem::path path = folder.path() / "read.orvw";
     WorkbookExtras extras;
-    extras.Readings.resize(3);
     for (ReadQuantity quantity : kAllReadQuantities) {
         // Ten readings and more, so that position 10 is not taken for 1.
         for (int i = 0; i < 12; ++i) {
-            extras.Readings[2][quantity].head.push_back(100.0 / (i + 1) + IndexOf(quantity));
+            extras.Heads.Edit(2).readings[quantity].head.push_back(100.0 / (i + 1)
+                                                                   + IndexOf(quantity));
             if (HasTare(quantity))
-                extras.Readings[2][quantity].tare.push_back(-1.0 / (i + 3));
+                extras.Heads.Edit(2).readings[quantity].tare.push_back(-1.0 / (i + 3));
         }
     }
     SaveWorkbook(path, std::vector<ClubRecord>(4), extras);
     const WorkbookExtras read = ReadWorkbook(path).Extras;
-    EXPECT_EQ(read.Readings, extras.Readings);
-    EXPECT_EQ(ReadingsAt(read, 2), extras.Readings[2]);
-    EXPECT_TRUE(ReadingsAt(read, 3).Empty());
-    EXPECT_TRUE(ReadingsAt(read, 400).Empty());
+    EXPECT_EQ(ExtrasColumn(read.Heads, &HeadExtras::readings),
+              ExtrasColumn(extras.Heads, &HeadExtras::readings));
+    EXPECT_EQ(read.Heads.At(2).readings, extras.Heads.Edit(2).readings);
+    EXPECT_TRUE(read.Heads.At(3).readings.Empty());
+    EXPECT_TRUE(read.Heads.At(400).readings.Empty());
 }
 
 // The fixture's own set-ups, their directions to the bit, and a head's
@@ -376,12 +386,13 @@ TEST(Workbook, KeepsTheFixturesSetUpsAndTheReadingsOnThem)
     WorkbookExtras extras = SomeExtras();
     extras.SetUps = {{"d1", {0.5773502691896258, 0.5773502691896258, 0.5773502691896258}},
                      {"tilt-7_b", {0.1, -0.2, std::sqrt(0.95)}}};
-    extras.Readings[1].otherSetUps["d1"] = {{3100.25, 3100.5, 1.0 / 3}, {12.5}};
-    extras.Readings[2].otherSetUps["tilt-7_b"] = {{2900.75}, {}};
+    extras.Heads.Edit(1).readings.otherSetUps["d1"] = {{3100.25, 3100.5, 1.0 / 3}, {12.5}};
+    extras.Heads.Edit(2).readings.otherSetUps["tilt-7_b"] = {{2900.75}, {}};
     SaveWorkbook(path, Heads(2), extras);
     const WorkbookExtras read = ReadWorkbook(path).Extras;
     EXPECT_EQ(read.SetUps, extras.SetUps);
-    EXPECT_EQ(read.Readings, extras.Readings);
+    EXPECT_EQ(ExtrasColumn(read.Heads, &HeadExtras::readings),
+              ExtrasColumn(extras.Heads, &HeadExtras::readings));
     EXPECT_EQ(FixtureOf(read).size(), 8u);
     EXPECT_EQ(FixtureOf(read)[6].name, "d1");
     const std::vector<KindCount> kinds = WorkbookOnlyData(read);
@@ -391,8 +402,9 @@ TEST(Workbook, KeepsTheFixturesSetUpsAndTheReadingsOnThem)
     ChangeWithSqlite(path, "DROP TABLE setups; DROP TABLE setup_readings; PRAGMA user_version = 5");
     const WorkbookExtras old = ReadWorkbook(path).Extras;
     EXPECT_TRUE(old.SetUps.empty());
-    EXPECT_EQ(old.Readings[1][ReadQuantity::Ixx], extras.Readings[1][ReadQuantity::Ixx]);
-    EXPECT_TRUE(old.Readings[1].otherSetUps.empty());
+    EXPECT_EQ(old.Heads.At(1).readings[ReadQuantity::Ixx],
+              extras.Heads.Edit(1).readings[ReadQuantity::Ixx]);
+    EXPECT_TRUE(old.Heads.At(1).readings.otherSetUps.empty());
 }
 
 TEST(Workbook, HeadTypesHaveTheirStableNames)
@@ -911,7 +923,11 @@ TEST(Workbook, OnlyTheSizeTheHeaderStatesIsRead)
                 return 4;
         }
         const Workbook read = ReadWorkbook(padded);
-        return read.Slots.size() == 41 && read.Extras.Readings == SomeExtras().Readings ? 0 : 5;
+        return read.Slots.size() == 41
+                       && ExtrasColumn(read.Extras.Heads, &HeadExtras::readings)
+                              == ExtrasColumn(SomeExtras().Heads, &HeadExtras::readings)
+                   ? 0
+                   : 5;
     });
     EXPECT_EQ(status, 0);
     EXPECT_GT(size, 0u);
@@ -934,26 +950,31 @@ TEST(Workbook, AValueTheReaderRefusesIsNeverWritten)
     } cases[] = {
         {"InfiniteNominal",
          [&](WorkbookExtras& extras) {
-             extras.Nominals = {std::nullopt, std::nullopt, nominal};
-             extras.Nominals[2]->Tensor[3] = infinite;
+             SetExtrasColumn(
+                 extras.Heads, &HeadExtras::nominal,
+                 std::vector<std::optional<HeadNominal>>{std::nullopt, std::nullopt, nominal});
+             extras.Heads.Edit(2).nominal->Tensor[3] = infinite;
          },
          "head slot 2, nominal, is not a finite number"},
         {"InfiniteTolerance",
          [&](WorkbookExtras& extras) {
-             extras.Nominals = {std::nullopt, nominal};
-             extras.Nominals[1]->TolT = NominalTolerance{infinite, false};
+             SetExtrasColumn(extras.Heads, &HeadExtras::nominal,
+                             std::vector<std::optional<HeadNominal>>{std::nullopt, nominal});
+             extras.Heads.Edit(1).nominal->TolT = NominalTolerance{infinite, false};
          },
          "head slot 1, nominal, has a tolerance"},
         {"ReadingBeyondASingle",
-         [](WorkbookExtras& extras) { extras.Readings[2][ReadQuantity::CMz].head[1] = 1e300; },
+         [](WorkbookExtras& extras) {
+             extras.Heads.Edit(2).readings[ReadQuantity::CMz].head[1] = 1e300;
+         },
          "head slot 2, a reading of CMz, is beyond the single-precision range"},
         {"ReadingTooCloseToZero",
-         [](WorkbookExtras& extras) { extras.Readings[1][ReadQuantity::Mass].head[0] = 1e-46; },
+         [](WorkbookExtras& extras) { extras.Heads.Edit(1).readings[ReadQuantity::Mass].head[0] = 1e-46; },
          "head slot 1, a reading of Mass, is too close to 0 for single precision"},
         {"ReadingOnASetUpBeyondASingle",
          [](WorkbookExtras& extras) {
              extras.SetUps = {{"d1", {0.6, 0.8, 0}}};
-             extras.Readings[2].otherSetUps["d1"] = {{1e300}, {}};
+             extras.Heads.Edit(2).readings.otherSetUps["d1"] = {{1e300}, {}};
          },
          "head slot 2, a reading on set-up d1, is beyond the single-precision range"},
         {"SetUpDirectionTooCloseToZero",
@@ -963,7 +984,7 @@ TEST(Workbook, AValueTheReaderRefusesIsNeverWritten)
          "the set-up d1 has a direction that is too close to 0"},
         {"NaNReading",
          [](WorkbookExtras& extras) {
-             extras.Readings[1][ReadQuantity::Ixx].tare[0] = std::nan("");
+             extras.Heads.Edit(1).readings[ReadQuantity::Ixx].tare[0] = std::nan("");
          },
          "head slot 1, a reading of Ixx, is not a finite number"},
         {"CertificateUncertaintyBelowZero",
@@ -1127,16 +1148,16 @@ TEST(Workbook, KeepsTheHeadsNominalsAndTheirTolerances)
     TemporaryFolder folder;
     const std::filesystem::path path = folder.path() / "heads.orvw";
     WorkbookExtras extras = SomeExtras();
-    extras.Nominals = SomeNominals();
+    SetExtrasColumn(extras.Heads, &HeadExtras::nominal, SomeNominals());
     SaveWorkbook(path, Heads(6), extras);
     const Workbook read = ReadWorkbook(path);
-    ASSERT_EQ(read.Extras.Nominals.size(), 5u);
+    ASSERT_EQ(ExtrasColumn(read.Extras.Heads, &HeadExtras::nominal).size(), 5u);
     for (std::size_t slot = 0; slot < 7; ++slot) {
-        const std::optional<HeadNominal>& nominal = NominalAt(read.Extras, slot);
+        const std::optional<HeadNominal>& nominal = read.Extras.Heads.At(slot).nominal;
         ASSERT_EQ(nominal.has_value(), slot == 2 || slot == 4) << slot;
         if (!nominal)
             continue;
-        EXPECT_EQ(*nominal, *extras.Nominals[slot]);
+        EXPECT_EQ(*nominal, *extras.Heads.Edit(slot).nominal);
     }
     EXPECT_EQ(CountsText(WorkbookOnlyData(read.Extras)),
               "1 frame, 1 instrument uncertainties, 1 notes, 2 head types, 2 nominals, 2 readings,"
@@ -1154,13 +1175,15 @@ TEST(Workbook, AWorkbookOfTheVersionBeforeNominalsHasNone)
     ChangeWithSqlite(path, "DROP TABLE nominals; DROP TABLE head_readings; DROP TABLE calibration;"
                            " DROP TABLE calibration_readings; PRAGMA user_version = 2");
     Workbook read = ReadWorkbook(path);
-    EXPECT_EQ(read.Extras.HeadTypes, extras.HeadTypes);
+    EXPECT_EQ(ExtrasColumn(read.Extras.Heads, &HeadExtras::type),
+              ExtrasColumn(extras.Heads, &HeadExtras::type));
     EXPECT_EQ(read.Extras.Notes, extras.Notes);
-    EXPECT_TRUE(read.Extras.Nominals.empty());
-    EXPECT_FALSE(NominalAt(read.Extras, 2));
-    read.Extras.Nominals = SomeNominals();
+    EXPECT_TRUE(ExtrasColumn(read.Extras.Heads, &HeadExtras::nominal).empty());
+    EXPECT_FALSE(read.Extras.Heads.At(2).nominal);
+    SetExtrasColumn(read.Extras.Heads, &HeadExtras::nominal, SomeNominals());
     SaveWorkbook(path, read.Slots, read.Extras);
-    EXPECT_EQ(ReadWorkbook(path).Extras.Nominals, read.Extras.Nominals);
+    EXPECT_EQ(ExtrasColumn(ReadWorkbook(path).Extras.Heads, &HeadExtras::nominal),
+              ExtrasColumn(read.Extras.Heads, &HeadExtras::nominal));
 }
 
 // Each head's lot, serial and time of measurement and the document's
@@ -1171,11 +1194,14 @@ TEST(Workbook, KeepsTheHeadsLotsAndTheDecisionRule)
     TemporaryFolder folder;
     const std::filesystem::path path = folder.path() / "heads.orvw";
     WorkbookExtras extras;
-    extras.Lots = {{}, {"L-1", "S 001", "2024-03-05T10:20:30Z"}, {}, {"Lös 2", "", ""}};
+    SetExtrasColumn(
+        extras.Heads, &HeadExtras::lot,
+        std::vector<HeadLot>{{}, {"L-1", "S 001", "2024-03-05T10:20:30Z"}, {}, {"Lös 2", "", ""}});
     extras.Decision = "probability=0.95";
     SaveWorkbook(path, Heads(5), extras);
     const Workbook read = ReadWorkbook(path);
-    EXPECT_EQ(read.Extras.Lots, extras.Lots);
+    EXPECT_EQ(ExtrasColumn(read.Extras.Heads, &HeadExtras::lot),
+              ExtrasColumn(extras.Heads, &HeadExtras::lot));
     EXPECT_EQ(read.Extras.Decision, extras.Decision);
     EXPECT_EQ(CountsText(WorkbookOnlyData(read.Extras)), "2 lots, 1 decision rule");
 
@@ -1184,7 +1210,7 @@ TEST(Workbook, KeepsTheHeadsLotsAndTheDecisionRule)
     for (const HeadLot& bad :
          {HeadLot{std::string(65, 'x'), "", ""}, HeadLot{"L", "", "2024-02-30"}}) {
         WorkbookExtras spoiled = extras;
-        spoiled.Lots[2] = bad;
+        spoiled.Heads.Edit(2).lot = bad;
         try {
             SaveWorkbook(path, Heads(5), spoiled);
             ADD_FAILURE() << "saved " << bad.lot << " " << bad.measuredAt;
@@ -1206,14 +1232,16 @@ TEST(Workbook, AWorkbookFromBeforeLotsOpensWithoutThem)
     ChangeWithSqlite(path,
                      "DROP TABLE head_lots; DROP TABLE decision_rule; PRAGMA user_version = 6");
     Workbook read = ReadWorkbook(path);
-    EXPECT_TRUE(read.Extras.Lots.empty());
+    EXPECT_TRUE(ExtrasColumn(read.Extras.Heads, &HeadExtras::lot).empty());
     EXPECT_TRUE(read.Extras.Decision.empty());
-    EXPECT_EQ(read.Extras.HeadTypes, SomeExtras().HeadTypes);
-    read.Extras.Lots = {{}, {"A", "", ""}};
+    EXPECT_EQ(ExtrasColumn(read.Extras.Heads, &HeadExtras::type),
+              ExtrasColumn(SomeExtras().Heads, &HeadExtras::type));
+    SetExtrasColumn(read.Extras.Heads, &HeadExtras::lot, std::vector<HeadLot>{{}, {"A", "", ""}});
     read.Extras.Decision = "guard-band";
     SaveWorkbook(path, read.Slots, read.Extras);
     const Workbook again = ReadWorkbook(path);
-    EXPECT_EQ(again.Extras.Lots, read.Extras.Lots);
+    EXPECT_EQ(ExtrasColumn(again.Extras.Heads, &HeadExtras::lot),
+              ExtrasColumn(read.Extras.Heads, &HeadExtras::lot));
     EXPECT_EQ(again.Extras.Decision, "guard-band");
 }
 

@@ -187,13 +187,7 @@ void frmHead::ShowPending(const ClubMeasurements& club, HeadType type)
     Show(club, true);
 }
 
-HeadType frmHead::TypeShown() const
-{
-    if (m_pending)
-        return m_pendingType;
-    const auto slot = static_cast<std::size_t>(m_row);
-    return m_types != nullptr && slot < m_types->size() ? (*m_types)[slot] : HeadType::Unspecified;
-}
+HeadType frmHead::TypeShown() const { return m_pending ? m_pendingType : StoredHead().type; }
 
 void frmHead::Show(const ClubMeasurements& club, bool pending)
 {
@@ -205,14 +199,14 @@ void frmHead::Show(const ClubMeasurements& club, bool pending)
     ShowNominal();
 }
 
-const std::optional<HeadNominal>& frmHead::NominalShown() const
+const HeadExtras& frmHead::StoredHead() const
 {
-    static const std::optional<HeadNominal> kNone;
-    const auto slot = static_cast<std::size_t>(m_row);
+    static const HeadExtras kNone;
     const bool stored = m_row >= 1 && m_row <= m_clubs.HighestIndex();
-    return stored && m_nominals != nullptr && slot < m_nominals->size() ? (*m_nominals)[slot]
-                                                                        : kNone;
+    return stored && m_heads != nullptr ? m_heads->At(static_cast<std::size_t>(m_row)) : kNone;
 }
+
+const std::optional<HeadNominal>& frmHead::NominalShown() const { return StoredHead().nominal; }
 
 QString frmHead::NominalHtml() const
 {
@@ -229,11 +223,18 @@ void frmHead::ShowNominal()
                         stored && !m_pending, m_units);
 }
 
-void frmHead::SetNominals(const std::vector<std::optional<HeadNominal>>& nominals)
+void frmHead::SetHeads(const HeadExtrasList* heads)
 {
-    m_nominals = &nominals;
-    ShowNumbers();
-    ShowNominal();
+    m_heads = heads;
+    HeadsChanged();
+}
+
+void frmHead::HeadsChanged()
+{
+    if (m_numbers)
+        Show(m_numbers->club, m_pending);
+    else
+        ShowNominal();
 }
 
 void frmHead::ShowNumbers()
@@ -248,12 +249,7 @@ void frmHead::ShowNumbers()
         + ReadingsHtml(ShownReadings(), m_units));
 }
 
-const HeadReadings& frmHead::StoredReadings() const
-{
-    static const HeadReadings kNone;
-    const auto slot = static_cast<std::size_t>(m_row);
-    return m_readings != nullptr && slot < m_readings->size() ? (*m_readings)[slot] : kNone;
-}
+const HeadReadings& frmHead::StoredReadings() const { return StoredHead().readings; }
 
 const HeadReadings& frmHead::ShownReadings() const
 {
@@ -264,13 +260,6 @@ const HeadReadings& frmHead::ShownReadings() const
 InputUncertainties frmHead::HeadUncertainties() const
 {
     return WithReadings(m_uncertainties, ShownReadings());
-}
-
-void frmHead::SetReadings(const std::vector<HeadReadings>& readings)
-{
-    m_readings = &readings;
-    if (m_numbers)
-        Show(m_numbers->club, m_pending);
 }
 
 QString frmHead::BannerHtml() const
@@ -306,10 +295,9 @@ void frmHead::SetUnits(const DisplayUnits& units)
     Compare(cboCompare->currentIndex());
 }
 
-void frmHead::SetJudging(const MeasuringFrame& frame, const std::vector<HeadType>& types)
+void frmHead::SetJudging(const MeasuringFrame& frame)
 {
     m_frame = frame;
-    m_types = &types;
     if (m_numbers)
         Show(m_numbers->club, m_pending);
 }

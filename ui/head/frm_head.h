@@ -7,8 +7,8 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_extras.h"
 #include "clubs/head_nominal.h"
-#include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -48,17 +48,16 @@ public:
     void SetUncertainties(const InputUncertainties& uncertainties);
     // The units the numbers and their copy are given in.
     void SetUnits(const DisplayUnits& units);
-    // The frame the verdicts are judged in and the heads' types by slot
-    // (kept by the caller while the window lives); the head shown again.
-    void SetJudging(const MeasuringFrame& frame, const std::vector<HeadType>& types);
-    // The heads' CAD nominals by slot (kept by the caller while the window
-    // lives); the head shown again.
-    void SetNominals(const std::vector<std::optional<HeadNominal>>& nominals);
+    // The frame the verdicts are judged in; the head shown again.
+    void SetJudging(const MeasuringFrame& frame);
+    // The heads' extras by slot, which the window reads as they change: the
+    // caller keeps them while the window lives (none: no head states any).
+    // A head is judged by its type; one with readings is marked, its table
+    // shown and its uncertainties its own; its nominal is compared.
+    void SetHeads(const HeadExtrasList* heads);
+    // The extras changed: the head shown again.
+    void HeadsChanged();
     [[nodiscard]] NominalPage& Nominal() const { return *m_nominalPage; }
-    // The heads' repeated readings by slot (kept by the caller while the
-    // window lives): a head with readings is marked, its table shown and
-    // its uncertainties its own.
-    void SetReadings(const std::vector<HeadReadings>& readings);
 
     [[nodiscard]] int Row() const { return m_row; }
     [[nodiscard]] const std::optional<HeadNumbers>& Shown() const { return m_numbers; }
@@ -93,6 +92,8 @@ private:
     void ShowHeadType();
     // The Nominal tab for the head shown.
     void ShowNominal();
+    // The stored extras of the head at the row shown (none beyond the list).
+    [[nodiscard]] const HeadExtras& StoredHead() const;
     // The stored nominal of the head shown, and the head compared with it
     // for the numbers' view (empty without one).
     [[nodiscard]] const std::optional<HeadNominal>& NominalShown() const;
@@ -109,9 +110,7 @@ private:
     DesktopServices& m_desktop;
     InputUncertainties m_uncertainties;
     MeasuringFrame m_frame;
-    const std::vector<HeadType>* m_types = nullptr;
-    const std::vector<std::optional<HeadNominal>>* m_nominals = nullptr;
-    const std::vector<HeadReadings>* m_readings = nullptr;
+    const HeadExtrasList* m_heads = nullptr;
     int m_row = 0;
     bool m_pending = false; // m_numbers are the editor's, not stored
     HeadType m_pendingType = HeadType::Unspecified;

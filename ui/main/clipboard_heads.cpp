@@ -18,14 +18,13 @@ QMimeData* HeadsMimeData(const ClubTable& table, const std::vector<int>& slots)
     // Slot 0 of the workbook is the spare no row shows.
     std::vector<ClubRecord> records(1);
     WorkbookExtras extras;
-    extras.HeadTypes.resize(1);
-    extras.Nominals.resize(1);
-    extras.Readings.resize(1);
     for (const int slot : slots) {
         records.push_back(table.Clubs().At(slot));
-        extras.HeadTypes.push_back(table.TypeAt(slot));
-        extras.Nominals.push_back(table.NominalAt(slot));
-        extras.Readings.push_back(table.ReadingsAt(slot));
+        // A copy is another head: the serial and the time of measurement
+        // are the original's alone.
+        HeadExtras head = table.HeadAt(slot);
+        head.lot = {};
+        extras.Heads.Set(records.size() - 1, std::move(head));
     }
     try {
         const std::string bytes = EncodeWorkbook(records, extras);
@@ -60,9 +59,7 @@ std::optional<CopiedHeads> ReadCopiedHeads(const QMimeData& data)
     CopiedHeads heads;
     for (std::size_t slot = 1; slot < workbook.Slots.size(); ++slot) {
         heads.clubs.push_back(workbook.Slots[slot]);
-        heads.types.push_back(HeadTypeAt(workbook.Extras, slot));
-        heads.nominals.push_back(NominalAt(workbook.Extras, slot));
-        heads.readings.push_back(ReadingsAt(workbook.Extras, slot));
+        heads.heads.push_back(workbook.Extras.Heads.At(slot));
     }
     return heads;
 }

@@ -1,13 +1,12 @@
 // Heads on the clipboard in two forms at once: the tab-separated text a
 // spreadsheet takes (clipboard_text.h), and ORV's own form, the heads as a
 // workbook holds them, so that a paste into another document keeps each
-// head's record bit for bit with its type, CAD nominal and readings.
+// head's record bit for bit with its extras (type, CAD nominal, readings,
+// lot).
 #pragma once
 
 #include "clubs/club_record.h"
-#include "clubs/head_nominal.h"
-#include "clubs/head_readings.h"
-#include "clubs/head_type.h"
+#include "clubs/head_extras.h"
 
 #include <QString>
 
@@ -25,9 +24,7 @@ inline constexpr char kHeadsMimeType[] = "application/x-orv-heads";
 
 struct CopiedHeads {
     std::vector<ClubRecord> clubs;
-    std::vector<HeadType> types;
-    std::vector<std::optional<HeadNominal>> nominals;
-    std::vector<HeadReadings> readings;
+    std::vector<HeadExtras> heads; // empty, or one for each club
 };
 
 // The heads in these slots, in this order, in both forms, under the

@@ -15,25 +15,6 @@ namespace {
 
 // What the table keeps by slot beside the list (types, readings), after
 // `count` clubs went from `slot` on.
-template <typename T> void EraseSlots(std::vector<T>& bySlot, int slot, std::size_t count)
-{
-    const auto first = std::min(static_cast<std::size_t>(slot), bySlot.size());
-    const auto last = std::min(first + count, bySlot.size());
-    bySlot.erase(bySlot.begin() + static_cast<std::ptrdiff_t>(first),
-                 bySlot.begin() + static_cast<std::ptrdiff_t>(last));
-}
-
-// ... and after a club came in at `slot` with its `value`: kept only as far
-// as a club has one that is not `none`.
-template <typename T> void InsertSlot(std::vector<T>& bySlot, int slot, T value, const T& none)
-{
-    const auto at = static_cast<std::size_t>(slot);
-    if (at < bySlot.size() || value != none) {
-        bySlot.resize(std::max(bySlot.size(), at), none);
-        bySlot.insert(bySlot.begin() + slot, std::move(value));
-    }
-}
-
 // A row whose readings have findings: a warm tint, the row number in red.
 const QColor kWarningTint(0xFF, 0xE8, 0xB0);
 const QColor kWarningText(0xA0, 0x10, 0x10);
@@ -180,9 +161,8 @@ QString ResultText(const ClubResults& r, int column)
 ClubTable::ClubTable(ClubList& clubs, QObject* parent)
     : QAbstractTableModel(parent)
     , m_clubs(clubs)
-    , m_notes(clubs, m_types)
+    , m_notes(clubs, m_heads)
 {
-    m_notes.SetReadings(&m_readings);
     // Connected before any view is, so that a view asking for a note when it
     // hears of a change gets the note of the changed row.
     connect(this, &QAbstractItemModel::rowsInserted, this,
@@ -311,7 +291,7 @@ QVariant ClubTable::headerData(int section, Qt::Orientation orientation, int rol
         && (role == Qt::ToolTipRole || role == Qt::BackgroundRole || role == Qt::ForegroundRole)) {
         const RowNote& note = Note(section);
         if (role == Qt::ToolTipRole) {
-            const QString mark = ReadingsMark(ReadingsAt(section + 1));
+            const QString mark = ReadingsMark(HeadAt(section + 1).readings);
             const QString tip = note.text.isEmpty() || mark.isEmpty()
                                     ? QString(note.text + mark)
                                     : QString(note.text + QStringLiteral("\n\n") + mark);
@@ -351,15 +331,11 @@ void ClubTable::Remove(int slot)
         throw std::out_of_range("No club to remove at this row");
     beginRemoveRows({}, slot - 1, slot - 1);
     m_clubs.Remove(slot);
-    EraseTypes(slot, 1);
-    EraseNominals(slot, 1);
-    EraseReadings(slot, 1);
-    EraseSlots(m_lots, slot, 1);
+    m_heads.Erase(static_cast<std::size_t>(slot), 1);
     endRemoveRows();
 }
 
-void ClubTable::Insert(int slot, ClubRecord record, HeadType type,
-                       std::optional<HeadNominal> nominal)
+void ClubTable::Insert(int slot, ClubRecord record, HeadExtras head)
 {
     if (slot < 1 || slot > m_clubs.HighestIndex() + 1)
         throw std::out_of_range("No row to insert a club at");
@@ -367,10 +343,7 @@ void ClubTable::Insert(int slot, ClubRecord record, HeadType type,
         throw ClubListFull();
     beginInsertRows({}, slot - 1, slot - 1);
     m_clubs.Insert(slot, std::move(record));
-    InsertType(slot, type);
-    InsertNominal(slot, std::move(nominal));
-    InsertReadings(slot, {});
-    InsertSlot(m_lots, slot, HeadLot{}, HeadLot{});
+    m_heads.Insert(static_cast<std::size_t>(slot), std::span(&head, 1));
     endInsertRows();
 }
 
@@ -379,31 +352,6 @@ void ClubTable::Store(int slot, const ClubRecord& record)
     m_clubs.Store(slot, record.Measurements, record.Results);
     if (slot >= 1)
         Q_EMIT dataChanged(index(slot - 1, 0), index(slot - 1, kTableColumns - 1));
-}
-
-void ClubTable::EraseTypes(int slot, std::size_t count) { EraseSlots(m_types, slot, count); }
-
-void ClubTable::InsertType(int slot, HeadType type)
-{
-    InsertSlot(m_types, slot, type, HeadType::Unspecified);
-}
-
-void ClubTable::EraseNominals(int slot, std::size_t count)
-{
-    const auto first = std::min(static_cast<std::size_t>(slot), m_nominals.size());
-    const auto last = std::min(first + count, m_nominals.size());
-    m_nominals.erase(m_nominals.begin() + static_cast<std::ptrdiff_t>(first),
-                     m_nominals.begin() + static_cast<std::ptrdiff_t>(last));
-}
-
-void ClubTable::InsertNominal(int slot, std::optional<HeadNominal> nominal)
-{
-    // Kept only as far as a club has one, as the types are.
-    const auto at = static_cast<std::size_t>(slot);
-    if (at < m_nominals.size() || nominal) {
-        m_nominals.resize(std::max(m_nominals.size(), at));
-        m_nominals.insert(m_nominals.begin() + slot, std::move(nominal));
-    }
 }
 
 void ClubTable::RemoveSlots(const std::vector<int>& slots)
@@ -421,10 +369,7 @@ void ClubTable::RemoveSlots(const std::vector<int>& slots)
         if (announceRuns)
             beginRemoveRows({}, run->first - 1, run->first + run->second - 2);
         m_clubs.RemoveRange(run->first, run->second);
-        EraseTypes(run->first, run->second);
-        EraseNominals(run->first, run->second);
-        EraseReadings(run->first, static_cast<std::size_t>(run->second));
-        EraseSlots(m_lots, run->first, static_cast<std::size_t>(run->second));
+        m_heads.Erase(static_cast<std::size_t>(run->first), static_cast<std::size_t>(run->second));
         if (announceRuns)
             endRemoveRows();
     }
@@ -433,15 +378,9 @@ void ClubTable::RemoveSlots(const std::vector<int>& slots)
 }
 
 void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records,
-                            const std::vector<HeadType>& types,
-                            const std::vector<std::optional<HeadNominal>>& nominals,
-                            const std::vector<HeadReadings>& readings,
-                            const std::vector<HeadLot>& lots)
+                            std::span<const HeadExtras> heads)
 {
-    if (slots.size() != records.size() || (!types.empty() && types.size() != records.size())
-        || (!nominals.empty() && nominals.size() != records.size())
-        || (!readings.empty() && readings.size() != records.size())
-        || (!lots.empty() && lots.size() != records.size()))
+    if (slots.size() != records.size() || (!heads.empty() && heads.size() != records.size()))
         throw std::invalid_argument("A slot for every club to insert");
     if (records.size() > static_cast<std::size_t>(kMaxClubs - m_clubs.HighestIndex()))
         throw ClubListFull();
@@ -454,14 +393,13 @@ void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecor
             throw std::out_of_range("No row to insert a club at");
         beginInsertRows({}, first - 1, first + count - 2);
         m_clubs.InsertRange(first, std::move(run));
-        const std::size_t firstRecord = next - static_cast<std::size_t>(count);
-        for (int i = 0; i < count; ++i) {
-            const std::size_t record = firstRecord + static_cast<std::size_t>(i);
-            InsertType(first + i, types.empty() ? HeadType::Unspecified : types[record]);
-            if (!nominals.empty())
-                InsertNominal(first + i, nominals[record]);
-            InsertReadings(first + i, readings.empty() ? HeadReadings{} : readings[record]);
-            InsertSlot(m_lots, first + i, lots.empty() ? HeadLot{} : lots[record], HeadLot{});
+        if (heads.empty()) {
+            const std::vector<HeadExtras> none(static_cast<std::size_t>(count));
+            m_heads.Insert(static_cast<std::size_t>(first), none);
+        } else {
+            m_heads.Insert(static_cast<std::size_t>(first),
+                           heads.subspan(next - static_cast<std::size_t>(count),
+                                         static_cast<std::size_t>(count)));
         }
         endInsertRows();
     }
@@ -488,10 +426,7 @@ void ClubTable::StoreSpare(const ClubRecord& record) { Store(0, record); }
 void ClubTable::ResetList()
 {
     const int rows = m_clubs.HighestIndex();
-    m_types.clear();
-    m_nominals.clear();
-    m_readings.clear();
-    m_lots.clear();
+    m_heads.Clear();
     if (rows == 0) {
         m_clubs.Reset();
         return;
@@ -509,94 +444,39 @@ void ClubTable::Refresh()
 
 const RowNote& ClubTable::Note(int row) const { return m_notes.NoteAt(row); }
 
-void ClubTable::SetJudging(const MeasuringFrame& frame, std::vector<HeadType> types)
+void ClubTable::SetJudging(const MeasuringFrame& frame)
 {
-    m_types = std::move(types);
     m_frame = frame;
     m_notes.SetFrame(frame);
     AnnounceNotes();
 }
 
-void ClubTable::SetType(int slot, HeadType type)
+void ClubTable::SetHeads(HeadExtrasList heads)
 {
-    if (slot < 1 || slot > m_clubs.HighestIndex())
-        throw std::out_of_range("No club to set the type of at this row");
-    const auto at = static_cast<std::size_t>(slot);
-    m_types.resize(std::max(m_types.size(), at + 1), HeadType::Unspecified);
-    m_types[at] = type;
-    m_notes.RowsChanged(slot - 1, slot - 1);
-    AnnounceNotes();
-}
-
-void ClubTable::EraseReadings(int slot, std::size_t count) { EraseSlots(m_readings, slot, count); }
-
-void ClubTable::InsertReadings(int slot, HeadReadings readings)
-{
-    InsertSlot(m_readings, slot, std::move(readings), HeadReadings{});
-}
-
-void ClubTable::SetReadings(std::vector<HeadReadings> readings)
-{
-    m_readings = std::move(readings);
+    m_heads = std::move(heads);
     m_notes.Forget();
     AnnounceNotes();
 }
 
-const HeadLot& ClubTable::LotAt(int slot) const
+const HeadExtras& ClubTable::HeadAt(int slot) const
 {
-    static const HeadLot kNone;
-    return slot >= 0 && static_cast<std::size_t>(slot) < m_lots.size()
-               ? m_lots[static_cast<std::size_t>(slot)]
-               : kNone;
+    return m_heads.At(static_cast<std::size_t>(std::max(slot, 0)));
 }
 
-const HeadReadings& ClubTable::ReadingsAt(int slot) const
-{
-    static const HeadReadings kNone;
-    return slot >= 0 && static_cast<std::size_t>(slot) < m_readings.size()
-               ? m_readings[static_cast<std::size_t>(slot)]
-               : kNone;
-}
-
-void ClubTable::SetReadingsAt(int slot, HeadReadings readings)
+void ClubTable::SetHead(int slot, HeadExtras head)
 {
     if (slot < 1 || slot > m_clubs.HighestIndex())
-        throw std::out_of_range("No club to keep the readings of at this row");
-    const auto at = static_cast<std::size_t>(slot);
-    m_readings.resize(std::max(m_readings.size(), at + 1));
-    m_readings[at] = std::move(readings);
-    m_notes.RowsChanged(slot - 1, slot - 1);
-    AnnounceNotes();
-}
-
-HeadType ClubTable::TypeAt(int slot) const
-{
-    return slot >= 0 && static_cast<std::size_t>(slot) < m_types.size()
-               ? m_types[static_cast<std::size_t>(slot)]
-               : HeadType::Unspecified;
-}
-
-void ClubTable::SetNominals(std::vector<std::optional<HeadNominal>> nominals)
-{
-    m_nominals = std::move(nominals);
-}
-
-const std::optional<HeadNominal>& ClubTable::NominalAt(int slot) const
-{
-    static const std::optional<HeadNominal> kNone;
-    return slot >= 0 && static_cast<std::size_t>(slot) < m_nominals.size()
-               ? m_nominals[static_cast<std::size_t>(slot)]
-               : kNone;
-}
-
-void ClubTable::SetNominal(int slot, std::optional<HeadNominal> nominal)
-{
-    if (slot < 1 || slot > m_clubs.HighestIndex())
-        throw std::out_of_range("No club to set the nominal of at this row");
-    const auto at = static_cast<std::size_t>(slot);
-    m_nominals.resize(std::max(m_nominals.size(), at + 1));
-    m_nominals[at] = std::move(nominal);
-    Q_EMIT NominalChanged(slot);
+        throw std::out_of_range("No club to set the extras of at this row");
+    const HeadExtras& before = HeadAt(slot);
+    const bool judgedAgain = head.type != before.type || head.readings != before.readings;
+    const bool newNominal = head.nominal != before.nominal;
+    m_heads.Set(static_cast<std::size_t>(slot), std::move(head));
+    if (judgedAgain) {
+        m_notes.RowsChanged(slot - 1, slot - 1);
+        AnnounceNotes();
+    }
+    if (newNominal)
+        Q_EMIT NominalChanged(slot);
 }
 
 void ClubTable::SetUncertainties(const InputUncertainties& uncertainties)

@@ -12,9 +12,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
-#include "clubs/head_lot.h"
-#include "clubs/head_nominal.h"
-#include "clubs/head_readings.h"
+#include "clubs/head_extras.h"
 #include "inertia/uncertainty.h"
 #include "ui/main/findings_memo.h"
 
@@ -22,7 +20,8 @@
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
-#include <optional>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 namespace orv::ui {
@@ -63,19 +62,15 @@ public:
     // announced as what it changes.
     void AppendEmpty();
     void Remove(int slot);
-    void Insert(int slot, ClubRecord record, HeadType type = HeadType::Unspecified,
-                std::optional<HeadNominal> nominal = std::nullopt);
+    void Insert(int slot, ClubRecord record, HeadExtras head = {});
     void Store(int slot, const ClubRecord& record);
     // Several clubs at once: `slots` ascending. Removing them announces each
     // run of neighbouring rows, or a full reset where the runs are many;
     // inserting puts each club back at its slot (the slots it will have),
-    // with its type (none given: unspecified).
+    // with its extras (none given: none).
     void RemoveSlots(const std::vector<int>& slots);
     void InsertSlots(const std::vector<int>& slots, std::vector<ClubRecord> records,
-                     const std::vector<HeadType>& types = {},
-                     const std::vector<std::optional<HeadNominal>>& nominals = {},
-                     const std::vector<HeadReadings>& readings = {},
-                     const std::vector<HeadLot>& lots = {});
+                     std::span<const HeadExtras> heads = {});
     // Slot 0, which no row shows.
     void StoreSpare(const ClubRecord& record);
     // One empty slot 0 and no clubs.
@@ -93,36 +88,25 @@ public:
     // The instrument's uncertainties the verdicts are taken with; a change
     // forgets every note.
     void SetUncertainties(const InputUncertainties& uncertainties);
-    // The document's frame and its heads' types by slot, which follow the
-    // rows as clubs are added, deleted and inserted.
-    void SetJudging(const MeasuringFrame& frame, std::vector<HeadType> types);
-    [[nodiscard]] const std::vector<HeadType>& HeadTypes() const { return m_types; }
+    // The document's frame, which the verdicts are judged in.
+    void SetJudging(const MeasuringFrame& frame);
     [[nodiscard]] const MeasuringFrame& Frame() const { return m_frame; }
-    [[nodiscard]] HeadType TypeAt(int slot) const;
-    // Sets the type of the club in `slot`; its note is worked out again.
-    void SetType(int slot, HeadType type);
-    // The heads' CAD nominals by slot, which follow the rows as the types
-    // do; a slot beyond them has none.
-    void SetNominals(std::vector<std::optional<HeadNominal>> nominals);
-    [[nodiscard]] const std::vector<std::optional<HeadNominal>>& Nominals() const
+    // The heads' extras by slot (type, CAD nominal, readings, lot), which
+    // follow their rows as clubs are added, deleted and inserted; a head
+    // with readings is marked in its row header's tip.
+    void SetHeads(HeadExtrasList heads);
+    [[nodiscard]] const HeadExtrasList& Heads() const { return m_heads; }
+    [[nodiscard]] const HeadExtras& HeadAt(int slot) const;
+    // Sets one of the extras of the club in `slot`: a new type or new
+    // readings work out its note again, a new nominal is announced.
+    template <typename T>
+    void SetHeadValue(int slot, T HeadExtras::*field, std::type_identity_t<T> value)
     {
-        return m_nominals;
+        HeadExtras head = HeadAt(slot);
+        head.*field = std::move(value);
+        SetHead(slot, std::move(head));
     }
-    [[nodiscard]] const std::optional<HeadNominal>& NominalAt(int slot) const;
-    void SetNominal(int slot, std::optional<HeadNominal> nominal);
-
-    // The heads' repeated readings by slot, which follow the rows as the
-    // types do; a head with readings is marked in its row header's tip.
-    void SetReadings(std::vector<HeadReadings> readings);
-    [[nodiscard]] const std::vector<HeadReadings>& AllReadings() const { return m_readings; }
-    [[nodiscard]] const HeadReadings& ReadingsAt(int slot) const;
-    void SetReadingsAt(int slot, HeadReadings readings);
-
-    // The heads' lots, serial numbers and times of measurement by slot,
-    // which follow the rows as the types do; a slot beyond them has none.
-    void SetLots(std::vector<HeadLot> lots) { m_lots = std::move(lots); }
-    [[nodiscard]] const std::vector<HeadLot>& Lots() const { return m_lots; }
-    [[nodiscard]] const HeadLot& LotAt(int slot) const;
+    void SetHead(int slot, HeadExtras head);
 
 Q_SIGNALS:
     // The nominal of the club in `slot` was set or cleared.
@@ -131,21 +115,9 @@ Q_SIGNALS:
 private:
     [[nodiscard]] QString Text(int row, int column) const;
     void AnnounceNotes();
-    // The types of `count` clubs removed from `slot` on; a club inserted at
-    // `slot` with its type.
-    void EraseTypes(int slot, std::size_t count);
-    void InsertType(int slot, HeadType type);
-    void EraseNominals(int slot, std::size_t count);
-    void InsertNominal(int slot, std::optional<HeadNominal> nominal);
 
     ClubList& m_clubs;
-    void EraseReadings(int slot, std::size_t count);
-    void InsertReadings(int slot, HeadReadings readings);
-
-    std::vector<HeadType> m_types;                      // by slot; beyond them unspecified
-    std::vector<std::optional<HeadNominal>> m_nominals; // by slot; beyond them none
-    std::vector<HeadReadings> m_readings;               // by slot; beyond them none
-    std::vector<HeadLot> m_lots;                        // by slot; beyond them none
+    HeadExtrasList m_heads;
     MeasuringFrame m_frame;
     mutable FindingsMemo m_notes;
 };

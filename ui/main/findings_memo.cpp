@@ -32,9 +32,9 @@ RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& uncertain
 
 } // namespace
 
-FindingsMemo::FindingsMemo(const ClubList& clubs, const std::vector<HeadType>& types)
+FindingsMemo::FindingsMemo(const ClubList& clubs, const HeadExtrasList& heads)
     : m_clubs(clubs)
-    , m_types(types)
+    , m_heads(heads)
 {
     Reset();
 }
@@ -49,24 +49,11 @@ const RowNote& FindingsMemo::NoteAt(int row)
     if (m_notes.size() != static_cast<std::size_t>(m_clubs.HighestIndex()))
         Reset();
     std::optional<RowNote>& note = m_notes[static_cast<std::size_t>(row)];
-    static const HeadReadings kNone;
-    const auto slot = static_cast<std::size_t>(row + 1);
-    const HeadReadings& readings = m_readings != nullptr && slot < m_readings->size()
-                                       ? (*m_readings)[slot]
-                                       : kNone;
+    const HeadExtras& head = m_heads.At(static_cast<std::size_t>(row + 1));
     if (!note)
-        note = NoteOf(m_clubs.At(row + 1).Measurements, WithReadings(m_uncertainties, readings),
-                      m_frame,
-                      static_cast<std::size_t>(row + 1) < m_types.size()
-                          ? m_types[static_cast<std::size_t>(row + 1)]
-                          : HeadType::Unspecified);
+        note = NoteOf(m_clubs.At(row + 1).Measurements,
+                      WithReadings(m_uncertainties, head.readings), m_frame, head.type);
     return *note;
-}
-
-void FindingsMemo::SetReadings(const std::vector<HeadReadings>* readings)
-{
-    m_readings = readings;
-    Forget();
 }
 
 void FindingsMemo::RowsInserted(int first, int last)

@@ -8,8 +8,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
-#include "clubs/head_readings.h"
-#include "clubs/head_type.h"
+#include "clubs/head_extras.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 
@@ -33,9 +32,9 @@ struct RowNote {
 // Rows count from 0 here; row r is slot r+1 of the list.
 class FindingsMemo {
 public:
-    // `types`: the heads' types by slot (one beyond them is unspecified),
-    // kept by the owner as long as the memo lives.
-    FindingsMemo(const ClubList& clubs, const std::vector<HeadType>& types);
+    // `heads`: the heads' extras by slot, kept by the owner as long as the
+    // memo lives: a head's type and its own readings judge its verdict.
+    FindingsMemo(const ClubList& clubs, const HeadExtrasList& heads);
 
     // The note on the readings at `row` as Calculate would compute them, one
     // sentence a line: a warning when there are findings. None beyond the
@@ -52,15 +51,11 @@ public:
     // The frame the verdicts are judged in, or the heads' types changed:
     // every note is forgotten.
     void SetFrame(const MeasuringFrame& frame);
-    // The heads' readings by slot, kept by the owner as long as the memo
-    // lives: a head's own uncertainties judge its verdict.
-    void SetReadings(const std::vector<HeadReadings>* readings);
     void Forget();
 
 private:
     const ClubList& m_clubs;
-    const std::vector<HeadType>& m_types;
-    const std::vector<HeadReadings>* m_readings = nullptr;
+    const HeadExtrasList& m_heads;
     MeasuringFrame m_frame;
     std::vector<std::optional<RowNote>> m_notes; // none until asked for
     InputUncertainties m_uncertainties;

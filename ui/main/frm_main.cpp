@@ -384,7 +384,7 @@ void frmMain::StoreClub(int row, const ClubMeasurements& measurements, const Clu
 
 void frmMain::StoreReadings(int row, const HeadReadings& readings)
 {
-    if (readings != m_table->ReadingsAt(row))
+    if (readings != m_table->HeadAt(row).readings)
         m_undo->push(new StoreReadingsEdit(*this, row, readings));
 }
 
@@ -392,8 +392,8 @@ void frmMain::StoreEditedClub(int row, const ClubMeasurements& measurements,
                               const ClubResults& results, HeadType type,
                               const HeadReadings& readings)
 {
-    const bool newType = type != m_table->TypeAt(row);
-    if (!newType && readings == m_table->ReadingsAt(row)) {
+    const bool newType = type != m_table->HeadAt(row).type;
+    if (!newType && readings == m_table->HeadAt(row).readings) {
         StoreClub(row, measurements, results);
         return;
     }
@@ -425,7 +425,7 @@ void frmMain::mnuReadings_Click()
         return;
     const ClubMeasurements& head = m_data.ClubList.At(row).Measurements;
     m_readings = std::make_unique<frmReadings>(
-        m_table->ReadingsAt(row), Calibration(), Uncertainties(), m_dialogs, this,
+        m_table->HeadAt(row).readings, Calibration(), Uncertainties(), m_dialogs, this,
         QString::fromStdString(head.ClubNo) + QLatin1Char(' ')
             + QString::fromStdString(head.ClubName),
         ShownUnits());
@@ -444,8 +444,8 @@ void frmMain::mnuReadings_Click()
         // one step of Undo.
         m_undo->beginMacro(QStringLiteral("Readings"));
         StoreCalibration(m_readings->Calibration());
-        StoreEditedClub(row, club, ComputeEllipsoidOfInertia(club).Results, m_table->TypeAt(row),
-                        readings);
+        StoreEditedClub(row, club, ComputeEllipsoidOfInertia(club).Results,
+                        m_table->HeadAt(row).type, readings);
         m_undo->endMacro();
     });
     m_readings->show();
@@ -578,8 +578,7 @@ void frmMain::PasteHeads(CopiedHeads heads)
                         .arg(kMaxClubs));
         return;
     }
-    m_undo->push(new AppendClubs(*this, std::move(heads.clubs), std::move(heads.types),
-                                 std::move(heads.nominals), std::move(heads.readings)));
+    m_undo->push(new AppendClubs(*this, std::move(heads.clubs), std::move(heads.heads)));
 }
 
 void frmMain::SortRequested(const SpreadGrid& grid, int column)
@@ -730,22 +729,20 @@ void frmMain::mnuHeadWindow_Click()
             if (visible)
                 m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
         });
-        m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
-        m_head->SetReadings(m_table->AllReadings());
+        m_head->SetJudging(m_table->Frame());
+        m_head->SetHeads(&m_table->Heads());
         connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
-            if (type == m_table->TypeAt(row))
+            if (type == m_table->HeadAt(row).type)
                 return;
             m_undo->push(new SetHeadType(*this, row, type));
             // Shown at once, whether or not the dock is in view.
-            m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
+            m_head->HeadsChanged();
         });
-        m_head->SetNominals(m_table->Nominals());
         // Hidden or not, the Nominal tab never shows a nominal that changed.
-        connect(m_table, &ClubTable::NominalChanged, m_head,
-                [this] { m_head->SetNominals(m_table->Nominals()); });
+        connect(m_table, &ClubTable::NominalChanged, m_head, &frmHead::HeadsChanged);
         connect(m_head, &frmHead::NominalChosen, this,
                 [this](int row, const std::optional<HeadNominal>& nominal) {
-                    if (nominal != m_table->NominalAt(row))
+                    if (nominal != m_table->HeadAt(row).nominal)
                         m_undo->push(new SetNominal(*this, row, nominal));
                 });
     }
@@ -775,8 +772,9 @@ void frmMain::mnuPlot_Click()
         m_plot = new frmPlot(
             m_data.ClubList, *m_table,
             [this] {
-                return PlotJudging{m_table->Frame(), m_table->HeadTypes(), m_instrument->Values(),
-                                   m_table->Nominals(), m_table->AllReadings()};
+                return PlotJudging{.frame = m_table->Frame(),
+                                   .inputs = m_instrument->Values(),
+                                   .heads = &m_table->Heads()};
             },
             m_dialogs, this);
         connect(m_plot, &frmPlot::HeadChosen, this, &frmMain::ActivateRow);
@@ -804,10 +802,8 @@ void frmMain::PreviewReport(std::vector<int> rows)
     request.uncertainties = m_instrument->Values();
     request.rows = std::move(rows);
     request.frame = m_table->Frame();
-    request.headTypes = m_table->HeadTypes();
-    request.nominals = m_table->Nominals();
+    request.heads = m_table->Heads();
     request.units = m_units->Values();
-    request.readings = m_table->AllReadings();
     request.calibration = m_workbookExtras.Calibration;
     frmReportPreview preview(m_data.ClubList, std::move(request), this);
     preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);
@@ -856,9 +852,9 @@ void frmMain::SetFrameName(const std::string& name)
 {
     m_workbookExtras.Frame = name;
     // A frame that names no preset is kept as it is; the verdicts take lie-0.
-    m_table->SetJudging(ParseFrameName(name).value_or(MeasuringFrame{}), m_table->HeadTypes());
+    m_table->SetJudging(ParseFrameName(name).value_or(MeasuringFrame{}));
     if (m_head != nullptr)
-        m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
+        m_head->SetJudging(m_table->Frame());
 }
 
 void frmMain::UncertaintiesChanged(const InputUncertainties& uncertainties)

@@ -66,10 +66,10 @@ public:
     [[nodiscard]] InputUncertainties Uncertainties() const override;
     [[nodiscard]] DisplayUnits ShownUnits() const override;
     [[nodiscard]] MeasuringFrame JudgingFrame() const override { return m_table->Frame(); }
-    [[nodiscard]] HeadType HeadTypeAt(int row) const override { return m_table->TypeAt(row); }
+    [[nodiscard]] HeadType HeadTypeAt(int row) const override { return m_table->HeadAt(row).type; }
     [[nodiscard]] HeadReadings ReadingsAt(int row) const override
     {
-        return m_table->ReadingsAt(row);
+        return m_table->HeadAt(row).readings;
     }
     void StoreReadings(int row, const HeadReadings& readings) override;
     void StoreEditedClub(int row, const ClubMeasurements& measurements, const ClubResults& results,

@@ -320,15 +320,10 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
     FlushData();
     // After the reset, which the views must hear of before any note changes.
     // A frame that names no preset is kept as it is; the verdicts take lie-0.
-    m_table->SetJudging(ParseFrameName(m_workbookExtras.Frame).value_or(MeasuringFrame{}),
-                        std::exchange(m_workbookExtras.HeadTypes, {}));
-    m_table->SetNominals(std::exchange(m_workbookExtras.Nominals, {}));
-    m_table->SetReadings(std::exchange(m_workbookExtras.Readings, {}));
-    m_table->SetLots(std::exchange(m_workbookExtras.Lots, {}));
-    if (m_head != nullptr) {
-        m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
-        m_head->SetReadings(m_table->AllReadings());
-    }
+    m_table->SetJudging(ParseFrameName(m_workbookExtras.Frame).value_or(MeasuringFrame{}));
+    m_table->SetHeads(std::exchange(m_workbookExtras.Heads, {}));
+    if (m_head != nullptr)
+        m_head->SetJudging(m_table->Frame());
     // A document opens at its first club.
     for (SpreadGrid* grid : {fpSpread1, fpSpread2}) {
         grid->SelectBlock(0, 1, kGridColumns, 1);
@@ -458,10 +453,7 @@ bool frmMain::SaveIn(const QString& path, DocumentFormat format)
 QString frmMain::ClubDataFileDrops() const
 {
     WorkbookExtras extras = m_workbookExtras;
-    extras.HeadTypes = m_table->HeadTypes();
-    extras.Nominals = m_table->Nominals();
-    extras.Readings = m_table->AllReadings();
-    extras.Lots = m_table->Lots();
+    extras.Heads = m_table->Heads();
     // The instrument's uncertainties stay in the settings, whatever file
     // the document goes to.
     extras.Uncertainties.reset();
@@ -470,11 +462,8 @@ QString frmMain::ClubDataFileDrops() const
 
 bool frmMain::WriteFile(const QString& path, DocumentFormat format)
 {
-    // The types as the rows stand now.
-    m_workbookExtras.HeadTypes = m_table->HeadTypes();
-    m_workbookExtras.Nominals = m_table->Nominals();
-    m_workbookExtras.Readings = m_table->AllReadings();
-    m_workbookExtras.Lots = m_table->Lots();
+    // The extras as the rows stand now.
+    m_workbookExtras.Heads = m_table->Heads();
     // The uncertainties the document is judged with as it is saved.
     m_workbookExtras.Uncertainties = AsStored(m_instrument->Values());
     try {

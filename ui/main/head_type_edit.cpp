@@ -6,7 +6,7 @@ SetHeadType::SetHeadType(ListEditTarget& target, int slot, HeadType type)
     : QUndoCommand(QStringLiteral("Head Type"))
     , m_target(target)
     , m_slot(slot)
-    , m_before(target.Table().TypeAt(slot))
+    , m_before(target.Table().HeadAt(slot).type)
     , m_after(type)
 {
 }
@@ -17,7 +17,7 @@ void SetHeadType::undo() { Set(m_before); }
 
 void SetHeadType::Set(HeadType type)
 {
-    m_target.Table().SetType(m_slot, type);
+    m_target.Table().SetHeadValue(m_slot, &HeadExtras::type, type);
     m_target.ShowListAt(m_slot, true);
 }
 

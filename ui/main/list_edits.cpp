@@ -38,16 +38,12 @@ DeleteClubs::DeleteClubs(ListEditTarget& target, std::vector<int> slots)
     : QUndoCommand(QStringLiteral("Delete"))
     , m_target(target)
     , m_slots(std::move(slots))
+    , m_heads(target.Table().Heads().Take(m_slots))
     , m_spare(target.Table().Clubs().At(0))
     , m_every(static_cast<int>(m_slots.size()) == target.Table().Clubs().HighestIndex())
 {
-    for (const int slot : m_slots) {
+    for (const int slot : m_slots)
         m_clubs.push_back(target.Table().Clubs().At(slot));
-        m_types.push_back(target.Table().TypeAt(slot));
-        m_nominals.push_back(target.Table().NominalAt(slot));
-        m_readings.push_back(target.Table().ReadingsAt(slot));
-        m_lots.push_back(target.Table().LotAt(slot));
-    }
 }
 
 void DeleteClubs::redo()
@@ -67,7 +63,7 @@ void DeleteClubs::undo()
     ClubTable& table = m_target.Table();
     if (m_every)
         table.StoreSpare(m_spare);
-    table.InsertSlots(m_slots, m_clubs, m_types, m_nominals, m_readings, m_lots);
+    table.InsertSlots(m_slots, m_clubs, m_heads);
     m_target.ShowListAt(m_slots.front(), true);
 }
 
@@ -75,41 +71,36 @@ SetNominal::SetNominal(ListEditTarget& target, int row, std::optional<HeadNomina
     : QUndoCommand(after ? QStringLiteral("Nominal") : QStringLiteral("Clear Nominal"))
     , m_target(target)
     , m_row(row)
-    , m_before(target.Table().NominalAt(row))
+    , m_before(target.Table().HeadAt(row).nominal)
     , m_after(std::move(after))
 {
 }
 
 void SetNominal::redo()
 {
-    m_target.Table().SetNominal(m_row, m_after);
+    m_target.Table().SetHeadValue(m_row, &HeadExtras::nominal, m_after);
     m_target.ShowListAt(m_row, true);
 }
 
 void SetNominal::undo()
 {
-    m_target.Table().SetNominal(m_row, m_before);
+    m_target.Table().SetHeadValue(m_row, &HeadExtras::nominal, m_before);
     m_target.ShowListAt(m_row, true);
 }
 
 AppendClubs::AppendClubs(ListEditTarget& target, std::vector<ClubRecord> clubs,
-                         std::vector<HeadType> types,
-                         std::vector<std::optional<HeadNominal>> nominals,
-                         std::vector<HeadReadings> readings)
+                         std::vector<HeadExtras> heads)
     : QUndoCommand(QStringLiteral("Paste"))
     , m_target(target)
     , m_clubs(std::move(clubs))
-    , m_types(std::move(types))
-    , m_nominals(std::move(nominals))
-    , m_readings(std::move(readings))
+    , m_heads(std::move(heads))
     , m_first(target.Table().Clubs().HighestIndex() + 1)
 {
 }
 
 void AppendClubs::redo()
 {
-    m_target.Table().InsertSlots(Consecutive(m_first, m_clubs.size()), m_clubs, m_types, m_nominals,
-                                 m_readings);
+    m_target.Table().InsertSlots(Consecutive(m_first, m_clubs.size()), m_clubs, m_heads);
     m_target.ShowListAt(m_first, true);
 }
 

@@ -45,11 +45,8 @@ private:
     ListEditTarget& m_target;
     std::vector<int> m_slots;
     std::vector<ClubRecord> m_clubs;
-    std::vector<HeadType> m_types; // the clubs' types, which come back with them
-    std::vector<std::optional<HeadNominal>> m_nominals; // their nominals
-    std::vector<HeadReadings> m_readings;               // and their readings
-    std::vector<HeadLot> m_lots;                        // and their lots
-    ClubRecord m_spare;                                 // slot 0, which deleting every club resets
+    std::vector<HeadExtras> m_heads; // the clubs' extras, which come back with them
+    ClubRecord m_spare;              // slot 0, which deleting every club resets
     bool m_every = false;
 };
 
@@ -67,23 +64,19 @@ private:
     std::optional<HeadNominal> m_after;
 };
 
-// Clubs added after the last, as Paste adds them, each with its type,
-// nominal and readings where they came with it.
+// Clubs added after the last, as Paste adds them, each with its extras
+// where they came with it.
 class AppendClubs : public QUndoCommand {
 public:
     AppendClubs(ListEditTarget& target, std::vector<ClubRecord> clubs,
-                std::vector<HeadType> types = {},
-                std::vector<std::optional<HeadNominal>> nominals = {},
-                std::vector<HeadReadings> readings = {});
+                std::vector<HeadExtras> heads = {});
     void redo() override;
     void undo() override;
 
 private:
     ListEditTarget& m_target;
     std::vector<ClubRecord> m_clubs;
-    std::vector<HeadType> m_types;
-    std::vector<std::optional<HeadNominal>> m_nominals;
-    std::vector<HeadReadings> m_readings;
+    std::vector<HeadExtras> m_heads;
     int m_first;
 };
 

@@ -7,20 +7,20 @@ StoreReadingsEdit::StoreReadingsEdit(ListEditTarget& target, int row, HeadReadin
     : QUndoCommand(QStringLiteral("Readings"))
     , m_target(target)
     , m_row(row)
-    , m_before(target.Table().ReadingsAt(row))
+    , m_before(target.Table().HeadAt(row).readings)
     , m_after(std::move(after))
 {
 }
 
 void StoreReadingsEdit::redo()
 {
-    m_target.Table().SetReadingsAt(m_row, m_after);
+    m_target.Table().SetHeadValue(m_row, &HeadExtras::readings, m_after);
     m_target.ShowListAt(m_row, true);
 }
 
 void StoreReadingsEdit::undo()
 {
-    m_target.Table().SetReadingsAt(m_row, m_before);
+    m_target.Table().SetHeadValue(m_row, &HeadExtras::readings, m_before);
     m_target.ShowListAt(m_row, true);
 }
 

@@ -232,11 +232,13 @@ void frmPlot::Refresh()
     // take a dozen computations for: the points stand at once, their bars
     // follow.
     const bool known = AnyKnown(judging.inputs)
-                       || std::ranges::any_of(judging.readings,
-                                              [](const HeadReadings& r) { return !r.Empty(); });
+                       || (judging.heads != nullptr
+                           && judging.heads->CountStating([](const HeadExtras& head) {
+                                  return !head.readings.Empty();
+                              }) > 0);
     QuantityJudging quick = judging;
     quick.inputs = {};
-    quick.readings = {};
+    quick.withReadings = false;
     for (std::size_t row = 0; row < m_current.size(); ++row)
         if (m_current[row] == kStale)
             WorkOut(row, quick, known ? kValues : kWithUncertainties);
@@ -287,9 +289,7 @@ void frmPlot::ShowPoints(const PlotJudging& judging)
     for (std::size_t row = 0; row < m_current.size(); ++row) {
         if (m_current[row] == kStale)
             continue;
-        const HeadType type = row + 1 < judging.types.size() ? judging.types[row + 1]
-                                                             : HeadType::Unspecified;
-        points.push_back(PointOf(static_cast<int>(row) + 1, type,
+        points.push_back(PointOf(static_cast<int>(row) + 1, judging.Head(row + 1).type,
                                  std::span(m_values).subspan(row * count, count), choice,
                                  m_standing[row]));
     }

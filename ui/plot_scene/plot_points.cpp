@@ -72,9 +72,8 @@ PlotScene SceneOfDocument(const ClubList& clubs, const QuantityJudging& judging,
     points.reserve(static_cast<std::size_t>(clubs.HighestIndex()));
     for (int slot = 1; slot <= clubs.HighestIndex(); ++slot) {
         const ReadingsStanding standing = QuantitiesOfHead(slot, clubs.At(slot), judging, values);
-        const auto at = static_cast<std::size_t>(slot);
-        const HeadType type = at < judging.types.size() ? judging.types[at] : HeadType::Unspecified;
-        points.push_back(PointOf(slot, type, values, choice, standing));
+        points.push_back(PointOf(slot, judging.Head(static_cast<std::size_t>(slot)).type, values,
+                                 choice, standing));
     }
     PlotScene scene;
     SetPlot(scene, std::move(points), clubs.HighestIndex(), choice);

@@ -198,20 +198,16 @@ void Footer(Page& page, const ReportRequest& request, int number, int pages)
 
 const HeadReadings& ReadingsOfRow(const ReportRequest& request, int row)
 {
-    static const HeadReadings kNone;
-    const auto slot = static_cast<std::size_t>(row);
-    return slot < request.readings.size() ? request.readings[slot] : kNone;
+    return request.heads.At(static_cast<std::size_t>(row)).readings;
 }
 
 // A head's numbers as the report judges them: in the request's frame, by
 // the head's type, with its own readings' uncertainties.
 HeadNumbers HeadNumbersOf(const ClubList& clubs, const ReportRequest& request, int row)
 {
-    const auto slot = static_cast<std::size_t>(row);
-    return ComputeHeadNumbers(
-        clubs.At(row).Measurements,
-        WithReadings(request.uncertainties, ReadingsOfRow(request, row)), request.frame,
-        slot < request.headTypes.size() ? request.headTypes[slot] : HeadType::Unspecified);
+    return ComputeHeadNumbers(clubs.At(row).Measurements,
+                              WithReadings(request.uncertainties, ReadingsOfRow(request, row)),
+                              request.frame, request.heads.At(static_cast<std::size_t>(row)).type);
 }
 
 void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request, std::size_t first,
@@ -433,10 +429,11 @@ int LinesOf(const QString& text, const QFont& font, double widthMm, int lines)
 std::vector<NumbersBlock> NominalBlocksOf(const ReportRequest& request, int row,
                                           const HeadNumbers& numbers)
 {
-    const auto slot = static_cast<std::size_t>(row);
-    if (slot >= request.nominals.size() || !request.nominals[slot])
+    const std::optional<HeadNominal>& nominal = request.heads.At(static_cast<std::size_t>(row))
+                                                    .nominal;
+    if (!nominal)
         return {};
-    return NominalComparisonBlocks(numbers, *request.nominals[slot],
+    return NominalComparisonBlocks(numbers, *nominal,
                                    WithReadings(request.uncertainties, ReadingsOfRow(request, row)),
                                    request.units);
 }

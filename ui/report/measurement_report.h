@@ -6,9 +6,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
-#include "clubs/head_nominal.h"
-#include "clubs/head_readings.h"
-#include "clubs/head_type.h"
+#include "clubs/head_extras.h"
 #include "inertia/decision_rule.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -35,14 +33,10 @@ struct ReportRequest {
     MeasuringFrame frame;  // the driver rules'
     // The rule the summary's verdicts are taken by, stated on it in words.
     DecisionRule decision;
-    // The heads' types by row of the list; a row beyond them is unspecified.
-    std::vector<HeadType> headTypes;
-    // The heads' CAD nominals by row of the list; a head with one gets the
-    // comparison on its page.
-    std::vector<std::optional<HeadNominal>> nominals;
-    // The heads' readings by row of the list; a head with readings has its
-    // own uncertainties and a table of them on its page.
-    std::vector<HeadReadings> readings;
+    // The heads' extras by row of the list: a head is judged by its type;
+    // one with a CAD nominal gets the comparison on its page; one with
+    // readings has its own uncertainties and a table of them on its page.
+    HeadExtrasList heads;
     // The reference body's check, stated on the summary.
     std::optional<CalibrationCheck> calibration;
     // Told of a head whose picture cannot be read, with the reason; the

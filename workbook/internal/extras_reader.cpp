@@ -38,9 +38,9 @@ void AppendReading(QuantityReadings& readings, std::string_view kind, std::int64
 
 } // namespace
 
-std::vector<HeadType> ReadHeadTypes(sqlite3* database, const std::string& name, std::int64_t heads)
+void ReadHeadTypes(sqlite3* database, const std::string& name, std::int64_t heads,
+                   HeadExtrasList& into)
 {
-    std::vector<HeadType> types;
     Rows rows(database, "SELECT slot, type FROM head_types ORDER BY slot", name);
     while (rows.Next()) {
         const std::int64_t slot = IntegerAt(rows.get(), 0, {name, -1, "a head type's slot"});
@@ -50,16 +50,13 @@ std::vector<HeadType> ReadHeadTypes(sqlite3* database, const std::string& name, 
             FailDamaged(name, "holds a head type \"" + text + "\" for slot " + std::to_string(slot)
                                   + ", which is no head of type wood, hybrid, iron, wedge,"
                                     " putter or other");
-        types.resize(static_cast<std::size_t>(slot) + 1, HeadType::Unspecified);
-        types[static_cast<std::size_t>(slot)] = *type;
+        into.Edit(static_cast<std::size_t>(slot)).type = *type;
     }
-    return types;
 }
 
-std::vector<std::optional<HeadNominal>> ReadNominals(sqlite3* database, const std::string& name,
-                                                     std::int64_t heads)
+void ReadNominals(sqlite3* database, const std::string& name, std::int64_t heads,
+                  HeadExtrasList& into)
 {
-    std::vector<std::optional<HeadNominal>> nominals;
     Rows rows(database, std::string("SELECT ") + kNominalColumns + " FROM nominals ORDER BY slot",
               name);
     while (rows.Next()) {
@@ -78,16 +75,13 @@ std::vector<std::optional<HeadNominal>> ReadNominals(sqlite3* database, const st
         nominal.TolMass = ToleranceAt(row, 11, place);
         nominal.TolCM = ToleranceAt(row, 13, place);
         nominal.TolT = ToleranceAt(row, 15, place);
-        nominals.resize(static_cast<std::size_t>(slot) + 1);
-        nominals[static_cast<std::size_t>(slot)] = nominal;
+        into.Edit(static_cast<std::size_t>(slot)).nominal = nominal;
     }
-    return nominals;
 }
 
-std::vector<HeadReadings> ReadHeadReadings(sqlite3* database, const std::string& name,
-                                           std::int64_t heads)
+void ReadHeadReadings(sqlite3* database, const std::string& name, std::int64_t heads,
+                      HeadExtrasList& all)
 {
-    std::vector<HeadReadings> all;
     Rows rows(database,
               "SELECT slot, quantity, kind, position, value FROM head_readings"
               " ORDER BY slot, quantity, kind, position",
@@ -104,11 +98,9 @@ std::vector<HeadReadings> ReadHeadReadings(sqlite3* database, const std::string&
                                   + std::to_string(slot) + ", which no head can have");
         const std::string readingsOf = "a reading of " + quantityName + " (" + kind + ")";
         const Place place{name, slot, readingsOf.c_str()};
-        all.resize(std::max(all.size(), static_cast<std::size_t>(slot) + 1));
-        AppendReading(all[static_cast<std::size_t>(slot)][*quantity], kind,
+        AppendReading(all.Edit(static_cast<std::size_t>(slot)).readings[*quantity], kind,
                       IntegerAt(row, 3, place), ReadingAt(row, 4, place), place);
     }
-    return all;
 }
 
 std::vector<SetUp> ReadSetUps(sqlite3* database, const std::string& name)
@@ -133,7 +125,7 @@ std::vector<SetUp> ReadSetUps(sqlite3* database, const std::string& name)
 }
 
 void ReadSetUpReadings(sqlite3* database, const std::string& name, std::int64_t heads,
-                       const std::vector<SetUp>& setUps, std::vector<HeadReadings>& all)
+                       const std::vector<SetUp>& setUps, HeadExtrasList& all)
 {
     Rows rows(database,
               "SELECT slot, setup, kind, position, value FROM setup_readings"
@@ -149,8 +141,7 @@ void ReadSetUpReadings(sqlite3* database, const std::string& name, std::int64_t 
             FailDamaged(name, "holds a reading on set-up " + setUp + " for slot "
                                   + std::to_string(slot) + ", which no head can have");
         const Place place{name, slot, "readings"};
-        all.resize(std::max(all.size(), static_cast<std::size_t>(slot) + 1));
-        AppendReading(all[static_cast<std::size_t>(slot)].otherSetUps[setUp], kind,
+        AppendReading(all.Edit(static_cast<std::size_t>(slot)).readings.otherSetUps[setUp], kind,
                       IntegerAt(row, 3, place), ReadingAt(row, 4, place), place);
     }
 }
@@ -198,8 +189,7 @@ void ReadLots(sqlite3* database, const std::string& name, std::int64_t heads,
         if (!lot.measuredAt.empty() && !MeasuredAtSeconds(lot.measuredAt))
             FailDamaged(name, "holds a time of measurement \"" + lot.measuredAt + "\" for slot "
                                   + std::to_string(slot) + ", which is not one of ISO 8601");
-        extras.Lots.resize(static_cast<std::size_t>(slot) + 1);
-        extras.Lots[static_cast<std::size_t>(slot)] = std::move(lot);
+        extras.Heads.Edit(static_cast<std::size_t>(slot)).lot = std::move(lot);
     }
     Rows rule(database, "SELECT rule FROM decision_rule", name);
     if (rule.Next())

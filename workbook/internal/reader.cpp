@@ -136,16 +136,16 @@ WorkbookExtras ReadContent(sqlite3* database, const std::string& name, std::int6
     WorkbookExtras extras = ReadExtras(database, name);
     // A table of a later version than the file's is absent.
     if (version >= 2)
-        extras.HeadTypes = ReadHeadTypes(database, name, heads);
+        ReadHeadTypes(database, name, heads, extras.Heads);
     if (version >= 3)
-        extras.Nominals = ReadNominals(database, name, heads);
+        ReadNominals(database, name, heads, extras.Heads);
     if (version >= 4) {
-        extras.Readings = ReadHeadReadings(database, name, heads);
+        ReadHeadReadings(database, name, heads, extras.Heads);
         extras.Calibration = ReadCalibration(database, name);
     }
     if (version >= 6) {
         extras.SetUps = ReadSetUps(database, name);
-        ReadSetUpReadings(database, name, heads, extras.SetUps, extras.Readings);
+        ReadSetUpReadings(database, name, heads, extras.SetUps, extras.Heads);
     }
     if (version >= kLotsVersion)
         ReadLots(database, name, heads, extras);

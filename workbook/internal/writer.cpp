@@ -151,16 +151,16 @@ void BindTolerance(sqlite3_stmt* insert, int column,
     sqlite3_bind_int(insert, column + 1, tolerance && tolerance->percent ? 1 : 0);
 }
 
-void WriteNominals(sqlite3* database, const std::vector<std::optional<HeadNominal>>& nominals)
+void WriteNominals(sqlite3* database, std::span<const HeadExtras> heads)
 {
     const Statement insert = Prepare(database, std::string("INSERT INTO nominals (")
                                                    + kNominalColumns
                                                    + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
                                                      " ?, ?, ?, ?, ?, ?, ?)");
-    for (std::size_t slot = 1; slot < nominals.size(); ++slot) {
-        if (!nominals[slot])
+    for (std::size_t slot = 1; slot < heads.size(); ++slot) {
+        if (!heads[slot].nominal)
             continue;
-        const HeadNominal& nominal = *nominals[slot];
+        const HeadNominal& nominal = *heads[slot].nominal;
         sqlite3_bind_int64(insert.get(), 1, static_cast<sqlite3_int64>(slot));
         int column = 2;
         for (double value : nominal.Values())
@@ -184,15 +184,16 @@ void WriteExtras(sqlite3* database, const WorkbookExtras& extras)
         StepToEnd(database, insert.get());
     }
     const Statement type = Prepare(database, "INSERT INTO head_types (slot, type) VALUES (?, ?)");
-    for (std::size_t slot = 0; slot < extras.HeadTypes.size(); ++slot) {
-        if (extras.HeadTypes[slot] == HeadType::Unspecified)
+    const std::span<const HeadExtras> heads = extras.Heads.Stored();
+    for (std::size_t slot = 0; slot < heads.size(); ++slot) {
+        if (heads[slot].type == HeadType::Unspecified)
             continue;
-        const std::string_view name = HeadTypeName(extras.HeadTypes[slot]);
+        const std::string_view name = HeadTypeName(heads[slot].type);
         sqlite3_bind_int64(type.get(), 1, static_cast<sqlite3_int64>(slot));
         sqlite3_bind_text(type.get(), 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
         StepToEnd(database, type.get());
     }
-    WriteNominals(database, extras.Nominals);
+    WriteNominals(database, heads);
     if (extras.Uncertainties) {
         const InstrumentUncertainties& u = *extras.Uncertainties;
         const Statement insert = Prepare(database, "INSERT INTO instrument_uncertainties"
@@ -243,8 +244,9 @@ void WriteSetUpReadings(sqlite3* database, const WorkbookExtras& extras)
     const Statement insert = Prepare(database, "INSERT INTO setup_readings"
                                                " (slot, setup, kind, position, value)"
                                                " VALUES (?, ?, ?, ?, ?)");
-    for (std::size_t slot = 0; slot < extras.Readings.size(); ++slot) {
-        for (const auto& [name, readings] : extras.Readings[slot].otherSetUps) {
+    const std::span<const HeadExtras> heads = extras.Heads.Stored();
+    for (std::size_t slot = 0; slot < heads.size(); ++slot) {
+        for (const auto& [name, readings] : heads[slot].readings.otherSetUps) {
             for (const auto& [kind, list] :
                  {std::pair{kHeadKind, &readings.head}, std::pair{kTareKind, &readings.tare}}) {
                 sqlite3_bind_int64(insert.get(), 1, static_cast<sqlite3_int64>(slot));
@@ -261,9 +263,10 @@ void WriteReadings(sqlite3* database, const WorkbookExtras& extras)
     const Statement insert = Prepare(database, "INSERT INTO head_readings"
                                                " (slot, quantity, kind, position, value)"
                                                " VALUES (?, ?, ?, ?, ?)");
-    for (std::size_t slot = 0; slot < extras.Readings.size(); ++slot) {
+    const std::span<const HeadExtras> heads = extras.Heads.Stored();
+    for (std::size_t slot = 0; slot < heads.size(); ++slot) {
         for (ReadQuantity quantity : kAllReadQuantities) {
-            const QuantityReadings& readings = extras.Readings[slot][quantity];
+            const QuantityReadings& readings = heads[slot].readings[quantity];
             const std::string_view name = ReadQuantityName(quantity);
             for (const auto& [kind, list] :
                  {std::pair{kHeadKind, &readings.head}, std::pair{kTareKind, &readings.tare}}) {
@@ -294,8 +297,9 @@ void WriteLots(sqlite3* database, const WorkbookExtras& extras)
 {
     const Statement insert = Prepare(
         database, "INSERT INTO head_lots (slot, lot, serial, measured_at) VALUES (?, ?, ?, ?)");
-    for (std::size_t slot = 1; slot < extras.Lots.size(); ++slot) {
-        const HeadLot& lot = extras.Lots[slot];
+    const std::span<const HeadExtras> heads = extras.Heads.Stored();
+    for (std::size_t slot = 1; slot < heads.size(); ++slot) {
+        const HeadLot& lot = heads[slot].lot;
         if (lot.Empty())
             continue;
         // What the reader would refuse is never written.
@@ -335,10 +339,11 @@ void WriteLots(sqlite3* database, const WorkbookExtras& extras)
 // certificate of finite numbers, its uncertainty at least 0.
 void CheckValuesStorable(const WorkbookExtras& extras)
 {
-    for (std::size_t slot = 0; slot < extras.Nominals.size(); ++slot) {
-        if (!extras.Nominals[slot])
+    const std::span<const HeadExtras> heads = extras.Heads.Stored();
+    for (std::size_t slot = 0; slot < heads.size(); ++slot) {
+        if (!heads[slot].nominal)
             continue;
-        const HeadNominal& nominal = *extras.Nominals[slot];
+        const HeadNominal& nominal = *heads[slot].nominal;
         for (const double value : nominal.Values())
             if (!std::isfinite(value))
                 FailNotStorable(slot, "nominal", "is not a finite number");
@@ -348,16 +353,16 @@ void CheckValuesStorable(const WorkbookExtras& extras)
                                 "has a tolerance that is not a finite number"
                                 " of at least 0");
     }
-    for (std::size_t slot = 0; slot < extras.Readings.size(); ++slot)
+    for (std::size_t slot = 0; slot < heads.size(); ++slot)
         for (const ReadQuantity quantity : kAllReadQuantities)
             for (const std::vector<double>* list :
-                 {&extras.Readings[slot][quantity].head, &extras.Readings[slot][quantity].tare})
+                 {&heads[slot].readings[quantity].head, &heads[slot].readings[quantity].tare})
                 for (const double value : *list)
                     if (const std::optional<std::string> why = WhyReadingIsRefused(value))
                         FailNotStorable(
                             slot, "a reading of " + std::string(ReadQuantityName(quantity)), *why);
-    for (std::size_t slot = 0; slot < extras.Readings.size(); ++slot)
-        for (const auto& [setUp, readings] : extras.Readings[slot].otherSetUps)
+    for (std::size_t slot = 0; slot < heads.size(); ++slot)
+        for (const auto& [setUp, readings] : heads[slot].readings.otherSetUps)
             for (const std::vector<double>* list : {&readings.head, &readings.tare})
                 for (const double value : *list)
                     if (const std::optional<std::string> why = WhyReadingIsRefused(value))
