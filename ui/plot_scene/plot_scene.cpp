@@ -273,6 +273,16 @@ QPointF PlotScene::ToPicture(double x, double y, const QRectF& area) const
             area.bottom() - (y - m_y.low) / (m_y.high - m_y.low) * area.height()};
 }
 
+QLineF PlotScene::LineAt(double value, bool horizontal, const QRectF& area) const
+{
+    if (horizontal) {
+        const double at = ToPicture(value, m_y.low, area).x();
+        return {QPointF(at, area.top()), QPointF(at, area.bottom())};
+    }
+    const double at = ToPicture(m_x.low, value, area).y();
+    return {QPointF(area.left(), at), QPointF(area.right(), at)};
+}
+
 QPointF PlotScene::FromPicture(QPointF at, const QRectF& area) const
 {
     return {m_x.low + (at.x() - area.left()) / area.width() * (m_x.high - m_x.low),
@@ -320,14 +330,10 @@ void PlotScene::PaintGrid(QPainter& painter, const QRectF& area, const std::vect
                           const std::vector<double>& yTicks) const
 {
     painter.setPen(QPen(QColor(0xe4, 0xe4, 0xe4), Line(painter) * kThinShare));
-    for (const double x : xTicks) {
-        const double at = ToPicture(x, m_y.low, area).x();
-        painter.drawLine(QPointF(at, area.top()), QPointF(at, area.bottom()));
-    }
-    for (const double y : yTicks) {
-        const double at = ToPicture(m_x.low, y, area).y();
-        painter.drawLine(QPointF(area.left(), at), QPointF(area.right(), at));
-    }
+    for (const double x : xTicks)
+        painter.drawLine(LineAt(x, true, area));
+    for (const double y : yTicks)
+        painter.drawLine(LineAt(y, false, area));
 }
 
 void PlotScene::PaintTicks(QPainter& painter, const QRectF& area, const std::vector<double>& xTicks,
@@ -379,14 +385,10 @@ void PlotScene::PaintLimits(QPainter& painter, const QRectF& area) const
     const double line = Line(painter);
     QPen pen(kLimitColour, line * kThinShare * 2, Qt::DashLine);
     painter.setPen(pen);
-    if (m_x.limit) {
-        const double at = ToPicture(*m_x.limit, m_y.low, area).x();
-        painter.drawLine(QPointF(at, area.top()), QPointF(at, area.bottom()));
-    }
-    if (m_y.limit) {
-        const double at = ToPicture(m_x.low, *m_y.limit, area).y();
-        painter.drawLine(QPointF(area.left(), at), QPointF(area.right(), at));
-    }
+    if (m_x.limit)
+        painter.drawLine(LineAt(*m_x.limit, true, area));
+    if (m_y.limit)
+        painter.drawLine(LineAt(*m_y.limit, false, area));
 }
 
 void PlotScene::PaintBars(QPainter& painter, const QRectF& area, HeadType type,

@@ -10,6 +10,7 @@
 #include "inertia/head_quantities.h"
 
 #include <QColor>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -103,6 +104,9 @@ public:
     // A value pair's place in the plot area, and back.
     [[nodiscard]] QPointF ToPicture(double x, double y, const QRectF& area) const;
     [[nodiscard]] QPointF FromPicture(QPointF at, const QRectF& area) const;
+    // The line across the plot area at `value` of the x axis (upright,
+    // `horizontal`) or of the y axis (level): a grid line or a limit.
+    [[nodiscard]] QLineF LineAt(double value, bool horizontal, const QRectF& area) const;
 
     // The whole picture: axes, points, limit, legend, marks.
     void Paint(QPainter& painter, const QRectF& picture) const;
