@@ -109,6 +109,13 @@ AxisRange Widened(double low, double high)
 
 } // namespace
 
+QTransform ValuesOnto(const QRectF& area, double xLow, double xHigh, double yLow, double yHigh)
+{
+    const double perX = area.width() / (xHigh - xLow);
+    const double perY = -area.height() / (yHigh - yLow);
+    return {perX, 0, 0, perY, area.left() - xLow * perX, area.bottom() - yLow * perY};
+}
+
 QColor HeadTypeColour(HeadType type)
 {
     switch (type) {
@@ -269,8 +276,7 @@ QRectF PlotScene::PlotArea(const QPainter& painter, const QRectF& picture) const
 
 QPointF PlotScene::ToPicture(double x, double y, const QRectF& area) const
 {
-    return {area.left() + (x - m_x.low) / (m_x.high - m_x.low) * area.width(),
-            area.bottom() - (y - m_y.low) / (m_y.high - m_y.low) * area.height()};
+    return ValuesOnto(area, m_x.low, m_x.high, m_y.low, m_y.high).map(QPointF(x, y));
 }
 
 QLineF PlotScene::LineAt(double value, bool horizontal, const QRectF& area) const
@@ -285,8 +291,7 @@ QLineF PlotScene::LineAt(double value, bool horizontal, const QRectF& area) cons
 
 QPointF PlotScene::FromPicture(QPointF at, const QRectF& area) const
 {
-    return {m_x.low + (at.x() - area.left()) / area.width() * (m_x.high - m_x.low),
-            m_y.low + (area.bottom() - at.y()) / area.height() * (m_y.high - m_y.low)};
+    return ValuesOnto(area, m_x.low, m_x.high, m_y.low, m_y.high).inverted().map(at);
 }
 
 void PlotScene::Paint(QPainter& painter, const QRectF& picture) const

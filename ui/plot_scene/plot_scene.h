@@ -15,6 +15,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 
 #include <optional>
 #include <vector>
@@ -47,6 +48,11 @@ struct PlotAxis {
     std::optional<double> limit{};
     bool limitIsLeast = false;
 };
+
+// The map of values in xLow .. xHigh and yLow .. yHigh onto `area`, larger
+// y upwards: a plot's or a chart panel's.
+[[nodiscard]] QTransform ValuesOnto(const QRectF& area, double xLow, double xHigh, double yLow,
+                                    double yHigh);
 
 // The colour of a head type's points, the same on screen and on paper.
 [[nodiscard]] QColor HeadTypeColour(HeadType type);
