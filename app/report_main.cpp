@@ -6,6 +6,7 @@
 // output whole or not at all. The output is opened before Qt starts, so
 // that a descriptor it names is the one handed over, not one of Qt's.
 //   orv-calc-report IN.orv OUT.pdf [--u-...] [--only ROW] [--units UNIT]
+#include "app/offscreen_program.h"
 #include "cli/command_options.h"
 #include "cli/judged_document.h"
 #include "cli/report_program.h"
@@ -18,7 +19,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,71 +62,30 @@ private:
     std::string m_failure;
 };
 
-// Where the program's own messages go: standard error, and once Qt starts,
-// a copy of it.
-FILE* g_messages = stderr;
-
-// Qt's own lines (a missing XDG_RUNTIME_DIR) and the picture decoders'
-// (libpng writes its errors straight to standard error) say nothing a
-// report's reader can act on, and the report names a picture it cannot
-// read itself: while Qt runs, standard error goes nowhere and the
-// program's messages go to a copy of it.
-void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtFatalMsg)
-        std::fprintf(g_messages, "orv-calc: %s\n", qUtf8Printable(message));
-}
-
-void KeepMessagesApart()
-{
-    const int copy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (copy < 0 || nowhere < 0)
-        return;
-    if (FILE* messages = ::fdopen(copy, "w")) {
-        std::setvbuf(messages, nullptr, _IONBF, 0);
-        g_messages = messages;
-        ::dup2(nowhere, STDERR_FILENO);
-    }
-    ::close(nowhere);
-    qInstallMessageHandler(QuietQt);
-}
-
 // The pages painted so far, on one line of standard error rewritten in
 // place, when that is a terminal (orv-calc's, which it passes on); nothing
 // otherwise, so that a log gets no lines of progress.
 std::function<bool(int, int)> ProgressOnTerminal()
 {
     const char* onTerminal = std::getenv(orv::cli::kProgressVariable);
-    if (::isatty(::fileno(g_messages)) == 0
+    if (::isatty(::fileno(orv::app::Messages())) == 0
         && (onTerminal == nullptr || std::string_view(onTerminal) != "1"))
         return {};
     return [last = -1](int done, int pages) mutable {
         const int percent = static_cast<int>(100LL * done / pages);
         if (percent != last) {
             last = percent;
-            std::fprintf(g_messages, "\rorv-calc: page %d of %d (%d%%)%s", done, pages, percent,
-                         done == pages ? "\n" : "");
+            std::fprintf(orv::app::Messages(), "\rorv-calc: page %d of %d (%d%%)%s", done, pages,
+                         percent, done == pages ? "\n" : "");
         }
         return true;
     };
 }
 
-int Usage(const std::string& problem)
-{
-    if (!problem.empty())
-        std::fprintf(stderr, "orv-calc: %s\n\n", problem.c_str());
-    std::fputs(orv::cli::kReportUsage, stderr);
-    return 2;
-}
-
-int Fail(const std::string& message)
-{
-    std::fprintf(g_messages, "orv-calc: %s\n", message.c_str());
-    return 1;
-}
-
 } // namespace
+
+using orv::app::Fail;
+using orv::app::Usage;
 
 int main(int argc, char** argv)
 {
@@ -134,7 +93,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> words(argv + 1, argv + argc);
     const orv::cli::ReportArguments arguments = orv::cli::ReadReportArguments(words);
     if (!arguments.request)
-        return Usage(arguments.problem);
+        return Usage(arguments.problem, orv::cli::kReportUsage);
     const orv::cli::ReportCommand& request = *arguments.request;
     const int only = request.only;
 
@@ -160,7 +119,7 @@ int main(int argc, char** argv)
     }
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    KeepMessagesApart();
+    orv::app::KeepMessagesApart();
     QGuiApplication app(argc, argv);
     orv::ui::ReportRequest report;
     report.documentName = QFileInfo(QString::fromStdString(request.input)).fileName();
@@ -175,7 +134,7 @@ int main(int argc, char** argv)
             report.rows.push_back(row);
 
     report.pictureProblem = [](int row, const QString& why) {
-        std::fprintf(g_messages, "orv-calc: row %d: %s\n", row, qUtf8Printable(why));
+        std::fprintf(orv::app::Messages(), "orv-calc: row %d: %s\n", row, qUtf8Printable(why));
     };
 
     NewFileDevice device(*file);

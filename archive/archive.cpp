@@ -262,7 +262,7 @@ void RefuseSharedIds(std::span<const RevisionRow> rows)
 
 std::int64_t InsertPublication(Connection& connection, const Publication& publication)
 {
-    const std::optional<InstrumentUncertainties>& u = publication.uncertainties;
+    const std::optional<StoredUncertainties>& u = publication.uncertainties;
     const std::optional<CalibrationCheck>& check = publication.calibration;
     const Parameters parameters = {
         publication.name,
@@ -442,9 +442,9 @@ void TakePublications(Connection& connection, const Parameters& filters, Pulled&
         if (const auto found = setUps.find(rows.Int64(row, 3)); found != setUps.end())
             extras.SetUps = found->second;
         if (!rows.IsNull(row, 4))
-            extras.Uncertainties = InstrumentUncertainties{
-                rows.Float8(row, 4), rows.Float8(row, 5), rows.Float8(row, 6),
-                rows.Bool(row, 7),   rows.Float8(row, 8), rows.Float8(row, 9)};
+            extras.Uncertainties = StoredUncertainties{rows.Float8(row, 4), rows.Float8(row, 5),
+                                                       rows.Float8(row, 6), rows.Bool(row, 7),
+                                                       rows.Float8(row, 8), rows.Float8(row, 9)};
         if (!rows.IsNull(row, 10))
             extras.Calibration = CalibrationCheck{
                 rows.Float8(row, 10),

@@ -53,7 +53,7 @@ struct Publication {
     std::string instrument;
     std::string frame;
     std::string notes;
-    std::optional<InstrumentUncertainties> uncertainties;
+    std::optional<StoredUncertainties> uncertainties;
     std::optional<CalibrationCheck> calibration;
     std::string decision;      // the decision rule's name; empty when none
     std::vector<SetUp> setUps; // the fixture's set-ups beyond the standard six

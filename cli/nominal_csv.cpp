@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <variant>
 
 namespace orv::cli {
 namespace {
@@ -24,7 +25,7 @@ namespace {
                       + problem);
 }
 
-double ReadDouble(std::string_view field, int line, std::string_view column)
+std::optional<double> NumberIn(std::string_view field)
 {
     std::string_view text = TrimmedOfSpaces(field);
     if (text.starts_with('+') && !text.substr(1).starts_with('-'))
@@ -33,8 +34,16 @@ double ReadDouble(std::string_view field, int line, std::string_view column)
     const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || read.ec != std::errc{} || read.ptr != text.data() + text.size()
         || !std::isfinite(value))
-        Fail(line, column, QuotedField(field) + " is not a number");
+        return std::nullopt;
     return value;
+}
+
+double ReadDouble(std::string_view field, int line, std::string_view column)
+{
+    const std::optional<double> value = NumberIn(field);
+    if (!value)
+        Fail(line, column, QuotedField(field) + " is not a number");
+    return *value;
 }
 
 struct Columns {
@@ -113,25 +122,31 @@ std::optional<NominalTolerance> ReadTolerance(std::string_view field, int line,
                                               std::string_view column, bool mayBePercent,
                                               double perUnit)
 {
-    std::string_view text = TrimmedOfSpaces(field);
-    if (text.empty())
-        return std::nullopt;
-    const bool percent = text.ends_with('%');
-    if (percent && !mayBePercent)
-        Fail(line, column,
-             QuotedField(field) + " is a percentage, which only TolMass and TolT take");
-    if (percent)
-        text.remove_suffix(1);
-    const double amount = ReadDouble(text, line, column);
-    if (amount < 0)
-        Fail(line, column, QuotedField(field) + " is below 0");
-    if (percent && amount > 100)
-        Fail(line, column,
-             QuotedField(field) + " is over 100 % of the value, which would allow any sign");
-    if (percent)
-        return NominalTolerance{amount, true};
-    return NominalTolerance{InSingleRange(amount / perUnit, field, line, column, perUnit != 1),
-                            false};
+    std::string_view number;
+    const ToleranceRead read = ReadToleranceText(TrimmedOfSpaces(field), mayBePercent,
+                                                 [&number](std::string_view text, bool) {
+                                                     number = text;
+                                                     return NumberIn(text);
+                                                 });
+    if (const auto* fault = std::get_if<ToleranceFault>(&read)) {
+        switch (*fault) {
+        case ToleranceFault::PercentNotTaken:
+            Fail(line, column,
+                 QuotedField(field) + " is a percentage, which only TolMass and TolT take");
+        case ToleranceFault::NotANumber:
+            Fail(line, column, QuotedField(number) + " is not a number");
+        case ToleranceFault::BelowZero:
+            Fail(line, column, QuotedField(field) + " is below 0");
+        case ToleranceFault::OverAHundredPercent:
+            Fail(line, column,
+                 QuotedField(field) + " is over 100 % of the value, which would allow any sign");
+        }
+    }
+    std::optional<NominalTolerance> tolerance = std::get<std::optional<NominalTolerance>>(read);
+    if (tolerance && !tolerance->percent)
+        tolerance->amount = InSingleRange(tolerance->amount / perUnit, field, line, column,
+                                          perUnit != 1);
+    return tolerance;
 }
 
 struct NominalRow {
@@ -165,9 +180,7 @@ NominalRow ReadRow(const CsvRow& row, const Columns& columns)
     if (!(values[0] > 0))
         Fail(row.line, "Mass", "the mass is not above 0");
     HeadNominal& nominal = read.nominal;
-    nominal.Mass = values[0];
-    std::copy_n(values.begin() + 1, 3, nominal.CM.begin());
-    std::copy_n(values.begin() + 4, 6, nominal.Tensor.begin());
+    nominal = HeadNominal::OfValues(values);
     if (convention == OffDiagonalConvention::Products)
         nominal = InOtherConvention(nominal);
     nominal.TolMass = ReadTolerance(optional(columns.tolMass), row.line, "TolMass", true, 1);

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 namespace orv {
 
@@ -21,6 +23,26 @@ struct NominalTolerance {
 
     friend bool operator==(const NominalTolerance&, const NominalTolerance&) = default;
 };
+
+// Why a text is no tolerance, in the order it is found out.
+enum class ToleranceFault {
+    PercentNotTaken, // "P%" where only an amount is taken
+    NotANumber,
+    BelowZero,
+    OverAHundredPercent, // which would allow any sign
+};
+
+// A tolerance as it is typed, trimmed as the caller trims its fields: nothing
+// for none, "P%" a percentage of 0 to 100 (where `mayBePercent`), else an
+// amount of 0 or more. `numberOf` reads the number, without its "%", as
+// the caller takes numbers (an amount in the stored unit, a percentage as
+// it is), nullopt where there is none; it may also throw a message of its
+// own for that.
+using ToleranceRead = std::variant<std::optional<NominalTolerance>, ToleranceFault>;
+using ToleranceNumberReader =
+    std::function<std::optional<double>(std::string_view number, bool percent)>;
+[[nodiscard]] ToleranceRead ReadToleranceText(std::string_view text, bool mayBePercent,
+                                              const ToleranceNumberReader& numberOf);
 
 // The quantities a nominal states, in this order everywhere (files, tables,
 // the comparison): the mass in g, the centre of gravity in mm, the tensor's
@@ -47,6 +69,10 @@ struct HeadNominal {
         return {Mass,      CM[0],     CM[1],     CM[2],     Tensor[0],
                 Tensor[1], Tensor[2], Tensor[3], Tensor[4], Tensor[5]};
     }
+
+    // The nominal of the quantities in the order of NominalQuantity (the
+    // inverse of Values), without tolerances.
+    [[nodiscard]] static HeadNominal OfValues(const std::array<double, kNominalQuantities>& values);
 
     friend bool operator==(const HeadNominal&, const HeadNominal&) = default;
 };

@@ -331,11 +331,7 @@ HeadNominal ReadRow(std::string_view text)
                  + "\" is not a number");
         values[i] = *value;
     }
-    HeadNominal nominal;
-    nominal.Mass = values[0];
-    std::copy_n(values.begin() + 1, 3, nominal.CM.begin());
-    std::copy_n(values.begin() + 4, 6, nominal.Tensor.begin());
-    return nominal;
+    return HeadNominal::OfValues(values);
 }
 
 bool HasLetters(std::string_view text)

@@ -1,6 +1,8 @@
 // The shortest text of a single, written the way std::to_chars writes it,
-// faster (shortest_text_bench) and with copies of a fixed length only:
-// export writes close to a million of them.
+// faster and with copies of a fixed length only: export writes close to a
+// million of them. It is kept rather than std::to_chars because on the
+// values export writes it is about twice as fast (shortest_text_bench,
+// GCC 12's library).
 // The digits come from the Ryu method (Ulf Adams, "Ryū: fast float-to-string
 // conversion", PLDI 2018): the bounds of the interval that reads back to the
 // value are scaled by a power of ten with one 32 x 64-bit multiplication,

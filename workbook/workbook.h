@@ -56,7 +56,7 @@ private:
 
 // The instrument's standard uncertainties as used for the document's heads;
 // the same quantities orv-calc's --u-... options give.
-struct InstrumentUncertainties {
+struct StoredUncertainties {
     double Mass = 0;    // g
     double Centre = 0;  // mm, each coordinate of the centre of mass
     double Reading = 0; // kg-cm^2, or % of the reading
@@ -64,8 +64,7 @@ struct InstrumentUncertainties {
     double Volume = 0;   // cc
     double LieAngle = 0; // degrees
 
-    friend bool operator==(const InstrumentUncertainties&,
-                           const InstrumentUncertainties&) = default;
+    friend bool operator==(const StoredUncertainties&, const StoredUncertainties&) = default;
 };
 
 // What a workbook holds beside the heads. Texts are UTF-8.
@@ -73,7 +72,7 @@ struct WorkbookExtras {
     // The measuring frame: the name of its preset ("lie-0", "entered-lie",
     // "fixed-lie=DEG"); empty when the document states none.
     std::string Frame;
-    std::optional<InstrumentUncertainties> Uncertainties;
+    std::optional<StoredUncertainties> Uncertainties;
     std::string Notes;
     // Each slot's type, CAD nominal, repeated readings and lot. A workbook
     // of version 1 states no types, one older than version 3 no nominals,

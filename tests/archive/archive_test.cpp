@@ -73,7 +73,7 @@ Workbook SomeHeads(std::size_t count, const std::string& prefix = "H")
     }
     workbook.Extras.Frame = "entered-lie";
     workbook.Extras.Notes = "Session 12, fixture B";
-    workbook.Extras.Uncertainties = InstrumentUncertainties{0.1, 0.05, 0.5, true, 1, 0.2};
+    workbook.Extras.Uncertainties = StoredUncertainties{0.1, 0.05, 0.5, true, 1, 0.2};
     workbook.Extras.Calibration = CalibrationCheck{3.1, 0.01, {{3.11, 3.09}, {0.2}}};
     workbook.Extras.SetUps = {{"tilt-15", {0.2588190451025208, 0, 0.9659258262890683}}};
     workbook.Extras.Decision = "zones";

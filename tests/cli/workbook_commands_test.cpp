@@ -49,7 +49,7 @@ WorkbookExtras Extras()
     WorkbookExtras extras;
     extras.Frame = "lie-0";
     extras.Notes = "notes";
-    extras.Uncertainties = InstrumentUncertainties{0.1, 0.05, 0.5, true, 1, 0.2};
+    extras.Uncertainties = StoredUncertainties{0.1, 0.05, 0.5, true, 1, 0.2};
     return extras;
 }
 

@@ -1,7 +1,8 @@
 // The plot's scene: its ranges hold every value with its bars and the
 // limit, its mapping is linear and goes back, a click finds the nearest
-// head, zoom and pan keep what they promise, and a picture has one marker
-// per head.
+// head, zoom and pan keep what they promise, a picture has one marker
+// per head, the rule's limit is drawn where its value is on either axis and
+// the selection's ring goes round the selected head.
 #include "ui/plot_scene/plot_files.h"
 #include "ui/plot_scene/plot_points.h"
 #include "ui/plot_scene/plot_scene.h"
@@ -230,11 +231,16 @@ QColor PixelAt(const PlotScene& scene, const QImage& image, double x, double y)
     return image.pixelColor(scene.ToPicture(x, y, area).toPoint());
 }
 
-QImage Painted(const PlotScene& scene)
+// The whole picture, or without the marks.
+QImage Painted(const PlotScene& scene, bool marks = true)
 {
     QImage image(900, 600, QImage::Format_ARGB32);
     QPainter painter(&image);
-    scene.Paint(painter, QRectF(0, 0, image.width(), image.height()));
+    const QRectF picture(0, 0, image.width(), image.height());
+    if (marks)
+        scene.Paint(painter, picture);
+    else
+        scene.PaintBase(painter, picture);
     return image;
 }
 
@@ -305,6 +311,118 @@ TEST(PlotScene, CrowdsShowTheirDensityAndFindingsStayOnTop)
     EXPECT_NE(single, HeadTypeColour(HeadType::Wood));
     EXPECT_EQ(PixelAt(scene, image, 161.3, 81.3), HeadTypeColour(HeadType::Wood));
     EXPECT_TRUE(scene.LegendTexts().contains(QStringLiteral("With findings, on top")));
+}
+
+QRectF AreaOf(const PlotScene& scene, const QImage& image)
+{
+    QImage probe(1, 1, QImage::Format_ARGB32);
+    QPainter painter(&probe);
+    return scene.PlotArea(painter, QRectF(0, 0, image.width(), image.height()));
+}
+
+// The limit's red, or a blend of it with white: no head type's colour, nor
+// the grid's grey, is that.
+bool Reddish(const QColor& colour)
+{
+    return colour.red() - colour.green() > 40 && colour.red() - colour.blue() > 40
+           && std::abs(colour.green() - colour.blue()) < 30;
+}
+
+// How many pixels along the line of the plot area `at` device units from its
+// left (an upright line) or top (a level one) are the limit's red, give or
+// take a pixel across.
+int RedAlong(const QImage& image, const QRectF& area, double at, bool upright)
+{
+    const int across = static_cast<int>(std::lround(at));
+    const auto red = [&](int along) {
+        for (int off = -1; off <= 1; ++off)
+            if (Reddish(upright ? image.pixelColor(across + off, along)
+                                : image.pixelColor(along, across + off)))
+                return 1;
+        return 0;
+    };
+    const QRectF within = area.adjusted(2, 2, -2, -2);
+    int count = 0;
+    for (int along = static_cast<int>(upright ? within.top() : within.left());
+         along < static_cast<int>(upright ? within.bottom() : within.right()); ++along)
+        count += red(along);
+    return count;
+}
+
+// The rule's limit is a dashed line across the plot at its value, on
+// whichever axis shows the rule's moment or margin, and nowhere else.
+TEST(PlotScene, TheRulesLimitIsDrawnAtItsValueOnEitherAxis)
+{
+    const struct {
+        const char* x;
+        const char* y;
+        double limit;
+        bool onX;
+        std::vector<PlotPoint> points;
+    } cases[] = {
+        {"IzcAt60", "Mass", 6.0, true, {At(5.2, 200, 1), At(6.9, 210, 2)}},
+        {"MarginAt60", "Mass", 0, true, {At(-300, 200, 1), At(450, 205, 2)}},
+        {"Mass", "IzcAt60", 6.0, false, {At(200, 5.2, 1), At(210, 6.9, 2)}},
+    };
+    for (const auto& c : cases) {
+        PlotScene scene;
+        SetPlot(scene, c.points, static_cast<int>(c.points.size()),
+                {*FindHeadQuantity(c.x), *FindHeadQuantity(c.y), {}, false});
+        const PlotAxis& limited = c.onX ? scene.XAxis() : scene.YAxis();
+        ASSERT_EQ(limited.limit, c.limit) << c.x << " by " << c.y;
+        EXPECT_FALSE((c.onX ? scene.YAxis() : scene.XAxis()).limit) << c.x << " by " << c.y;
+        const QImage image = Painted(scene);
+        const QRectF area = AreaOf(scene, image);
+        const QLineF line = scene.LineAt(c.limit, c.onX, area);
+        const double at = c.onX ? line.x1() : line.y1();
+        const QPointF value = c.onX ? scene.ToPicture(c.limit, 0, area)
+                                    : scene.ToPicture(0, c.limit, area);
+        EXPECT_NEAR(at, c.onX ? value.x() : value.y(), 1e-9);
+        const double length = c.onX ? area.height() : area.width();
+        // Dashed: a good share of its length, and not a pixel of red a
+        // little way off it on either side.
+        EXPECT_GT(RedAlong(image, area, at, c.onX), length / 4) << c.x << " by " << c.y;
+        for (const double off : {-6.0, 6.0})
+            EXPECT_EQ(RedAlong(image, area, at + off, c.onX), 0) << c.x << " by " << c.y << off;
+        // Across the other way there is none.
+        const double middle = c.onX ? area.center().y() : area.center().x();
+        EXPECT_LT(RedAlong(image, area, middle, !c.onX), 4) << c.x << " by " << c.y;
+    }
+}
+
+// The smallest rectangle of pixels that differ between two pictures.
+QRect Changed(const QImage& a, const QImage& b)
+{
+    QRect changed;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+
+// The selection's ring is round the selected head's point, wider than its
+// marker, whichever head is selected; a slot no point has gets none.
+TEST(PlotScene, TheSelectionsRingIsRoundTheSelectedHead)
+{
+    PlotScene scene = SceneOf({At(200, 5.0, 1), At(204, 5.8, 2), At(210, 6.5, 3)}, 6.0);
+    const QImage base = Painted(scene, false);
+    const QRectF area = AreaOf(scene, base);
+    QImage probe(1, 1, QImage::Format_ARGB32);
+    QPainter painter(&probe);
+    const double marker = PlotScene::MarkerRadius(painter);
+    for (const PlotPoint& point : scene.Points()) {
+        scene.SetMarked({point.slot});
+        const QRect ring = Changed(base, Painted(scene));
+        ASSERT_FALSE(ring.isEmpty()) << point.slot;
+        const QPointF at = scene.ToPicture(point.x, point.y, area);
+        EXPECT_NEAR(QRectF(ring).center().x(), at.x(), 1.0) << point.slot;
+        EXPECT_NEAR(QRectF(ring).center().y(), at.y(), 1.0) << point.slot;
+        EXPECT_GT(ring.width(), 3 * marker) << point.slot;
+        EXPECT_NEAR(ring.width(), ring.height(), 1.0) << point.slot;
+    }
+    scene.SetMarked({7});
+    EXPECT_TRUE(Changed(base, Painted(scene)).isEmpty());
 }
 
 } // namespace

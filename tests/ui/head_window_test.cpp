@@ -389,7 +389,7 @@ TEST_F(HeadWindowTest, F1OpensTheManualAtItsSection)
 // "±" beside its numbers.
 TEST_F(HeadWindowTest, InstrumentUncertaintiesAreKeptInTheSettings)
 {
-    EXPECT_FALSE(AnyKnown(ui::InstrumentUncertainties().Values()));
+    EXPECT_FALSE(AnyKnown(ui::InstrumentSettings().Values()));
     EXPECT_FALSE(Control<QTextBrowser>(Head(), "txtNumbers")->toPlainText().contains(u'\u00B1'));
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<ui::frmUncertainties*>(QApplication::activeModalWidget());
@@ -401,7 +401,7 @@ TEST_F(HeadWindowTest, InstrumentUncertaintiesAreKeptInTheSettings)
         dialog->accept();
     });
     window->mnuUncertainties_Click();
-    const InputUncertainties kept = ui::InstrumentUncertainties().Values();
+    const InputUncertainties kept = ui::InstrumentSettings().Values();
     EXPECT_EQ(kept.mass, 0.1);
     EXPECT_EQ(kept.reading, 0.5);
     EXPECT_TRUE(kept.readingInPercent);
@@ -413,7 +413,7 @@ TEST_F(HeadWindowTest, InstrumentUncertaintiesAreKeptInTheSettings)
     ui::frmEdit& e = Open();
     EXPECT_TRUE(Control<QPlainTextEdit>(e, "Text1")->toolTip().isEmpty());
     Control<QPushButton>(e, "Command1")->click();
-    const InputUncertainties u = ui::InstrumentUncertainties().Values();
+    const InputUncertainties u = ui::InstrumentSettings().Values();
     const ResultUncertainties expected = UncertaintiesOf(data.CurrentClub, u);
     EXPECT_TRUE(Control<QPlainTextEdit>(e, "Text1")
                     ->toolTip()

@@ -38,7 +38,7 @@ TEST_F(InstrumentUncertaintiesTest, ReadsTheSettingsAnEarlierVersionWrote)
         value *= 2;
     }
     ui::UserSettings().setValue(QStringLiteral("uncertainties/readingInPercent"), true);
-    const ui::InstrumentUncertainties instrument;
+    const ui::InstrumentSettings instrument;
     value = 0.125;
     for (const Key& k : kKeys) {
         EXPECT_EQ(instrument.Values().*k.member, value) << k.key;
@@ -49,8 +49,8 @@ TEST_F(InstrumentUncertaintiesTest, ReadsTheSettingsAnEarlierVersionWrote)
 
 TEST_F(InstrumentUncertaintiesTest, KeepsWhatIsSetUnderTheSameKeysAndTellsOfAChange)
 {
-    ui::InstrumentUncertainties instrument;
-    QSignalSpy changed(&instrument, &ui::InstrumentUncertainties::Changed);
+    ui::InstrumentSettings instrument;
+    QSignalSpy changed(&instrument, &ui::InstrumentSettings::Changed);
     const InputUncertainties u{.mass = 0.1,
                                .centre = 0.2,
                                .reading = 0.3,
@@ -73,7 +73,7 @@ TEST_F(InstrumentUncertaintiesTest, ValuesNoInstrumentHasCountAsNotKnown)
     for (const char* text : {"-1", "abc", "1e31", "nan", "inf"}) {
         for (const Key& k : kKeys)
             ui::UserSettings().setValue(QLatin1String(k.key), QString::fromLatin1(text));
-        const ui::InstrumentUncertainties instrument;
+        const ui::InstrumentSettings instrument;
         EXPECT_FALSE(AnyKnown(instrument.Values())) << text;
     }
 }

@@ -282,7 +282,10 @@ TEST_F(NominalTabTest, WhatCannotBeANominalIsSaidAndChangesNothing)
                  {"txtTolCM", "5%", "The tolerance \"5%\" is not an amount of 0 or more in mm."},
                  {"txtTolT", "-1",
                   "The tolerance \"-1\" is not an amount of 0 or more or a "
-                  "percentage."}};
+                  "percentage."},
+                 {"txtTolMass", "150%",
+                  "The tolerance \"150%\" is over 100 % of the value, which would allow any "
+                  "sign."}};
     for (const auto& c : cases) {
         PasteAndApply(QStringLiteral("200 10 -20 5 2 3 3.5 -0.1 0.2 0.05"));
         const std::optional<HeadNominal> before = Table().HeadAt(2).nominal;

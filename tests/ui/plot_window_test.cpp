@@ -111,7 +111,7 @@ TEST_F(PlotWindowTest, AClickOnAPointChoosesItsHeadAndTheHeadWindowFollows)
 TEST_F(PlotWindowTest, BarsFollowTheInstrumentsUncertainties)
 {
     const InputUncertainties inputs{.mass = 0.5, .reading = 1, .readingInPercent = true};
-    window->findChild<ui::InstrumentUncertainties*>()->Set(inputs);
+    window->findChild<ui::InstrumentSettings*>()->Set(inputs);
     Plot().Refresh();
     EXPECT_TRUE(Plot().UncertaintiesPending());
     EXPECT_EQ(View().Scene().Points().size(), 3u);
@@ -124,7 +124,7 @@ TEST_F(PlotWindowTest, BarsFollowTheInstrumentsUncertainties)
     EXPECT_GT(point.uy, 0);
     EXPECT_DOUBLE_EQ(point.uy, rules.moment.uncertainty);
     // Without them, no bars again, at once.
-    window->findChild<ui::InstrumentUncertainties*>()->Set({});
+    window->findChild<ui::InstrumentSettings*>()->Set({});
     Plot().Refresh();
     EXPECT_FALSE(Plot().UncertaintiesPending());
     EXPECT_EQ(View().Scene().Points()[1].uy, 0);

@@ -77,7 +77,7 @@ protected:
         WorkbookExtras extras;
         extras.Frame = "table frame";
         extras.Notes = "measured twice";
-        extras.Uncertainties = InstrumentUncertainties{0.1, 0.05, 0.5, true, 1, 0.2};
+        extras.Uncertainties = StoredUncertainties{0.1, 0.05, 0.5, true, 1, 0.2};
         return extras;
     }
 
@@ -96,9 +96,9 @@ protected:
         dialogs.requests.clear();
     }
 
-    [[nodiscard]] ui::InstrumentUncertainties& Instrument() const
+    [[nodiscard]] ui::InstrumentSettings& Instrument() const
     {
-        return *window->findChild<ui::InstrumentUncertainties*>();
+        return *window->findChild<ui::InstrumentSettings*>();
     }
 
     // Head, Measuring Frame, a fixed lie angle chosen.
@@ -543,7 +543,7 @@ TEST_F(WorkbookMenuTest, TheWorkbookKeepsTheUncertaintiesItWasJudgedWith)
     dialogs.choices.push_back(Choice("judged.orvw"));
     window->mnuSaveAs_Click();
     EXPECT_EQ(ReadWorkbook(folder.path() / "judged.orvw").Extras.Uncertainties,
-              (InstrumentUncertainties{0.1, 0, 0.5, true, 0, 0.2}));
+              (StoredUncertainties{0.1, 0, 0.5, true, 0, 0.2}));
 
     InputUncertainties other;
     other.mass = 0.3;

@@ -103,7 +103,7 @@ WorkbookExtras SomeExtras()
     WorkbookExtras extras;
     extras.Frame = "Table frame: x toward the toe, z up";
     extras.Notes = "Heads measured on the 12th; ° and – kept as UTF-8";
-    InstrumentUncertainties u;
+    StoredUncertainties u;
     u.Mass = 0.1;
     u.Centre = -0.05; // hostile values are kept as they are
     u.Reading = std::numeric_limits<double>::quiet_NaN();

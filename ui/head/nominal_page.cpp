@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <string_view>
+#include <variant>
 
 namespace orv::ui {
 namespace {
@@ -308,10 +310,7 @@ std::optional<HeadNominal> NominalPage::FromFields()
         SayProblem(QStringLiteral("The nominal mass is not above 0."));
         return std::nullopt;
     }
-    HeadNominal nominal;
-    nominal.Mass = values[0];
-    std::copy_n(values.begin() + 1, 3, nominal.CM.begin());
-    std::copy_n(values.begin() + 4, 6, nominal.Tensor.begin());
+    HeadNominal nominal = HeadNominal::OfValues(values);
     struct Tolerance {
         QLineEdit* field;
         std::optional<NominalTolerance> HeadNominal::*member;
@@ -321,25 +320,29 @@ std::optional<HeadNominal> NominalPage::FromFields()
     for (const Tolerance& t : {Tolerance{txtTolMass, &HeadNominal::TolMass, true, kMassAt},
                                Tolerance{txtTolCM, &HeadNominal::TolCM, false, kLengthAt},
                                Tolerance{txtTolT, &HeadNominal::TolT, true, kMomentAt}}) {
-        QString text = t.field->text().trimmed();
-        if (text.isEmpty())
-            continue;
-        const bool percent = text.endsWith(u'%');
-        if (percent)
-            text.chop(1);
-        const std::optional<double> amount = percent ? ReadNumber(text)
-                                                     : StoredNumber(text, PerStored(t.unitOf),
-                                                                    t.field->property(kFilled),
-                                                                    ReadNumber);
-        if (!amount || *amount < 0 || (percent && !t.mayBePercent)) {
-            SayProblem(QStringLiteral("The tolerance \"%1\" is not an amount of 0 or more%2.")
-                           .arg(t.field->text(), t.mayBePercent ? QStringLiteral(" or a percentage")
-                                                                : QStringLiteral(" in ")
-                                                                      + MmShown(m_units, 2).name));
+        const ToleranceRead read = ReadToleranceText(
+            t.field->text().trimmed().toStdString(), t.mayBePercent,
+            [&](std::string_view number, bool percent) {
+                const QString text = QString::fromUtf8(number.data(),
+                                                       static_cast<qsizetype>(number.size()));
+                return percent ? ReadNumber(text)
+                               : StoredNumber(text, PerStored(t.unitOf), t.field->property(kFilled),
+                                              ReadNumber);
+            });
+        if (const auto* fault = std::get_if<ToleranceFault>(&read)) {
+            SayProblem(*fault == ToleranceFault::OverAHundredPercent
+                           ? QStringLiteral("The tolerance \"%1\" is over 100 % of the value, "
+                                            "which would allow any sign.")
+                                 .arg(t.field->text())
+                           : QStringLiteral("The tolerance \"%1\" is not an amount of 0 or more%2.")
+                                 .arg(t.field->text(),
+                                      t.mayBePercent
+                                          ? QStringLiteral(" or a percentage")
+                                          : QStringLiteral(" in ") + MmShown(m_units, 2).name));
             t.field->setFocus();
             return std::nullopt;
         }
-        nominal.*t.member = NominalTolerance{*amount, percent};
+        nominal.*t.member = std::get<std::optional<NominalTolerance>>(read);
     }
     return nominal;
 }

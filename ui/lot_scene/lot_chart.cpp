@@ -29,8 +29,7 @@ struct Panel {
 
     [[nodiscard]] QPointF At(double x, double y) const
     {
-        return {area.left() + (x - xLow) / (xHigh - xLow) * area.width(),
-                area.bottom() - (y - yLow) / (yHigh - yLow) * area.height()};
+        return ValuesOnto(area, xLow, xHigh, yLow, yHigh).map(QPointF(x, y));
     }
 };
 

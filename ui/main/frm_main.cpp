@@ -118,8 +118,8 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     setFont(DialogFont());
     m_undo = new QUndoStack(this);
     m_table = new ClubTable(m_data.ClubList, this);
-    m_instrument = new InstrumentUncertainties(this);
-    connect(m_instrument, &InstrumentUncertainties::Changed, this, &frmMain::UncertaintiesChanged);
+    m_instrument = new InstrumentSettings(this);
+    connect(m_instrument, &InstrumentSettings::Changed, this, &frmMain::UncertaintiesChanged);
     m_units = new ChosenUnits(this);
     connect(m_units, &ChosenUnits::Changed, this, [this](const DisplayUnits& units) {
         if (m_head != nullptr)

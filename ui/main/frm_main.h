@@ -39,7 +39,7 @@ class Dialogs;
 class DesktopServices;
 class frmHead;
 class frmPlot;
-class InstrumentUncertainties;
+class InstrumentSettings;
 class ChosenUnits;
 
 class frmMain : public QMainWindow, public EditorHost, private ListEditTarget {
@@ -222,7 +222,7 @@ private:
     void PasteHeads(CopiedHeads heads);
     // A workbook's instrument uncertainties that differ from the settings'
     // become the settings' when the user says so.
-    void OfferStoredUncertainties(const std::optional<orv::InstrumentUncertainties>& stored,
+    void OfferStoredUncertainties(const std::optional<orv::StoredUncertainties>& stored,
                                   const QString& title);
     void EndProgram();
     // Every window that shows the instrument's uncertainties takes the new
@@ -254,8 +254,8 @@ private:
     WorkbookExtras m_workbookExtras;
     DocumentFormat m_documentFormat = DocumentFormat::ClubData;
     QUndoStack* m_undo;
-    InstrumentUncertainties* m_instrument; // read from the settings once
-    ChosenUnits* m_units;                  // read from the settings once
+    InstrumentSettings* m_instrument; // read from the settings once
+    ChosenUnits* m_units;             // read from the settings once
     QWidget* m_client = nullptr;
     QPushButton* m_buttons[4] = {};
     std::unique_ptr<frmReadings> m_readings;

@@ -137,7 +137,7 @@ QString DroppedText(const std::vector<KindCount>& kinds, const std::string& fram
     return parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
-InputUncertainties AsInput(const orv::InstrumentUncertainties& stored)
+InputUncertainties AsInput(const orv::StoredUncertainties& stored)
 {
     InputUncertainties u;
     u.mass = stored.Mass;
@@ -151,17 +151,17 @@ InputUncertainties AsInput(const orv::InstrumentUncertainties& stored)
 
 // What a workbook keeps of the instrument's uncertainties: none when none
 // is known.
-std::optional<orv::InstrumentUncertainties> AsStored(const InputUncertainties& u)
+std::optional<orv::StoredUncertainties> AsStored(const InputUncertainties& u)
 {
     if (!AnyKnown(u))
         return std::nullopt;
-    return orv::InstrumentUncertainties{u.mass,   u.centre,  u.reading, u.readingInPercent,
-                                        u.volume, u.lieAngle};
+    return orv::StoredUncertainties{u.mass,   u.centre,  u.reading, u.readingInPercent,
+                                    u.volume, u.lieAngle};
 }
 
 } // namespace
 
-void frmMain::OfferStoredUncertainties(const std::optional<orv::InstrumentUncertainties>& stored,
+void frmMain::OfferStoredUncertainties(const std::optional<orv::StoredUncertainties>& stored,
                                        const QString& title)
 {
     if (!stored)

@@ -77,13 +77,13 @@ QString UncertaintiesText(const InputUncertainties& u)
     return parts.join(QStringLiteral(", "));
 }
 
-InstrumentUncertainties::InstrumentUncertainties(QObject* parent)
+InstrumentSettings::InstrumentSettings(QObject* parent)
     : QObject(parent)
     , m_values(LoadInstrumentUncertainties())
 {
 }
 
-void InstrumentUncertainties::Set(const InputUncertainties& values)
+void InstrumentSettings::Set(const InputUncertainties& values)
 {
     SaveInstrumentUncertainties(values);
     if (values == m_values)

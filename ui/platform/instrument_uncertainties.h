@@ -15,12 +15,12 @@ class QDoubleSpinBox;
 
 namespace orv::ui {
 
-class InstrumentUncertainties : public QObject {
+class InstrumentSettings : public QObject {
     Q_OBJECT
 
 public:
     // Reads them from the user's settings.
-    explicit InstrumentUncertainties(QObject* parent = nullptr);
+    explicit InstrumentSettings(QObject* parent = nullptr);
 
     [[nodiscard]] const InputUncertainties& Values() const { return m_values; }
     // Keeps them in the settings; Changed tells of them when they differ.

@@ -109,6 +109,13 @@ AxisRange Widened(double low, double high)
 
 } // namespace
 
+QTransform ValuesOnto(const QRectF& area, double xLow, double xHigh, double yLow, double yHigh)
+{
+    const double perX = area.width() / (xHigh - xLow);
+    const double perY = -area.height() / (yHigh - yLow);
+    return {perX, 0, 0, perY, area.left() - xLow * perX, area.bottom() - yLow * perY};
+}
+
 QColor HeadTypeColour(HeadType type)
 {
     switch (type) {
@@ -269,14 +276,22 @@ QRectF PlotScene::PlotArea(const QPainter& painter, const QRectF& picture) const
 
 QPointF PlotScene::ToPicture(double x, double y, const QRectF& area) const
 {
-    return {area.left() + (x - m_x.low) / (m_x.high - m_x.low) * area.width(),
-            area.bottom() - (y - m_y.low) / (m_y.high - m_y.low) * area.height()};
+    return ValuesOnto(area, m_x.low, m_x.high, m_y.low, m_y.high).map(QPointF(x, y));
+}
+
+QLineF PlotScene::LineAt(double value, bool horizontal, const QRectF& area) const
+{
+    if (horizontal) {
+        const double at = ToPicture(value, m_y.low, area).x();
+        return {QPointF(at, area.top()), QPointF(at, area.bottom())};
+    }
+    const double at = ToPicture(m_x.low, value, area).y();
+    return {QPointF(area.left(), at), QPointF(area.right(), at)};
 }
 
 QPointF PlotScene::FromPicture(QPointF at, const QRectF& area) const
 {
-    return {m_x.low + (at.x() - area.left()) / area.width() * (m_x.high - m_x.low),
-            m_y.low + (area.bottom() - at.y()) / area.height() * (m_y.high - m_y.low)};
+    return ValuesOnto(area, m_x.low, m_x.high, m_y.low, m_y.high).inverted().map(at);
 }
 
 void PlotScene::Paint(QPainter& painter, const QRectF& picture) const
@@ -320,14 +335,10 @@ void PlotScene::PaintGrid(QPainter& painter, const QRectF& area, const std::vect
                           const std::vector<double>& yTicks) const
 {
     painter.setPen(QPen(QColor(0xe4, 0xe4, 0xe4), Line(painter) * kThinShare));
-    for (const double x : xTicks) {
-        const double at = ToPicture(x, m_y.low, area).x();
-        painter.drawLine(QPointF(at, area.top()), QPointF(at, area.bottom()));
-    }
-    for (const double y : yTicks) {
-        const double at = ToPicture(m_x.low, y, area).y();
-        painter.drawLine(QPointF(area.left(), at), QPointF(area.right(), at));
-    }
+    for (const double x : xTicks)
+        painter.drawLine(LineAt(x, true, area));
+    for (const double y : yTicks)
+        painter.drawLine(LineAt(y, false, area));
 }
 
 void PlotScene::PaintTicks(QPainter& painter, const QRectF& area, const std::vector<double>& xTicks,
@@ -379,14 +390,10 @@ void PlotScene::PaintLimits(QPainter& painter, const QRectF& area) const
     const double line = Line(painter);
     QPen pen(kLimitColour, line * kThinShare * 2, Qt::DashLine);
     painter.setPen(pen);
-    if (m_x.limit) {
-        const double at = ToPicture(*m_x.limit, m_y.low, area).x();
-        painter.drawLine(QPointF(at, area.top()), QPointF(at, area.bottom()));
-    }
-    if (m_y.limit) {
-        const double at = ToPicture(m_x.low, *m_y.limit, area).y();
-        painter.drawLine(QPointF(area.left(), at), QPointF(area.right(), at));
-    }
+    if (m_x.limit)
+        painter.drawLine(LineAt(*m_x.limit, true, area));
+    if (m_y.limit)
+        painter.drawLine(LineAt(*m_y.limit, false, area));
 }
 
 void PlotScene::PaintBars(QPainter& painter, const QRectF& area, HeadType type,

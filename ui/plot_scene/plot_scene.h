@@ -10,10 +10,12 @@
 #include "inertia/head_quantities.h"
 
 #include <QColor>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 
 #include <optional>
 #include <vector>
@@ -46,6 +48,11 @@ struct PlotAxis {
     std::optional<double> limit{};
     bool limitIsLeast = false;
 };
+
+// The map of values in xLow .. xHigh and yLow .. yHigh onto `area`, larger
+// y upwards: a plot's or a chart panel's.
+[[nodiscard]] QTransform ValuesOnto(const QRectF& area, double xLow, double xHigh, double yLow,
+                                    double yHigh);
 
 // The colour of a head type's points, the same on screen and on paper.
 [[nodiscard]] QColor HeadTypeColour(HeadType type);
@@ -103,6 +110,9 @@ public:
     // A value pair's place in the plot area, and back.
     [[nodiscard]] QPointF ToPicture(double x, double y, const QRectF& area) const;
     [[nodiscard]] QPointF FromPicture(QPointF at, const QRectF& area) const;
+    // The line across the plot area at `value` of the x axis (upright,
+    // `horizontal`) or of the y axis (level): a grid line or a limit.
+    [[nodiscard]] QLineF LineAt(double value, bool horizontal, const QRectF& area) const;
 
     // The whole picture: axes, points, limit, legend, marks.
     void Paint(QPainter& painter, const QRectF& picture) const;

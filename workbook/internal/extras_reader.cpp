@@ -215,7 +215,7 @@ WorkbookExtras ReadExtras(sqlite3* database, const std::string& name)
             return std::bit_cast<double>(
                 static_cast<std::uint64_t>(IntegerAt(u.get(), column, {name, -1, what})));
         };
-        InstrumentUncertainties inputs;
+        StoredUncertainties inputs;
         inputs.Mass = value(0, "the uncertainty of the mass");
         inputs.Centre = value(1, "the uncertainty of the centre of mass");
         inputs.Reading = value(2, "the uncertainty of the readings");

@@ -195,7 +195,7 @@ void WriteExtras(sqlite3* database, const WorkbookExtras& extras)
     }
     WriteNominals(database, heads);
     if (extras.Uncertainties) {
-        const InstrumentUncertainties& u = *extras.Uncertainties;
+        const StoredUncertainties& u = *extras.Uncertainties;
         const Statement insert = Prepare(database, "INSERT INTO instrument_uncertainties"
                                                    " VALUES (1, ?, ?, ?, ?, ?, ?)");
         int column = 1;
