@@ -226,13 +226,13 @@ void frmMain::BuildMenus()
 
 void frmMain::BuildControls(QWidget* client)
 {
-    m_ranges[0] = new ClubColumnRange(*m_table, kMeasurementColumn, false, this);
-    m_ranges[1] = new ClubColumnRange(*m_table, kResultColumn, true, this);
-    fpSpread1 = new SpreadGrid(QStringLiteral("fpSpread1"), kMeasurementRowHeader,
-                               kMeasurementColumns, m_ranges[0], client);
+    m_order = new ClubOrder(*m_table, this);
+    fpSpread1 = new SpreadGrid(
+        QStringLiteral("fpSpread1"), kMeasurementRowHeader, kMeasurementColumns,
+        new ClubColumnRange(*m_order, kMeasurementColumn, false, this), client);
     fpSpread1->setGeometry(TwipsRect(135, 270, 10680, 2535, *this));
     fpSpread2 = new SpreadGrid(QStringLiteral("fpSpread2"), kResultRowHeader, kResultColumns,
-                               m_ranges[1], client);
+                               new ClubColumnRange(*m_order, kResultColumn, true, this), client);
     fpSpread2->setGeometry(TwipsRect(135, 3060, 10725, 2535, *this));
 
     QPushButton* add = MakeButton(QStringLiteral("Command4"), QStringLiteral("Add"),
@@ -584,20 +584,11 @@ void frmMain::PasteHeads(CopiedHeads heads)
 
 void frmMain::SortRequested(const SpreadGrid& grid, int column)
 {
-    const int tableColumn = (&grid == fpSpread1 ? kMeasurementColumn : kResultColumn) + column - 1;
-    if (tableColumn != m_sortColumn) {
-        m_sortColumn = tableColumn;
-        m_sortOrder = Qt::AscendingOrder;
-    } else if (m_sortOrder == Qt::AscendingOrder) {
-        m_sortOrder = Qt::DescendingOrder;
-    } else {
-        m_sortColumn = -1;
-        m_sortOrder = Qt::AscendingOrder;
-    }
-    for (ClubColumnRange* range : m_ranges)
-        range->SortBy(m_sortColumn, m_sortOrder);
-    fpSpread1->ShowSortColumn(&grid == fpSpread1 && m_sortColumn >= 0 ? column : 0, m_sortOrder);
-    fpSpread2->ShowSortColumn(&grid == fpSpread2 && m_sortColumn >= 0 ? column : 0, m_sortOrder);
+    m_order->SortByClick((&grid == fpSpread1 ? kMeasurementColumn : kResultColumn) + column - 1);
+    const bool sorted = m_order->SortedColumn() >= 0;
+    const Qt::SortOrder order = m_order->SortedOrder();
+    fpSpread1->ShowSortColumn(&grid == fpSpread1 && sorted ? column : 0, order);
+    fpSpread2->ShowSortColumn(&grid == fpSpread2 && sorted ? column : 0, order);
 }
 
 void frmMain::mnuCopyAll_Click()

@@ -12,6 +12,7 @@
 #include "ui/editor/editor_host.h"
 #include "ui/editor/frm_readings.h"
 #include "ui/main/clipboard_heads.h"
+#include "ui/main/club_order.h"
 #include "ui/main/club_table.h"
 #include "ui/main/list_edits.h"
 #include "ui/main/spread_grid.h"
@@ -263,10 +264,7 @@ private:
     QDockWidget* m_headDock = nullptr; // holds m_head
     frmPlot* m_plot = nullptr;         // made by the first Plot
     std::optional<double> m_headShare; // while the window is being placed
-    ClubColumnRange* m_ranges[2] = {};
-    // The table column the grids are sorted by (-1: the list's order).
-    int m_sortColumn = -1;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    ClubOrder* m_order = nullptr;      // the grids' one order of the rows
     QMenu* m_recentMenu = nullptr;
     QToolBar* m_findBar = nullptr;
     QLineEdit* m_findText = nullptr;
