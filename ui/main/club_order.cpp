@@ -113,7 +113,8 @@ void ClubOrder::SortByClick(int column)
 
 bool ClubOrder::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    return KeyLessThan(sourceModel()->data(left, sortRole()), sourceModel()->data(right, sortRole()));
+    return KeyLessThan(sourceModel()->data(left, sortRole()),
+                       sourceModel()->data(right, sortRole()));
 }
 
 int ClubOrder::RunsInTheOrder(int first, int last) const
