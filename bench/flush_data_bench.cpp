@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -166,6 +168,32 @@ void BM_UndoPasteOfAThousandSortedByName(benchmark::State& state)
     UndoPasteOfAThousand(state, kNameHeader, 1);
 }
 BENCHMARK(BM_UndoPasteOfAThousandSortedByName)->Unit(benchmark::kMillisecond);
+
+// Undo of a Delete of the first thousand heads the grids show, sorted by
+// name: the thousand lie scattered in the list and in many runs, and come
+// back each to its place in the order. The time is the undo's, with the
+// grids shown again.
+void BM_UndoDeleteOfAThousandSortedByName(benchmark::State& state)
+{
+    constexpr int kDeleted = 1000;
+    LargestDocument document;
+    orv::ui::frmMain& window = document.Window();
+    document.Flush();
+    auto* grid = window.findChild<orv::ui::SpreadGrid*>(QStringLiteral("fpSpread1"));
+    Q_EMIT grid->horizontalHeader()->sectionClicked(kNameHeader);
+    std::vector<int> rows(kDeleted);
+    std::iota(rows.begin(), rows.end(), 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid->SelectRows(rows, 1, 1, orv::ui::kGridColumns);
+        window.Command3_Click();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window.mnuUndo_Click();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_UndoDeleteOfAThousandSortedByName)->Unit(benchmark::kMillisecond);
 
 // A click on a header of 32767 heads: sorted by mass.
 void BM_SortByMass(benchmark::State& state)

@@ -15,6 +15,16 @@
 
 namespace orv::bench {
 
+// The benchmarks' user: says Yes to the one question their commands ask
+// (Delete of several heads), and is never shown a box.
+class SaysYes : public orv::ui::QtDialogs {
+public:
+    orv::ui::MessageAnswer ShowMessage(QWidget*, const QString&, orv::ui::MessageButtons) override
+    {
+        return orv::ui::MessageAnswer::Yes;
+    }
+};
+
 // The main window with the largest document: realistic readings, every
 // tenth head (every `wrongCentreEvery`-th, none for 0) with its centre of
 // gravity typed wrong, so that its row carries findings.
@@ -79,8 +89,8 @@ public:
 
 private:
     orv::ProgramData m_data;
-    // Never asked: rewriting the grids shows no dialog.
-    orv::ui::QtDialogs m_dialogs;
+    // Rewriting the grids shows no dialog; a Delete of several heads asks.
+    SaysYes m_dialogs;
     orv::ui::QtDesktopServices m_desktop;
     orv::ui::frmMain m_window;
     float m_nextStep = 1;

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -140,6 +141,47 @@ TEST_F(GridSortPasteTest, AColumnOfTheOtherGridAndNumbersByValueOrderBothGrids)
                   Grid("fpSpread2").model()->headerData(row - 1, Qt::Vertical));
     EXPECT_FALSE(Grid("fpSpread1").horizontalHeader()->isSortIndicatorShown());
     EXPECT_TRUE(Grid("fpSpread2").horizontalHeader()->isSortIndicatorShown());
+}
+
+// One order for both grids, by a column of either: a number that is none
+// (NaN) after every number, and so before them the other way.
+TEST_F(GridSortPasteTest, ANaNSortsAfterEveryNumberInBothGridsByAColumnOfEither)
+{
+    AddHeads({{"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}});
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {2, none, 1, 3}; // A B C D
+    struct SortedColumn {
+        const char* grid;
+        int column;
+        float* (*value)(ClubRecord&);
+    };
+    const SortedColumn columns[] = {
+        {"fpSpread1", 3, [](ClubRecord& club) { return &club.Measurements.Mass; }},
+        {"fpSpread2", 1, [](ClubRecord& club) { return &club.Results.EigenX; }},
+    };
+    for (const SortedColumn& sorted : columns) {
+        for (int slot = 1; slot <= 4; ++slot) {
+            ClubRecord club = data.ClubList.At(slot);
+            *sorted.value(club) = values[slot - 1];
+            data.ClubList.Store(slot, club.Measurements, club.Results);
+        }
+        window->FlushData();
+        ClickHeader(sorted.grid, sorted.column);
+        EXPECT_EQ(NameColumn(), (QStringList{"C", "A", "D", "B"})) << sorted.grid;
+        EXPECT_EQ(RowNumbers("fpSpread1"), (QStringList{"3", "1", "4", "2"})) << sorted.grid;
+        EXPECT_EQ(RowNumbers("fpSpread2"), RowNumbers("fpSpread1")) << sorted.grid;
+        ClickHeader(sorted.grid, sorted.column);
+        EXPECT_EQ(NameColumn(), (QStringList{"B", "D", "A", "C"})) << sorted.grid;
+        EXPECT_EQ(RowNumbers("fpSpread2"), (QStringList{"2", "4", "1", "3"})) << sorted.grid;
+        ClickHeader(sorted.grid, sorted.column);
+        EXPECT_EQ(NameColumn(), (QStringList{"A", "B", "C", "D"})) << sorted.grid;
+        // The other column is a number again for the next case.
+        for (int slot = 1; slot <= 4; ++slot) {
+            ClubRecord club = data.ClubList.At(slot);
+            *sorted.value(club) = 1;
+            data.ClubList.Store(slot, club.Measurements, club.Results);
+        }
+    }
 }
 
 TEST_F(GridSortPasteTest, NumbersInTheNameSortAsAPersonReadsThem)
@@ -257,8 +299,7 @@ TEST_F(GridSortPasteTest, DeletingEveryRowLeavesAnEmptyListThatUndoFillsAgain)
 TEST_F(GridSortPasteTest, CopyAndPasteBetweenDocumentsCarriesTypesNominalsAndReadings)
 {
     AddHeads({{"A", 190}, {"B", 200}, {"C", 210}});
-    auto& table = *qobject_cast<ui::ClubTable*>(
-        qobject_cast<QSortFilterProxyModel*>(Grid("fpSpread1").model())->sourceModel());
+    auto& table = *window->findChild<ui::ClubTable*>();
     HeadNominal nominal;
     nominal.Mass = 201;
     nominal.TolMass = NominalTolerance{1.5, false};

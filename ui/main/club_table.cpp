@@ -1,7 +1,6 @@
 #include "ui/main/club_table.h"
 
 #include "numeric/number_text.h"
-#include "ui/main/natural_order.h"
 #include "ui/platform/readings_text.h"
 
 #include <QColor>
@@ -48,15 +47,6 @@ std::vector<std::pair<int, int>> Runs(const std::vector<int>& slots)
     return runs;
 }
 
-float SortValue(const ClubRecord& club, int column)
-{
-    return column < kResultColumn
-               ? club.Measurements
-                     .*kEnteredReals[static_cast<std::size_t>(column - kFirstEnteredReal)].member
-               : club.Results
-                     .*kResultReals[static_cast<std::size_t>(column - kResultColumn)].member;
-}
-
 QString MeasurementText(const ClubMeasurements& m, int column)
 {
     if (column == 0)
@@ -72,6 +62,19 @@ QString ResultText(const ClubResults& r, int column)
     const double rounded = RoundHalfEven(r.*kResultReals[static_cast<std::size_t>(column)].member,
                                          kResultDecimals);
     return QString::fromStdString(FormatGeneral(rounded, kDoubleDigits));
+}
+
+// What a column's order compares: No. and Name as texts, a number by its
+// value (a float, NaN where it is not one).
+QVariant SortKey(const ClubRecord& club, int column)
+{
+    if (column < kResultColumn)
+        return IsText(column)
+                   ? QVariant(MeasurementText(club.Measurements, column))
+                   : QVariant(club.Measurements
+                              .*kEnteredReals[static_cast<std::size_t>(column - kFirstEnteredReal)]
+                                    .member);
+    return club.Results.*kResultReals[static_cast<std::size_t>(column - kResultColumn)].member;
 }
 
 } // namespace
@@ -196,6 +199,8 @@ QVariant ClubTable::data(const QModelIndex& index, int role) const
         return Note(row).text;
     case NoteWarningRole:
         return Note(row).warning;
+    case SortKeyRole:
+        return SortKey(m_clubs.At(row + 1), column);
     default:
         return {};
     }
@@ -323,22 +328,6 @@ void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecor
     }
 }
 
-bool ClubTable::LessThan(int rowA, int rowB, int column) const
-{
-    const ClubMeasurements& a = m_clubs.At(rowA + 1).Measurements;
-    const ClubMeasurements& b = m_clubs.At(rowB + 1).Measurements;
-    if (column < kFirstEnteredReal) {
-        const std::string& textA = column == 0 ? a.ClubNo : a.ClubName;
-        const std::string& textB = column == 0 ? b.ClubNo : b.ClubName;
-        return NaturalCompare(textA, textB) < 0;
-    }
-    const float valueA = SortValue(m_clubs.At(rowA + 1), column);
-    const float valueB = SortValue(m_clubs.At(rowB + 1), column);
-    if (std::isnan(valueA) || std::isnan(valueB))
-        return !std::isnan(valueA) && std::isnan(valueB);
-    return valueA < valueB;
-}
-
 void ClubTable::StoreSpare(const ClubRecord& record) { Store(0, record); }
 
 void ClubTable::ResetList()
@@ -410,116 +399,6 @@ void ClubTable::AnnounceNotes()
         return;
     Q_EMIT dataChanged(index(0, kResultColumn), index(rows - 1, kTableColumns - 1));
     Q_EMIT headerDataChanged(Qt::Vertical, 0, rows - 1);
-}
-
-ClubColumnRange::ClubColumnRange(ClubTable& table, int firstColumn, bool notesInRowHeader,
-                                 QObject* parent)
-    : QSortFilterProxyModel(parent)
-    , m_table(table)
-    , m_first(firstColumn)
-    , m_notesInRowHeader(notesInRowHeader)
-{
-    // Rows are never filtered, and in the list's order a change of a cell
-    // needs no second look at the rows.
-    setDynamicSortFilter(false);
-    // Connected before the proxy's own handling of the table's changes,
-    // which setSourceModel connects, and after it.
-    connect(&table, &QAbstractItemModel::rowsAboutToBeInserted, this,
-            [this](const QModelIndex&, int first, int last) {
-                // Where rows not yet in the table will stand in the order
-                // is not known: many of them are taken to scatter.
-                if (last - first + 1 > kMostRunsOneByOne)
-                    ListOrderForAWhile();
-            });
-    connect(&table, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex&, int first, int last) {
-                if (RunsInTheOrder(first, last) > kMostRunsOneByOne)
-                    ListOrderForAWhile();
-            });
-    setSourceModel(&table);
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(&table, signal, this, &ClubColumnRange::SortAgain);
-}
-
-int ClubColumnRange::RunsInTheOrder(int first, int last) const
-{
-    if (m_sortColumn < 0)
-        return 1;
-    std::vector<int> rows;
-    rows.reserve(static_cast<std::size_t>(last - first + 1));
-    for (int row = first; row <= last; ++row)
-        rows.push_back(mapFromSource(m_table.index(row, m_first)).row());
-    std::ranges::sort(rows);
-    int runs = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        runs += i == 0 || rows[i] != rows[i - 1] + 1 ? 1 : 0;
-    return runs;
-}
-
-void ClubColumnRange::ListOrderForAWhile()
-{
-    // The proxy tells the views of each run of rows on its own, each a pass
-    // over every row: a thousand passes for an Undo of a large Paste whose
-    // heads lie scattered in the order. In the list's order they are one
-    // run, told of once, and one sort puts the rows in order again.
-    if (m_sortColumn < 0 || m_sortAgain)
-        return;
-    m_sortAgain = true;
-    sort(-1, sortOrder());
-}
-
-void ClubColumnRange::SortAgain()
-{
-    if (std::exchange(m_sortAgain, false))
-        sort(0, sortOrder());
-}
-
-void ClubColumnRange::SortBy(int tableColumn, Qt::SortOrder order)
-{
-    const bool sameSort = sortColumn() == (tableColumn >= 0 ? 0 : -1) && sortOrder() == order;
-    const bool otherColumn = tableColumn != m_sortColumn;
-    m_sortColumn = tableColumn;
-    // While sorted, a changed or added club takes its place in the order.
-    setDynamicSortFilter(tableColumn >= 0);
-    // Whatever table column orders the rows, the proxy sorts "by" its first
-    // column and lessThan looks at the table's.
-    sort(tableColumn >= 0 ? 0 : -1, order);
-    // Sorting by the proxy's column and order again would be no change to
-    // it, though the table's column is another.
-    if (sameSort && otherColumn)
-        invalidate();
-}
-
-bool ClubColumnRange::lessThan(const QModelIndex& left, const QModelIndex& right) const
-{
-    return m_table.LessThan(left.row(), right.row(), m_sortColumn);
-}
-
-int ClubColumnRange::SlotAt(int row) const
-{
-    if (row < 1 || row > rowCount())
-        return 0;
-    return mapToSource(index(row - 1, 0)).row() + 1;
-}
-
-int ClubColumnRange::RowOf(int slot) const
-{
-    if (slot < 1 || slot > m_table.rowCount())
-        return 0;
-    return mapFromSource(m_table.index(slot - 1, m_first)).row() + 1;
-}
-
-bool ClubColumnRange::filterAcceptsColumn(int column, const QModelIndex&) const
-{
-    return column >= m_first && column < m_first + kGridColumns;
-}
-
-QVariant ClubColumnRange::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Vertical && !m_notesInRowHeader
-        && (role == Qt::ToolTipRole || role == Qt::BackgroundRole || role == Qt::ForegroundRole))
-        return {};
-    return QSortFilterProxyModel::headerData(section, orientation, role);
 }
 
 } // namespace orv::ui

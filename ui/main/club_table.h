@@ -1,8 +1,9 @@
 // The clubs of the open document as one table for the views: a row per club
 // (row r is slot r+1 of the club list), the measurement columns then the
 // result columns, each cell's text exactly as the grids show it, and the
-// row's note (what its readings give cause to say) as a role. The two grids
-// are views of its column ranges (ClubColumnRange).
+// row's note (what its readings give cause to say) and what each column's
+// order compares as roles. The two grids are views of its column ranges in
+// one order (ui/main/club_order.h).
 //
 // Every change of the list goes through the table, which announces exactly
 // what changed (rows inserted or removed, a row's data changed) so that the
@@ -17,7 +18,6 @@
 #include "ui/main/findings_memo.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
 #include <QStringList>
 
 #include <span>
@@ -37,6 +37,7 @@ inline constexpr int kTableColumns = 2 * kGridColumns;
 enum ClubTableRole {
     NoteTextRole = Qt::UserRole + 1, // QString, the note's sentences
     NoteWarningRole,                 // bool, whether the note is a warning
+    SortKeyRole,                     // QString for No. and Name, float for a number
 };
 
 class ClubTable : public QAbstractTableModel {
@@ -79,10 +80,6 @@ public:
     void Refresh();
 
     [[nodiscard]] const ClubList& Clubs() const { return m_clubs; }
-    // Whether row a comes before row b in the column's order: numbers by
-    // value (a NaN last), No. and Name as a person reads them ("2" before
-    // "10").
-    [[nodiscard]] bool LessThan(int rowA, int rowB, int column) const;
     // The note of a row (from 0); no note beyond the last row.
     [[nodiscard]] const RowNote& Note(int row) const;
     // The instrument's uncertainties the verdicts are taken with; a change
@@ -120,50 +117,6 @@ private:
     HeadExtrasList m_heads;
     MeasuringFrame m_frame;
     mutable FindingsMemo m_notes;
-};
-
-// The columns [first, first + kGridColumns) of a club table, as one grid
-// shows them. The results grid carries each row's note in its row header
-// too; the measurements grid does not.
-//
-// It may show the rows sorted by any column of the table, its own or the
-// other grid's, so that both grids show the same order; the row header keeps
-// each club's row number, and the list itself keeps its order.
-class ClubColumnRange : public QSortFilterProxyModel {
-    Q_OBJECT
-
-public:
-    ClubColumnRange(ClubTable& table, int firstColumn, bool notesInRowHeader, QObject* parent);
-
-    // Sorts the rows by a column of the table; -1 shows the list's order.
-    void SortBy(int tableColumn, Qt::SortOrder order);
-    [[nodiscard]] int SortedColumn() const { return m_sortColumn; }
-    // The club (slot, 1..N) at a row of the view (1..N), and back; 0 for none.
-    [[nodiscard]] int SlotAt(int row) const;
-    [[nodiscard]] int RowOf(int slot) const;
-
-    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
-                                      int role) const override;
-
-protected:
-    [[nodiscard]] bool filterAcceptsColumn(int column, const QModelIndex& parent) const override;
-    [[nodiscard]] bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
-
-private:
-    // Rows added or removed in many runs of the order while sorted go in
-    // the list's order, and are sorted again once they are in or out: each
-    // run costs the views a pass over every row, a sort about as much as a
-    // few hundred of them.
-    static constexpr int kMostRunsOneByOne = 256;
-    [[nodiscard]] int RunsInTheOrder(int first, int last) const;
-    void ListOrderForAWhile();
-    void SortAgain();
-
-    ClubTable& m_table;
-    int m_first;
-    int m_sortColumn = -1;
-    bool m_notesInRowHeader;
-    bool m_sortAgain = false;
 };
 
 } // namespace orv::ui

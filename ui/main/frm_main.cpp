@@ -7,9 +7,12 @@
 #include "ui/head/frm_head.h"
 #include "ui/main/clipboard_heads.h"
 #include "ui/main/document_edits.h"
+#include "ui/main/find_bar.h"
 #include "ui/main/head_type_edit.h"
 #include "ui/main/pasted_clubs.h"
 #include "ui/main/readings_edit.h"
+#include "ui/main/status_counts.h"
+#include "ui/main/window_state.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/dialogs.h"
@@ -33,7 +36,6 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -43,7 +45,6 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -82,15 +83,6 @@ const std::vector<GridColumn> kResultColumns = {
 
 // The head window's width when it first docks: 900 pixels at 96 dpi.
 constexpr int kHeadDockTwips = 13500;
-
-const QString kWindowGeometryKey = QStringLiteral("MainWindow/geometry");
-const QString kWindowStateKey = QStringLiteral("MainWindow/state");
-const QString kHeadOpenKey = QStringLiteral("MainWindow/headWindowOpen");
-// The docked head window's share of the main window's width.
-const QString kHeadShareKey = QStringLiteral("MainWindow/headWindowShare");
-// How long after the window is placed the window manager may still give it
-// its size (maximised, on another screen): the head window keeps its share.
-constexpr int kPlacingMilliseconds = 1500;
 
 // Row and column of the mirrored block: the row header and the first eleven
 // data columns.
@@ -135,8 +127,12 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     m_client->setMinimumSize(TwipsSize(10995, 6435, *this));
     setCentralWidget(m_client);
     BuildControls(m_client);
-    BuildFindBar();
-    BuildStatusBar();
+    m_findBar = new FindBar(*fpSpread1, *statusBar(), this);
+    connect(m_findBar, &FindBar::Found, this, &frmMain::ActivateRow);
+    addToolBar(Qt::BottomToolBarArea, m_findBar);
+    m_findBar->hide();
+    m_statusCounts = new StatusCounts(*m_table, *statusBar(), this);
+    m_windowState = new WindowState(*this, [this] { return m_headDock; });
 
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, &frmMain::mnuContent_Click);
@@ -226,13 +222,13 @@ void frmMain::BuildMenus()
 
 void frmMain::BuildControls(QWidget* client)
 {
-    m_ranges[0] = new ClubColumnRange(*m_table, kMeasurementColumn, false, this);
-    m_ranges[1] = new ClubColumnRange(*m_table, kResultColumn, true, this);
-    fpSpread1 = new SpreadGrid(QStringLiteral("fpSpread1"), kMeasurementRowHeader,
-                               kMeasurementColumns, m_ranges[0], client);
+    m_order = new ClubOrder(*m_table, this);
+    fpSpread1 = new SpreadGrid(
+        QStringLiteral("fpSpread1"), kMeasurementRowHeader, kMeasurementColumns,
+        new ClubColumnRange(*m_order, kMeasurementColumn, false, this), client);
     fpSpread1->setGeometry(TwipsRect(135, 270, 10680, 2535, *this));
     fpSpread2 = new SpreadGrid(QStringLiteral("fpSpread2"), kResultRowHeader, kResultColumns,
-                               m_ranges[1], client);
+                               new ClubColumnRange(*m_order, kResultColumn, true, this), client);
     fpSpread2->setGeometry(TwipsRect(135, 3060, 10725, 2535, *this));
 
     QPushButton* add = MakeButton(QStringLiteral("Command4"), QStringLiteral("Add"),
@@ -316,7 +312,7 @@ void frmMain::showEvent(QShowEvent* event)
     if (!m_formLoaded) {
         Load();
         adjustSize();
-        if (!RestoreWindowState())
+        if (!m_windowState->Restore([this] { mnuHeadWindow_Click(); }))
             CentreOnScreen(*this);
         if (!m_startupDocument.isEmpty()) {
             // Once the window stands, so that a message has it as its owner.
@@ -583,20 +579,11 @@ void frmMain::PasteHeads(CopiedHeads heads)
 
 void frmMain::SortRequested(const SpreadGrid& grid, int column)
 {
-    const int tableColumn = (&grid == fpSpread1 ? kMeasurementColumn : kResultColumn) + column - 1;
-    if (tableColumn != m_sortColumn) {
-        m_sortColumn = tableColumn;
-        m_sortOrder = Qt::AscendingOrder;
-    } else if (m_sortOrder == Qt::AscendingOrder) {
-        m_sortOrder = Qt::DescendingOrder;
-    } else {
-        m_sortColumn = -1;
-        m_sortOrder = Qt::AscendingOrder;
-    }
-    for (ClubColumnRange* range : m_ranges)
-        range->SortBy(m_sortColumn, m_sortOrder);
-    fpSpread1->ShowSortColumn(&grid == fpSpread1 && m_sortColumn >= 0 ? column : 0, m_sortOrder);
-    fpSpread2->ShowSortColumn(&grid == fpSpread2 && m_sortColumn >= 0 ? column : 0, m_sortOrder);
+    m_order->SortByClick((&grid == fpSpread1 ? kMeasurementColumn : kResultColumn) + column - 1);
+    const bool sorted = m_order->SortedColumn() >= 0;
+    const Qt::SortOrder order = m_order->SortedOrder();
+    fpSpread1->ShowSortColumn(&grid == fpSpread1 && sorted ? column : 0, order);
+    fpSpread2->ShowSortColumn(&grid == fpSpread2 && sorted ? column : 0, order);
 }
 
 void frmMain::mnuCopyAll_Click()
@@ -646,7 +633,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     // docks take their room from it without the window changing size.
     if (watched == m_client && event->type() == QEvent::Resize) {
         LayOutClient();
-        KeepHeadShare();
+        m_windowState->KeepHeadShare();
     }
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
         return QMainWindow::eventFilter(watched, event);
@@ -864,174 +851,7 @@ void frmMain::UncertaintiesChanged(const InputUncertainties& uncertainties)
         m_head->SetUncertainties(uncertainties);
 }
 
-bool frmMain::RestoreWindowState()
-{
-    UserSettings settings;
-    // The head window opens again where it was when the program ended.
-    if (settings.value(kHeadOpenKey).toBool())
-        mnuHeadWindow_Click();
-    const QByteArray geometry = settings.value(kWindowGeometryKey).toByteArray();
-    // Qt puts a window whose screen is gone onto one that is there; one
-    // larger than its screen is made to fit, and centred. The size first,
-    // so that the docks get theirs within it.
-    bool placed = !geometry.isEmpty() && restoreGeometry(geometry);
-    if (placed && !FitsOnScreen(*this)) {
-        FitOnScreen(*this);
-        placed = false;
-    }
-    (void)restoreState(settings.value(kWindowStateKey).toByteArray());
-    // The window's size may come later, and the screen may not be the one
-    // the pixels were remembered on: the head window keeps its share.
-    if (settings.contains(kHeadShareKey)) {
-        m_headShare = settings.value(kHeadShareKey).toDouble();
-        KeepHeadShare();
-        QTimer::singleShot(kPlacingMilliseconds, this, [this] { m_headShare.reset(); });
-    }
-    return placed;
-}
-
-void frmMain::KeepHeadShare()
-{
-    if (!m_headShare || m_headDock == nullptr || m_headDock->isHidden() || m_headDock->isFloating())
-        return;
-    const int wanted = static_cast<int>(std::lround(*m_headShare * width()));
-    if (std::abs(m_headDock->width() - wanted) > 1)
-        resizeDocks({m_headDock}, {wanted}, Qt::Horizontal);
-}
-
-void frmMain::RememberWindowState() const
-{
-    UserSettings settings;
-    // A window a long text made larger than the screen is not remembered
-    // so: the next start opens it as designed.
-    if (FitsOnScreen(*this))
-        settings.setValue(kWindowGeometryKey, saveGeometry());
-    else
-        settings.remove(kWindowGeometryKey);
-    settings.setValue(kWindowStateKey, saveState());
-    settings.setValue(kHeadOpenKey, m_headDock != nullptr && m_headDock->isVisible());
-    if (m_headDock != nullptr && m_headDock->isVisible() && !m_headDock->isFloating()
-        && width() > 0)
-        settings.setValue(kHeadShareKey, static_cast<double>(m_headDock->width()) / width());
-    else
-        settings.remove(kHeadShareKey);
-}
-
-void frmMain::BuildFindBar()
-{
-    m_findBar = new QToolBar(QStringLiteral("Find"), this);
-    m_findBar->setObjectName(QStringLiteral("tbrFind"));
-    m_findBar->setMovable(false);
-    m_findBar->setFloatable(false);
-    m_findBar->addWidget(new QLabel(QStringLiteral("Find head: "), m_findBar));
-    m_findText = new QLineEdit(m_findBar);
-    m_findText->setObjectName(QStringLiteral("txtFind"));
-    m_findText->setAccessibleName(QStringLiteral("Find head"));
-    m_findText->setAccessibleDescription(
-        QStringLiteral("Enter moves to the next head whose No. or Name holds this text"));
-    m_findText->setPlaceholderText(QStringLiteral("No. or Name"));
-    m_findText->setClearButtonEnabled(true);
-    m_findBar->addWidget(m_findText);
-    QAction* next = m_findBar->addAction(QStringLiteral("Find &Next"));
-    next->setObjectName(QStringLiteral("cmdFindNext"));
-    QAction* hide = m_findBar->addAction(QStringLiteral("Close"));
-    hide->setObjectName(QStringLiteral("cmdFindClose"));
-    connect(m_findText, &QLineEdit::returnPressed, this, [this] { FindNext(m_findText->text()); });
-    connect(next, &QAction::triggered, this, [this] { FindNext(m_findText->text()); });
-    connect(hide, &QAction::triggered, this, [this] {
-        m_findBar->hide();
-        fpSpread1->setFocus();
-    });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_findText);
-    escape->setContext(Qt::WidgetShortcut);
-    connect(escape, &QShortcut::activated, hide, &QAction::trigger);
-    addToolBar(Qt::BottomToolBarArea, m_findBar);
-    m_findBar->hide();
-}
-
-void frmMain::mnuFind_Click()
-{
-    m_findBar->show();
-    m_findText->setFocus();
-    m_findText->selectAll();
-}
-
-void frmMain::FindNext(const QString& text)
-{
-    const QString wanted = text.trimmed();
-    // In the order the grids show, among the heads they show.
-    const int rows = fpSpread1->RowCount();
-    if (wanted.isEmpty() || rows == 0)
-        return;
-    const int active = fpSpread1->ActiveRow();
-    for (int k = 1; k <= rows; ++k) {
-        const int slot = fpSpread1->SlotAt((active - 1 + k) % rows + 1);
-        const ClubMeasurements& club = m_data.ClubList.At(slot).Measurements;
-        if (QString::fromStdString(club.ClubNo).contains(wanted, Qt::CaseInsensitive)
-            || QString::fromStdString(club.ClubName).contains(wanted, Qt::CaseInsensitive)) {
-            ActivateRow(slot);
-            statusBar()->clearMessage();
-            return;
-        }
-    }
-    statusBar()->showMessage(QStringLiteral("No head's No. or Name holds \"%1\".").arg(wanted));
-}
-
-void frmMain::BuildStatusBar()
-{
-    const auto addLabel = [this](const char* name, const QString& accessibleName) {
-        auto* label = new QLabel(statusBar());
-        label->setObjectName(QLatin1String(name));
-        label->setAccessibleName(accessibleName);
-        statusBar()->addPermanentWidget(label);
-        return label;
-    };
-    m_pathLabel = addLabel("lblDocumentPath", QStringLiteral("Document"));
-    m_headCount = addLabel("lblHeadCount", QStringLiteral("Number of heads"));
-    m_findingCount = addLabel("lblFindingCount", QStringLiteral("Number of heads with findings"));
-    statusBar()->setSizeGripEnabled(true);
-    m_statusTimer = new QTimer(this);
-    m_statusTimer->setSingleShot(true);
-    connect(m_statusTimer, &QTimer::timeout, this, &frmMain::CountFindings);
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_table, signal, this, &frmMain::StatusFollows);
-    connect(m_table, &QAbstractItemModel::modelReset, this, &frmMain::StatusFollows);
-    connect(m_table, &QAbstractItemModel::dataChanged, this, &frmMain::StatusFollows);
-    StatusFollows();
-}
-
-void frmMain::StatusFollows()
-{
-    const int heads = m_data.ClubList.HighestIndex();
-    m_headCount->setText(heads == 1 ? QStringLiteral("1 head")
-                                    : QStringLiteral("%1 heads").arg(heads));
-    m_pathLabel->setText(m_documentPath.isEmpty() ? QStringLiteral("Not saved yet")
-                                                  : DisplayPath(m_documentPath));
-    m_findingCount->setText(heads == 0 ? QStringLiteral("no findings")
-                                       : QStringLiteral("findings: counting"));
-    m_countedRows = 0;
-    m_rowsWithFindings = 0;
-    // Once the list has been still for a moment: an Add or Delete of the
-    // largest document computes no notes.
-    constexpr int kStillMilliseconds = 150;
-    m_statusTimer->start(kStillMilliseconds);
-}
-
-void frmMain::CountFindings()
-{
-    constexpr int kRowsPerSlice = 1000;
-    const int rows = m_data.ClubList.HighestIndex();
-    const int end = std::min(rows, m_countedRows + kRowsPerSlice);
-    for (; m_countedRows < end; ++m_countedRows)
-        m_rowsWithFindings += m_table->Note(m_countedRows).warning ? 1 : 0;
-    if (m_countedRows < rows) {
-        m_statusTimer->start(0);
-        return;
-    }
-    m_findingCount->setText(m_rowsWithFindings == 1
-                                ? QStringLiteral("1 head with findings")
-                                : QStringLiteral("%1 heads with findings").arg(m_rowsWithFindings));
-}
+void frmMain::mnuFind_Click() { m_findBar->Open(); }
 
 void frmMain::ShowMessage(const QString& text)
 {
@@ -1040,7 +860,7 @@ void frmMain::ShowMessage(const QString& text)
 
 void frmMain::EndProgram()
 {
-    RememberWindowState();
+    m_windowState->Remember();
     m_ending = true;
     m_endProgram();
 }

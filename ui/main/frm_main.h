@@ -12,6 +12,7 @@
 #include "ui/editor/editor_host.h"
 #include "ui/editor/frm_readings.h"
 #include "ui/main/clipboard_heads.h"
+#include "ui/main/club_order.h"
 #include "ui/main/club_table.h"
 #include "ui/main/list_edits.h"
 #include "ui/main/spread_grid.h"
@@ -23,12 +24,8 @@
 class QDockWidget;
 class QDragEnterEvent;
 class QDropEvent;
-class QLabel;
 class QMenu;
-class QLineEdit;
 class QPushButton;
-class QTimer;
-class QToolBar;
 
 #include <functional>
 #include <optional>
@@ -37,9 +34,12 @@ namespace orv::ui {
 
 class Dialogs;
 class DesktopServices;
+class FindBar;
 class frmHead;
 class frmPlot;
 class InstrumentSettings;
+class StatusCounts;
+class WindowState;
 class ChosenUnits;
 
 class frmMain : public QMainWindow, public EditorHost, private ListEditTarget {
@@ -163,15 +163,6 @@ private:
     // A click on a column header of a grid: sorted by it, then the other way,
     // then the list's own order again.
     void SortRequested(const SpreadGrid& grid, int column);
-    // The next head after the active row whose No. or Name holds the text,
-    // round the end.
-    void FindNext(const QString& text);
-    void BuildFindBar();
-    void BuildStatusBar();
-    // The status bar's numbers follow the list, once it has been still for
-    // a moment; the findings are counted in slices so that no step is long.
-    void StatusFollows();
-    void CountFindings();
     ClubTable& Table() override { return *m_table; }
     void ShowListAt(int row, bool activate) override;
     // Makes the row active in both grids and shows it.
@@ -194,13 +185,6 @@ private:
     // saved them or let them go.
     [[nodiscard]] bool MayLeaveDocument();
     void FillRecentMenu();
-    // The window's place, size and state as the user left it at the last
-    // end; false when nothing is remembered.
-    [[nodiscard]] bool RestoreWindowState();
-    void RememberWindowState() const;
-    // The docked head window takes its remembered share of the window's
-    // width while the window is being placed.
-    void KeepHeadShare();
     [[nodiscard]] bool SaveDocument();
     // The name proposed is that of `nameFrom`, by default the document's.
     [[nodiscard]] bool SaveDocumentAs(const QString& nameFrom = {});
@@ -262,21 +246,11 @@ private:
     frmHead* m_head = nullptr;         // made by the first Head Window
     QDockWidget* m_headDock = nullptr; // holds m_head
     frmPlot* m_plot = nullptr;         // made by the first Plot
-    std::optional<double> m_headShare; // while the window is being placed
-    ClubColumnRange* m_ranges[2] = {};
-    // The table column the grids are sorted by (-1: the list's order).
-    int m_sortColumn = -1;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    ClubOrder* m_order = nullptr;      // the grids' one order of the rows
     QMenu* m_recentMenu = nullptr;
-    QToolBar* m_findBar = nullptr;
-    QLineEdit* m_findText = nullptr;
-    QLabel* m_headCount = nullptr;
-    QLabel* m_findingCount = nullptr;
-    QLabel* m_pathLabel = nullptr;
-    QTimer* m_statusTimer = nullptr;
-    // Where counting the findings has got to, and what it found so far.
-    int m_countedRows = 0;
-    int m_rowsWithFindings = 0;
+    FindBar* m_findBar = nullptr;
+    StatusCounts* m_statusCounts = nullptr;
+    WindowState* m_windowState = nullptr;
 };
 
 } // namespace orv::ui

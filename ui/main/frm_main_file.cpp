@@ -9,6 +9,7 @@
 #include "inertia/measuring_frame.h"
 #include "ui/head/frm_head.h"
 #include "ui/main/recent_documents.h"
+#include "ui/main/status_counts.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/instrument_uncertainties.h"
@@ -206,7 +207,7 @@ void frmMain::mnuNew_Click()
     m_undo->clear();
     m_undo->setClean();
     HeadListChanged();
-    StatusFollows();
+    m_statusCounts->SetDocumentPath(m_documentPath);
 }
 
 void frmMain::FillRecentMenu()
@@ -334,7 +335,7 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
     m_documentPath = path;
     m_documentStamp = stamp;
     RememberRecentDocument(path);
-    StatusFollows();
+    m_statusCounts->SetDocumentPath(m_documentPath);
     // Another document: nothing to undo, nothing unsaved.
     m_undo->clear();
     // The settings' uncertainties are what the window judges with from now
@@ -445,7 +446,7 @@ bool frmMain::SaveIn(const QString& path, DocumentFormat format)
     m_currentFilePath = path;
     m_documentPath = path;
     RememberRecentDocument(path);
-    StatusFollows();
+    m_statusCounts->SetDocumentPath(m_documentPath);
     m_documentFormat = format;
     return true;
 }

@@ -1,6 +1,6 @@
 #include "ui/main/spread_grid.h"
 
-#include "ui/main/club_table.h"
+#include "ui/main/club_order.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

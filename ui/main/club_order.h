@@ -1,0 +1,76 @@
+// The order the grids show the clubs in, and each grid's columns of it.
+//
+// One sort of the whole club table (ClubOrder), by any of its columns
+// through what the table gives as each cell's sort key: both grids show the
+// same order whichever grid's column it is, and the list itself keeps its
+// own. Each grid is a view of its column range of that order
+// (ClubColumnRange), which keeps each club's row number in the row header.
+#pragma once
+
+#include "ui/main/club_table.h"
+
+#include <QSortFilterProxyModel>
+
+namespace orv::ui {
+
+class ClubOrder : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    ClubOrder(ClubTable& table, QObject* parent);
+
+    // Sorts the rows by a column of the table; -1 shows the list's order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // A click on a column's header: sorted by it, then the other way, then
+    // the list's own order again.
+    void SortByClick(int column);
+    // The column and direction asked for, while rows come and go as well.
+    [[nodiscard]] int SortedColumn() const { return m_column; }
+    [[nodiscard]] Qt::SortOrder SortedOrder() const { return m_order; }
+
+protected:
+    // By the cells' sort keys: numbers by value, a NaN after every number;
+    // No. and Name as a person reads them ("2" before "10").
+    [[nodiscard]] bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    // Rows added or removed in many runs of the order while sorted go in
+    // the list's order, and are sorted again once they are in or out: each
+    // run costs the views a pass over every row, a sort about as much as a
+    // few hundred of them.
+    static constexpr int kMostRunsOneByOne = 256;
+    [[nodiscard]] int RunsInTheOrder(int first, int last) const;
+    void ListOrderForAWhile();
+    void SortAgain();
+
+    int m_column = -1;
+    Qt::SortOrder m_order = Qt::AscendingOrder;
+    bool m_sortAgain = false;
+};
+
+// The columns [first, first + kGridColumns) of the clubs in their order, as
+// one grid shows them. The results grid carries each row's note in its row
+// header too; the measurements grid does not.
+class ClubColumnRange : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    ClubColumnRange(ClubOrder& order, int firstColumn, bool notesInRowHeader, QObject* parent);
+
+    // The club (slot, 1..N) at a row of the view (1..N), and back; 0 for none.
+    [[nodiscard]] int SlotAt(int row) const;
+    [[nodiscard]] int RowOf(int slot) const;
+
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
+                                      int role) const override;
+
+protected:
+    [[nodiscard]] bool filterAcceptsColumn(int column, const QModelIndex& parent) const override;
+
+private:
+    ClubOrder& m_order;
+    int m_first;
+    bool m_notesInRowHeader;
+};
+
+} // namespace orv::ui
