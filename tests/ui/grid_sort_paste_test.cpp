@@ -353,8 +353,7 @@ TEST_F(GridSortPasteTest, CopyAndPasteBetweenDocumentsCarriesTypesNominalsAndRea
 TEST_F(GridSortPasteTest, DeletingTwoHeadsTogetherLeavesTheNextHeadItsOwnExtras)
 {
     AddHeads({{"A", 190}, {"B", 200}, {"C", 210}, {"D", 220}});
-    auto& table = *qobject_cast<ui::ClubTable*>(
-        qobject_cast<QSortFilterProxyModel*>(Grid("fpSpread1").model())->sourceModel());
+    auto& table = *window->findChild<ui::ClubTable*>();
     const std::array<HeadType, 4> types = {HeadType::Wood, HeadType::Iron, HeadType::Putter,
                                            HeadType::Wedge};
     std::vector<HeadExtras> before(5);
