@@ -56,9 +56,9 @@ private:
                                     QueryBudget& budget);
 
 // Reads a workbook's bytes (their header checked), handing its heads to
-// `sink`. PRAGMA quick_check walks every page and takes as long as the reading: it runs beside it,
-// on a connection of its own, and where it finds damage, that is what the
-// reading reports.
+// `sink`. PRAGMA quick_check walks every page and takes as long as the
+// reading: it runs beside it, on a connection of its own, and where it
+// finds damage, that is what the reading reports.
 WorkbookExtras ReadBytes(FileBytes& bytes, const std::string& name, HeadsSink& sink);
 
 // The workbook file at `path`, refused before SQLite sees it where it is no
