@@ -9,15 +9,18 @@
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 #include "workbook/document_file.h"
+#include "workbook/internal/reader.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -894,6 +897,54 @@ INSTANTIATE_TEST_SUITE_P(Workbook, BadWorkbooks, ::testing::ValuesIn(BadWorkbook
                          [](const ::testing::TestParamInfo<BadWorkbook>& param) {
                              return std::string(param.param.name);
                          });
+
+// A query that would run for ever on a connection to a workbook's bytes
+// (every table read is checked to be no view, so no reading of a file can
+// make one) is stopped by the budget of its steps, saying so; a watchdog
+// stops it otherwise, and the test fails instead of hanging.
+TEST(Workbook, AnEndlessQueryIsStoppedByItsBudget)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "sound.orvw";
+    SaveWorkbook(path, Heads(3), {});
+    const std::string saved = ReadWholeFile(path);
+    workbook_internal::FileBytes bytes;
+    bytes.data.reset(new unsigned char[saved.size()]);
+    std::memcpy(bytes.data.get(), saved.data(), saved.size());
+    bytes.size = saved.size();
+    workbook_internal::QueryBudget budget(bytes.size);
+    const std::string name = path.string();
+    const workbook_internal::Database database = workbook_internal::OpenReadOnly(bytes, name,
+                                                                                 budget);
+    std::atomic<bool> done = false;
+    bool watchdogStoppedIt = false;
+    std::thread watchdog([&] {
+        for (int tenths = 0; tenths < 600 && !done; ++tenths)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            watchdogStoppedIt = true;
+            sqlite3_interrupt(database.get());
+        }
+    });
+    try {
+        workbook_internal::Rows rows(database.get(),
+                                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1"
+                                     " FROM n) SELECT count(*) FROM n, head_records",
+                                     name);
+        (void)rows.Next();
+        ADD_FAILURE() << "the endless query ended";
+    } catch (const WorkbookError& error) {
+        EXPECT_NE(std::string(error.what())
+                      .find(name
+                            + ": is not a whole ORV workbook: reading it"
+                              " takes far longer"),
+                  std::string::npos)
+            << error.what();
+    }
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(watchdogStoppedIt);
+}
 
 // A file of a workbook's name far larger than memory is judged by its
 // header, never read whole; a workbook with bytes beyond the size its

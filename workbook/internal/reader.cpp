@@ -12,42 +12,7 @@
 #include <future>
 
 namespace orv::workbook_internal {
-namespace {
 
-// How much work the queries of one connection to a workbook's bytes may do:
-// SQLite's own steps, a budget many times what reading a sound workbook of
-// that size takes, so that a hostile one (a query of a view that recurses
-// for ever) ends with a message instead of running on.
-class QueryBudget {
-public:
-    explicit QueryBudget(std::size_t bytes)
-        : m_left(kFixedSteps / kStepsPerCheck + bytes * kStepsPerByte / kStepsPerCheck)
-    {
-    }
-
-    void Watch(sqlite3* database)
-    {
-        sqlite3_progress_handler(database, kStepsPerCheck, Spend, this);
-    }
-
-private:
-    static constexpr int kStepsPerCheck = 10000;
-    static constexpr std::int64_t kFixedSteps = 100'000'000;
-    static constexpr std::int64_t kStepsPerByte = 200;
-
-    static int Spend(void* budget)
-    {
-        return --static_cast<QueryBudget*>(budget)->m_left <= 0 ? 1 : 0;
-    }
-
-    std::int64_t m_left;
-};
-
-// A read-only connection to the bytes in memory; any number of them may
-// share the bytes, which must outlive them. Reading the file whole before
-// SQLite sees it, nothing another program does to the file meanwhile (cut
-// it short, rewrite it) reaches the reading half-way.
-// The budget must outlive the connection.
 Database OpenReadOnly(const FileBytes& bytes, const std::string& name, QueryBudget& budget)
 {
     sqlite3* raw = nullptr;
@@ -72,6 +37,8 @@ Database OpenReadOnly(const FileBytes& bytes, const std::string& name, QueryBudg
     budget.Watch(database.get());
     return database;
 }
+
+namespace {
 
 void QuickCheck(sqlite3* database, const std::string& name)
 {
