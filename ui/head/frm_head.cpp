@@ -241,8 +241,17 @@ void frmHead::ShowNumbers()
     if (!m_numbers)
         return;
     const QString mark = ReadingsMark(ShownReadings());
+    const auto slot = static_cast<std::size_t>(m_row);
+    const bool fromArchive = !m_pending && m_origins != nullptr && slot < m_origins->size()
+                             && !(*m_origins)[slot].Empty();
+    const QString origin = fromArchive ? QStringLiteral("<p>From the lab's archive: %1</p>")
+                                             .arg(QString::fromStdString(
+                                                      ArchiveOriginWords((*m_origins)[slot]))
+                                                      .toHtmlEscaped())
+                                       : QString();
     txtNumbers->setHtml(
-        BannerHtml() + (mark.isEmpty() ? QString() : QStringLiteral("<p><i>%1</i></p>").arg(mark))
+        BannerHtml() + origin
+        + (mark.isEmpty() ? QString() : QStringLiteral("<p><i>%1</i></p>").arg(mark))
         + (m_compared ? ComparisonHtml(*m_numbers, *m_compared, m_units) : QString())
         + NominalHtml() + NumbersHtml(*m_numbers, m_units)
         + ReadingsHtml(ShownReadings(), m_units));
@@ -264,6 +273,12 @@ const HeadReadings& frmHead::ShownReadings() const
 InputUncertainties frmHead::HeadUncertainties() const
 {
     return WithReadings(m_uncertainties, ShownReadings());
+}
+
+void frmHead::SetOrigins(const std::vector<ArchiveOrigin>& origins)
+{
+    m_origins = &origins;
+    ShowNumbers();
 }
 
 void frmHead::SetReadings(const std::vector<HeadReadings>& readings)

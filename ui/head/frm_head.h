@@ -6,6 +6,7 @@
 // marked as not yet stored.
 #pragma once
 
+#include "clubs/archive_origin.h"
 #include "clubs/club_list.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
@@ -59,6 +60,10 @@ public:
     // window lives): a head with readings is marked, its table shown and
     // its uncertainties its own.
     void SetReadings(const std::vector<HeadReadings>& readings);
+    // Where the heads came from in the lab's archive, by slot (kept by the
+    // caller while the window lives): a head from it names its id there,
+    // the revision and its sign-off above its numbers.
+    void SetOrigins(const std::vector<ArchiveOrigin>& origins);
 
     [[nodiscard]] int Row() const { return m_row; }
     [[nodiscard]] const std::optional<HeadNumbers>& Shown() const { return m_numbers; }
@@ -112,6 +117,7 @@ private:
     const std::vector<HeadType>* m_types = nullptr;
     const std::vector<std::optional<HeadNominal>>* m_nominals = nullptr;
     const std::vector<HeadReadings>* m_readings = nullptr;
+    const std::vector<ArchiveOrigin>* m_origins = nullptr;
     int m_row = 0;
     bool m_pending = false; // m_numbers are the editor's, not stored
     HeadType m_pendingType = HeadType::Unspecified;

@@ -355,6 +355,7 @@ void ClubTable::Remove(int slot)
     EraseNominals(slot, 1);
     EraseReadings(slot, 1);
     EraseSlots(m_lots, slot, 1);
+    EraseSlots(m_origins, slot, 1);
     endRemoveRows();
 }
 
@@ -371,6 +372,7 @@ void ClubTable::Insert(int slot, ClubRecord record, HeadType type,
     InsertNominal(slot, std::move(nominal));
     InsertReadings(slot, {});
     InsertSlot(m_lots, slot, HeadLot{}, HeadLot{});
+    InsertSlot(m_origins, slot, ArchiveOrigin{}, ArchiveOrigin{});
     endInsertRows();
 }
 
@@ -425,6 +427,7 @@ void ClubTable::RemoveSlots(const std::vector<int>& slots)
         EraseNominals(run->first, run->second);
         EraseReadings(run->first, static_cast<std::size_t>(run->second));
         EraseSlots(m_lots, run->first, static_cast<std::size_t>(run->second));
+        EraseSlots(m_origins, run->first, static_cast<std::size_t>(run->second));
         if (announceRuns)
             endRemoveRows();
     }
@@ -462,6 +465,7 @@ void ClubTable::InsertSlots(const std::vector<int>& slots, std::vector<ClubRecor
                 InsertNominal(first + i, nominals[record]);
             InsertReadings(first + i, readings.empty() ? HeadReadings{} : readings[record]);
             InsertSlot(m_lots, first + i, lots.empty() ? HeadLot{} : lots[record], HeadLot{});
+            InsertSlot(m_origins, first + i, ArchiveOrigin{}, ArchiveOrigin{});
         }
         endInsertRows();
     }
@@ -492,6 +496,7 @@ void ClubTable::ResetList()
     m_nominals.clear();
     m_readings.clear();
     m_lots.clear();
+    m_origins.clear();
     if (rows == 0) {
         m_clubs.Reset();
         return;

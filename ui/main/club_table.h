@@ -11,6 +11,7 @@
 // for them and kept until the row's readings change.
 #pragma once
 
+#include "clubs/archive_origin.h"
 #include "clubs/club_list.h"
 #include "clubs/head_lot.h"
 #include "clubs/head_nominal.h"
@@ -123,6 +124,10 @@ public:
     void SetLots(std::vector<HeadLot> lots) { m_lots = std::move(lots); }
     [[nodiscard]] const std::vector<HeadLot>& Lots() const { return m_lots; }
     [[nodiscard]] const HeadLot& LotAt(int slot) const;
+    // Where each head came from in the lab's archive, by slot, following
+    // the rows as the lots do; kept for the session alone.
+    void SetOrigins(std::vector<ArchiveOrigin> origins) { m_origins = std::move(origins); }
+    [[nodiscard]] const std::vector<ArchiveOrigin>& Origins() const { return m_origins; }
 
 Q_SIGNALS:
     // The nominal of the club in `slot` was set or cleared.
@@ -146,6 +151,7 @@ private:
     std::vector<std::optional<HeadNominal>> m_nominals; // by slot; beyond them none
     std::vector<HeadReadings> m_readings;               // by slot; beyond them none
     std::vector<HeadLot> m_lots;                        // by slot; beyond them none
+    std::vector<ArchiveOrigin> m_origins;               // by slot; beyond them none
     MeasuringFrame m_frame;
     mutable FindingsMemo m_notes;
 };

@@ -175,6 +175,14 @@ void frmMain::BuildMenus()
     keys(file, {QKeySequence(Qt::CTRL | Qt::Key_S)});
     addItem(file, "mnuSaveAs", QStringLiteral("&Save As"), &frmMain::mnuSaveAs_Click);
     keys(file, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    file->addSeparator();
+    addItem(file, "mnuPublish", QStringLiteral("&Publish to Archive..."),
+            &frmMain::mnuPublish_Click);
+    addItem(file, "mnuOpenArchive", QStringLiteral("Open from Arc&hive..."),
+            &frmMain::mnuOpenArchive_Click);
+    addItem(file, "mnuArchiveConnection", QStringLiteral("Archive Connec&tion..."),
+            &frmMain::mnuArchiveConnection_Click);
+    file->addSeparator();
     addItem(file, "mnuExit", QStringLiteral("E&xit"), &frmMain::mnuExit_Click);
     keys(file, {QKeySequence(Qt::CTRL | Qt::Key_Q)});
     QMenu* edit = addMenu("mnuEdit", QStringLiteral("&Edit"));
@@ -732,6 +740,7 @@ void frmMain::mnuHeadWindow_Click()
         });
         m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
         m_head->SetReadings(m_table->AllReadings());
+        m_head->SetOrigins(m_table->Origins());
         connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
             if (type == m_table->TypeAt(row))
                 return;
@@ -808,6 +817,7 @@ void frmMain::PreviewReport(std::vector<int> rows)
     request.nominals = m_table->Nominals();
     request.units = m_units->Values();
     request.readings = m_table->AllReadings();
+    request.origins = m_table->Origins();
     request.calibration = m_workbookExtras.Calibration;
     frmReportPreview preview(m_data.ClubList, std::move(request), this);
     preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);

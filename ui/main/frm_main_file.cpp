@@ -314,26 +314,7 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
         ShowMessage(QString::fromStdString(error.what()));
         return;
     }
-    m_data.ClubList.ReplaceAll(std::move(document.Slots));
-    m_workbookExtras = std::move(document.Extras);
-    m_documentFormat = document.Format;
-    FlushData();
-    // After the reset, which the views must hear of before any note changes.
-    // A frame that names no preset is kept as it is; the verdicts take lie-0.
-    m_table->SetJudging(ParseFrameName(m_workbookExtras.Frame).value_or(MeasuringFrame{}),
-                        std::exchange(m_workbookExtras.HeadTypes, {}));
-    m_table->SetNominals(std::exchange(m_workbookExtras.Nominals, {}));
-    m_table->SetReadings(std::exchange(m_workbookExtras.Readings, {}));
-    m_table->SetLots(std::exchange(m_workbookExtras.Lots, {}));
-    if (m_head != nullptr) {
-        m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
-        m_head->SetReadings(m_table->AllReadings());
-    }
-    // A document opens at its first club.
-    for (SpreadGrid* grid : {fpSpread1, fpSpread2}) {
-        grid->SelectBlock(0, 1, kGridColumns, 1);
-        grid->scrollToTop();
-    }
+    TakeDocument(std::move(document));
     SetCaption(kCaptionPrefix + title);
     m_currentFilePath = path;
     m_documentPath = path;
@@ -345,6 +326,45 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
     // The settings' uncertainties are what the window judges with from now
     // on; a save keeps them in the workbook.
     OfferStoredUncertainties(std::exchange(m_workbookExtras.Uncertainties, std::nullopt), title);
+}
+
+void frmMain::TakeDocument(Document document)
+{
+    m_data.ClubList.ReplaceAll(std::move(document.Slots));
+    m_workbookExtras = std::move(document.Extras);
+    m_documentFormat = document.Format;
+    FlushData();
+    // After the reset, which the views must hear of before any note changes.
+    // A frame that names no preset is kept as it is; the verdicts take lie-0.
+    m_table->SetJudging(ParseFrameName(m_workbookExtras.Frame).value_or(MeasuringFrame{}),
+                        std::exchange(m_workbookExtras.HeadTypes, {}));
+    m_table->SetNominals(std::exchange(m_workbookExtras.Nominals, {}));
+    m_table->SetReadings(std::exchange(m_workbookExtras.Readings, {}));
+    m_table->SetLots(std::exchange(m_workbookExtras.Lots, {}));
+    m_table->SetOrigins({});
+    if (m_head != nullptr) {
+        m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
+        m_head->SetReadings(m_table->AllReadings());
+        m_head->SetOrigins(m_table->Origins());
+    }
+    // A document opens at its first club.
+    for (SpreadGrid* grid : {fpSpread1, fpSpread2}) {
+        grid->SelectBlock(0, 1, kGridColumns, 1);
+        grid->scrollToTop();
+    }
+}
+
+void frmMain::TakeUnsavedDocument(Document document, const QString& title)
+{
+    TakeDocument(std::move(document));
+    SetCaption(kCaptionPrefix + title);
+    m_currentFilePath.clear();
+    m_documentPath.clear();
+    m_documentStamp.reset();
+    StatusFollows();
+    // Nothing to undo, and nothing saved: leaving it asks.
+    m_undo->clear();
+    m_undo->resetClean();
 }
 
 void frmMain::mnuSave_Click() { (void)SaveDocument(); }
@@ -455,13 +475,21 @@ bool frmMain::SaveIn(const QString& path, DocumentFormat format)
     return true;
 }
 
-QString frmMain::ClubDataFileDrops() const
+WorkbookExtras frmMain::DocumentExtras() const
 {
     WorkbookExtras extras = m_workbookExtras;
     extras.HeadTypes = m_table->HeadTypes();
     extras.Nominals = m_table->Nominals();
     extras.Readings = m_table->AllReadings();
     extras.Lots = m_table->Lots();
+    // The uncertainties the document is judged with now.
+    extras.Uncertainties = AsStored(m_instrument->Values());
+    return extras;
+}
+
+QString frmMain::ClubDataFileDrops() const
+{
+    WorkbookExtras extras = DocumentExtras();
     // The instrument's uncertainties stay in the settings, whatever file
     // the document goes to.
     extras.Uncertainties.reset();
@@ -470,13 +498,7 @@ QString frmMain::ClubDataFileDrops() const
 
 bool frmMain::WriteFile(const QString& path, DocumentFormat format)
 {
-    // The types as the rows stand now.
-    m_workbookExtras.HeadTypes = m_table->HeadTypes();
-    m_workbookExtras.Nominals = m_table->Nominals();
-    m_workbookExtras.Readings = m_table->AllReadings();
-    m_workbookExtras.Lots = m_table->Lots();
-    // The uncertainties the document is judged with as it is saved.
-    m_workbookExtras.Uncertainties = AsStored(m_instrument->Values());
+    m_workbookExtras = DocumentExtras();
     try {
         // Held while it is replaced: no orv-calc replaces it meanwhile, and
         // a save by another program since the question is not lost.

@@ -518,6 +518,14 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
             {NumbersBlock::Kind::Table, std::move(readings.header), std::move(readings.rows), {}});
         blocks.push_back({NumbersBlock::Kind::Paragraph, {}, {}, OutlierTestNote()});
     }
+    if (const auto slot = static_cast<std::size_t>(row);
+        slot < request.origins.size() && !request.origins[slot].Empty()) {
+        blocks.push_back({NumbersBlock::Kind::Heading, {}, {}, QStringLiteral("Lab's archive")});
+        blocks.push_back({NumbersBlock::Kind::Paragraph,
+                          {},
+                          {},
+                          QString::fromStdString(ArchiveOriginWords(request.origins[slot]))});
+    }
     const NumbersLayout numbers(blocks, page.Painter().device(), page.Width() * page.PerMm(), 7.5);
     const double height = numbers.Height() / page.PerMm();
     const double scale = height > room ? room / height : 1;

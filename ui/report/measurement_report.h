@@ -5,6 +5,7 @@
 // device: the print preview's printer, or a PDF writer for orv-calc.
 #pragma once
 
+#include "clubs/archive_origin.h"
 #include "clubs/club_list.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
@@ -43,6 +44,9 @@ struct ReportRequest {
     // The heads' readings by row of the list; a head with readings has its
     // own uncertainties and a table of them on its page.
     std::vector<HeadReadings> readings;
+    // Where the heads came from in the lab's archive, by row of the list; a
+    // head from it names its id there, the revision and its sign-off.
+    std::vector<ArchiveOrigin> origins;
     // The reference body's check, stated on the summary.
     std::optional<CalibrationCheck> calibration;
     // Told of a head whose picture cannot be read, with the reason; the
