@@ -55,8 +55,7 @@ Workbook ThreeHeads()
         m.Mass = 195.5f + static_cast<float>(slot);
         m.Ixx = 2.5f;
         workbook.Extras.HeadTypes[slot] = HeadType::Wood;
-        workbook.Extras.Lots[slot] = {"LOT-A", "SN" + std::to_string(slot),
-                                      "2026-03-01T10:15:00Z"};
+        workbook.Extras.Lots[slot] = {"LOT-A", "SN" + std::to_string(slot), "2026-03-01T10:15:00Z"};
     }
     HeadNominal nominal;
     nominal.Mass = 200;
@@ -104,8 +103,7 @@ protected:
     // file, so that a role that logs in with one is asked for it.
     [[nodiscard]] QString As(const std::string& role) const
     {
-        return QString::fromStdString("host=" + m_folder + " user=" + role + " dbname="
-                                      + m_database
+        return QString::fromStdString("host=" + m_folder + " user=" + role + " dbname=" + m_database
                                       + " passfile=" + (m_files.path() / "none").string());
     }
 
@@ -119,8 +117,7 @@ protected:
     {
         const std::filesystem::path path = m_files.path() / name;
         SaveWorkbook(path, workbook.Slots, workbook.Extras);
-        window->LoadDataFile(QString::fromStdString(path.string()),
-                             QString::fromStdString(name));
+        window->LoadDataFile(QString::fromStdString(path.string()), QString::fromStdString(name));
     }
 
     // Runs `drive` on the modal dialog of kind T once it is open.
@@ -143,8 +140,8 @@ protected:
 
 TEST_F(ArchiveWindowTest, PublishedFromTheWindowAndOpenedFromTheArchiveTheHeadsAreTheSame)
 {
-    ui::WriteArchiveSettings({As("orv_test_operator"), QStringLiteral("north"),
-                              QStringLiteral("rig 1")});
+    ui::WriteArchiveSettings(
+        {As("orv_test_operator"), QStringLiteral("north"), QStringLiteral("rig 1")});
     const Workbook original = ThreeHeads();
     Open(original, "session.orvw");
     window->mnuPublish_Click();
@@ -159,8 +156,8 @@ TEST_F(ArchiveWindowTest, PublishedFromTheWindowAndOpenedFromTheArchiveTheHeadsA
     EXPECT_TRUE(dialogs.passwordPrompts.empty());
 
     // A reviewer signs off one head; a reader opens two of them.
-    archive::Connection reviewer(
-        "host=" + m_folder + " user=orv_test_reviewer dbname=" + m_database);
+    archive::Connection reviewer("host=" + m_folder
+                                 + " user=orv_test_reviewer dbname=" + m_database);
     (void)archive::SignOff(reviewer, "north/H3/SN3", std::nullopt, "checked");
     ui::WriteArchiveSettings({As("orv_test_reader"), {}, {}});
     QStringList listed;
@@ -191,8 +188,8 @@ TEST_F(ArchiveWindowTest, PublishedFromTheWindowAndOpenedFromTheArchiveTheHeadsA
             << Control<QLabel>(form, "lblStatus")->text().toStdString();
     });
     window->mnuOpenArchive_Click();
-    EXPECT_EQ(listed, (QStringList{"north/H1/SN1 ", "north/H2/SN2 ",
-                                   "north/H3/SN3 orv_test_reviewer"}));
+    EXPECT_EQ(listed,
+              (QStringList{"north/H1/SN1 ", "north/H2/SN2 ", "north/H3/SN3 orv_test_reviewer"}));
     ASSERT_EQ(data.ClubList.HighestIndex(), 2);
     EXPECT_EQ(data.ClubList.At(1), original.Slots[1]);
     EXPECT_EQ(data.ClubList.At(2), original.Slots[3]);
@@ -216,8 +213,7 @@ TEST_F(ArchiveWindowTest, PublishedFromTheWindowAndOpenedFromTheArchiveTheHeadsA
     window->mnuHeadWindow_Click();
     Grid("fpSpread1").SelectBlock(0, 2, 11, 2);
     window->HeadWindow()->ShowRow(2);
-    const QString shown =
-        Control<QTextBrowser>(*window->HeadWindow(), "txtNumbers")->toPlainText();
+    const QString shown = Control<QTextBrowser>(*window->HeadWindow(), "txtNumbers")->toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("From the lab's archive: north/H3/SN3, revision 1, "
                                               "signed off by orv_test_reviewer at ")))
         << shown.toStdString();

@@ -35,8 +35,8 @@ public:
 archive::Connection Connect(const std::string& conninfo, std::optional<std::string> password)
 {
     const Waiting waiting;
-    archive::Connection connection(
-        conninfo, {std::move(password), kArchiveStatementTimeoutSeconds, "orv"});
+    archive::Connection connection(conninfo,
+                                   {std::move(password), kArchiveStatementTimeoutSeconds, "orv"});
     archive::RequireArchive(connection);
     return connection;
 }

@@ -36,8 +36,8 @@ inline constexpr int kArchiveStatementTimeoutSeconds = 60;
 // give, asks the user for it through `dialogs`, once. Nothing when the user
 // cancels the prompt. Throws archive::ArchiveError (one line, without the
 // password) for every other failure.
-[[nodiscard]] std::optional<archive::Connection>
-ConnectToArchive(QWidget* parent, Dialogs& dialogs, const QString& conninfo);
+[[nodiscard]] std::optional<archive::Connection> ConnectToArchive(QWidget* parent, Dialogs& dialogs,
+                                                                  const QString& conninfo);
 
 // An archive failure as one line for a message: the archive layer's
 // own words, or what libpq never expected.

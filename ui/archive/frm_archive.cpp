@@ -24,10 +24,11 @@ namespace orv::ui {
 namespace {
 
 // The list's columns, as orv-calc archive search names them.
-const QStringList kColumns = {
-    QStringLiteral("Id"),           QStringLiteral("ClubNo"),       QStringLiteral("Serial"),
-    QStringLiteral("Lot"),          QStringLiteral("Revision"),     QStringLiteral("Published by"),
-    QStringLiteral("Published at"), QStringLiteral("Signed off by"), QStringLiteral("Signed off at")};
+const QStringList kColumns = {QStringLiteral("Id"),           QStringLiteral("ClubNo"),
+                              QStringLiteral("Serial"),       QStringLiteral("Lot"),
+                              QStringLiteral("Revision"),     QStringLiteral("Published by"),
+                              QStringLiteral("Published at"), QStringLiteral("Signed off by"),
+                              QStringLiteral("Signed off at")};
 
 // The heads a search lists unless the user asks for more.
 constexpr int kShownHeads = 1000;
@@ -144,11 +145,12 @@ std::optional<archive::Filters> frmArchive::EnteredFilters()
     if (spnLimit->value() > 0)
         filters.limit = spnLimit->value();
     static const QRegularExpression kDate(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
-    for (const auto& [name, field] : {std::pair{"Published since", txtSince},
-                                      std::pair{"Published until", txtUntil}}) {
+    for (const auto& [name, field] :
+         {std::pair{"Published since", txtSince}, std::pair{"Published until", txtUntil}}) {
         const QString text = field->text().trimmed();
         if (!text.isEmpty() && !kDate.match(text).hasMatch()) {
-            Say(QStringLiteral("%1: \"%2\" is not a date (YYYY-MM-DD).").arg(QLatin1String(name), text));
+            Say(QStringLiteral("%1: \"%2\" is not a date (YYYY-MM-DD).")
+                    .arg(QLatin1String(name), text));
             field->setFocus();
             return std::nullopt;
         }

@@ -63,8 +63,8 @@ void frmMain::mnuPublish_Click()
         const archive::Publication publication = archive::PublicationOf(
             document, name.toStdString(), settings.lab.toStdString(),
             settings.instrument.toStdString());
-        std::optional<archive::Connection> connection =
-            ConnectToArchive(this, m_dialogs, settings.connection);
+        std::optional<archive::Connection> connection = ConnectToArchive(this, m_dialogs,
+                                                                         settings.connection);
         if (!connection) {
             ShowMessage(QStringLiteral("No password was given") + nothing);
             return;
@@ -86,8 +86,7 @@ void frmMain::mnuPublish_Click()
         ShowMessage(QString::fromStdString(timeout.what()));
     } catch (const std::exception& error) {
         const QString line = ArchiveFailureText(error);
-        ShowMessage(line.endsWith(QStringLiteral("nothing was published")) ? line
-                                                                           : line + nothing);
+        ShowMessage(line.endsWith(QStringLiteral("nothing was published")) ? line : line + nothing);
     }
 }
 
