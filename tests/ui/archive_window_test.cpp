@@ -4,20 +4,24 @@
 // and the connection kept in the settings.
 #include "archive/archive.h"
 #include "archive/schema.h"
+#include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/archive/archive_connect.h"
 #include "ui/archive/frm_archive.h"
 #include "ui/archive/frm_archive_connection.h"
 #include "ui/head/frm_head.h"
+#include "ui/report/measurement_report.h"
 #include "workbook/workbook.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
@@ -297,6 +301,49 @@ TEST_F(ArchiveWindowTest, TheSettingsNeverHoldAPassword)
     ui::UserSettings().setValue(QStringLiteral("Archive/Connection"),
                                 QStringLiteral("host=lab-db password=Pa55-word"));
     EXPECT_EQ(ui::ReadArchiveSettings().connection, "host=lab-db");
+}
+
+// A head's page of the report names where the head came from in the
+// archive; a head from no archive says nothing of it.
+TEST(ArchiveReport, AHeadsPageNamesItsRevisionAndSignOff)
+{
+    ClubList clubs;
+    for (const char* name : {"From the archive", "From a file"}) {
+        clubs.AppendEmpty();
+        ClubMeasurements club;
+        club.ClubName = name;
+        club.Mass = 200;
+        club.Ixx = club.Iyy = club.Izz = 3;
+        club.Ixy = club.Iyz = club.Izx = 3;
+        clubs.Store(clubs.HighestIndex(), club, {});
+    }
+    ui::ReportRequest request;
+    request.rows = {1, 2};
+    request.origins = {{}, {"north/H3/SN3", 2, "ben", "2026-03-02T09:00:00.000000Z"}};
+    const QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageLayout(ui::DefaultReportLayout());
+        ASSERT_TRUE(ui::PaintReport(writer, clubs, request));
+    }
+    const std::string text = RunProgram("/usr/bin/pdftotext", {"-layout", pdf.toStdString(), "-"})
+                                 .out;
+    // pdftotext ends each page with a form feed.
+    std::vector<std::string> named;
+    for (std::size_t begin = 0, end = 0; begin < text.size(); begin = end + 1) {
+        end = std::min(text.find('\f', begin), text.size());
+        const std::string page = text.substr(begin, end - begin);
+        if (page.find("Lab's archive") != std::string::npos)
+            named.push_back(page);
+    }
+    ASSERT_EQ(named.size(), 1u) << text;
+    EXPECT_NE(named[0].find("north/H3/SN3, revision 2, signed off by ben at"
+                            " 2026-03-02T09:00:00.000000Z"),
+              std::string::npos)
+        << named[0];
+    EXPECT_NE(named[0].find("From the archive"), std::string::npos) << named[0];
+    EXPECT_EQ(named[0].find("From a file"), std::string::npos) << named[0];
 }
 
 } // namespace
