@@ -23,18 +23,9 @@ QString WithoutPassword(const QString& conninfo)
         archive::ConnectionWithoutPassword(conninfo.toStdString()).value_or(std::string()));
 }
 
-// The wait cursor while the window waits for the server.
-class Waiting {
-public:
-    Waiting() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~Waiting() { QApplication::restoreOverrideCursor(); }
-    Waiting(const Waiting&) = delete;
-    Waiting& operator=(const Waiting&) = delete;
-};
-
 archive::Connection Connect(const std::string& conninfo, std::optional<std::string> password)
 {
-    const Waiting waiting;
+    const WaitingForArchive waiting;
     archive::Connection connection(conninfo,
                                    {std::move(password), kArchiveStatementTimeoutSeconds, "orv"});
     archive::RequireArchive(connection);
@@ -42,6 +33,10 @@ archive::Connection Connect(const std::string& conninfo, std::optional<std::stri
 }
 
 } // namespace
+
+WaitingForArchive::WaitingForArchive() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+
+WaitingForArchive::~WaitingForArchive() { QApplication::restoreOverrideCursor(); }
 
 ArchiveSettings ReadArchiveSettings()
 {

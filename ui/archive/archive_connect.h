@@ -27,6 +27,15 @@ struct ArchiveSettings {
 // Keeps `settings`, the connection without any password it states.
 void WriteArchiveSettings(const ArchiveSettings& settings);
 
+// The wait cursor while the window waits for the archive.
+class WaitingForArchive {
+public:
+    WaitingForArchive();
+    ~WaitingForArchive();
+    WaitingForArchive(const WaitingForArchive&) = delete;
+    WaitingForArchive& operator=(const WaitingForArchive&) = delete;
+};
+
 // The longest the window lets one statement of the archive run before the
 // server cancels it.
 inline constexpr int kArchiveStatementTimeoutSeconds = 60;

@@ -172,6 +172,7 @@ template <typename Work> bool frmArchive::Run(Work work)
             Say(QStringLiteral("No password was given; nothing was read from the archive."));
             return false;
         }
+        const WaitingForArchive waiting;
         work(*m_connection);
         return true;
     } catch (const std::exception& error) {

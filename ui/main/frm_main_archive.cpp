@@ -70,7 +70,10 @@ void frmMain::mnuPublish_Click()
             return;
         }
         try {
-            const archive::PushCount count = archive::Push(*connection, publication, rows);
+            const archive::PushCount count = [&] {
+                const WaitingForArchive waiting;
+                return archive::Push(*connection, publication, rows);
+            }();
             ShowMessage(QStringLiteral("published %1, unchanged %2")
                             .arg(count.published)
                             .arg(count.unchanged));
