@@ -353,10 +353,35 @@ constexpr const char* kLatestRevisions = R"sql(
    AND ($8::text IS NULL OR r.published_by = $8::text)
    AND (NOT $9::boolean OR EXISTS (SELECT 1 FROM orv_archive.sign_offs s
                                    WHERE s.revision_id = r.id))
+   AND ($10::text[] IS NULL OR h.id = ANY ($10::text[]))
 )sql";
 
-// $10: the most heads to take, NULL for all.
-constexpr const char* kInOrder = " ORDER BY h.number LIMIT $10::bigint";
+// The latest sign-off of revision r.
+constexpr const char* kLatestSignOff =
+    " FROM orv_archive.sign_offs s WHERE s.revision_id = r.id ORDER BY s.id DESC LIMIT 1";
+
+// $11: the most heads to take, NULL for all.
+constexpr const char* kInOrder = " ORDER BY h.number LIMIT $11::bigint";
+
+// PostgreSQL's text of a text[], each element quoted.
+std::optional<std::string> TextArray(const std::vector<std::string>& texts)
+{
+    if (texts.empty())
+        return std::nullopt;
+    std::string array = "{";
+    for (const std::string& text : texts) {
+        if (array.size() > 1)
+            array += ',';
+        array += '"';
+        for (const char c : text) {
+            if (c == '"' || c == '\\')
+                array += '\\';
+            array += c;
+        }
+        array += '"';
+    }
+    return array + "}";
+}
 
 Parameters FilterParameters(const Filters& filters)
 {
@@ -369,6 +394,7 @@ Parameters FilterParameters(const Filters& filters)
             filters.instrument,
             filters.publishedBy,
             filters.signedOff ? "true" : "false",
+            TextArray(filters.ids),
             filters.limit ? std::optional(Number(*filters.limit)) : std::nullopt};
 }
 
@@ -553,13 +579,18 @@ Publication PublicationOf(const Workbook& workbook, const std::string& name, con
             workbook.Extras.SetUps};
 }
 
-PushCount Push(Connection& connection, const Publication& publication,
-               std::span<const RevisionRow> rows)
+namespace {
+
+std::string WaitWords(std::chrono::milliseconds wait)
 {
-    RefuseSharedIds(rows);
-    Transaction transaction(connection);
-    // A time of measurement without an offset is UTC, as ORV reads it.
-    connection.Execute("SET LOCAL TimeZone = 'UTC'");
+    if (wait.count() % 1000 == 0)
+        return Number(wait.count() / 1000) + " s";
+    return Number(wait.count()) + " ms";
+}
+
+PushCount PushLocked(Connection& connection, const Publication& publication,
+                     std::span<const RevisionRow> rows)
+{
     connection.Execute(kCreateStaging);
     connection.CopyIn(kCopyHeads, HeadsCopy(rows));
     connection.CopyIn(kCopyReadings, ReadingsCopy(rows));
@@ -572,13 +603,39 @@ PushCount Push(Connection& connection, const Publication& publication,
                              " reads alike); nothing was published");
     const std::int64_t published = connection.Run(kPublishChanged, {Number(workbook)})
                                        .RowsChanged();
-    PushCount count{static_cast<std::size_t>(published),
-                    rows.size() - static_cast<std::size_t>(published)};
+    if (published > 0)
+        connection.Run(kPublishReadings, {Number(workbook)});
+    return {static_cast<std::size_t>(published), rows.size() - static_cast<std::size_t>(published)};
+}
+
+} // namespace
+
+PushCount Push(Connection& connection, const Publication& publication,
+               std::span<const RevisionRow> rows, std::chrono::milliseconds lockWait)
+{
+    RefuseSharedIds(rows);
+    Transaction transaction(connection);
+    // A time of measurement without an offset is UTC, as ORV reads it.
+    connection.Execute("SET LOCAL TimeZone = 'UTC'");
+    // Heads another session holds (a push, a reviewer's lock) are waited
+    // for this long at most, so that a push never hangs on a forgotten
+    // session.
+    connection.Run("SELECT set_config('lock_timeout', $1, true)",
+                   {Number(lockWait.count()) + "ms"});
+    PushCount count;
+    try {
+        count = PushLocked(connection, publication, rows);
+    } catch (const ServerRefusal& refusal) {
+        if (refusal.state() != "55P03") // lock_not_available
+            throw;
+        throw LockTimeout("heads of this push were held by another session of the archive at "
+                          + connection.Shown() + " for more than " + WaitWords(lockWait)
+                          + " (another push of them under way); nothing was published: try"
+                            " again");
+    }
     // Nothing changed: the publication itself is not kept either.
-    if (published == 0)
-        return count;
-    connection.Run(kPublishReadings, {Number(workbook)});
-    transaction.Commit();
+    if (count.published > 0)
+        transaction.Commit();
     return count;
 }
 
@@ -608,7 +665,9 @@ Pulled Pull(Connection& connection, const Filters& filters)
                    " r.nominal_cm_y, r.nominal_cm_z, r.nominal_txx, r.nominal_tyy,"
                    " r.nominal_tzz, r.nominal_txy, r.nominal_tyz, r.nominal_tzx, r.tol_mass,"
                    " r.tol_mass_percent, r.tol_cm, r.tol_cm_percent, r.tol_t, r.tol_t_percent,"
-                   " r.lot, h.serial, r.measured_at_given",
+                   " r.lot, h.serial, r.measured_at_given, h.id, r.revision,"
+                   " (SELECT s.signed_by",
+                   kLatestSignOff, "), (SELECT ", Utc("s.signed_at"), kLatestSignOff, ")",
                    kLatestRevisions, kInOrder})
             .c_str(),
         parameters, Format::Binary);
@@ -640,6 +699,8 @@ Pulled Pull(Connection& connection, const Filters& filters)
             extras.nominal = nominal;
         }
         extras.lot = {heads.Text(row, 19), heads.Text(row, 20), heads.Text(row, 21)};
+        extras.origin = {heads.Text(row, 22), heads.Int32(row, 23), heads.Text(row, 24),
+                         heads.Text(row, 25)};
     }
     TakeReadings(connection, parameters, slotOfRevision, pulled);
     TakePublications(connection, parameters, pulled);

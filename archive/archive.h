@@ -5,6 +5,7 @@
 #pragma once
 
 #include "archive/connection.h"
+#include "clubs/archive_origin.h"
 #include "clubs/fixture_setups.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
@@ -12,6 +13,7 @@
 #include "workbook/workbook.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -68,13 +70,23 @@ struct PushCount {
     std::size_t unchanged = 0;
 };
 
+// The longest a push waits for heads another session holds.
+inline constexpr std::chrono::milliseconds kPushLockWait{60000};
+
+// Another session held heads of the push longer than the push waits.
+class LockTimeout : public ArchiveError {
+public:
+    using ArchiveError::ArchiveError;
+};
+
 // Publishes each row as a new revision of its head where its content
 // changed since the head's latest revision, all in one transaction: all
 // or nothing. Two pushes of one head wait for each other, so each gets its
-// revision in order. Throws ArchiveError (ServerRefusal, LostConnection)
-// with nothing published.
+// revision in order, but for `lockWait` at most. Throws ArchiveError
+// (ServerRefusal, LostConnection, LockTimeout) with nothing published.
 PushCount Push(Connection& connection, const Publication& publication,
-               std::span<const RevisionRow> rows);
+               std::span<const RevisionRow> rows,
+               std::chrono::milliseconds lockWait = kPushLockWait);
 
 // What pull, search and sign-offs filter on: each stated filter must hold
 // for a head's latest revision.
@@ -88,6 +100,7 @@ struct Filters {
     std::optional<std::string> instrument;
     std::optional<std::string> publishedBy;
     bool signedOff = false;
+    std::vector<std::string> ids; // the heads' ids; any head when empty
     std::optional<std::int64_t> limit;
 };
 

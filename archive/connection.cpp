@@ -62,24 +62,58 @@ ServerRefusal::ServerRefusal(const std::string& message, std::string state)
 {
 }
 
-std::string ShownConnection(const std::string& conninfo)
+namespace {
+
+std::unique_ptr<PQconninfoOption, FreeOptions> ParsedConnection(const std::string& conninfo)
 {
     char* why = nullptr;
-    const std::unique_ptr<PQconninfoOption, FreeOptions> options(
-        PQconninfoParse(conninfo.c_str(), &why));
+    std::unique_ptr<PQconninfoOption, FreeOptions> options(PQconninfoParse(conninfo.c_str(), &why));
     // libpq's reason may quote a piece of the string, the password perhaps.
     PQfreemem(why);
+    return options;
+}
+
+bool IsPassword(const PQconninfoOption& option)
+{
+    return std::strcmp(option.keyword, "password") == 0;
+}
+
+} // namespace
+
+std::optional<std::string> ConnectionWithoutPassword(const std::string& conninfo)
+{
+    const auto options = ParsedConnection(conninfo);
     if (!options)
-        return "(a connection string libpq cannot read)";
-    std::string shown;
+        return std::nullopt;
+    std::string kept;
     for (const PQconninfoOption* option = options.get(); option->keyword != nullptr; ++option) {
-        if (option->val == nullptr || std::strcmp(option->keyword, "password") == 0)
+        if (option->val == nullptr || IsPassword(*option))
             continue;
-        if (!shown.empty())
-            shown += ' ';
-        shown += std::string(option->keyword) + '=' + Quoted(option->val);
+        if (!kept.empty())
+            kept += ' ';
+        kept += std::string(option->keyword) + '=' + Quoted(option->val);
     }
-    return shown.empty() ? "(the default connection)" : shown;
+    return kept;
+}
+
+bool StatesPassword(const std::string& conninfo)
+{
+    const auto options = ParsedConnection(conninfo);
+    if (!options)
+        return false;
+    for (const PQconninfoOption* option = options.get(); option->keyword != nullptr; ++option) {
+        if (option->val != nullptr && IsPassword(*option))
+            return true;
+    }
+    return false;
+}
+
+std::string ShownConnection(const std::string& conninfo)
+{
+    const std::optional<std::string> shown = ConnectionWithoutPassword(conninfo);
+    if (!shown)
+        return "(a connection string libpq cannot read)";
+    return shown->empty() ? "(the default connection)" : *shown;
 }
 
 void ClearResult::operator()(pg_result* result) const { PQclear(result); }
@@ -133,24 +167,37 @@ std::int64_t Result::RowsChanged() const
     return count[0] == '\0' ? 0 : std::stoll(count);
 }
 
-Connection::Connection(const std::string& conninfo)
+Connection::Connection(const std::string& conninfo, const ConnectOptions& options)
     : m_shown(ShownConnection(conninfo))
 {
     // The string's own settings override the first (connect_timeout: never
     // wait forever for a server that does not answer); ours come after it.
-    const char* keywords[] = {"connect_timeout", "dbname", "fallback_application_name",
-                              "client_encoding", nullptr};
-    const char* values[] = {"10", conninfo.c_str(), "orv-calc", "UTF8", nullptr};
-    m_connection.reset(PQconnectdbParams(keywords, values, 1));
+    std::vector<const char*> keywords = {"connect_timeout", "dbname", "fallback_application_name",
+                                         "client_encoding"};
+    std::vector<const char*> values = {"10", conninfo.c_str(), options.application.c_str(), "UTF8"};
+    if (options.password) {
+        keywords.push_back("password");
+        values.push_back(options.password->c_str());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    m_connection.reset(PQconnectdbParams(keywords.data(), values.data(), 1));
     if (!m_connection)
         throw std::bad_alloc();
-    if (PQstatus(m_connection.get()) != CONNECTION_OK)
-        throw ArchiveError("cannot connect to the archive at " + m_shown + ": "
-                           + OneLine(PQerrorMessage(m_connection.get())));
+    if (PQstatus(m_connection.get()) != CONNECTION_OK) {
+        const std::string why = "cannot connect to the archive at " + m_shown + ": "
+                                + OneLine(PQerrorMessage(m_connection.get()));
+        if (PQconnectionNeedsPassword(m_connection.get()) != 0)
+            throw PasswordNeeded(why);
+        throw ArchiveError(why);
+    }
     // The server's notices ("role ... is already a member") are not for the
     // user: a command says what it did in its own words.
     PQsetNoticeProcessor(
         m_connection.get(), [](void*, const char*) {}, nullptr);
+    if (options.statementTimeoutSeconds > 0)
+        Run("SELECT set_config('statement_timeout', $1, false)",
+            {std::to_string(options.statementTimeoutSeconds) + "s"});
 }
 
 bool Connection::Alive() const { return PQstatus(m_connection.get()) == CONNECTION_OK; }

@@ -41,9 +41,23 @@ public:
     using ArchiveError::ArchiveError;
 };
 
+// The server asks for a password and none was given, in ~/.pgpass or in
+// PGPASSWORD: the window asks the user and connects again with it.
+class PasswordNeeded : public ArchiveError {
+public:
+    using ArchiveError::ArchiveError;
+};
+
 // A connection string or URI as messages show it: every setting but the
 // password, "host=/run/lab dbname=heads user=ana".
 [[nodiscard]] std::string ShownConnection(const std::string& conninfo);
+
+// The same connection without its password, as a connection string that
+// may be kept ("host=/run/lab dbname=heads user=ana"); nothing when libpq
+// cannot read it.
+[[nodiscard]] std::optional<std::string> ConnectionWithoutPassword(const std::string& conninfo);
+// Whether the connection string or URI states a password.
+[[nodiscard]] bool StatesPassword(const std::string& conninfo);
 
 struct ClearResult {
     void operator()(pg_result* result) const;
@@ -84,13 +98,28 @@ struct FinishConnection {
     void operator()(pg_conn* connection) const;
 };
 
+// How a connection is made beside its connection string.
+struct ConnectOptions {
+    // The password the user typed, used for this connection alone; without
+    // it the password comes from the string, ~/.pgpass or PGPASSWORD.
+    std::optional<std::string> password;
+    // The longest a statement may run before the server cancels it; none
+    // when zero (unless the string's own options set one).
+    int statementTimeoutSeconds = 0;
+    // The program's name among the server's sessions, unless the string
+    // names one.
+    std::string application = "orv-calc";
+};
+
 class Connection {
 public:
     // Connects, passing every setting of `conninfo` (sslmode, passfile ...)
-    // to libpq; the password comes from it, ~/.pgpass or PGPASSWORD. Texts
-    // go as UTF-8. Throws ArchiveError naming the connection without its
-    // password.
-    explicit Connection(const std::string& conninfo);
+    // to libpq; the password comes from `options`, the string, ~/.pgpass or
+    // PGPASSWORD. Gives up after 10 s unless the string sets
+    // connect_timeout. Texts go as UTF-8. Throws ArchiveError naming the
+    // connection without its password, PasswordNeeded when the server asks
+    // for a password that none of those gave.
+    explicit Connection(const std::string& conninfo, const ConnectOptions& options = {});
 
     // The connection as messages name it, without the password.
     [[nodiscard]] const std::string& Shown() const noexcept { return m_shown; }

@@ -9,7 +9,8 @@ namespace orv {
 
 bool HeadExtras::Empty() const
 {
-    return type == HeadType::Unspecified && !nominal && readings.Empty() && lot.Empty();
+    return type == HeadType::Unspecified && !nominal && readings.Empty() && lot.Empty()
+           && origin.Empty();
 }
 
 const HeadExtras& HeadExtrasList::At(std::size_t slot) const

@@ -1,11 +1,12 @@
 // What a document holds of each head beside its club record: its type, CAD
-// nominal, repeated readings and lot, as one record, and the records of a
+// nominal, repeated readings, lot and where it came from in the archive, as one record, and the records of a
 // list by slot. The club data file has no place for any of it; a workbook
 // keeps it. A new kind of per-head data is one more field here (and its
 // place in the workbook and the window that edits it): every edit of the
 // list carries the whole record with its head.
 #pragma once
 
+#include "clubs/archive_origin.h"
 #include "clubs/head_lot.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
@@ -23,6 +24,8 @@ struct HeadExtras {
     std::optional<HeadNominal> nominal;
     HeadReadings readings;
     HeadLot lot;
+    // Where it came from in the lab's archive; no file keeps it.
+    ArchiveOrigin origin;
 
     // Whether it states nothing, as a head of a club data file.
     [[nodiscard]] bool Empty() const;

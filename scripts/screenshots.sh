@@ -14,6 +14,9 @@
 # the head window's width after a restart on another screen.
 #   scripts/screenshots.sh [OUTPUT_FOLDER]   (default build/screenshots)
 #   ORV_SHOTS=seams scripts/screenshots.sh   (only the last of these)
+#   ORV_SHOTS=archive scripts/screenshots.sh (only the lab's archive: the
+#     search form of File, Open from Archive... over a throwaway cluster,
+#     and the heads opened from it in the head window)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/build/screenshots}"
@@ -92,6 +95,56 @@ if kill -0 "$pid" 2>/dev/null; then echo "the program did not end" >&2; exit 1; 
 SEAMS
   done
 }
+# A throwaway PostgreSQL cluster (the tests' own) holding the 120 heads in
+# three lots, searched from File, Open from Archive..., two heads opened and
+# the second shown in the head window with its revision and sign-off.
+archive_session() {   # DPI
+  local state; state="$(mktemp -d)/cluster"
+  "$root/tests/archive/pg_cluster.sh" start "$state" "$calc"
+  local folder; folder="$(cat "$state")"
+  xvfb-run -a -s "-screen 0 1366x768x24 -dpi $1" bash -s "$program" "$out" "$calc" "$heads120" "$1" "$folder" <<'ARCHIVE' || { "$root/tests/archive/pg_cluster.sh" stop "$state"; exit 1; }
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; heads120="$4"; dpi="$5"; folder="$6"
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$(mktemp -d)"
+export XDG_CONFIG_HOME="$PWD/config"
+[[ "$dpi" == 120 ]] && export QT_FONT_DPI=120
+"$calc" import "$heads120" heads120.orvw >/dev/null
+for lab in north south; do
+  "$calc" archive push heads120.orvw "host=$folder user=orv_test_operator dbname=orv_setup" --lab "$lab" --instrument "rig 2"
+done
+"$calc" archive sign "host=$folder user=orv_test_reviewer dbname=orv_setup" --head north/25/ --comment "centre re-measured"
+mkdir -p config/orv
+printf '[Archive]\nConnection=host=%s user=orv_test_reader dbname=orv_setup\nLab=north\n' "$folder" > config/orv/orv.ini
+"$program" &
+pid=$!
+sleep 2; xdotool key Escape; sleep 1.5
+main=$(xdotool search --onlyvisible --name "^VOVE-ROZO ORV$" | head -1)
+shot() { sleep 0.7; import -window root "$out/$1-$dpi.png"; echo "saved $out/$1-$dpi.png"; }
+xdotool windowmove "$main" 0 0; xdotool windowsize "$main" 100% 100%; sleep 1
+xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+f; sleep 0.5; xdotool key h; sleep 1.5
+form=$(xdotool search --onlyvisible --name "^Open from Archive" | head -1)
+xdotool windowfocus "$form"; sleep 0.3
+xdotool type --delay 20 "north"; xdotool key Return; sleep 1.5
+shot archive-search-form
+xdotool key --repeat 10 --delay 40 Tab; sleep 0.3
+xdotool key --repeat 24 --delay 20 Down; xdotool key shift+Down; sleep 0.5
+shot archive-search-chosen
+xdotool key alt+o; sleep 1.5
+xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+i; sleep 1.5
+xdotool key Tab; sleep 0.2; xdotool key Down; sleep 1
+shot archive-opened-head
+kill "$pid" 2>/dev/null || true
+ARCHIVE
+  "$root/tests/archive/pg_cluster.sh" stop "$state"
+}
+if [[ "${ORV_SHOTS:-}" == archive ]]; then
+  archive_session 96
+  archive_session 120
+  exit 0
+fi
+
 # ORV_SHOTS=seams takes only these.
 if [[ "${ORV_SHOTS:-}" == seams ]]; then
   seams_session 96 1920x1080 1366x768
@@ -539,6 +592,7 @@ day_session 96
 day_session 120
 head_session 96
 head_session 120
+archive_session 96
 for heads in 1 12 32767; do
   plot_session 96 "$heads"
   plot_session 120 "$heads"

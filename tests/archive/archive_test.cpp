@@ -398,6 +398,154 @@ TEST_F(Archive, TwoConcurrentPushesOfOneHeadAreBothKeptInOrder)
               "2");
 }
 
+// The heads chosen by id come with where they came from: the revision
+// taken and its latest sign-off. Ids full of quotes, braces and
+// backslashes are values, never SQL or array syntax.
+TEST_F(Archive, HeadsChosenByIdComeWithTheirRevisionAndSignOff)
+{
+    Workbook workbook = SomeHeads(4);
+    const std::filesystem::path path = Save(workbook, "first.orvw");
+    ASSERT_EQ(OrvCalc({"archive", "push", path.string(), As("orv_test_operator")}).status, 0);
+    workbook.Slots[4].Measurements.Mass += 1;
+    ASSERT_EQ(OrvCalc({"archive", "push", Save(workbook, "second.orvw").string(),
+                       As("orv_test_operator")})
+                  .status,
+              0);
+    ASSERT_EQ(OrvCalc({"archive", "sign", As("orv_test_reviewer"), "--head", "/H4/"}).status, 0);
+
+    Connection reader(As("orv_test_reader"));
+    Filters chosen;
+    chosen.ids = {"/H4/", "/H2/", "x\"}\\',{}"};
+    const Pulled pulled = Pull(reader, chosen);
+    ASSERT_EQ(pulled.workbook.Slots.size(), 3u);
+    EXPECT_EQ(pulled.workbook.Slots[1].Measurements.ClubNo, "H2");
+    EXPECT_EQ(pulled.workbook.Slots[2].Measurements.ClubNo, "H4");
+    const HeadExtrasList& heads = pulled.workbook.Extras.Heads;
+    EXPECT_EQ(heads.At(1).origin, (ArchiveOrigin{"/H2/", 1, "", ""}));
+    EXPECT_EQ(heads.At(2).origin.id, "/H4/");
+    EXPECT_EQ(heads.At(2).origin.revision, 2);
+    EXPECT_EQ(heads.At(2).origin.signedBy, "orv_test_reviewer");
+    EXPECT_TRUE(heads.At(2).origin.signedAt.ends_with("Z")) << heads.At(2).origin.signedAt;
+    EXPECT_TRUE(heads.At(3).origin.Empty());
+    EXPECT_EQ(ArchiveOriginWords(heads.At(1).origin), "/H2/, revision 1, not signed off");
+
+    Filters strange;
+    strange.ids = {"\"}; DROP TABLE orv_archive.heads; --", "{\\}"};
+    EXPECT_EQ(Pull(reader, strange).workbook.Slots.size(), 1u);
+    EXPECT_EQ(Ask("SELECT count(*) FROM orv_archive.heads"), "4");
+}
+
+// A role that logs in with a password: none anywhere is PasswordNeeded,
+// so the window can ask; the right one typed connects; a wrong one is a
+// plain refusal that never shows it.
+TEST_F(Archive, APasswordIsAskedForOnlyWhenTheServerWantsOneAndNoneIsGiven)
+{
+    const std::string conninfo = "host=" + m_folder + " user=orv_test_password dbname=" + m_database
+                                 + " passfile=" + (m_files.path() / "none").string();
+    const auto typed = [](const char* password) {
+        ConnectOptions options;
+        options.password = password;
+        return options;
+    };
+    EXPECT_THROW(Connection{conninfo}, PasswordNeeded);
+    EXPECT_TRUE(Connection(conninfo, typed("right-password")).Alive());
+    try {
+        Connection wrong(conninfo, typed("wrong-secret"));
+        ADD_FAILURE() << "a wrong password connected";
+    } catch (const PasswordNeeded&) {
+        ADD_FAILURE() << "a wrong password was taken for none";
+    } catch (const ArchiveError& error) {
+        const std::string what = error.what();
+        EXPECT_NE(what.find("password authentication failed"), std::string::npos) << what;
+        EXPECT_EQ(what.find("wrong-secret"), std::string::npos) << what;
+    }
+    // A role that needs none is never asked.
+    EXPECT_TRUE(Connection(As("orv_test_reader")).Alive());
+}
+
+// A statement that runs longer than the connection allows is cancelled by
+// the server, and the connection stays usable.
+TEST_F(Archive, AStatementTimeoutCancelsLongWork)
+{
+    ConnectOptions options;
+    options.statementTimeoutSeconds = 1;
+    Connection connection(As("orv_test_reader"), options);
+    try {
+        connection.Execute("SELECT pg_sleep(5)");
+        ADD_FAILURE() << "the statement was not cancelled";
+    } catch (const ServerRefusal& refusal) {
+        EXPECT_EQ(refusal.state(), "57014");
+    }
+    EXPECT_EQ(connection.Run("SELECT 1").Text(0, 0), "1");
+}
+
+TEST(ArchiveConnection, APasswordIsNeverKeptInTheConnection)
+{
+    struct Case {
+        std::string typed;
+        std::optional<std::string> kept;
+        bool statesPassword;
+    };
+    const std::vector<Case> cases = {
+        {"host=/run/lab dbname=heads user=ana password=s3cret",
+         "user=ana dbname=heads host=/run/lab", true},
+        {"postgresql://ana:s3cret@lab-db:5433/heads?sslmode=require",
+         "user=ana dbname=heads host=lab-db port=5433 sslmode=require", true},
+        {"host=lab-db dbname='my heads'", "dbname='my heads' host=lab-db", false},
+        {"", "", false},
+        {"host='unclosed", std::nullopt, false},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(ConnectionWithoutPassword(test.typed), test.kept) << test.typed;
+        EXPECT_EQ(StatesPassword(test.typed), test.statesPassword) << test.typed;
+        if (test.kept) {
+            EXPECT_FALSE(StatesPassword(*test.kept)) << test.typed;
+        }
+    }
+}
+
+// A head held by another session (a forgotten transaction) holds a push up
+// for the push's bounded wait at most; then it is refused in one line and
+// nothing of it is published. The same push goes through once the head is
+// free.
+TEST_F(Archive, APushWaitsForAHeldHeadABoundedTimeAndPublishesNothing)
+{
+    Workbook workbook = SomeHeads(3);
+    ASSERT_EQ(
+        OrvCalc({"archive", "push", Save(workbook, "base.orvw").string(), As("orv_test_operator")})
+            .status,
+        0);
+    Connection holder(AsOwner());
+    holder.Execute("BEGIN");
+    holder.Execute("SELECT 1 FROM orv_archive.heads WHERE id = '/H2/' FOR UPDATE");
+    workbook.Slots[1].Measurements.Mass += 1;
+    workbook.Slots[2].Measurements.Mass += 1;
+    std::vector<RevisionRow> rows;
+    for (std::size_t slot = 1; slot < workbook.Slots.size(); ++slot)
+        rows.push_back(RevisionRowOf(workbook, slot, ""));
+    const Publication publication = PublicationOf(workbook, "changed.orvw", "", "");
+    Connection pusher(As("orv_test_operator2"));
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        (void)Push(pusher, publication, rows, std::chrono::milliseconds(300));
+        ADD_FAILURE() << "the push did not wait for the held head";
+    } catch (const LockTimeout& timeout) {
+        const std::string what = timeout.what();
+        EXPECT_NE(what.find("held by another session"), std::string::npos) << what;
+        EXPECT_NE(what.find("for more than 300 ms"), std::string::npos) << what;
+        EXPECT_TRUE(what.ends_with("nothing was published: try again")) << what;
+        EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+    EXPECT_EQ(Revisions(), "3/1");
+    EXPECT_TRUE(pusher.Alive());
+
+    holder.Execute("COMMIT");
+    const PushCount count = Push(pusher, publication, rows, std::chrono::milliseconds(300));
+    EXPECT_EQ(count.published, 2u);
+    EXPECT_EQ(Revisions(), "5/2");
+}
+
 // A push of the largest workbook, as a real orv-calc process, caught while
 // its heads are on their way. Other tests run beside it on the cluster:
 // only the sessions of its own database are looked at.

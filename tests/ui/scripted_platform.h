@@ -30,8 +30,12 @@ public:
     // Runs while the preview dialog is open, as the user highlights files.
     std::function<void(ui::PreviewClient&)> whileOpen;
 
+    // The passwords typed at each prompt, in order; nothing is a cancel.
+    std::deque<std::optional<QString>> passwords;
+
     std::vector<Message> messages;
     std::vector<ui::FileDialogRequest> requests;
+    std::vector<QString> passwordPrompts;
 
     ui::MessageAnswer ShowMessage(QWidget*, const QString& text,
                                   ui::MessageButtons buttons) override
@@ -80,6 +84,18 @@ public:
             preview.RestorePicture();
         preview.PreviewRelease();
         return choice;
+    }
+
+    std::optional<QString> AskPassword(QWidget*, const QString& prompt) override
+    {
+        passwordPrompts.push_back(prompt);
+        if (passwords.empty()) {
+            ADD_FAILURE() << "unscripted password prompt: " << prompt.toStdString();
+            return std::nullopt;
+        }
+        const std::optional<QString> password = passwords.front();
+        passwords.pop_front();
+        return password;
     }
 
     [[nodiscard]] QStringList Texts() const

@@ -242,8 +242,15 @@ void frmHead::ShowNumbers()
     if (!m_numbers)
         return;
     const QString mark = ReadingsMark(ShownReadings());
+    const ArchiveOrigin& from = StoredHead().origin;
+    const QString origin =
+        !m_pending && !from.Empty()
+            ? QStringLiteral("<p>From the lab's archive: %1</p>")
+                  .arg(QString::fromStdString(ArchiveOriginWords(from)).toHtmlEscaped())
+            : QString();
     txtNumbers->setHtml(
-        BannerHtml() + (mark.isEmpty() ? QString() : QStringLiteral("<p><i>%1</i></p>").arg(mark))
+        BannerHtml() + origin
+        + (mark.isEmpty() ? QString() : QStringLiteral("<p><i>%1</i></p>").arg(mark))
         + (m_compared ? ComparisonHtml(*m_numbers, *m_compared, m_units) : QString())
         + NominalHtml() + NumbersHtml(*m_numbers, m_units)
         + ReadingsHtml(ShownReadings(), m_units));

@@ -6,6 +6,7 @@
 // marked as not yet stored.
 #pragma once
 
+#include "clubs/archive_origin.h"
 #include "clubs/club_list.h"
 #include "clubs/head_extras.h"
 #include "clubs/head_nominal.h"

@@ -12,6 +12,7 @@
 // for them and kept until the row's readings change.
 #pragma once
 
+#include "clubs/archive_origin.h"
 #include "clubs/club_list.h"
 #include "clubs/head_extras.h"
 #include "inertia/uncertainty.h"

@@ -171,6 +171,14 @@ void frmMain::BuildMenus()
     keys(file, {QKeySequence(Qt::CTRL | Qt::Key_S)});
     addItem(file, "mnuSaveAs", QStringLiteral("&Save As"), &frmMain::mnuSaveAs_Click);
     keys(file, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    file->addSeparator();
+    addItem(file, "mnuPublish", QStringLiteral("&Publish to Archive..."),
+            &frmMain::mnuPublish_Click);
+    addItem(file, "mnuOpenArchive", QStringLiteral("Open from Arc&hive..."),
+            &frmMain::mnuOpenArchive_Click);
+    addItem(file, "mnuArchiveConnection", QStringLiteral("Archive Connec&tion..."),
+            &frmMain::mnuArchiveConnection_Click);
+    file->addSeparator();
     addItem(file, "mnuExit", QStringLiteral("E&xit"), &frmMain::mnuExit_Click);
     keys(file, {QKeySequence(Qt::CTRL | Qt::Key_Q)});
     QMenu* edit = addMenu("mnuEdit", QStringLiteral("&Edit"));

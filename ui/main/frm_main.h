@@ -109,6 +109,16 @@ public:
     void OpenRecent(const QString& path);
     void mnuSave_Click();
     void mnuSaveAs_Click();
+    // File, Publish to Archive...: every head of the document as a new
+    // revision where it changed, all or nothing, into the archive of the
+    // settings' connection.
+    void mnuPublish_Click();
+    // File, Open from Archive...: the search form; the heads chosen there
+    // become a new document, unsaved.
+    void mnuOpenArchive_Click();
+    // File, Archive Connection...: the archive's connection (never a
+    // password), the lab and the instrument, kept in the settings.
+    void mnuArchiveConnection_Click();
     void mnuExit_Click();
     void mnuUndo_Click();
     void mnuRedo_Click();
@@ -198,6 +208,14 @@ private:
     // Cancel as the user answers.
     [[nodiscard]] MessageAnswer AskIfChangedOnDisk(const QString& path);
     [[nodiscard]] bool WriteFile(const QString& path, DocumentFormat format);
+    // What the document holds beside its heads' records, as a workbook
+    // keeps it, with the rows as they stand now.
+    [[nodiscard]] WorkbookExtras DocumentExtras() const;
+    // A document read becomes the window's, at its first club; the caller
+    // names it and says whether it is saved.
+    void TakeDocument(Document document);
+    // ... as a new document of no file, named `title`, not saved.
+    void TakeUnsavedDocument(Document document, const QString& title);
     // What a club data file could not keep of the document, in words; empty
     // for nothing.
     [[nodiscard]] QString ClubDataFileDrops() const;

@@ -315,6 +315,22 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
         ShowMessage(QString::fromStdString(error.what()));
         return;
     }
+    TakeDocument(std::move(document));
+    SetCaption(kCaptionPrefix + title);
+    m_currentFilePath = path;
+    m_documentPath = path;
+    m_documentStamp = stamp;
+    RememberRecentDocument(path);
+    m_statusCounts->SetDocumentPath(m_documentPath);
+    // Another document: nothing to undo, nothing unsaved.
+    m_undo->clear();
+    // The settings' uncertainties are what the window judges with from now
+    // on; a save keeps them in the workbook.
+    OfferStoredUncertainties(std::exchange(m_workbookExtras.Uncertainties, std::nullopt), title);
+}
+
+void frmMain::TakeDocument(Document document)
+{
     m_data.ClubList.ReplaceAll(std::move(document.Slots));
     m_workbookExtras = std::move(document.Extras);
     m_documentFormat = document.Format;
@@ -330,17 +346,19 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
         grid->SelectBlock(0, 1, kGridColumns, 1);
         grid->scrollToTop();
     }
+}
+
+void frmMain::TakeUnsavedDocument(Document document, const QString& title)
+{
+    TakeDocument(std::move(document));
     SetCaption(kCaptionPrefix + title);
-    m_currentFilePath = path;
-    m_documentPath = path;
-    m_documentStamp = stamp;
-    RememberRecentDocument(path);
+    m_currentFilePath.clear();
+    m_documentPath.clear();
+    m_documentStamp.reset();
     m_statusCounts->SetDocumentPath(m_documentPath);
-    // Another document: nothing to undo, nothing unsaved.
+    // Nothing to undo, and nothing saved: leaving it asks.
     m_undo->clear();
-    // The settings' uncertainties are what the window judges with from now
-    // on; a save keeps them in the workbook.
-    OfferStoredUncertainties(std::exchange(m_workbookExtras.Uncertainties, std::nullopt), title);
+    m_undo->resetClean();
 }
 
 void frmMain::mnuSave_Click() { (void)SaveDocument(); }
@@ -451,10 +469,18 @@ bool frmMain::SaveIn(const QString& path, DocumentFormat format)
     return true;
 }
 
-QString frmMain::ClubDataFileDrops() const
+WorkbookExtras frmMain::DocumentExtras() const
 {
     WorkbookExtras extras = m_workbookExtras;
     extras.Heads = m_table->Heads();
+    // The uncertainties the document is judged with now.
+    extras.Uncertainties = AsStored(m_instrument->Values());
+    return extras;
+}
+
+QString frmMain::ClubDataFileDrops() const
+{
+    WorkbookExtras extras = DocumentExtras();
     // The instrument's uncertainties stay in the settings, whatever file
     // the document goes to.
     extras.Uncertainties.reset();
@@ -463,10 +489,7 @@ QString frmMain::ClubDataFileDrops() const
 
 bool frmMain::WriteFile(const QString& path, DocumentFormat format)
 {
-    // The extras as the rows stand now.
-    m_workbookExtras.Heads = m_table->Heads();
-    // The uncertainties the document is judged with as it is saved.
-    m_workbookExtras.Uncertainties = AsStored(m_instrument->Values());
+    m_workbookExtras = DocumentExtras();
     try {
         // Held while it is replaced: no orv-calc replaces it meanwhile, and
         // a save by another program since the question is not lost.

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 namespace orv::ui {
@@ -65,6 +67,9 @@ public:
     // An open dialog with the client's preview frame beside the file list.
     virtual FileChoice ShowPreviewDialog(QWidget* parent, const FileDialogRequest& request,
                                          PreviewClient& preview) = 0;
+    // Asks for a password, its characters hidden; nothing when the user
+    // cancels. The caller uses the answer once and keeps it nowhere.
+    virtual std::optional<QString> AskPassword(QWidget* parent, const QString& prompt) = 0;
 };
 
 } // namespace orv::ui

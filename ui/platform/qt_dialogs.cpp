@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -173,6 +174,14 @@ int QtDialogs::ShowChoice(QWidget* parent, const QString& text, const QStringLis
     const auto chosen = std::ranges::find(pushed, box.clickedButton());
     return chosen == pushed.end() ? static_cast<int>(pushed.size()) - 1
                                   : static_cast<int>(chosen - pushed.begin());
+}
+
+std::optional<QString> QtDialogs::AskPassword(QWidget* parent, const QString& prompt)
+{
+    bool given = false;
+    const QString password = QInputDialog::getText(parent, kApplicationTitle, prompt,
+                                                   QLineEdit::Password, QString(), &given);
+    return given ? std::optional(password) : std::nullopt;
 }
 
 MessageAnswer QtDialogs::ShowMessage(QWidget* parent, const QString& text, MessageButtons buttons)

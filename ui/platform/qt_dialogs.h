@@ -17,6 +17,7 @@ public:
     FileChoice ShowFileDialog(QWidget* parent, const FileDialogRequest& request) override;
     FileChoice ShowPreviewDialog(QWidget* parent, const FileDialogRequest& request,
                                  PreviewClient& preview) override;
+    std::optional<QString> AskPassword(QWidget* parent, const QString& prompt) override;
 };
 
 // The name filters a file dialog gets for a bar-separated filter: each shows

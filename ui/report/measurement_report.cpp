@@ -515,6 +515,14 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
             {NumbersBlock::Kind::Table, std::move(readings.header), std::move(readings.rows), {}});
         blocks.push_back({NumbersBlock::Kind::Paragraph, {}, {}, OutlierTestNote()});
     }
+    if (const ArchiveOrigin& origin = request.heads.At(static_cast<std::size_t>(row)).origin;
+        !origin.Empty()) {
+        blocks.push_back({NumbersBlock::Kind::Heading, {}, {}, QStringLiteral("Lab's archive")});
+        blocks.push_back({NumbersBlock::Kind::Paragraph,
+                          {},
+                          {},
+                          QString::fromStdString(ArchiveOriginWords(origin))});
+    }
     const NumbersLayout numbers(blocks, page.Painter().device(), page.Width() * page.PerMm(), 7.5);
     const double height = numbers.Height() / page.PerMm();
     const double scale = height > room ? room / height : 1;

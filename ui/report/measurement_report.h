@@ -5,6 +5,7 @@
 // device: the print preview's printer, or a PDF writer for orv-calc.
 #pragma once
 
+#include "clubs/archive_origin.h"
 #include "clubs/club_list.h"
 #include "clubs/head_extras.h"
 #include "inertia/decision_rule.h"
