@@ -91,8 +91,8 @@ TEST(HeadExtrasList, ARunErasedOrInsertedMovesTheHeadsAfterIt)
         std::vector<int> before;
         bool erase;
         std::size_t slot;
-        std::size_t count;       // erased
-        std::vector<int> run;    // inserted
+        std::size_t count;    // erased
+        std::vector<int> run; // inserted
         std::vector<int> after;
     } cases[] = {
         {"two erased before a head", {0, 1, 2, 3, 4}, true, 2, 2, {}, {0, 1, 4, 0, 0}},

@@ -48,24 +48,21 @@ Workbook ThreeHeads()
 {
     Workbook workbook;
     workbook.Slots.resize(4);
-    workbook.Extras.HeadTypes.resize(4);
-    workbook.Extras.Nominals.resize(4);
-    workbook.Extras.Readings.resize(4);
-    workbook.Extras.Lots.resize(4);
     for (std::size_t slot = 1; slot <= 3; ++slot) {
         ClubMeasurements& m = workbook.Slots[slot].Measurements;
         m.ClubNo = "H" + std::to_string(slot);
         m.ClubName = "Driver " + std::to_string(slot);
         m.Mass = 195.5f + static_cast<float>(slot);
         m.Ixx = 2.5f;
-        workbook.Extras.HeadTypes[slot] = HeadType::Wood;
-        workbook.Extras.Lots[slot] = {"LOT-A", "SN" + std::to_string(slot), "2026-03-01T10:15:00Z"};
+        HeadExtras& head = workbook.Extras.Heads.Edit(slot);
+        head.type = HeadType::Wood;
+        head.lot = {"LOT-A", "SN" + std::to_string(slot), "2026-03-01T10:15:00Z"};
     }
     HeadNominal nominal;
     nominal.Mass = 200;
     nominal.TolMass = NominalTolerance{1.5, true};
-    workbook.Extras.Nominals[2] = nominal;
-    workbook.Extras.Readings[3][ReadQuantity::Ixx] = {{2.51, 2.49, 2.5}, {0.1, 0.1}};
+    workbook.Extras.Heads.Edit(2).nominal = nominal;
+    workbook.Extras.Heads.Edit(3).readings[ReadQuantity::Ixx] = {{2.51, 2.49, 2.5}, {0.1, 0.1}};
     workbook.Extras.Frame = "lie-0";
     return workbook;
 }
@@ -197,7 +194,7 @@ TEST_F(ArchiveWindowTest, PublishedFromTheWindowAndOpenedFromTheArchiveTheHeadsA
     ASSERT_EQ(data.ClubList.HighestIndex(), 2);
     EXPECT_EQ(data.ClubList.At(1), original.Slots[1]);
     EXPECT_EQ(data.ClubList.At(2), original.Slots[3]);
-    EXPECT_EQ(window->ReadingsAt(2), original.Extras.Readings[3]);
+    EXPECT_EQ(window->ReadingsAt(2), original.Extras.Heads.At(3).readings);
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("(from the archive)")));
     // Not saved anywhere yet: leaving it asks.
     EXPECT_FALSE(window->Edits().isClean());
@@ -208,9 +205,9 @@ TEST_F(ArchiveWindowTest, PublishedFromTheWindowAndOpenedFromTheArchiveTheHeadsA
     dialogs.choices.push_back({QString::fromStdString(saved.string()), "opened.orvw"});
     window->mnuSaveAs_Click();
     const Workbook reread = ReadWorkbook(saved);
-    ASSERT_EQ(reread.Extras.Lots.size(), 3u);
-    EXPECT_EQ(reread.Extras.Lots[1], original.Extras.Lots[1]);
-    EXPECT_EQ(reread.Extras.Lots[2], original.Extras.Lots[3]);
+    EXPECT_EQ(reread.Extras.Heads.At(1).lot, original.Extras.Heads.At(1).lot);
+    EXPECT_EQ(reread.Extras.Heads.At(2).lot, original.Extras.Heads.At(3).lot);
+    EXPECT_TRUE(reread.Extras.Heads.At(3).lot.Empty());
     EXPECT_EQ(reread.Extras.Frame, "lie-0");
 
     // The head window names where each head came from.

@@ -5,12 +5,17 @@
 #include "tests/inertia/worked_example.h"
 #include "tests/ui/main_window_fixture.h"
 
+#include "ui/main/club_table.h"
+#include "ui/main/head_edits.h"
 #include "ui/platform/instrument_uncertainties.h"
 
 #include <QDoubleSpinBox>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTimer>
+#include <QUndoStack>
+
+#include <functional>
 
 namespace orv::testing {
 namespace {
@@ -131,6 +136,85 @@ TEST_F(ClubTableTest, UndoOfAnUpdateRestoresThatRowAlone)
 
 // FlushData shows a list changed by other ways: one reset, and the grids
 // keep their active row.
+// Each value of one head is set by the one command, which swaps the value
+// back and forth on Undo and Redo; the table announces the head's row, and
+// the grids follow it there, the command telling them nothing.
+TEST_F(ClubTableTest, SettingAHeadsValueSwapsItOnUndoAndRedoAndTheGridsFollow)
+{
+    AddClubs({"A", "B", "C"});
+    auto& table = *window->findChild<ui::ClubTable*>();
+    QUndoStack stack;
+    ClubRecord record = data.ClubList.At(2);
+    record.Measurements.ClubName = "B2";
+    HeadNominal nominal;
+    nominal.Mass = 201;
+    HeadReadings readings;
+    readings[ReadQuantity::Izz] = {{4.75, 4.8}, {0.1}};
+    const HeadLot lot{"L-1", "S-1", "2024-03-05"};
+    const struct {
+        const char* what;
+        std::function<QUndoCommand*()> command;
+        std::function<bool()> isAfter;
+        std::function<bool()> isBefore;
+    } cases[] = {
+        {"record",
+         [&] {
+             return new ui::SetHeadProperty<ClubRecord>("Update", table, 2, ui::kRecordProperty,
+                                                        record);
+         },
+         [&] { return data.ClubList.At(2) == record; },
+         [&] { return data.ClubList.At(2).Measurements.ClubName == "B"; }},
+        {"type",
+         [&] {
+             return new ui::SetHeadProperty<HeadType>("Head Type", table, 2, ui::kTypeProperty,
+                                                      HeadType::Iron);
+         },
+         [&] { return table.HeadAt(2).type == HeadType::Iron; },
+         [&] { return table.HeadAt(2).type == HeadType::Unspecified; }},
+        {"nominal",
+         [&] {
+             return new ui::SetHeadProperty<std::optional<HeadNominal>>(
+                 "Nominal", table, 2, ui::kNominalProperty, nominal);
+         },
+         [&] { return table.HeadAt(2).nominal == nominal; },
+         [&] { return !table.HeadAt(2).nominal; }},
+        {"readings",
+         [&] {
+             return new ui::SetHeadProperty<HeadReadings>("Readings", table, 2,
+                                                          ui::kReadingsProperty, readings);
+         },
+         [&] { return table.HeadAt(2).readings == readings; },
+         [&] { return table.HeadAt(2).readings.Empty(); }},
+        {"lot",
+         [&] { return new ui::SetHeadProperty<HeadLot>("Lot", table, 2, ui::kLotProperty, lot); },
+         [&] { return table.HeadAt(2).lot == lot; }, [&] { return table.HeadAt(2).lot.Empty(); }},
+    };
+    for (const auto& c : cases) {
+        Activate(3);
+        Announcements announced(&table);
+        stack.push(c.command());
+        EXPECT_TRUE(c.isAfter()) << c.what;
+        EXPECT_EQ(window->ActiveRow(), 2) << c.what;
+        ASSERT_GE(announced.changed.count(), 1) << c.what;
+        EXPECT_EQ(ChangedRange(announced.changed.first()), (Range{1, 0, 1, ui::kTableColumns - 1}))
+            << c.what;
+        for (int round = 0; round < 2; ++round) {
+            Activate(1);
+            stack.undo();
+            EXPECT_TRUE(c.isBefore()) << c.what << ", round " << round;
+            EXPECT_EQ(window->ActiveRow(), 2) << c.what << ", round " << round;
+            Activate(3);
+            stack.redo();
+            EXPECT_TRUE(c.isAfter()) << c.what << ", round " << round;
+            EXPECT_EQ(window->ActiveRow(), 2) << c.what << ", round " << round;
+        }
+        stack.undo();
+        EXPECT_TRUE(c.isBefore()) << c.what;
+        EXPECT_EQ(data.ClubList.At(1).Measurements.ClubName, "A") << c.what;
+        EXPECT_TRUE(table.HeadAt(1).Empty() && table.HeadAt(3).Empty()) << c.what;
+    }
+}
+
 TEST_F(ClubTableTest, FlushDataIsAFullResetThatKeepsTheActiveRow)
 {
     AddClubs({"A", "B", "C"});

@@ -378,10 +378,9 @@ void ClubTable::SetHead(int slot, HeadExtras head)
     const bool judgedAgain = head.type != before.type || head.readings != before.readings;
     const bool newNominal = head.nominal != before.nominal;
     m_heads.Set(static_cast<std::size_t>(slot), std::move(head));
-    if (judgedAgain) {
-        m_notes.RowsChanged(slot - 1, slot - 1);
+    Q_EMIT dataChanged(index(slot - 1, 0), index(slot - 1, kTableColumns - 1));
+    if (judgedAgain)
         AnnounceNotes();
-    }
     if (newNominal)
         Q_EMIT NominalChanged(slot);
 }

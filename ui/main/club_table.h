@@ -95,8 +95,9 @@ public:
     void SetHeads(HeadExtrasList heads);
     [[nodiscard]] const HeadExtrasList& Heads() const { return m_heads; }
     [[nodiscard]] const HeadExtras& HeadAt(int slot) const;
-    // Sets one of the extras of the club in `slot`: a new type or new
-    // readings work out its note again, a new nominal is announced.
+    // Sets one of the extras of the club in `slot`, announced as a change of
+    // its row: a new type or new readings work out its note again, a new
+    // nominal is announced too.
     template <typename T>
     void SetHeadValue(int slot, T HeadExtras::*field, std::type_identity_t<T> value)
     {

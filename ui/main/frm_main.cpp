@@ -8,9 +8,8 @@
 #include "ui/main/clipboard_heads.h"
 #include "ui/main/document_edits.h"
 #include "ui/main/find_bar.h"
-#include "ui/main/head_type_edit.h"
+#include "ui/main/head_edits.h"
 #include "ui/main/pasted_clubs.h"
-#include "ui/main/readings_edit.h"
 #include "ui/main/status_counts.h"
 #include "ui/main/window_state.h"
 #include "ui/platform/app_info.h"
@@ -133,6 +132,14 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     m_findBar->hide();
     m_statusCounts = new StatusCounts(*m_table, *statusBar(), this);
     m_windowState = new WindowState(*this, [this] { return m_headDock; });
+    // One head's values set (its record or its extras, by an Update, its
+    // Undo or Redo) make it the active row, wherever the grids show it;
+    // the notes the table announces for every row at once are no head's.
+    connect(m_table, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (topLeft.row() == bottomRight.row() && topLeft.column() == 0)
+                    ShowListAt(topLeft.row() + 1, true);
+            });
 
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, &frmMain::mnuContent_Click);
@@ -383,13 +390,16 @@ std::vector<int> frmMain::SelectedSlots() const { return fpSpread1->SelectedSlot
 
 void frmMain::StoreClub(int row, const ClubMeasurements& measurements, const ClubResults& results)
 {
-    m_undo->push(new UpdateClub(*this, row, ClubRecord{measurements, results}));
+    m_undo->push(new SetHeadProperty<ClubRecord>(QStringLiteral("Update"), *m_table, row,
+                                                 kRecordProperty,
+                                                 ClubRecord{measurements, results}));
 }
 
 void frmMain::StoreReadings(int row, const HeadReadings& readings)
 {
     if (readings != m_table->HeadAt(row).readings)
-        m_undo->push(new StoreReadingsEdit(*this, row, readings));
+        m_undo->push(new SetHeadProperty<HeadReadings>(QStringLiteral("Readings"), *m_table, row,
+                                                       kReadingsProperty, readings));
 }
 
 void frmMain::StoreEditedClub(int row, const ClubMeasurements& measurements,
@@ -405,8 +415,14 @@ void frmMain::StoreEditedClub(int row, const ClubMeasurements& measurements,
     StoreReadings(row, readings);
     StoreClub(row, measurements, results);
     if (newType)
-        m_undo->push(new SetHeadType(*this, row, type));
+        PushHeadType(row, type);
     m_undo->endMacro();
+}
+
+void frmMain::PushHeadType(int row, HeadType type)
+{
+    m_undo->push(new SetHeadProperty<HeadType>(QStringLiteral("Head Type"), *m_table, row,
+                                               kTypeProperty, type));
 }
 
 void frmMain::StoreCalibration(const std::optional<CalibrationCheck>& check)
@@ -729,7 +745,7 @@ void frmMain::mnuHeadWindow_Click()
         connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
             if (type == m_table->HeadAt(row).type)
                 return;
-            m_undo->push(new SetHeadType(*this, row, type));
+            PushHeadType(row, type);
             // Shown at once, whether or not the dock is in view.
             m_head->HeadsChanged();
         });
@@ -738,7 +754,9 @@ void frmMain::mnuHeadWindow_Click()
         connect(m_head, &frmHead::NominalChosen, this,
                 [this](int row, const std::optional<HeadNominal>& nominal) {
                     if (nominal != m_table->HeadAt(row).nominal)
-                        m_undo->push(new SetNominal(*this, row, nominal));
+                        m_undo->push(new SetHeadProperty<std::optional<HeadNominal>>(
+                            nominal ? QStringLiteral("Nominal") : QStringLiteral("Clear Nominal"),
+                            *m_table, row, kNominalProperty, nominal));
                 });
     }
     m_headDock->show();

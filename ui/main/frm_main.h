@@ -175,6 +175,7 @@ private:
     void SortRequested(const SpreadGrid& grid, int column);
     ClubTable& Table() override { return *m_table; }
     void ShowListAt(int row, bool activate) override;
+    void PushHeadType(int row, HeadType type);
     // Makes the row active in both grids and shows it.
     void ActivateRow(int row);
     // The next (step 1) or previous (step -1) row with findings, from the

@@ -67,27 +67,6 @@ void DeleteClubs::undo()
     m_target.ShowListAt(m_slots.front(), true);
 }
 
-SetNominal::SetNominal(ListEditTarget& target, int row, std::optional<HeadNominal> after)
-    : QUndoCommand(after ? QStringLiteral("Nominal") : QStringLiteral("Clear Nominal"))
-    , m_target(target)
-    , m_row(row)
-    , m_before(target.Table().HeadAt(row).nominal)
-    , m_after(std::move(after))
-{
-}
-
-void SetNominal::redo()
-{
-    m_target.Table().SetHeadValue(m_row, &HeadExtras::nominal, m_after);
-    m_target.ShowListAt(m_row, true);
-}
-
-void SetNominal::undo()
-{
-    m_target.Table().SetHeadValue(m_row, &HeadExtras::nominal, m_before);
-    m_target.ShowListAt(m_row, true);
-}
-
 AppendClubs::AppendClubs(ListEditTarget& target, std::vector<ClubRecord> clubs,
                          std::vector<HeadExtras> heads)
     : QUndoCommand(QStringLiteral("Paste"))
@@ -108,27 +87,6 @@ void AppendClubs::undo()
 {
     m_target.Table().RemoveSlots(Consecutive(m_first, m_clubs.size()));
     m_target.ShowListAt(std::min(m_first - 1, m_target.Table().Clubs().HighestIndex()), false);
-}
-
-UpdateClub::UpdateClub(ListEditTarget& target, int row, ClubRecord after)
-    : QUndoCommand(QStringLiteral("Update"))
-    , m_target(target)
-    , m_row(row)
-    , m_before(target.Table().Clubs().At(row))
-    , m_after(std::move(after))
-{
-}
-
-void UpdateClub::redo()
-{
-    m_target.Table().Store(m_row, m_after);
-    m_target.ShowListAt(m_row, true);
-}
-
-void UpdateClub::undo()
-{
-    m_target.Table().Store(m_row, m_before);
-    m_target.ShowListAt(m_row, true);
 }
 
 } // namespace orv::ui

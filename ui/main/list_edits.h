@@ -1,5 +1,6 @@
 // The edits of the club list that Edit, Undo takes back: Add, Delete (of one
-// or several clubs), Paste and the editor's Update, each undone bit for bit
+// or several clubs) and Paste (a head's Update is ui/main/head_edits.h), each
+// undone bit for bit
 // in one step (a deleted club comes back with its reserved texts and
 // azimuth, in its row). Redo does the edit again.
 // They act on the club table, which tells the views what changed; the
@@ -50,20 +51,6 @@ private:
     bool m_every = false;
 };
 
-// The CAD nominal of one club set, replaced or cleared.
-class SetNominal : public QUndoCommand {
-public:
-    SetNominal(ListEditTarget& target, int row, std::optional<HeadNominal> after);
-    void redo() override;
-    void undo() override;
-
-private:
-    ListEditTarget& m_target;
-    int m_row;
-    std::optional<HeadNominal> m_before;
-    std::optional<HeadNominal> m_after;
-};
-
 // Clubs added after the last, as Paste adds them, each with its extras
 // where they came with it.
 class AppendClubs : public QUndoCommand {
@@ -78,19 +65,6 @@ private:
     std::vector<ClubRecord> m_clubs;
     std::vector<HeadExtras> m_heads;
     int m_first;
-};
-
-class UpdateClub : public QUndoCommand {
-public:
-    UpdateClub(ListEditTarget& target, int row, ClubRecord after);
-    void redo() override;
-    void undo() override;
-
-private:
-    ListEditTarget& m_target;
-    int m_row;
-    ClubRecord m_before;
-    ClubRecord m_after;
 };
 
 } // namespace orv::ui
