@@ -199,6 +199,11 @@ void frmHead::Show(const ClubMeasurements& club, bool pending)
 {
     m_pending = pending;
     m_numbers = ComputeHeadNumbers(club, HeadUncertainties(), m_frame, TypeShown());
+    DecideBy(*m_numbers, m_decision);
+    // The editor's values are no stored head's: they have no lot yet.
+    const auto slot = static_cast<std::size_t>(m_row);
+    if (!pending && m_lots != nullptr && slot < m_lots->size())
+        m_numbers->lot = (*m_lots)[slot];
     ShowHeadType();
     HeadView1->SetHead(DrawingOf(*m_numbers, pending, m_units));
     ShowNumbers();
@@ -269,6 +274,20 @@ InputUncertainties frmHead::HeadUncertainties() const
 void frmHead::SetReadings(const std::vector<HeadReadings>& readings)
 {
     m_readings = &readings;
+    if (m_numbers)
+        Show(m_numbers->club, m_pending);
+}
+
+void frmHead::SetLots(const std::vector<HeadLot>& lots)
+{
+    m_lots = &lots;
+    if (m_numbers)
+        Show(m_numbers->club, m_pending);
+}
+
+void frmHead::SetDecision(const DecisionRule& rule)
+{
+    m_decision = rule;
     if (m_numbers)
         Show(m_numbers->club, m_pending);
 }

@@ -7,9 +7,11 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_lot.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
+#include "inertia/decision_rule.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 #include "ui/head/head_numbers.h"
@@ -59,6 +61,11 @@ public:
     // window lives): a head with readings is marked, its table shown and
     // its uncertainties its own.
     void SetReadings(const std::vector<HeadReadings>& readings);
+    // The heads' lots, serials and times of measurement by slot (kept by the
+    // caller while the window lives), shown under the head's name.
+    void SetLots(const std::vector<HeadLot>& lots);
+    // The document's decision rule, which the verdicts are taken by.
+    void SetDecision(const DecisionRule& rule);
 
     [[nodiscard]] int Row() const { return m_row; }
     [[nodiscard]] const std::optional<HeadNumbers>& Shown() const { return m_numbers; }
@@ -112,6 +119,8 @@ private:
     const std::vector<HeadType>* m_types = nullptr;
     const std::vector<std::optional<HeadNominal>>* m_nominals = nullptr;
     const std::vector<HeadReadings>* m_readings = nullptr;
+    const std::vector<HeadLot>* m_lots = nullptr;
+    DecisionRule m_decision;
     int m_row = 0;
     bool m_pending = false; // m_numbers are the editor's, not stored
     HeadType m_pendingType = HeadType::Unspecified;

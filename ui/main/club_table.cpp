@@ -550,6 +550,24 @@ const HeadLot& ClubTable::LotAt(int slot) const
                : kNone;
 }
 
+void ClubTable::SetLot(int slot, HeadLot lot)
+{
+    if (slot < 1 || slot > m_clubs.HighestIndex())
+        throw std::out_of_range("No club to set the lot of at this row");
+    const auto at = static_cast<std::size_t>(slot);
+    m_lots.resize(std::max(m_lots.size(), at + 1));
+    m_lots[at] = std::move(lot);
+}
+
+void ClubTable::SetDecision(const DecisionRule& rule)
+{
+    if (rule == m_decision)
+        return;
+    m_decision = rule;
+    m_notes.SetDecision(rule);
+    AnnounceNotes();
+}
+
 const HeadReadings& ClubTable::ReadingsAt(int slot) const
 {
     static const HeadReadings kNone;

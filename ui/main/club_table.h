@@ -15,6 +15,7 @@
 #include "clubs/head_lot.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
+#include "inertia/decision_rule.h"
 #include "inertia/uncertainty.h"
 #include "ui/main/findings_memo.h"
 
@@ -123,6 +124,11 @@ public:
     void SetLots(std::vector<HeadLot> lots) { m_lots = std::move(lots); }
     [[nodiscard]] const std::vector<HeadLot>& Lots() const { return m_lots; }
     [[nodiscard]] const HeadLot& LotAt(int slot) const;
+    void SetLot(int slot, HeadLot lot);
+    // The document's decision rule, which the notes' verdicts are taken by;
+    // a change forgets every note.
+    void SetDecision(const DecisionRule& rule);
+    [[nodiscard]] const DecisionRule& Decision() const { return m_decision; }
 
 Q_SIGNALS:
     // The nominal of the club in `slot` was set or cleared.
@@ -147,6 +153,7 @@ private:
     std::vector<HeadReadings> m_readings;               // by slot; beyond them none
     std::vector<HeadLot> m_lots;                        // by slot; beyond them none
     MeasuringFrame m_frame;
+    DecisionRule m_decision;
     mutable FindingsMemo m_notes;
 };
 

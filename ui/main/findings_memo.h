@@ -10,6 +10,7 @@
 #include "clubs/club_list.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
+#include "inertia/decision_rule.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 
@@ -52,6 +53,8 @@ public:
     // The frame the verdicts are judged in, or the heads' types changed:
     // every note is forgotten.
     void SetFrame(const MeasuringFrame& frame);
+    // The decision rule the verdicts are taken by: every note is forgotten.
+    void SetDecision(const DecisionRule& rule);
     // The heads' readings by slot, kept by the owner as long as the memo
     // lives: a head's own uncertainties judge its verdict.
     void SetReadings(const std::vector<HeadReadings>* readings);
@@ -62,6 +65,7 @@ private:
     const std::vector<HeadType>& m_types;
     const std::vector<HeadReadings>* m_readings = nullptr;
     MeasuringFrame m_frame;
+    DecisionRule m_decision;
     std::vector<std::optional<RowNote>> m_notes; // none until asked for
     InputUncertainties m_uncertainties;
 };

@@ -8,9 +8,11 @@
 #include "ui/main/clipboard_heads.h"
 #include "ui/main/document_edits.h"
 #include "ui/main/head_type_edit.h"
+#include "ui/main/lot_edit.h"
 #include "ui/main/pasted_clubs.h"
 #include "ui/main/readings_edit.h"
 #include "ui/platform/app_info.h"
+#include "ui/platform/decision_rule_dialog.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/display_units_dialog.h"
@@ -208,6 +210,7 @@ void frmMain::BuildMenus()
     addItem(head, "mnuUncertainties", QStringLiteral("Instrument &Uncertainties..."),
             &frmMain::mnuUncertainties_Click);
     addItem(head, "mnuFrame", QStringLiteral("Measuring &Frame..."), &frmMain::mnuFrame_Click);
+    addItem(head, "mnuDecision", QStringLiteral("D&ecision Rule..."), &frmMain::mnuDecision_Click);
     addItem(head, "mnuUnits", QStringLiteral("U&nits..."), &frmMain::mnuUnits_Click);
     addItem(head, "mnuReadings", QStringLiteral("Rea&dings..."), &frmMain::mnuReadings_Click);
     addItem(head, "mnuReferenceBody", QStringLiteral("Reference &Body..."),
@@ -390,10 +393,11 @@ void frmMain::StoreReadings(int row, const HeadReadings& readings)
 
 void frmMain::StoreEditedClub(int row, const ClubMeasurements& measurements,
                               const ClubResults& results, HeadType type,
-                              const HeadReadings& readings)
+                              const HeadReadings& readings, const HeadLot& lot)
 {
     const bool newType = type != m_table->TypeAt(row);
-    if (!newType && readings == m_table->ReadingsAt(row)) {
+    const bool newLot = lot != m_table->LotAt(row);
+    if (!newType && !newLot && readings == m_table->ReadingsAt(row)) {
         StoreClub(row, measurements, results);
         return;
     }
@@ -402,6 +406,8 @@ void frmMain::StoreEditedClub(int row, const ClubMeasurements& measurements,
     StoreClub(row, measurements, results);
     if (newType)
         m_undo->push(new SetHeadType(*this, row, type));
+    if (newLot)
+        m_undo->push(new SetHeadLot(*this, row, lot));
     m_undo->endMacro();
 }
 
@@ -445,7 +451,7 @@ void frmMain::mnuReadings_Click()
         m_undo->beginMacro(QStringLiteral("Readings"));
         StoreCalibration(m_readings->Calibration());
         StoreEditedClub(row, club, ComputeEllipsoidOfInertia(club).Results, m_table->TypeAt(row),
-                        readings);
+                        readings, m_table->LotAt(row));
         m_undo->endMacro();
     });
     m_readings->show();
@@ -732,6 +738,8 @@ void frmMain::mnuHeadWindow_Click()
         });
         m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
         m_head->SetReadings(m_table->AllReadings());
+        m_head->SetLots(m_table->Lots());
+        m_head->SetDecision(m_table->Decision());
         connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
             if (type == m_table->TypeAt(row))
                 return;
@@ -784,6 +792,7 @@ void frmMain::mnuPlot_Click()
         connect(m_plot, &frmPlot::HelpAsked, this, [this] { Help(QStringLiteral("plot")); });
         SizeForScreen(*m_plot, TwipsSize(12000, 8000, *this));
         m_plot->SetUnits(m_units->Values());
+        m_plot->SetLots(m_table->Lots());
     }
     m_plot->show();
     m_plot->raise();
@@ -809,6 +818,8 @@ void frmMain::PreviewReport(std::vector<int> rows)
     request.units = m_units->Values();
     request.readings = m_table->AllReadings();
     request.calibration = m_workbookExtras.Calibration;
+    request.decision = m_table->Decision();
+    request.lots = m_table->Lots();
     frmReportPreview preview(m_data.ClubList, std::move(request), this);
     preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);
     SizeForScreen(preview, TwipsSize(13500, 12000, *this));
@@ -834,6 +845,28 @@ void frmMain::mnuFrame_Click()
     m_undo->push(new SetDocumentValue<std::string>(
         QStringLiteral("Measuring Frame"), m_workbookExtras.Frame, FrameNameOf(frame),
         [this](const std::string& name) { SetFrameName(name); }));
+}
+
+void frmMain::mnuDecision_Click()
+{
+    frmDecision dialog(this);
+    dialog.Show(m_table->Decision());
+    if (dialog.exec() != QDialog::Accepted || dialog.Entered() == m_table->Decision())
+        return;
+    m_undo->push(new SetDocumentValue<std::string>(
+        QStringLiteral("Decision Rule"), m_workbookExtras.Decision,
+        DecisionRuleName(dialog.Entered()),
+        [this](const std::string& name) { SetDecisionName(name); }));
+}
+
+void frmMain::SetDecisionName(const std::string& name)
+{
+    m_workbookExtras.Decision = name;
+    // A document that states no rule is judged by zones, the driver rules'
+    // own.
+    m_table->SetDecision(ParseDecisionRule(name).value_or(DecisionRule{}));
+    if (m_head != nullptr)
+        m_head->SetDecision(m_table->Decision());
 }
 
 void frmMain::mnuUnits_Click()

@@ -198,6 +198,7 @@ void frmMain::mnuNew_Click()
     m_workbookExtras = {};
     // A new document is judged in the frame last chosen, as at the start.
     SetFrame(RememberedFrame());
+    SetDecisionName({});
     m_documentFormat = DocumentFormat::ClubData;
     m_currentFilePath.clear();
     m_documentPath.clear();
@@ -325,6 +326,7 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
     m_table->SetNominals(std::exchange(m_workbookExtras.Nominals, {}));
     m_table->SetReadings(std::exchange(m_workbookExtras.Readings, {}));
     m_table->SetLots(std::exchange(m_workbookExtras.Lots, {}));
+    SetDecisionName(m_workbookExtras.Decision);
     if (m_head != nullptr) {
         m_head->SetJudging(m_table->Frame(), m_table->HeadTypes());
         m_head->SetReadings(m_table->AllReadings());

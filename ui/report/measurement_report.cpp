@@ -208,10 +208,14 @@ const HeadReadings& ReadingsOfRow(const ReportRequest& request, int row)
 HeadNumbers HeadNumbersOf(const ClubList& clubs, const ReportRequest& request, int row)
 {
     const auto slot = static_cast<std::size_t>(row);
-    return ComputeHeadNumbers(
+    HeadNumbers numbers = ComputeHeadNumbers(
         clubs.At(row).Measurements,
         WithReadings(request.uncertainties, ReadingsOfRow(request, row)), request.frame,
         slot < request.headTypes.size() ? request.headTypes[slot] : HeadType::Unspecified);
+    DecideBy(numbers, request.decision);
+    if (slot < request.lots.size())
+        numbers.lot = request.lots[slot];
+    return numbers;
 }
 
 void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request, std::size_t first,

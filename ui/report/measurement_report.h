@@ -6,6 +6,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_lot.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
@@ -43,6 +44,9 @@ struct ReportRequest {
     // The heads' readings by row of the list; a head with readings has its
     // own uncertainties and a table of them on its page.
     std::vector<HeadReadings> readings;
+    // The heads' lots, serials and times of measurement by row of the list,
+    // stated on each head's page.
+    std::vector<HeadLot> lots;
     // The reference body's check, stated on the summary.
     std::optional<CalibrationCheck> calibration;
     // Told of a head whose picture cannot be read, with the reason; the
