@@ -8,6 +8,7 @@
 #include "inertia/driver_rules.h"
 #include "inertia/ellipsoid_of_inertia.h"
 #include "tests/inertia/worked_example.h"
+#include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/editor_fixture.h"
 #include "ui/head/frm_head.h"
@@ -16,6 +17,7 @@
 #include "ui/platform/decision_rule_dialog.h"
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/plot/frm_plot.h"
+#include "ui/report/measurement_report.h"
 #include "workbook/workbook.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
@@ -193,15 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
                             name += "\xC3\xA9";
                         return name;
                     }(),
-                    "",
-                    ""},
+                    "", ""},
                    "Lot holds 65 characters, but a lot's name is at most 64. Shorten it, then "
                    "Update again.",
                    "txtLot"},
         RefusedLot{{"L-1", "", "2026-02-30"}, BadDate("2026-02-30"), "txtMeasuredAt"},
         RefusedLot{{"L-1", "", "14/03/2026"}, BadDate("14/03/2026"), "txtMeasuredAt"},
-        RefusedLot{{"L-1", "", "2026-03-14T25:00"}, BadDate("2026-03-14T25:00"),
-                   "txtMeasuredAt"}));
+        RefusedLot{{"L-1", "", "2026-03-14T25:00"}, BadDate("2026-03-14T25:00"), "txtMeasuredAt"}));
 
 // At the edges: 64 characters of two bytes each, a date alone, a time with
 // its zone's offset; spaces around a text are not kept.
@@ -315,7 +316,8 @@ TEST_F(LotWindowTest, TheDecisionRuleChangesTheVerdictShownAndIsSaved)
 TEST(HeadNumbersBlocks, StateTheLotAndTheDecisionRule)
 {
     const ClubMeasurements heavy = DiagonalTensor(6, 7, 8.4f);
-    ui::HeadNumbers numbers = ui::ComputeHeadNumbers(heavy, {.reading = 10, .readingInPercent = true});
+    ui::HeadNumbers numbers = ui::ComputeHeadNumbers(heavy,
+                                                     {.reading = 10, .readingInPercent = true});
     ASSERT_EQ(numbers.rules.moment.verdict, Verdict::Undecided);
     const auto text = [&numbers] {
         QStringList texts;
@@ -334,6 +336,39 @@ TEST(HeadNumbersBlocks, StateTheLotAndTheDecisionRule)
     EXPECT_EQ(numbers.rules.moment.verdict, Verdict::Nonconforming);
     EXPECT_TRUE(text().contains(QStringLiteral("\tnonconforming")));
     EXPECT_TRUE(text().contains(QStringLiteral("Decision rule guard-band:")));
+}
+
+// A head's page of the report, read back from the PDF: its lot under its
+// name, its verdict by the rule and the rule in words.
+TEST(ReportLots, AHeadsPageStatesItsLotAndTheRule)
+{
+    ClubList clubs;
+    clubs.AppendEmpty();
+    clubs.AppendEmpty();
+    clubs.Store(1, DiagonalTensor(6, 7, 8.4f), {});
+    clubs.Store(2, WorkedExample(), {});
+    ui::ReportRequest request;
+    request.rows = {1, 2};
+    request.uncertainties = {.reading = 10, .readingInPercent = true};
+    request.decision = {.kind = DecisionKind::Simple};
+    request.lots = {{}, {"L-17", "S-0042", "2026-03-14T09:30:00Z"}};
+    // The first head is undecided by zones (see above), nonconforming by
+    // simple acceptance.
+    const TemporaryFolder folder;
+    const std::string pdf = (folder.path() / "report.pdf").string();
+    {
+        QPdfWriter writer(QString::fromStdString(pdf));
+        writer.setPageLayout(ui::DefaultReportLayout());
+        ASSERT_TRUE(ui::PaintReport(writer, clubs, request));
+    }
+    const std::string text = RunProgram("/usr/bin/pdftotext", {pdf, "-"}).out;
+    EXPECT_NE(text.find("Lot L-17, serial S-0042, measured at 2026-03-14T09:30:00Z."),
+              std::string::npos)
+        << text;
+    // The second head has no lot: nothing is said of one.
+    EXPECT_EQ(text.find("No lot"), std::string::npos);
+    EXPECT_NE(text.find("Decision rule simple:"), std::string::npos);
+    EXPECT_EQ(text.find("undecided"), std::string::npos) << text;
 }
 
 class LotViewTest : public LotWindowTest {

@@ -98,6 +98,9 @@ DecisionRule frmDecision::Entered() const
     return {};
 }
 
-void frmDecision::ShowWords() { lblWords->setText(QString::fromStdString(DecisionRuleWords(Entered()))); }
+void frmDecision::ShowWords()
+{
+    lblWords->setText(QString::fromStdString(DecisionRuleWords(Entered())));
+}
 
 } // namespace orv::ui
