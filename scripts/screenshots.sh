@@ -117,7 +117,11 @@ shot() { sleep 0.7; import -window root "$out/$1.png"; echo "saved $out/$1.png";
 "$program" heads.orvw &
 pid=$!
 sleep 3; xdotool key Escape; sleep 1.5
-main=$(xdotool search --onlyvisible --name "^ORV Calculation" | head -1)
+# A first start after a build takes longer: wait for the window.
+for _ in $(seq 50); do
+  main=$(xdotool search --onlyvisible --name "^ORV Calculation" 2>/dev/null | head -1 || true)
+  [[ -n "$main" ]] && break; sleep 0.2
+done
 xdotool windowmove "$main" 0 0; sleep 0.3
 menu=$(( $(xdotool getwindowgeometry "$main" | awk '/Geometry/ {split($2,a,"x"); print a[2]}') - 429 - 25 ))
 xdotool mousemove --window "$main" $(( (7050 + 1815 / 2) / 15 )) $(( menu + (5805 + 465 / 2) / 15 )) click 1; sleep 1.5
@@ -135,7 +139,6 @@ xdotool windowmove "$plot" 100 60; xdotool windowsize "$plot" 920 640; sleep 1
 xdotool windowfocus "$plot"; sleep 0.3
 for view in imr histogram qq; do
   xdotool key alt+v; sleep 0.2; xdotool key Down; sleep 1.5
-  [[ "$view" == histogram ]] && { xdotool key alt+o; sleep 0.2; xdotool key Down; sleep 1; }
   shot "plot-lot-$view"
 done
 kill "$pid" 2>/dev/null || true

@@ -218,19 +218,19 @@ void frmEdit::BuildControls()
         boxLabel->setObjectName(QLatin1String(labelName));
         QLineEdit* box = lineEdit(this, name, boxTwips);
         boxLabel->setBuddy(box);
-        box->setAccessibleName(QString(caption).remove(u'&').remove(u':'));
+        box->setAccessibleName(QString(caption).remove(u'&'));
         box->setToolTip(tip);
         return box;
     };
-    txtLot = lotBox("lblLot", QStringLiteral("&Lot:"), "txtLot", {1560, 2310, 345, 240},
+    txtLot = lotBox("lblLot", QStringLiteral("&Lot"), "txtLot", {1560, 2310, 345, 240},
                     {1905, 2250, 1245, 330},
                     QStringLiteral("The head's production lot, at most %1 characters; heads "
                                    "without one form no lot")
                         .arg(kMaxLotCharacters));
-    txtSerial = lotBox("lblSerial", QStringLiteral("&Serial:"), "txtSerial", {3195, 2310, 510, 240},
+    txtSerial = lotBox("lblSerial", QStringLiteral("&Serial"), "txtSerial", {3195, 2310, 510, 240},
                        {3705, 2250, 795, 330}, QStringLiteral("The head's serial number"));
-    txtMeasuredAt = lotBox("lblMeasuredAt", QStringLiteral("Measured &at:"), "txtMeasuredAt",
-                           {225, 6120, 915, 240}, {1140, 6075, 1920, 315},
+    txtMeasuredAt = lotBox("lblMeasuredAt", QStringLiteral("Measured &at"), "txtMeasuredAt",
+                           {120, 6120, 990, 240}, {1140, 6075, 1920, 315},
                            QStringLiteral("When the head was measured (ISO 8601): 2026-03-14, "
                                           "2026-03-14 09:30 or 2026-03-14T09:30:00+01:00; a "
                                           "time without a zone is UTC"));
