@@ -65,9 +65,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const orv::HeadQuantity& named = orv::HeadQuantities()[quantity];
     const orv::ui::LotChartData data{
-        QStringLiteral("Lot %1: %2")
-            .arg(QString::fromStdString(orv::LotWords(lot->name)),
-                 QString::fromUtf8(named.name.data(), static_cast<qsizetype>(named.name.size()))),
+        orv::ui::LotChartTitle(lot->name, named.name),
         QString::fromStdString(orv::UnitText(named.kind, orv::DisplayUnits{})),
         orv::cli::ChartValues(*lot), request.limit};
     const orv::ui::LotChartKind kind = *orv::ui::ParseLotChartKind(

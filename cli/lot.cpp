@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace orv::cli {
 namespace {
@@ -18,33 +17,10 @@ constexpr int kIndexDigits = 4;
 
 LotHead Judged(const JudgedQuantity& judged, const LotJudging& judging)
 {
-    const DriverRules& rules = judged.rules;
-    LotHead head;
-    head.value = judged.value.value;
-    head.uncertainty = judged.value.uncertainty;
-    head.excluded = rules.moment.verdict == Verdict::NotSubject || !rules.moment.reason.empty()
-                    || !std::isfinite(head.value);
-    head.verdict = head.excluded
-                       ? Verdict::Undecided
-                       : Decide(judging.decision, head.value, head.uncertainty, judging.limit);
-    return head;
-}
-
-// Dated heads first, by their time; the rest keep their rows' order.
-void SortForChart(Lot& lot, const JudgedDocument& document)
-{
-    std::vector<std::pair<std::optional<double>, LotMember>> keyed;
-    keyed.reserve(lot.members.size());
-    for (const LotMember& member : lot.members)
-        keyed.emplace_back(MeasuredAtSeconds(document.heads.At(member.slot).lot.measuredAt),
-                           member);
-    std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
-        if (a.first && b.first)
-            return *a.first < *b.first;
-        return a.first.has_value() && !b.first.has_value();
-    });
-    for (std::size_t k = 0; k < keyed.size(); ++k)
-        lot.members[k] = keyed[k].second;
+    const RuleCheck& moment = judged.rules.moment;
+    return LotHeadOf(judged.value.value, judged.value.uncertainty,
+                     moment.verdict != Verdict::NotSubject && moment.reason.empty(),
+                     judging.decision, judging.limit);
 }
 
 } // namespace
@@ -61,18 +37,14 @@ std::vector<Lot> LotsOf(const JudgedDocument& document, const LotJudging& judgin
             QuantityOfHead(row, document.clubs.At(row), quantityJudging, judging.quantity),
             judging);
     });
-    std::map<std::string, Lot> byName;
-    for (std::size_t i = 0; i < heads.size(); ++i) {
-        const std::string& name = document.heads.At(i + 1).lot.lot;
-        Lot& lot = byName[name];
-        lot.name = name;
-        lot.members.push_back({i + 1, heads[i]});
-    }
     std::vector<Lot> lots;
-    lots.reserve(byName.size());
-    for (auto& [name, lot] : byName) {
-        SortForChart(lot, document);
-        lots.push_back(std::move(lot));
+    for (LotSlots& grouped : GroupByLot(
+             [&](std::size_t slot) -> const HeadLot& { return document.heads.At(slot).lot; },
+             heads.size())) {
+        Lot& lot = lots.emplace_back(Lot{std::move(grouped.name), {}});
+        lot.members.reserve(grouped.heads.size());
+        for (const std::size_t slot : grouped.heads)
+            lot.members.push_back({slot, heads[slot - 1]});
     }
     return lots;
 }

@@ -1,7 +1,9 @@
 #include "clubs/head_lot.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <map>
 
 namespace orv {
 namespace {
@@ -111,6 +113,30 @@ std::optional<double> MeasuredAtSeconds(std::string_view text)
     if (!offset)
         return std::nullopt;
     return seconds - *offset;
+}
+
+std::vector<LotSlots>
+GroupByLot(const std::function<const HeadLot&(std::size_t slot)>& lotOf, std::size_t count)
+{
+    std::map<std::string, std::vector<std::pair<std::optional<double>, std::size_t>>> byName;
+    for (std::size_t slot = 1; slot <= count; ++slot)
+        byName[lotOf(slot).lot].emplace_back(MeasuredAtSeconds(lotOf(slot).measuredAt), slot);
+    std::vector<LotSlots> grouped;
+    grouped.reserve(byName.size());
+    for (auto& [name, keyed] : byName) {
+        // Dated heads first, by their time; the rest keep their rows' order.
+        std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
+            if (a.first && b.first)
+                return *a.first < *b.first;
+            return a.first.has_value() && !b.first.has_value();
+        });
+        LotSlots lot{name, {}};
+        lot.heads.reserve(keyed.size());
+        for (const auto& [seconds, slot] : keyed)
+            lot.heads.push_back(slot);
+        grouped.push_back(std::move(lot));
+    }
+    return grouped;
 }
 
 } // namespace orv

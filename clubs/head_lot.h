@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv {
 
@@ -34,5 +37,17 @@ struct HeadLot {
 // a second, and Z or an offset +hh:mm / -hh:mm (a time without one is taken
 // as UTC); nothing for any other text or an impossible date or time.
 [[nodiscard]] std::optional<double> MeasuredAtSeconds(std::string_view text);
+
+// The heads of one lot by their slots, in the order its chart takes them.
+struct LotSlots {
+    std::string name;
+    std::vector<std::size_t> heads; // their slots
+};
+
+// Slots 1 .. count grouped by lot (`lotOf(slot)` the lot of the head in a
+// slot), the lots sorted by name; each lot's heads by MeasuredAt, those
+// without one after them in slot order.
+[[nodiscard]] std::vector<LotSlots>
+GroupByLot(const std::function<const HeadLot&(std::size_t slot)>& lotOf, std::size_t count);
 
 } // namespace orv

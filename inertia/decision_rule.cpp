@@ -143,6 +143,13 @@ Verdict Decide(const DecisionRule& rule, const RuleCheck& check)
     return Decide(rule, check.value, check.uncertainty, check.limit);
 }
 
+DriverRules DecidedBy(const DecisionRule& rule, DriverRules rules)
+{
+    rules.moment.verdict = Decide(rule, rules.moment);
+    rules.volume.verdict = Decide(rule, rules.volume);
+    return rules;
+}
+
 double ProbabilityOfConformity(const RuleCheck& check)
 {
     if (check.verdict == Verdict::NotSubject || !check.reason.empty())

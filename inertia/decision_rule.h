@@ -53,6 +53,9 @@ struct DecisionRule {
 // A driver rule's verdict under the decision rule: not-subject stays so,
 // and readings no rigid body gives stay undecided.
 [[nodiscard]] Verdict Decide(const DecisionRule& rule, const RuleCheck& check);
+// The driver rules with the moment's and the volume's verdicts taken again
+// under the decision rule, for whatever states a head's verdicts.
+[[nodiscard]] DriverRules DecidedBy(const DecisionRule& rule, DriverRules rules);
 // A driver rule's p_c; NaN where it is not-subject or its readings are no
 // rigid body's.
 [[nodiscard]] double ProbabilityOfConformity(const RuleCheck& check);

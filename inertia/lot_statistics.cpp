@@ -63,6 +63,15 @@ double BissellLower95(double ppu, std::size_t n)
     return ppu - z95 * std::sqrt(1 / (9 * count) + ppu * ppu / (2 * (count - 1)));
 }
 
+LotHead LotHeadOf(double value, double uncertainty, bool judged, const DecisionRule& rule,
+                  double limit)
+{
+    LotHead head{value, uncertainty, Verdict::Undecided, !judged || !std::isfinite(value)};
+    if (!head.excluded)
+        head.verdict = Decide(rule, value, uncertainty, limit);
+    return head;
+}
+
 LotStatistics StatisticsOf(std::span<const LotHead> heads, double limit)
 {
     LotStatistics statistics;

@@ -29,6 +29,13 @@ struct LotHead {
     bool excluded = false;
 };
 
+// A head at its value and standard uncertainty: left out where the driver
+// rules take no verdict on it (`judged` false: not subject to them, or its
+// readings are no rigid body's) or the value is no number; else judged by
+// the decision rule against the limit.
+[[nodiscard]] LotHead LotHeadOf(double value, double uncertainty, bool judged,
+                                const DecisionRule& rule, double limit);
+
 // NaN stands for a statistic that does not exist: every one of them when
 // fewer than two heads are left in, Ppu and its bound for a lot without
 // spread.

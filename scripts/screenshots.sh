@@ -17,6 +17,7 @@
 #   ORV_SHOTS=archive scripts/screenshots.sh (only the lab's archive: the
 #     search form of File, Open from Archive... over a throwaway cluster,
 #     and the heads opened from it in the head window)
+#   ORV_SHOTS=lots scripts/screenshots.sh    (only the lots' editor, rule, head and plot)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/build/screenshots}"
@@ -105,6 +106,19 @@ archive_session() {   # DPI
   xvfb-run -a -s "-screen 0 1366x768x24 -dpi $1" bash -s "$program" "$out" "$calc" "$heads120" "$1" "$folder" <<'ARCHIVE' || { "$root/tests/archive/pg_cluster.sh" stop "$state"; exit 1; }
 set -euo pipefail
 program="$1"; out="$2"; calc="$3"; heads120="$4"; dpi="$5"; folder="$6"
+# A workbook of the first 36 of the 120 heads in three lots, each with a
+# serial and a time of measurement: the editor with the head's lot, the decision rule's dialog,
+# the head window stating both, and the plot window's Lot view (I-MR chart,
+# histogram, Q-Q plot).
+lots_session() {
+  local csv; csv="$(mktemp -d)/heads.csv"
+  head -37 "$heads120" > "$csv"
+  awk -F, 'NR == 1 { print $0 ",Lot,Serial,MeasuredAt"; next }
+    { printf "%s,L-%s,S-%04d,2026-03-%02dT%02d:00:00Z\n", $0, substr("ABC", (NR - 2) % 3 + 1, 1),
+        NR - 1, 10 + int((NR - 2) / 12), 8 + (NR - 2) % 12 }' "$csv" > "$csv.lots"
+  xvfb-run -a -s "-screen 0 1280x900x24 -dpi 96" bash -s "$program" "$out" "$calc" "$csv.lots" <<'LOTS'
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; csv="$4"
 openbox >/dev/null 2>&1 &
 sleep 1
 cd "$(mktemp -d)"
@@ -145,6 +159,41 @@ if [[ "${ORV_SHOTS:-}" == archive ]]; then
   exit 0
 fi
 
+mkdir -p config/orv
+printf '[uncertainties]\nmass=0.5\ncentre=0.05\nreading=0.5\nreadingInPercent=true\nvolume=1\nlieAngle=0.2\n' > config/orv/orv.ini
+"$calc" import "$csv" heads.orvw
+shot() { sleep 0.7; import -window root "$out/$1.png"; echo "saved $out/$1.png"; }
+"$program" heads.orvw &
+pid=$!
+sleep 3; xdotool key Escape; sleep 1.5
+# A first start after a build takes longer: wait for the window.
+for _ in $(seq 50); do
+  main=$(xdotool search --onlyvisible --name "^ORV Calculation" 2>/dev/null | head -1 || true)
+  [[ -n "$main" ]] && break; sleep 0.2
+done
+xdotool windowmove "$main" 0 0; sleep 0.3
+menu=$(( $(xdotool getwindowgeometry "$main" | awk '/Geometry/ {split($2,a,"x"); print a[2]}') - 429 - 25 ))
+xdotool mousemove --window "$main" $(( (7050 + 1815 / 2) / 15 )) $(( menu + (5805 + 465 / 2) / 15 )) click 1; sleep 1.5
+shot editor-lot
+xdotool key Escape; sleep 0.8
+xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key e; sleep 1
+xdotool key alt+s; sleep 0.5
+shot decision-rule
+xdotool key Return; sleep 0.8
+xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+i; sleep 2
+shot head-window-lot
+xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key p; sleep 3
+plot=$(xdotool search --onlyvisible --name "^Plot - " | head -1)
+xdotool windowmove "$plot" 100 60; xdotool windowsize "$plot" 920 640; sleep 1
+xdotool windowfocus "$plot"; sleep 0.3
+for view in imr histogram qq; do
+  xdotool key alt+v; sleep 0.2; xdotool key Down; sleep 1.5
+  shot "plot-lot-$view"
+done
+kill "$pid" 2>/dev/null || true
+LOTS
+}
+if [[ "${ORV_SHOTS:-}" == lots ]]; then lots_session; exit 0; fi
 # ORV_SHOTS=seams takes only these.
 if [[ "${ORV_SHOTS:-}" == seams ]]; then
   seams_session 96 1920x1080 1366x768
@@ -577,6 +626,7 @@ xdotool key y; sleep 0.5
 kill "$pid" 2>/dev/null || true
 DOCUMENT
 }
+lots_session
 document_session
 units_session 96 1920 1080
 units_session 120 1920 1080

@@ -135,5 +135,27 @@ TEST(DecisionRule, StatesItsRiskAtTheLimit)
               std::string::npos);
 }
 
+TEST(DecisionRule, DecidesBothDriverRulesAndLeavesWhatIsNotJudged)
+{
+    // 5.95 +- 0.05 against 6.0: undecided in zones, conforming by itself,
+    // nonconforming once 2u is taken off the limit.
+    DriverRules rules;
+    rules.moment = {5.95, 0.05, 6.0, Verdict::Undecided, {}};
+    rules.volume = {465, 4, 470, Verdict::Undecided, {}};
+    const DriverRules simple = DecidedBy({.kind = DecisionKind::Simple}, rules);
+    EXPECT_EQ(simple.moment.verdict, Verdict::Conforming);
+    EXPECT_EQ(simple.volume.verdict, Verdict::Conforming);
+    const DriverRules guarded = DecidedBy({.kind = DecisionKind::GuardBand}, rules);
+    EXPECT_EQ(guarded.moment.verdict, Verdict::Nonconforming);
+    EXPECT_EQ(guarded.volume.verdict, Verdict::Nonconforming);
+    EXPECT_EQ(guarded.moment.value, rules.moment.value);
+
+    rules.moment.verdict = Verdict::NotSubject;
+    rules.volume.reason = kNotARigidBody;
+    const DriverRules kept = DecidedBy({.kind = DecisionKind::Simple}, rules);
+    EXPECT_EQ(kept.moment.verdict, Verdict::NotSubject);
+    EXPECT_EQ(kept.volume.verdict, Verdict::Undecided);
+}
+
 } // namespace
 } // namespace orv

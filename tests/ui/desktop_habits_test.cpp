@@ -427,12 +427,13 @@ TEST_F(DesktopHabitsTest, TabWalksTheEditorAndTheMainWindowInTheirOrder)
     AddClubs({"A"});
     ui::frmEdit& e = Open();
     // The read-only result boxes are not typed in: Tab goes past them.
-    EXPECT_EQ(TabOrderFrom(Control<QLineEdit>(e, "txtClubNo"), 30),
-              (QStringList{"txtClubNo",   "txtClubName", "txtMass",  "txtVolume", "txtCMx",
-                           "txtCMy",      "txtCMz",      "txtTheta", "txtIxx",    "txtIyy",
-                           "txtIzz",      "txtIxy",      "txtIyz",   "txtIzx",    "txtPictureName",
-                           "Command5",    "Command1",    "Command4", "Command2",  "Command6",
-                           "cboHeadType", "cmdReadings"}));
+    EXPECT_EQ(
+        TabOrderFrom(Control<QLineEdit>(e, "txtClubNo"), 30),
+        (QStringList{"txtClubNo",   "txtClubName", "txtMass",  "txtVolume", "txtCMx",
+                     "txtCMy",      "txtCMz",      "txtTheta", "txtIxx",    "txtIyy",
+                     "txtIzz",      "txtIxy",      "txtIyz",   "txtIzx",    "txtPictureName",
+                     "Command5",    "Command1",    "Command4", "Command2",  "Command6",
+                     "cboHeadType", "cmdReadings", "txtLot",   "txtSerial", "txtMeasuredAt"}));
     editor.reset();
     window->show();
     window->mnuFind_Click();

@@ -89,7 +89,7 @@ TEST_F(EditorHeadTypeTest, UpdateWithTypeAndReadingsIsOneEdit)
     readings[ReadQuantity::Ixx].head = {3.0, 3.2};
     const ClubMeasurements club = WorkedExample(200, 60);
     const int edits = window->Edits().count();
-    window->StoreEditedClub(2, club, ComputeResults(club), HeadType::Iron, readings);
+    window->StoreEditedClub(2, club, ComputeResults(club), HeadType::Iron, readings, {});
     EXPECT_EQ(window->HeadTypeAt(2), HeadType::Iron);
     EXPECT_EQ(window->ReadingsAt(2), readings);
     EXPECT_EQ(data.ClubList.At(2).Measurements.Mass, 200.0f);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_lot.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
@@ -53,12 +54,14 @@ public:
                                [[maybe_unused]] const HeadReadings& readings)
     {
     }
-    // Update with the type and the readings the editor gives the head: the
-    // values, the type and the readings as one edit where the window keeps
-    // edits and types.
+    // The lot, serial and time of measurement of the club at a row: none
+    // where the window keeps none.
+    [[nodiscard]] virtual HeadLot LotAt([[maybe_unused]] int row) const { return {}; }
+    // Update with the type, the readings and the lot the editor gives the
+    // head: all of them as one edit where the window keeps edits and types.
     virtual void StoreEditedClub(int row, const ClubMeasurements& measurements,
                                  const ClubResults& results, [[maybe_unused]] HeadType type,
-                                 const HeadReadings& readings)
+                                 const HeadReadings& readings, [[maybe_unused]] const HeadLot& lot)
     {
         StoreClub(row, measurements, results);
         StoreReadings(row, readings);

@@ -1,6 +1,7 @@
 #include "ui/editor/frm_edit.h"
 
 #include "clubs/code_page.h"
+#include "clubs/head_lot.h"
 #include "inertia/readings.h"
 #include "numeric/arithmetic_error.h"
 #include "numeric/number_text.h"
@@ -207,6 +208,33 @@ void frmEdit::BuildControls()
     cboHeadType->setToolTip(QStringLiteral("The driver rules judge woods and heads of no stated "
                                            "type; Update stores the type with the values"));
     FillHeadTypes(*cboHeadType);
+    // The head's lot and serial in the free row beside the matrix's
+    // caption, its time of measurement below the results: the designed
+    // controls keep their places.
+    const auto lotBox = [&](const char* labelName, const QString& caption, const char* name,
+                            QRect labelTwips, QRect boxTwips, const QString& tip) {
+        QLabel* boxLabel = label(this, caption, labelTwips.x(), labelTwips.y(), labelTwips.width(),
+                                 labelTwips.height());
+        boxLabel->setObjectName(QLatin1String(labelName));
+        QLineEdit* box = lineEdit(this, name, boxTwips);
+        boxLabel->setBuddy(box);
+        box->setAccessibleName(QString(caption).remove(u'&'));
+        box->setToolTip(tip);
+        return box;
+    };
+    txtLot = lotBox("lblLot", QStringLiteral("&Lot"), "txtLot", {1560, 2310, 345, 240},
+                    {1905, 2250, 1245, 330},
+                    QStringLiteral("The head's production lot, at most %1 characters; heads "
+                                   "without one form no lot")
+                        .arg(kMaxLotCharacters));
+    txtSerial = lotBox("lblSerial", QStringLiteral("&Serial"), "txtSerial", {3195, 2310, 510, 240},
+                       {3705, 2250, 795, 330}, QStringLiteral("The head's serial number"));
+    txtMeasuredAt = lotBox("lblMeasuredAt", QStringLiteral("Measured &at"), "txtMeasuredAt",
+                           {120, 6120, 990, 240}, {1140, 6075, 1920, 315},
+                           QStringLiteral("When the head was measured (ISO 8601): 2026-03-14, "
+                                          "2026-03-14 09:30 or 2026-03-14T09:30:00+01:00; a "
+                                          "time without a zone is UTC"));
+    txtMeasuredAt->setPlaceholderText(QStringLiteral("YYYY-MM-DD hh:mm"));
     // Between the results and the buttons: the head's repeated readings.
     cmdReadings = button("cmdReadings", QStringLiteral("&Readings..."), {3105, 6075, 1365, 345});
     cmdReadings->setAccessibleDescription(
@@ -226,8 +254,9 @@ void frmEdit::BuildControls()
         order.push_back(number.box);
     // The type and the readings last, so that the boxes and buttons keep
     // their order.
-    order.insert(order.end(), {Text4, Text1, Text2, Text3, txtPictureName, Command5, Command1,
-                               Command4, Command2, Command6, cboHeadType, cmdReadings});
+    order.insert(order.end(),
+                 {Text4, Text1, Text2, Text3, txtPictureName, Command5, Command1, Command4,
+                  Command2, Command6, cboHeadType, cmdReadings, txtLot, txtSerial, txtMeasuredAt});
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -263,8 +292,9 @@ void frmEdit::Form_Load()
 
 QStringList frmEdit::BoxTexts() const
 {
-    QStringList texts = {txtClubNo->text(), txtClubName->text(), txtPictureName->text(),
-                         cboHeadType->currentText()};
+    QStringList texts = {txtClubNo->text(),          txtClubName->text(), txtPictureName->text(),
+                         cboHeadType->currentText(), txtLot->text(),      txtSerial->text(),
+                         txtMeasuredAt->text()};
     for (const NumberBox& number : m_numberBoxes)
         texts << number.box->text();
     return texts;
@@ -278,6 +308,7 @@ void frmEdit::ReEdit(int I)
         m_loadedClub = m_data.ClubList.Fetch(I);
         ShowHeadType(*cboHeadType, m_host.HeadTypeAt(I));
         m_readings = m_host.ReadingsAt(I);
+        m_loadedLot = m_host.LotAt(I);
         DataInput();
     }
 }
@@ -295,6 +326,9 @@ void frmEdit::DataInput()
     for (const NumberBox& number : m_numberBoxes)
         show(number.box, FormatSingleToReadBack(m_loadedClub.*number.field));
     show(txtPictureName, m_loadedClub.PictureName);
+    show(txtLot, m_loadedLot.lot);
+    show(txtSerial, m_loadedLot.serial);
+    show(txtMeasuredAt, m_loadedLot.measuredAt);
     const QString picture = QString::fromStdString(m_loadedClub.PictureName);
     if (FileExists(picture))
         ShowPicture(picture);
@@ -526,6 +560,9 @@ void frmEdit::Command4_Click()
             return;
         }
     }
+    const std::optional<HeadLot> lot = EnteredLot();
+    if (!lot)
+        return;
     const int row = m_host.ActiveRow();
     if (row < 1 || row > m_data.ClubList.HighestIndex()) {
         ShowMessage(QStringLiteral(
@@ -535,8 +572,31 @@ void frmEdit::Command4_Click()
     // The stored results always belong to the stored measurements.
     UpdateORV();
     m_host.StoreEditedClub(row, m_data.CurrentClub, m_data.CurrentResults, ChosenHeadType(),
-                           m_readings);
+                           m_readings, *lot);
     accept();
+}
+
+std::optional<HeadLot> frmEdit::EnteredLot()
+{
+    HeadLot lot{txtLot->text().trimmed().toStdString(), txtSerial->text().trimmed().toStdString(),
+                txtMeasuredAt->text().trimmed().toStdString()};
+    if (!LotNameFits(lot.lot)) {
+        ShowMessage(QStringLiteral("Lot holds %1 characters, but a lot's name is at most %2. "
+                                   "Shorten it, then Update again.")
+                        .arg(txtLot->text().trimmed().toUcs4().size())
+                        .arg(kMaxLotCharacters));
+        txtLot->setFocus();
+        return std::nullopt;
+    }
+    if (!lot.measuredAt.empty() && !MeasuredAtSeconds(lot.measuredAt)) {
+        ShowMessage(QStringLiteral("Measured at holds \"%1\", which is no date and time. Write "
+                                   "it as 2026-03-14, 2026-03-14 09:30 or "
+                                   "2026-03-14T09:30:00+01:00, then Update again.")
+                        .arg(txtMeasuredAt->text().trimmed()));
+        txtMeasuredAt->setFocus();
+        return std::nullopt;
+    }
+    return lot;
 }
 
 void frmEdit::Command2_Click()

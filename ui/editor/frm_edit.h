@@ -89,6 +89,10 @@ private:
     // instrument's are known.
     void ShowUncertainties(const std::optional<ResultUncertainties>& uncertainties);
     [[nodiscard]] QStringList BoxTexts() const;
+    // The lot, serial and time of measurement typed; nothing, with a
+    // message naming the box, when the lot's name is too long or the time
+    // is no date.
+    [[nodiscard]] std::optional<HeadLot> EnteredLot();
     frmPreview& LoadPreview();
     // The readings window's Apply: each value taken into its box.
     void ApplyReadings();
@@ -100,6 +104,9 @@ private:
     void PreviewRelease() override;
 
     QLineEdit *txtClubNo, *txtClubName, *txtPictureName;
+    // Where the head comes from and when it was measured, kept beside the
+    // club record by Update.
+    QLineEdit *txtLot, *txtSerial, *txtMeasuredAt;
     QPlainTextEdit *Text1, *Text2, *Text3, *Text4;
     QLabel *Label12, *Label16, *Label18, *lblFindings;
     QGroupBox* Frame1;
@@ -110,6 +117,7 @@ private:
     EditorHost& m_host;
     Dialogs& m_dialogs;
     ClubMeasurements m_loadedClub;
+    HeadLot m_loadedLot;
     std::vector<NumberBox> m_numberBoxes;
     std::unique_ptr<frmPreview> m_preview;
     // The club's readings, which Update keeps with it and Calculate's

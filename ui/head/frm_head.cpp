@@ -193,6 +193,10 @@ void frmHead::Show(const ClubMeasurements& club, bool pending)
 {
     m_pending = pending;
     m_numbers = ComputeHeadNumbers(club, HeadUncertainties(), m_frame, TypeShown());
+    DecideBy(*m_numbers, m_decision);
+    // The editor's values are no stored head's: they have no lot yet.
+    if (!pending)
+        m_numbers->lot = StoredHead().lot;
     ShowHeadType();
     HeadView1->SetHead(DrawingOf(*m_numbers, pending, m_units));
     ShowNumbers();
@@ -267,6 +271,12 @@ const HeadReadings& frmHead::ShownReadings() const
 InputUncertainties frmHead::HeadUncertainties() const
 {
     return WithReadings(m_uncertainties, ShownReadings());
+}
+
+void frmHead::SetDecision(const DecisionRule& rule)
+{
+    m_decision = rule;
+    HeadsChanged();
 }
 
 QString frmHead::BannerHtml() const

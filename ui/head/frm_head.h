@@ -11,6 +11,7 @@
 #include "clubs/head_extras.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_type.h"
+#include "inertia/decision_rule.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 #include "ui/head/head_numbers.h"
@@ -59,6 +60,8 @@ public:
     // The extras changed: the head shown again.
     void HeadsChanged();
     [[nodiscard]] NominalPage& Nominal() const { return *m_nominalPage; }
+    // The document's decision rule, which the verdicts are taken by.
+    void SetDecision(const DecisionRule& rule);
 
     [[nodiscard]] int Row() const { return m_row; }
     [[nodiscard]] const std::optional<HeadNumbers>& Shown() const { return m_numbers; }
@@ -112,6 +115,7 @@ private:
     InputUncertainties m_uncertainties;
     MeasuringFrame m_frame;
     const HeadExtrasList* m_heads = nullptr;
+    DecisionRule m_decision;
     int m_row = 0;
     bool m_pending = false; // m_numbers are the editor's, not stored
     HeadType m_pendingType = HeadType::Unspecified;

@@ -94,6 +94,19 @@ QString Text(const std::vector<NumbersBlock>& blocks)
     return text;
 }
 
+// "Lot L-17, serial S-0042, measured at 2026-03-14T09:30:00Z."; "No lot,
+// serial S-1." for a head of no lot.
+QString LotText(const HeadLot& lot)
+{
+    QString text = lot.lot.empty() ? QStringLiteral("No lot")
+                                   : QStringLiteral("Lot %1").arg(QString::fromStdString(lot.lot));
+    if (!lot.serial.empty())
+        text += QStringLiteral(", serial %1").arg(QString::fromStdString(lot.serial));
+    if (!lot.measuredAt.empty())
+        text += QStringLiteral(", measured at %1").arg(QString::fromStdString(lot.measuredAt));
+    return text + u'.';
+}
+
 Sheet Build(const HeadNumbers& n, const DisplayUnits& units)
 {
     Sheet sheet(n);
@@ -112,6 +125,8 @@ Sheet Build(const HeadNumbers& n, const DisplayUnits& units)
     sheet.Heading(
         QStringLiteral("Head %1: %2")
             .arg(QString::fromStdString(n.club.ClubNo), QString::fromStdString(n.club.ClubName)));
+    if (!n.lot.Empty())
+        sheet.Paragraph(LotText(n.lot));
 
     sheet.Heading(
         QStringLiteral("Inertia tensor about the centre of gravity (%1)").arg(moment.name));
@@ -191,6 +206,7 @@ Sheet Build(const HeadNumbers& n, const DisplayUnits& units)
     if (!m.reason.empty())
         sheet.Paragraph(
             QStringLiteral("The moment is not judged: %1.").arg(QString::fromStdString(m.reason)));
+    sheet.Paragraph(QString::fromStdString(DecisionRuleWords(n.decision)));
 
     sheet.Heading(QStringLiteral("Findings"));
     if (n.outcome.Findings.empty())
@@ -222,7 +238,15 @@ HeadNumbers ComputeHeadNumbers(const ClubMeasurements& entered,
             *assessment.rules,
             std::move(assessment.hints),
             assessment.resultUncertainties,
-            std::move(assessment.geometryUncertainties)};
+            std::move(assessment.geometryUncertainties),
+            HeadLot{},
+            DecisionRule{}};
+}
+
+void DecideBy(HeadNumbers& numbers, const DecisionRule& rule)
+{
+    numbers.rules = DecidedBy(rule, numbers.rules);
+    numbers.decision = rule;
 }
 
 QString ComparisonHtml(const HeadNumbers& head, const HeadNumbers& other, const DisplayUnits& units)

@@ -8,6 +8,8 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/head_lot.h"
+#include "inertia/decision_rule.h"
 #include "inertia/driver_rules.h"
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/repair_hints.h"
@@ -32,7 +34,14 @@ struct HeadNumbers {
     // of the values below; none otherwise.
     std::optional<ResultUncertainties> resultUncertainties;
     std::optional<std::vector<double>> geometryUncertainties;
+    // Where the head comes from, stated under its name when known.
+    HeadLot lot;
+    // The rule the verdicts above were taken by, stated with them.
+    DecisionRule decision;
 };
+
+// The numbers with the driver rules' verdicts taken again by `rule`.
+void DecideBy(HeadNumbers& numbers, const DecisionRule& rule);
 
 // The numbers of a head as Calculate computes them (azimuth 180), its
 // driver rules judged in `frame` for a head of `type`.

@@ -1,5 +1,6 @@
 #include "ui/lot_scene/lot_chart.h"
 
+#include "clubs/head_lot.h"
 #include "inertia/lot_statistics.h"
 #include "ui/plot_scene/plot_scene.h"
 
@@ -281,6 +282,13 @@ void PaintQq(QPainter& painter, const QRectF& body, const LotChartData& data)
 }
 
 } // namespace
+
+QString LotChartTitle(std::string_view lot, std::string_view quantity)
+{
+    return QStringLiteral("Lot %1: %2")
+        .arg(QString::fromStdString(LotWords(lot)),
+             QString::fromUtf8(quantity.data(), static_cast<qsizetype>(quantity.size())));
+}
 
 std::optional<LotChartKind> ParseLotChartKind(const QString& name)
 {

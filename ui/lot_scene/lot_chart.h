@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class QPainter;
@@ -23,6 +24,9 @@ struct LotChartData {
     std::vector<double> values; // the heads left in, in the order measured
     std::optional<double> limit;
 };
+
+// "Lot L-17: IzcAt60", "Lot no lot: Mass".
+[[nodiscard]] QString LotChartTitle(std::string_view lot, std::string_view quantity);
 
 // "imr", "histogram", "qq"; nothing for any other name.
 [[nodiscard]] std::optional<LotChartKind> ParseLotChartKind(const QString& name);

@@ -370,6 +370,15 @@ const HeadExtras& ClubTable::HeadAt(int slot) const
     return m_heads.At(static_cast<std::size_t>(std::max(slot, 0)));
 }
 
+void ClubTable::SetDecision(const DecisionRule& rule)
+{
+    if (rule == m_decision)
+        return;
+    m_decision = rule;
+    m_notes.SetDecision(rule);
+    AnnounceNotes();
+}
+
 void ClubTable::SetHead(int slot, HeadExtras head)
 {
     if (slot < 1 || slot > m_clubs.HighestIndex())

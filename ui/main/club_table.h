@@ -15,6 +15,7 @@
 #include "clubs/archive_origin.h"
 #include "clubs/club_list.h"
 #include "clubs/head_extras.h"
+#include "inertia/decision_rule.h"
 #include "inertia/uncertainty.h"
 #include "ui/main/findings_memo.h"
 
@@ -106,6 +107,10 @@ public:
         SetHead(slot, std::move(head));
     }
     void SetHead(int slot, HeadExtras head);
+    // The document's decision rule, which the notes' verdicts are taken by;
+    // a change forgets every note.
+    void SetDecision(const DecisionRule& rule);
+    [[nodiscard]] const DecisionRule& Decision() const { return m_decision; }
 
 Q_SIGNALS:
     // The nominal of the club in `slot` was set or cleared.
@@ -118,6 +123,7 @@ private:
     ClubList& m_clubs;
     HeadExtrasList m_heads;
     MeasuringFrame m_frame;
+    DecisionRule m_decision;
     mutable FindingsMemo m_notes;
 };
 

@@ -11,7 +11,7 @@ namespace orv::ui {
 namespace {
 
 RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& uncertainties,
-               const MeasuringFrame& frame, HeadType type)
+               const MeasuringFrame& frame, HeadType type, const DecisionRule& decision)
 {
     const Assessment assessment = Assess(club, uncertainties,
                                          {.wholeComputation = false,
@@ -25,8 +25,9 @@ RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& uncertain
     const bool warning = !sentences.isEmpty();
     for (const RepairHint& hint : assessment.hints)
         sentences << QString::fromStdString(hint.text);
-    if (assessment.rules->moment.verdict != Verdict::Conforming)
-        sentences << QString::fromStdString(MomentRuleSentence(*assessment.rules));
+    const DriverRules rules = DecidedBy(decision, *assessment.rules);
+    if (rules.moment.verdict != Verdict::Conforming)
+        sentences << QString::fromStdString(MomentRuleSentence(rules));
     return {sentences.join(QLatin1Char('\n')), warning};
 }
 
@@ -52,7 +53,8 @@ const RowNote& FindingsMemo::NoteAt(int row)
     const HeadExtras& head = m_heads.At(static_cast<std::size_t>(row + 1));
     if (!note)
         note = NoteOf(m_clubs.At(row + 1).Measurements,
-                      WithReadings(m_uncertainties, head.readings), m_frame, head.type);
+                      WithReadings(m_uncertainties, head.readings), m_frame, head.type,
+                      m_decision);
     return *note;
 }
 
@@ -92,6 +94,12 @@ void FindingsMemo::SetUncertainties(const InputUncertainties& uncertainties)
 void FindingsMemo::SetFrame(const MeasuringFrame& frame)
 {
     m_frame = frame;
+    Forget();
+}
+
+void FindingsMemo::SetDecision(const DecisionRule& rule)
+{
+    m_decision = rule;
     Forget();
 }
 

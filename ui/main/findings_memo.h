@@ -9,6 +9,7 @@
 
 #include "clubs/club_list.h"
 #include "clubs/head_extras.h"
+#include "inertia/decision_rule.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 
@@ -51,12 +52,15 @@ public:
     // The frame the verdicts are judged in, or the heads' types changed:
     // every note is forgotten.
     void SetFrame(const MeasuringFrame& frame);
+    // The decision rule the verdicts are taken by: every note is forgotten.
+    void SetDecision(const DecisionRule& rule);
     void Forget();
 
 private:
     const ClubList& m_clubs;
     const HeadExtrasList& m_heads;
     MeasuringFrame m_frame;
+    DecisionRule m_decision;
     std::vector<std::optional<RowNote>> m_notes; // none until asked for
     InputUncertainties m_uncertainties;
 };

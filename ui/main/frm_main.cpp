@@ -13,6 +13,7 @@
 #include "ui/main/status_counts.h"
 #include "ui/main/window_state.h"
 #include "ui/platform/app_info.h"
+#include "ui/platform/decision_rule_dialog.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/display_units_dialog.h"
@@ -219,6 +220,7 @@ void frmMain::BuildMenus()
     addItem(head, "mnuUncertainties", QStringLiteral("Instrument &Uncertainties..."),
             &frmMain::mnuUncertainties_Click);
     addItem(head, "mnuFrame", QStringLiteral("Measuring &Frame..."), &frmMain::mnuFrame_Click);
+    addItem(head, "mnuDecision", QStringLiteral("D&ecision Rule..."), &frmMain::mnuDecision_Click);
     addItem(head, "mnuUnits", QStringLiteral("U&nits..."), &frmMain::mnuUnits_Click);
     addItem(head, "mnuReadings", QStringLiteral("Rea&dings..."), &frmMain::mnuReadings_Click);
     addItem(head, "mnuReferenceBody", QStringLiteral("Reference &Body..."),
@@ -404,10 +406,12 @@ void frmMain::StoreReadings(int row, const HeadReadings& readings)
 
 void frmMain::StoreEditedClub(int row, const ClubMeasurements& measurements,
                               const ClubResults& results, HeadType type,
-                              const HeadReadings& readings)
+                              const HeadReadings& readings, const HeadLot& lot)
 {
-    const bool newType = type != m_table->HeadAt(row).type;
-    if (!newType && readings == m_table->HeadAt(row).readings) {
+    const HeadExtras& stored = m_table->HeadAt(row);
+    const bool newType = type != stored.type;
+    const bool newLot = lot != stored.lot;
+    if (!newType && !newLot && readings == stored.readings) {
         StoreClub(row, measurements, results);
         return;
     }
@@ -416,6 +420,9 @@ void frmMain::StoreEditedClub(int row, const ClubMeasurements& measurements,
     StoreClub(row, measurements, results);
     if (newType)
         PushHeadType(row, type);
+    if (newLot)
+        m_undo->push(new SetHeadProperty<HeadLot>(QStringLiteral("Lot"), *m_table, row,
+                                                  kLotProperty, lot));
     m_undo->endMacro();
 }
 
@@ -465,7 +472,7 @@ void frmMain::mnuReadings_Click()
         m_undo->beginMacro(QStringLiteral("Readings"));
         StoreCalibration(m_readings->Calibration());
         StoreEditedClub(row, club, ComputeEllipsoidOfInertia(club).Results,
-                        m_table->HeadAt(row).type, readings);
+                        m_table->HeadAt(row).type, readings, m_table->HeadAt(row).lot);
         m_undo->endMacro();
     });
     m_readings->show();
@@ -742,6 +749,7 @@ void frmMain::mnuHeadWindow_Click()
         });
         m_head->SetJudging(m_table->Frame());
         m_head->SetHeads(&m_table->Heads());
+        m_head->SetDecision(m_table->Decision());
         connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
             if (type == m_table->HeadAt(row).type)
                 return;
@@ -818,6 +826,7 @@ void frmMain::PreviewReport(std::vector<int> rows)
     request.heads = m_table->Heads();
     request.units = m_units->Values();
     request.calibration = m_workbookExtras.Calibration;
+    request.decision = m_table->Decision();
     frmReportPreview preview(m_data.ClubList, std::move(request), this);
     preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);
     SizeForScreen(preview, TwipsSize(13500, 12000, *this));
@@ -843,6 +852,28 @@ void frmMain::mnuFrame_Click()
     m_undo->push(new SetDocumentValue<std::string>(
         QStringLiteral("Measuring Frame"), m_workbookExtras.Frame, FrameNameOf(frame),
         [this](const std::string& name) { SetFrameName(name); }));
+}
+
+void frmMain::mnuDecision_Click()
+{
+    frmDecision dialog(this);
+    dialog.Show(m_table->Decision());
+    if (dialog.exec() != QDialog::Accepted || dialog.Entered() == m_table->Decision())
+        return;
+    m_undo->push(new SetDocumentValue<std::string>(
+        QStringLiteral("Decision Rule"), m_workbookExtras.Decision,
+        DecisionRuleName(dialog.Entered()),
+        [this](const std::string& name) { SetDecisionName(name); }));
+}
+
+void frmMain::SetDecisionName(const std::string& name)
+{
+    m_workbookExtras.Decision = name;
+    // A document that states no rule is judged by zones, the driver rules'
+    // own.
+    m_table->SetDecision(ParseDecisionRule(name).value_or(DecisionRule{}));
+    if (m_head != nullptr)
+        m_head->SetDecision(m_table->Decision());
 }
 
 void frmMain::mnuUnits_Click()

@@ -72,8 +72,9 @@ public:
         return m_table->HeadAt(row).readings;
     }
     void StoreReadings(int row, const HeadReadings& readings) override;
+    [[nodiscard]] HeadLot LotAt(int row) const override { return m_table->HeadAt(row).lot; }
     void StoreEditedClub(int row, const ClubMeasurements& measurements, const ClubResults& results,
-                         HeadType type, const HeadReadings& readings) override;
+                         HeadType type, const HeadReadings& readings, const HeadLot& lot) override;
     [[nodiscard]] std::optional<CalibrationCheck> Calibration() const override
     {
         return m_workbookExtras.Calibration;
@@ -140,6 +141,8 @@ public:
     [[nodiscard]] frmReadings* ReadingsWindow() const { return m_readings.get(); }
     // The document's measuring frame, remembered for new documents.
     void mnuFrame_Click();
+    // Head > Decision Rule...: the document's rule for the verdicts.
+    void mnuDecision_Click();
     // The units of the head window and the report, kept in the settings.
     void mnuUnits_Click();
     void mnuReport_Click();
@@ -235,6 +238,9 @@ private:
     // The document's frame by its name, as the workbook keeps it.
     void SetFrameName(const std::string& name);
     [[nodiscard]] static std::string FrameNameOf(const MeasuringFrame& frame);
+    // The document's decision rule by its name, as the workbook keeps it;
+    // every verdict shown takes it.
+    void SetDecisionName(const std::string& name);
 
     SpreadGrid* fpSpread1;
     SpreadGrid* fpSpread2;

@@ -199,6 +199,7 @@ void frmMain::mnuNew_Click()
     m_workbookExtras = {};
     // A new document is judged in the frame last chosen, as at the start.
     SetFrame(RememberedFrame());
+    SetDecisionName({});
     m_documentFormat = DocumentFormat::ClubData;
     m_currentFilePath.clear();
     m_documentPath.clear();
@@ -339,6 +340,7 @@ void frmMain::TakeDocument(Document document)
     // A frame that names no preset is kept as it is; the verdicts take lie-0.
     m_table->SetJudging(ParseFrameName(m_workbookExtras.Frame).value_or(MeasuringFrame{}));
     m_table->SetHeads(std::exchange(m_workbookExtras.Heads, {}));
+    SetDecisionName(m_workbookExtras.Decision);
     if (m_head != nullptr)
         m_head->SetJudging(m_table->Frame());
     // A document opens at its first club.

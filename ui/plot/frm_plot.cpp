@@ -1,5 +1,7 @@
 #include "ui/plot/frm_plot.h"
 
+#include "inertia/driver_rules.h"
+#include "inertia/lot_statistics.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/native_paths.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,6 +30,9 @@ namespace {
 
 const QString kPlotFilter = QStringLiteral(
     "PNG picture (*.png)|*.png|SVG drawing (*.svg)|*.svg|PDF document (*.pdf)|*.pdf");
+
+// The view chooser's items after the heads' plot, in LotChartKind's order.
+constexpr const char* kLotViews[] = {"Lot: I-MR chart", "Lot: histogram", "Lot: normal Q-Q plot"};
 
 // How long one slice of the bars' work holds the window.
 constexpr std::chrono::milliseconds kBarSlice{20};
@@ -48,6 +54,14 @@ PlotFileFormat FormatOf(const QString& path)
     if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         return PlotFileFormat::Pdf;
     return PlotFileFormat::Png;
+}
+
+// The lot's chart as shown, for a file or the clipboard.
+PaintPicture LotPainter(const LotView& view)
+{
+    return [&view](QPainter& painter, const QRectF& picture) {
+        PaintLotChart(painter, picture, view.Kind(), view.Data());
+    };
 }
 
 } // namespace
@@ -95,18 +109,34 @@ void frmPlot::BuildControls()
         connect(made, &QPushButton::clicked, this, handler);
         return made;
     };
-    const auto chooser = [this](const char* name, std::string_view first) {
+    const auto chooser = [this](const char* name, std::string_view first,
+                                void (frmPlot::*handler)()) {
         auto* box = new QComboBox(this);
         box->setObjectName(QLatin1String(name));
         for (const HeadQuantity& quantity : HeadQuantities())
             box->addItem(NameOf(quantity));
         box->setCurrentIndex(static_cast<int>(*FindHeadQuantity(first)));
         box->setMaxVisibleItems(20);
-        connect(box, &QComboBox::currentIndexChanged, this, &frmPlot::QuantityChosen);
+        connect(box, &QComboBox::currentIndexChanged, this, handler);
         return box;
     };
-    cboX = chooser("cboX", kFirstX);
-    cboY = chooser("cboY", kFirstY);
+    cboX = chooser("cboX", kFirstX, &frmPlot::QuantityChosen);
+    cboY = chooser("cboY", kFirstY, &frmPlot::QuantityChosen);
+    // A lot's charts: the lot and the quantity its heads are charted at.
+    cboView = new QComboBox(this);
+    cboView->setObjectName(QStringLiteral("cboView"));
+    cboView->addItem(QStringLiteral("Heads at two quantities"));
+    for (const char* view : kLotViews)
+        cboView->addItem(QLatin1String(view));
+    connect(cboView, &QComboBox::currentIndexChanged, this, &frmPlot::ViewChosen);
+    cboLot = new QComboBox(this);
+    cboLot->setObjectName(QStringLiteral("cboLot"));
+    cboLot->setMinimumContentsLength(12);
+    cboLot->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(cboLot, &QComboBox::currentIndexChanged, this, &frmPlot::Refresh);
+    cboQuantity = chooser("cboQuantity", kFirstY, &frmPlot::Refresh);
+    picLot = new LotView(this);
+    picLot->hide();
     chkHideNoRigidBody = new QCheckBox(QStringLiteral("&Hide readings no rigid body gives"), this);
     chkHideNoRigidBody->setObjectName(QStringLiteral("chkHideNoRigidBody"));
     chkHideNoRigidBody->setToolTip(
@@ -135,11 +165,92 @@ void frmPlot::BuildControls()
     controls->addWidget(cmdFit);
     controls->addWidget(cmdSave);
     controls->addWidget(cmdCopy);
+    auto* viewLabel = new QLabel(QStringLiteral("&View:"), this);
+    viewLabel->setBuddy(cboView);
+    auto* lotLabel = new QLabel(QStringLiteral("L&ot:"), this);
+    lotLabel->setBuddy(cboLot);
+    auto* quantityLabel = new QLabel(QStringLiteral("&Quantity:"), this);
+    quantityLabel->setBuddy(cboQuantity);
+    auto* views = new QHBoxLayout;
+    views->addWidget(viewLabel);
+    views->addWidget(cboView);
+    views->addSpacing(12);
+    views->addWidget(lotLabel);
+    views->addWidget(cboLot);
+    views->addSpacing(12);
+    views->addWidget(quantityLabel);
+    views->addWidget(cboQuantity);
+    views->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
+    layout->addLayout(views);
     // A row of its own, so that the window still fits a small screen.
     layout->addWidget(chkHideNoRigidBody);
     layout->addWidget(picPlot, 1);
+    layout->addWidget(picLot, 1);
+    cboLot->setEnabled(false);
+    cboQuantity->setEnabled(false);
+}
+
+bool frmPlot::LotShown() const { return cboView->currentIndex() > 0; }
+
+void frmPlot::ViewChosen()
+{
+    const bool lot = LotShown();
+    picPlot->setVisible(!lot);
+    picLot->setVisible(lot);
+    for (QWidget* heads : std::initializer_list<QWidget*>{cboX, cboY, cmdFit, chkHideNoRigidBody})
+        heads->setEnabled(!lot);
+    cboLot->setEnabled(lot);
+    cboQuantity->setEnabled(lot);
+    Refresh();
+}
+
+void frmPlot::ShowLot(const PlotJudging& judging)
+{
+    const std::vector<LotSlots> grouped = GroupByLot(
+        [&](std::size_t slot) -> const HeadLot& { return judging.Head(slot).lot; },
+        m_current.size());
+    {
+        // The lot chosen stays chosen while the heads change.
+        const QString chosen = cboLot->currentData().toString();
+        const QSignalBlocker quiet(cboLot);
+        cboLot->clear();
+        for (const LotSlots& lot : grouped)
+            cboLot->addItem(QString::fromStdString(LotWords(lot.name)),
+                            QString::fromStdString(lot.name));
+        cboLot->setCurrentIndex(std::max(cboLot->findData(chosen), 0));
+    }
+    const auto quantity = static_cast<std::size_t>(cboQuantity->currentIndex());
+    const HeadQuantity& named = HeadQuantities()[quantity];
+    const std::optional<double> limit = UpperLimitOf(named);
+    const double scale = ScaleOf(named.kind, m_units);
+    const auto kind = static_cast<LotChartKind>(cboView->currentIndex() - 1);
+    if (grouped.empty()) {
+        picLot->SetChart(kind, {LotChartTitle({}, named.name), {}, {}, {}});
+        return;
+    }
+    const LotSlots& lot = grouped[static_cast<std::size_t>(cboLot->currentIndex())];
+    LotChartData chart{LotChartTitle(lot.name, named.name),
+                       QString::fromStdString(UnitText(named.kind, m_units)),
+                       {},
+                       limit ? std::optional<double>(*limit * scale) : std::nullopt};
+    const std::size_t count = HeadQuantities().size();
+    for (const std::size_t slot : lot.heads) {
+        const std::size_t row = slot - 1;
+        if (m_current[row] == kStale)
+            continue;
+        const HeadType type = judging.Head(slot).type;
+        const QuantityValue& value = m_values[row * count + quantity];
+        // Left out as orv-calc lot leaves them out: no verdict, no value.
+        const LotHead head = LotHeadOf(value.value, value.uncertainty,
+                                       SubjectToDriverRules(type)
+                                           && m_standing[row] != ReadingsStanding::NoRigidBody,
+                                       {}, limit.value_or(0));
+        if (!head.excluded)
+            chart.values.push_back(head.value * scale);
+    }
+    picLot->SetChart(kind, std::move(chart));
 }
 
 PlotChoice frmPlot::Choice() const
@@ -243,6 +354,8 @@ void frmPlot::Refresh()
         if (m_current[row] == kStale)
             WorkOut(row, quick, known ? kValues : kWithUncertainties);
     ShowPoints(judging);
+    if (LotShown())
+        ShowLot(judging);
     if (known && std::ranges::find(m_current, kValues) != m_current.end())
         m_bars->start();
 }
@@ -373,7 +486,10 @@ void frmPlot::cmdSave_Click()
     const FileChoice choice = m_dialogs.ShowFileDialog(this, request);
     if (choice.path.isEmpty())
         return;
-    const QByteArray bytes = PlotFileBytes(picPlot->Scene(), FormatOf(choice.path), windowTitle());
+    const QByteArray bytes = LotShown() ? PictureFileBytes(
+                                 LotPainter(*picLot), FormatOf(choice.path), picLot->Data().title)
+                                        : PlotFileBytes(picPlot->Scene(), FormatOf(choice.path),
+                                                        windowTitle());
     // Written whole or not at all.
     QSaveFile file(choice.path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
@@ -385,6 +501,10 @@ void frmPlot::cmdSave_Click()
                               MessageButtons::Ok);
 }
 
-void frmPlot::cmdCopy_Click() { QApplication::clipboard()->setImage(PlotImage(picPlot->Scene())); }
+void frmPlot::cmdCopy_Click()
+{
+    QApplication::clipboard()->setImage(LotShown() ? PictureImage(LotPainter(*picLot))
+                                                   : PlotImage(picPlot->Scene()));
+}
 
 } // namespace orv::ui

@@ -1,5 +1,6 @@
 // The plot window: every head of the open document as a point at two
-// quantities chosen from one list, one more view of the club table. It
+// quantities chosen from one list, one more view of the club table, or a
+// lot's I-MR chart, histogram or Q-Q plot at one quantity. It
 // keeps every head's values (one assessment per head) and follows the
 // table's signals, so that an edit works out again only the rows it
 // changed; a click on a point chooses that head in the grids, and the
@@ -7,7 +8,9 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/head_lot.h"
 #include "inertia/head_quantities.h"
+#include "ui/plot/lot_view.h"
 #include "ui/plot/plot_view.h"
 #include "ui/plot_scene/plot_points.h"
 
@@ -57,6 +60,7 @@ public:
     [[nodiscard]] bool UncertaintiesPending() const;
 
     [[nodiscard]] PlotView& View() const { return *picPlot; }
+    [[nodiscard]] LotView& LotChart() const { return *picLot; }
 
     // Fits the axes to the heads, those whose readings no rigid body gives
     // left out.
@@ -90,6 +94,12 @@ private:
     void WorkOut(std::size_t row, const QuantityJudging& judging, char reached);
     void ShowPoints(const PlotJudging& judging);
     void QuantityChosen();
+    // The heads' plot, or one of a lot's charts.
+    void ViewChosen();
+    [[nodiscard]] bool LotShown() const;
+    // The lots in the chooser and the chosen lot's chart at the chosen
+    // quantity, its heads as the rows' values give them.
+    void ShowLot(const PlotJudging& judging);
     [[nodiscard]] PlotChoice Choice() const;
     [[nodiscard]] QString Label(int slot) const;
 
@@ -111,10 +121,14 @@ private:
     QComboBox* cboX;
     QComboBox* cboY;
     QCheckBox* chkHideNoRigidBody;
+    QComboBox* cboView;
+    QComboBox* cboLot;
+    QComboBox* cboQuantity;
     QPushButton* cmdFit;
     QPushButton* cmdSave;
     QPushButton* cmdCopy;
     PlotView* picPlot;
+    LotView* picLot;
 };
 
 } // namespace orv::ui

@@ -205,9 +205,13 @@ const HeadReadings& ReadingsOfRow(const ReportRequest& request, int row)
 // the head's type, with its own readings' uncertainties.
 HeadNumbers HeadNumbersOf(const ClubList& clubs, const ReportRequest& request, int row)
 {
-    return ComputeHeadNumbers(clubs.At(row).Measurements,
-                              WithReadings(request.uncertainties, ReadingsOfRow(request, row)),
-                              request.frame, request.heads.At(static_cast<std::size_t>(row)).type);
+    const HeadExtras& head = request.heads.At(static_cast<std::size_t>(row));
+    HeadNumbers numbers = ComputeHeadNumbers(
+        clubs.At(row).Measurements, WithReadings(request.uncertainties, head.readings),
+        request.frame, head.type);
+    DecideBy(numbers, request.decision);
+    numbers.lot = head.lot;
+    return numbers;
 }
 
 void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request, std::size_t first,
