@@ -62,7 +62,8 @@ int main(int argc, char** argv)
                                                                .types = document.headTypes,
                                                                .inputs = request.uncertainties,
                                                                .nominals = document.nominals,
-                                                               .readings = document.readings},
+                                                               .readings = document.readings,
+                                                               .fixture = document.fixture},
                                                               choice);
     const QString title = QFileInfo(QString::fromStdString(request.input)).fileName();
     const QByteArray bytes = orv::ui::PlotFileBytes(scene, FileFormat(request.format), title);

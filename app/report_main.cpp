@@ -171,6 +171,7 @@ int main(int argc, char** argv)
     report.nominals = std::move(document.nominals);
     report.units.moment = request.unit;
     report.readings = std::move(document.readings);
+    report.fixture = std::move(document.fixture);
     report.calibration = document.calibration;
     for (int row = 1; row <= clubs.HighestIndex(); ++row)
         if (only == 0 || row == only)

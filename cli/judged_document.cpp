@@ -21,6 +21,7 @@ ReadJudgedDocument(const std::string& input, const std::optional<MeasuringFrame>
         judged.headTypes = std::move(document.Extras.HeadTypes);
         judged.nominals = std::move(document.Extras.Nominals);
         judged.readings = std::move(document.Extras.Readings);
+        judged.fixture = FixtureOf(document.Extras);
         judged.calibration = std::move(document.Extras.Calibration);
         judged.lots = std::move(document.Extras.Lots);
         judged.decision = std::move(document.Extras.Decision);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/fixture_setups.h"
 #include "clubs/head_lot.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
@@ -24,6 +25,7 @@ struct JudgedDocument {
     std::vector<HeadType> headTypes;
     std::vector<std::optional<HeadNominal>> nominals;
     std::vector<HeadReadings> readings; // by slot
+    std::vector<SetUp> fixture;         // the standard six and the document's own
     std::optional<CalibrationCheck> calibration;
     std::vector<HeadLot> lots; // by slot
     // The document's decision rule's name; empty when it states none.

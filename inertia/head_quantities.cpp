@@ -4,6 +4,7 @@
 #include "inertia/decision_rule.h"
 #include "inertia/nominal_comparison.h"
 #include "inertia/readings.h"
+#include "inertia/tensor_fit.h"
 
 #include <array>
 #include <cmath>
@@ -195,10 +196,10 @@ void WithSourceOf(int row, const ClubRecord& record, const QuantityJudging& judg
                                      ? &*judging.nominals[slot]
                                      : nullptr;
     // The head's own uncertainties: the instrument's with its readings'
-    // spread.
-    const InputUncertainties inputs = slot < judging.readings.size()
-                                          ? WithReadings(judging.inputs, judging.readings[slot])
-                                          : judging.inputs;
+    // spread and, for a head whose moments are a fit, the fit's covariance.
+    const InputUncertainties inputs = slot < judging.readings.size() ? WithFittedReadings(
+                                          judging.inputs, judging.readings[slot], judging.fixture)
+                                                                     : judging.inputs;
     const bool known = AnyKnown(inputs);
     const Assessment assessment = Assess(ReadingsAsCalculated(record.Measurements), inputs,
                                          {.wholeComputation = false,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "clubs/club_record.h"
+#include "clubs/fixture_setups.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
@@ -67,13 +68,15 @@ struct HeadQuantity {
 // How to judge the heads: the frame, the heads' types by slot (beyond them
 // unspecified), the instrument's uncertainties, the heads' CAD nominals by
 // slot (the differences d(...) from them) and their repeated readings by
-// slot (whose spread joins the instrument's uncertainties).
+// slot (whose spread joins the instrument's uncertainties), with the
+// fixture's set-ups a head's readings are fitted over.
 struct QuantityJudging {
     MeasuringFrame frame{};
     std::span<const HeadType> types{};
     InputUncertainties inputs{};
     std::span<const std::optional<HeadNominal>> nominals{};
     std::span<const HeadReadings> readings{};
+    std::span<const SetUp> fixture{};
 };
 
 // What the findings say of a head's readings: nothing, something, or that

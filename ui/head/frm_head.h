@@ -7,6 +7,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/fixture_setups.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
@@ -59,6 +60,9 @@ public:
     // window lives): a head with readings is marked, its table shown and
     // its uncertainties its own.
     void SetReadings(const std::vector<HeadReadings>& readings);
+    // The fixture's set-ups: a head read on more than the six standard ones
+    // shows its fit, and takes the fit's covariance for its uncertainties.
+    void SetFixture(std::vector<SetUp> fixture);
 
     [[nodiscard]] int Row() const { return m_row; }
     [[nodiscard]] const std::optional<HeadNumbers>& Shown() const { return m_numbers; }
@@ -101,7 +105,8 @@ private:
     // window shows: none for the editor's values.
     [[nodiscard]] const HeadReadings& StoredReadings() const;
     [[nodiscard]] const HeadReadings& ShownReadings() const;
-    // The instrument's uncertainties with the shown readings' spread.
+    // The instrument's uncertainties with the shown readings' spread (and,
+    // for a head whose moments are a fit, the fit's covariance).
     [[nodiscard]] InputUncertainties HeadUncertainties() const;
 
     const ClubList& m_clubs;
@@ -112,6 +117,7 @@ private:
     const std::vector<HeadType>* m_types = nullptr;
     const std::vector<std::optional<HeadNominal>>* m_nominals = nullptr;
     const std::vector<HeadReadings>* m_readings = nullptr;
+    std::vector<SetUp> m_fixture = StandardFixture();
     int m_row = 0;
     bool m_pending = false; // m_numbers are the editor's, not stored
     HeadType m_pendingType = HeadType::Unspecified;

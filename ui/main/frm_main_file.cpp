@@ -196,6 +196,7 @@ void frmMain::mnuNew_Click()
         return;
     m_table->ResetList();
     m_workbookExtras = {};
+    SetSetUps({});
     // A new document is judged in the frame last chosen, as at the start.
     SetFrame(RememberedFrame());
     m_documentFormat = DocumentFormat::ClubData;
@@ -316,6 +317,7 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
     }
     m_data.ClubList.ReplaceAll(std::move(document.Slots));
     m_workbookExtras = std::move(document.Extras);
+    SetSetUps(m_workbookExtras.SetUps);
     m_documentFormat = document.Format;
     FlushData();
     // After the reset, which the views must hear of before any note changes.

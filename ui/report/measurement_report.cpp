@@ -2,6 +2,7 @@
 
 #include "inertia/driver_rules.h"
 #include "inertia/readings.h"
+#include "inertia/tensor_fit.h"
 #include "orv_version.h"
 #include "ui/head/head_numbers.h"
 #include "ui/head/head_view.h"
@@ -203,15 +204,21 @@ const HeadReadings& ReadingsOfRow(const ReportRequest& request, int row)
     return slot < request.readings.size() ? request.readings[slot] : kNone;
 }
 
+// The head's own uncertainties: the instrument's with its readings' spread
+// and, for a head whose moments are a fit, the fit's covariance.
+InputUncertainties HeadInputs(const ReportRequest& request, int row)
+{
+    return WithFittedReadings(request.uncertainties, ReadingsOfRow(request, row), request.fixture);
+}
+
 // A head's numbers as the report judges them: in the request's frame, by
 // the head's type, with its own readings' uncertainties.
 HeadNumbers HeadNumbersOf(const ClubList& clubs, const ReportRequest& request, int row)
 {
     const auto slot = static_cast<std::size_t>(row);
-    return ComputeHeadNumbers(
-        clubs.At(row).Measurements,
-        WithReadings(request.uncertainties, ReadingsOfRow(request, row)), request.frame,
-        slot < request.headTypes.size() ? request.headTypes[slot] : HeadType::Unspecified);
+    return ComputeHeadNumbers(clubs.At(row).Measurements, HeadInputs(request, row), request.frame,
+                              slot < request.headTypes.size() ? request.headTypes[slot]
+                                                              : HeadType::Unspecified);
 }
 
 void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request, std::size_t first,
@@ -436,8 +443,7 @@ std::vector<NumbersBlock> NominalBlocksOf(const ReportRequest& request, int row,
     const auto slot = static_cast<std::size_t>(row);
     if (slot >= request.nominals.size() || !request.nominals[slot])
         return {};
-    return NominalComparisonBlocks(numbers, *request.nominals[slot],
-                                   WithReadings(request.uncertainties, ReadingsOfRow(request, row)),
+    return NominalComparisonBlocks(numbers, *request.nominals[slot], HeadInputs(request, row),
                                    request.units);
 }
 
@@ -518,6 +524,10 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
             {NumbersBlock::Kind::Table, std::move(readings.header), std::move(readings.rows), {}});
         blocks.push_back({NumbersBlock::Kind::Paragraph, {}, {}, OutlierTestNote()});
     }
+    std::vector<NumbersBlock> fit = FitBlocks(ReadingsOfRow(request, row), request.fixture,
+                                              request.uncertainties, request.units);
+    blocks.insert(blocks.end(), std::make_move_iterator(fit.begin()),
+                  std::make_move_iterator(fit.end()));
     const NumbersLayout numbers(blocks, page.Painter().device(), page.Width() * page.PerMm(), 7.5);
     const double height = numbers.Height() / page.PerMm();
     const double scale = height > room ? room / height : 1;

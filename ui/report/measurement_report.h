@@ -6,6 +6,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/fixture_setups.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
@@ -43,6 +44,10 @@ struct ReportRequest {
     // The heads' readings by row of the list; a head with readings has its
     // own uncertainties and a table of them on its page.
     std::vector<HeadReadings> readings;
+    // The fixture's set-ups: a head read on more than the six standard ones
+    // has its fit's table on its page and the fit's covariance in its
+    // uncertainties.
+    std::vector<SetUp> fixture = StandardFixture();
     // The reference body's check, stated on the summary.
     std::optional<CalibrationCheck> calibration;
     // Told of a head whose picture cannot be read, with the reason; the
