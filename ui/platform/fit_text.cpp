@@ -105,11 +105,11 @@ std::optional<FitTable> FitRows(const HeadReadings& readings, std::span<const Se
     const auto moment = [&unit](const QString& name) {
         return QStringLiteral("%1 (%2)").arg(name, unit.name);
     };
-    table.header = {QStringLiteral("Set-up"),       QStringLiteral("Direction"),
-                    moment(QStringLiteral("Taken")), moment(QStringLiteral("u")),
+    table.header = {QStringLiteral("Set-up"),         QStringLiteral("Direction"),
+                    moment(QStringLiteral("Taken")),  moment(QStringLiteral("u")),
                     moment(QStringLiteral("Fitted")), moment(QStringLiteral("Residual")),
-                    QStringLiteral("Redundancy"),   QStringLiteral("w"),
-                    moment(QStringLiteral("MDB")), QStringLiteral("Flag")};
+                    QStringLiteral("Redundancy"),     QStringLiteral("w"),
+                    moment(QStringLiteral("MDB")),    QStringLiteral("Flag")};
     for (std::size_t k = 0; k < observations.size(); ++k) {
         const SetUpObservation& o = observations[k];
         const SetUpResidual& r = fit.setUps[k];
