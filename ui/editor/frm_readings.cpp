@@ -211,7 +211,8 @@ void frmReadings::BuildControls()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabReadings);
     layout->addLayout(buttons);
-    resize(640, 480);
+    // Wide enough for the Fit page's ten columns.
+    resize(860, 520);
 
     connect(cmdPaste, &QPushButton::clicked, this, &frmReadings::cmdPaste_Click);
     connect(cmdApply, &QPushButton::clicked, this, &frmReadings::cmdApply_Click);

@@ -25,7 +25,7 @@ QString Name(std::string_view text)
 QString Direction(const orv::Direction& n)
 {
     return QStringLiteral("%1, %2, %3")
-        .arg(PlainNumber(n[0], 4), PlainNumber(n[1], 4), PlainNumber(n[2], 4));
+        .arg(PlainNumber(n[0], 3), PlainNumber(n[1], 3), PlainNumber(n[2], 3));
 }
 
 QString Optional(const std::optional<double>& value, double per, int digits)
