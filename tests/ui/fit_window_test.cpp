@@ -6,10 +6,12 @@
 #include "cli/check.h"
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/tensor_fit.h"
+#include "numeric/number_text.h"
 #include "tests/inertia/worked_example.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/editor_fixture.h"
+#include "ui/editor/frm_edit.h"
 #include "ui/editor/frm_readings.h"
 #include "ui/head/frm_head.h"
 #include "ui/report/measurement_report.h"
@@ -341,6 +343,30 @@ TEST_F(FitWindowTest, TheReportCarriesTheFitsTable)
           std::string("\u26A0 outlier"), std::string("Redundancy"),
           ("\u00B1 " + QString::number(uEigenX, 'g', 3)).toStdString()})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// The editor's readings window shows the document's set-ups without
+// changing them, and its Apply puts the fit's moments into the boxes, as
+// Head, Readings stores them.
+TEST_F(FitWindowTest, TheEditorsReadingsWindowGivesTheFitsMomentsToTheBoxes)
+{
+    OpenTenSetUpDocument();
+    Grid("fpSpread1").SelectBlock(0, 2, ui::kGridColumns, 2);
+    ui::frmEdit& e = Open();
+    for (QLineEdit* box : NumberBoxes(e))
+        box->clear();
+    Control<QPushButton>(e, "cmdReadings")->click();
+    frmReadings* w = e.ReadingsWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(Tabs(*w).contains("d3"));
+    EXPECT_FALSE(Control<QPushButton>(*w, "cmdAddSetUp")->isEnabled());
+    Control<QPushButton>(*w, "cmdApply")->click();
+    const ClubMeasurements& stored = data.ClubList.At(2).Measurements;
+    EXPECT_EQ(Control<QLineEdit>(e, "txtIxx")->text(),
+              QString::fromStdString(FormatSingleToReadBack(stored.Ixx)));
+    EXPECT_EQ(Control<QLineEdit>(e, "txtIzx")->text(),
+              QString::fromStdString(FormatSingleToReadBack(stored.Izx)));
+    EXPECT_NE(stored.Ixx, WorkedExample().Ixx); // the blunder moved the fit
 }
 
 } // namespace
