@@ -262,7 +262,9 @@ TEST_F(FitWindowTest, APlantedBlunderIsShownOnTheFitPageAndInTheHeadWindow)
     EXPECT_TRUE(numbers().contains("Fit of the set-ups")) << numbers().toStdString();
     EXPECT_TRUE(numbers().contains("set-up d3 disagrees by")) << numbers().toStdString();
     EXPECT_TRUE(numbers().contains(QStringLiteral("\u26A0 outlier")));
-    EXPECT_TRUE(numbers().contains("set-up d3 (kg\u00B7cm\u00B2)")); // the readings' row
+    EXPECT_TRUE(numbers().contains("set-up d3 (kg\u00B7cm\u00B2)"));        // the readings' row
+    EXPECT_TRUE(numbers().contains("Readings: 2 of d1, 2 of d10, 2 of d2")) // the mark
+        << numbers().toStdString();
     window->HeadWindow()->ShowRow(1);
     EXPECT_TRUE(numbers().contains("the readings agree with one rigid body"));
     EXPECT_FALSE(numbers().contains("outlier"));

@@ -162,6 +162,12 @@ QString ReadingsMark(const HeadReadings& readings)
                              ReadQuantityName(quantity).data(),
                              static_cast<qsizetype>(ReadQuantityName(quantity).size())));
     }
+    // A head read on the fixture's own set-ups alone has readings too.
+    for (const auto& [name, read] : readings.otherSetUps)
+        if (!read.head.empty())
+            parts << QStringLiteral("%1 of %2")
+                         .arg(read.head.size())
+                         .arg(QString::fromStdString(name));
     return parts.isEmpty() ? QString()
                            : QStringLiteral("Readings: ") + parts.join(QStringLiteral(", "));
 }
