@@ -128,6 +128,7 @@ int main(int argc, char** argv)
     report.decision = std::get<orv::DecisionRule>(decision);
     report.heads = std::move(document.heads);
     report.units.moment = request.unit;
+    report.fixture = std::move(document.fixture);
     report.calibration = document.calibration;
     for (int row = 1; row <= clubs.HighestIndex(); ++row)
         if (only == 0 || row == only)

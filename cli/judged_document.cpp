@@ -19,6 +19,7 @@ ReadJudgedDocument(const std::string& input, const std::optional<MeasuringFrame>
         JudgedDocument judged;
         judged.frame = std::get<MeasuringFrame>(judgedIn);
         judged.heads = std::move(document.Extras.Heads);
+        judged.fixture = FixtureOf(document.Extras);
         judged.calibration = std::move(document.Extras.Calibration);
         judged.decision = std::move(document.Extras.Decision);
         judged.clubs.ReplaceAll(std::move(document.Slots));

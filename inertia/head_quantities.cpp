@@ -4,6 +4,7 @@
 #include "inertia/decision_rule.h"
 #include "inertia/nominal_comparison.h"
 #include "inertia/readings.h"
+#include "inertia/tensor_fit.h"
 
 #include <array>
 #include <cmath>
@@ -192,10 +193,10 @@ void WithSourceOf(int row, const ClubRecord& record, const QuantityJudging& judg
     const HeadExtras& head = judging.Head(static_cast<std::size_t>(row));
     const HeadNominal* nominal = head.nominal ? &*head.nominal : nullptr;
     // The head's own uncertainties: the instrument's with its readings'
-    // spread.
-    const InputUncertainties inputs = judging.withReadings
-                                          ? WithReadings(judging.inputs, head.readings)
-                                          : judging.inputs;
+    // spread and, for a head whose moments are a fit, the fit's covariance.
+    const InputUncertainties inputs =
+        judging.withReadings ? WithFittedReadings(judging.inputs, head.readings, judging.fixture)
+                             : judging.inputs;
     const bool known = AnyKnown(inputs);
     const Assessment assessment = Assess(ReadingsAsCalculated(record.Measurements), inputs,
                                          {.wholeComputation = false,

@@ -7,6 +7,7 @@
 
 #include "clubs/club_record.h"
 #include "clubs/head_extras.h"
+#include "clubs/fixture_setups.h"
 #include "inertia/driver_rules.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -66,12 +67,14 @@ struct HeadQuantity {
 // the heads' extras by slot (none: no head states any), kept by the caller
 // while it judges: their types, their CAD nominals (the differences d(...)
 // from them) and, unless `withReadings` is false, their repeated readings
-// (whose spread joins the instrument's uncertainties).
+// (whose spread joins the instrument's uncertainties), with the fixture's
+// set-ups a head's readings are fitted over.
 struct QuantityJudging {
     MeasuringFrame frame{};
     InputUncertainties inputs{};
     const HeadExtrasList* heads = nullptr;
     bool withReadings = true;
+    std::span<const SetUp> fixture{};
 
     // The extras of the head in `slot`.
     [[nodiscard]] const HeadExtras& Head(std::size_t slot) const;

@@ -18,6 +18,7 @@
 #     search form of File, Open from Archive... over a throwaway cluster,
 #     and the heads opened from it in the head window)
 #   ORV_SHOTS=lots scripts/screenshots.sh    (only the lots' editor, rule, head and plot)
+#   ORV_SHOTS=fit scripts/screenshots.sh     (only the fit of ten set-ups)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/build/screenshots}"
@@ -119,6 +120,14 @@ lots_session() {
   xvfb-run -a -s "-screen 0 1280x900x24 -dpi 96" bash -s "$program" "$out" "$calc" "$csv.lots" <<'LOTS'
 set -euo pipefail
 program="$1"; out="$2"; calc="$3"; csv="$4"
+# A fixture of ten set-ups (orv-calc plan --proposal 10) and two heads read
+# on them, the second knocked on d3: its readings window's Fit page (d3
+# marked) and Set-ups page, and the head window with the fit's table, at
+# 96 and 120 dpi.
+fit_session() {   # DPI
+  xvfb-run -a -s "-screen 0 1400x1000x24 -dpi $1" bash -s "$program" "$out" "$calc" "$1" <<'FIT'
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; dpi="$4"
 openbox >/dev/null 2>&1 &
 sleep 1
 cd "$(mktemp -d)"
@@ -194,6 +203,58 @@ kill "$pid" 2>/dev/null || true
 LOTS
 }
 if [[ "${ORV_SHOTS:-}" == lots ]]; then lots_session; exit 0; fi
+mkdir -p config/orv
+printf '[uncertainties]\nreading=0.002\n' > config/orv/orv.ini
+[[ "$dpi" == 120 ]] && export QT_FONT_DPI=120
+shot() { sleep 0.7; import -window root "$out/$1-$dpi.png"; echo "saved $out/$1-$dpi.png"; }
+{
+  echo "ClubNo,ClubName,Mass,Volume,CMx,CMy,CMz,Ixx,Iyy,Izz,Ixy,Iyz,Izx,LieAngle"
+  echo "7,Driver clean,200,440,10,-20,5,2.85,3.25,4.5,3.35,4.275,3.625,60"
+  echo "8,Driver knocked,200,440,10,-20,5,2.85,3.25,4.5,3.35,4.275,3.625,60"
+} > heads.csv
+"$calc" import heads.csv heads.orvw
+"$calc" plan --proposal 10 > ten.csv
+"$calc" setups heads.orvw ten.csv fixture.orvw
+# Each set-up's moment of the tensor about the origin, read twice; head 8's
+# d3 readings 0.016 kg-cm2 (7 u) too high.
+awk -F, 'BEGIN { print "ClubNo,Quantity,Kind,Value";
+                 xx = 2.85; yy = 3.25; zz = 4.5; xy = 3.35 - (xx + yy) / 2;
+                 yz = 4.275 - (yy + zz) / 2; zx = 3.625 - (zz + xx) / 2 }
+  NR > 1 { x = $2 + 0; y = $3 + 0; z = $4 + 0;
+           m = x * x * xx + y * y * yy + z * z * zz + 2 * (x * y * xy + y * z * yz + z * x * zx);
+           for (head = 7; head <= 8; head++) {
+             b = (head == 8 && $1 == "d3") ? 0.016 : 0;
+             printf "%d,%s,head,%.6f\n%d,%s,head,%.6f\n", head, $1, m + b + 0.001, head, $1, m + b - 0.001
+           } }' ten.csv > readings.csv
+"$calc" readings fixture.orvw readings.csv read.orvw
+"$program" read.orvw &
+pid=$!
+sleep 3; xdotool key Escape; sleep 1.5
+main=$(xdotool search --onlyvisible --name "^ORV Calculation" | head -1)
+xdotool windowmove "$main" 0 0; xdotool windowsize "$main" 100% 100%; sleep 1
+xdotool windowfocus "$main"; sleep 0.3; xdotool key Down; sleep 0.3
+xdotool key alt+a; sleep 0.3; xdotool key d; sleep 1.5
+readings=$(xdotool search --onlyvisible --name "^Readings - " | head -1)
+xdotool windowfocus "$readings"; sleep 0.3
+# The last pages, backwards from the first: Fit, then Set-ups.
+xdotool key ctrl+shift+Tab; sleep 0.5
+shot readings-fit
+xdotool key ctrl+shift+Tab; sleep 0.5
+shot readings-setups
+xdotool key Escape; sleep 0.5
+xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+i; sleep 1.5
+# The numbers' end, where the fit's table is.
+xdotool key alt+u; sleep 0.3; xdotool key Tab; sleep 0.3; xdotool key ctrl+End; sleep 0.5
+shot head-fit
+kill "$pid" 2>/dev/null || true
+FIT
+}
+# ORV_SHOTS=fit takes only these.
+if [[ "${ORV_SHOTS:-}" == fit ]]; then
+  fit_session 96
+  fit_session 120
+  exit 0
+fi
 # ORV_SHOTS=seams takes only these.
 if [[ "${ORV_SHOTS:-}" == seams ]]; then
   seams_session 96 1920x1080 1366x768
@@ -643,6 +704,8 @@ day_session 120
 head_session 96
 head_session 120
 archive_session 96
+fit_session 96
+fit_session 120
 for heads in 1 12 32767; do
   plot_session 96 "$heads"
   plot_session 120 "$heads"

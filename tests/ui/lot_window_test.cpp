@@ -66,8 +66,7 @@ protected:
     // The club table the grids show.
     [[nodiscard]] ui::ClubTable& Table() const
     {
-        return *qobject_cast<ui::ClubTable*>(
-            qobject_cast<QSortFilterProxyModel*>(Grid("fpSpread1").model())->sourceModel());
+        return *window->findChild<ui::ClubTable*>();
     }
 
     [[nodiscard]] QString NoteOfRow(int row) const
@@ -268,7 +267,7 @@ TEST_F(LotWindowTest, TheDecisionRuleChangesTheVerdictShownAndIsSaved)
     ASSERT_LT(moment, 6.0 * 1.2);
     data.ClubList.Store(1, heavy, ComputeResults(heavy));
     window->FlushData();
-    window->findChild<ui::InstrumentUncertainties*>()->Set(
+    window->findChild<ui::InstrumentSettings*>()->Set(
         {.reading = 10, .readingInPercent = true});
     window->mnuHeadWindow_Click();
     Activate(1);
@@ -351,7 +350,7 @@ TEST(ReportLots, AHeadsPageStatesItsLotAndTheRule)
     request.rows = {1, 2};
     request.uncertainties = {.reading = 10, .readingInPercent = true};
     request.decision = {.kind = DecisionKind::Simple};
-    request.lots = {{}, {"L-17", "S-0042", "2026-03-14T09:30:00Z"}};
+    request.heads.Edit(2).lot = {"L-17", "S-0042", "2026-03-14T09:30:00Z"};
     // The first head is undecided by zones (see above), nonconforming by
     // simple acceptance.
     const TemporaryFolder folder;
@@ -387,12 +386,12 @@ protected:
         }
         window->FlushData();
         ui::ClubTable& table = Table();
-        table.SetLot(1, {"L2", "", "2026-03-14T10:00:00Z"});
-        table.SetLot(2, {"L1", "", ""});
-        table.SetLot(3, {"L2", "", "2026-03-14T09:00:00Z"});
-        table.SetLot(4, {"L1", "", ""});
-        table.SetLot(5, {"L1", "", ""});
-        table.SetType(4, HeadType::Putter);
+        table.SetHeadValue(1, &HeadExtras::lot, HeadLot{"L2", "", "2026-03-14T10:00:00Z"});
+        table.SetHeadValue(2, &HeadExtras::lot, HeadLot{"L1", "", ""});
+        table.SetHeadValue(3, &HeadExtras::lot, HeadLot{"L2", "", "2026-03-14T09:00:00Z"});
+        table.SetHeadValue(4, &HeadExtras::lot, HeadLot{"L1", "", ""});
+        table.SetHeadValue(5, &HeadExtras::lot, HeadLot{"L1", "", ""});
+        table.SetHeadValue(4, &HeadExtras::type, HeadType::Putter);
         window->mnuPlot_Click();
         plot = window->PlotWindow();
     }

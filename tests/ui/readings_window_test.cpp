@@ -99,7 +99,7 @@ TEST_F(ReadingsWindowTest, ShowsEachSetUpsReadingsTareAndValueTaken)
     for (int i = 0; i < pages->count(); ++i)
         tabs << pages->tabText(i);
     EXPECT_EQ(tabs, (QStringList{"x", "y", "z", "xy", "yz", "zx", "Mass", "CMx", "CMy", "CMz",
-                                 "Calibration"}));
+                                 "Calibration", "Set-ups", "Fit"}));
 }
 
 // Each column names its unit; shown in other units the readings are

@@ -4,6 +4,7 @@
 
 #include "clubs/club_record.h"
 #include "clubs/head_lot.h"
+#include "clubs/fixture_setups.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"
@@ -66,6 +67,9 @@ public:
         StoreClub(row, measurements, results);
         StoreReadings(row, readings);
     }
+    // The fixture's set-ups (the standard six, then the document's own)
+    // that a head's readings are fitted over.
+    [[nodiscard]] virtual std::vector<SetUp> Fixture() const { return StandardFixture(); }
     // The document's check of the instrument against the reference body.
     [[nodiscard]] virtual std::optional<CalibrationCheck> Calibration() const { return {}; }
     virtual void StoreCalibration([[maybe_unused]] const std::optional<CalibrationCheck>& check) { }

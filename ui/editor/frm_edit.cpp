@@ -3,6 +3,7 @@
 #include "clubs/code_page.h"
 #include "clubs/head_lot.h"
 #include "inertia/readings.h"
+#include "inertia/tensor_fit.h"
 #include "numeric/arithmetic_error.h"
 #include "numeric/number_text.h"
 #include "ui/artwork/artwork.h"
@@ -381,7 +382,8 @@ void frmEdit::Reset()
 
 void frmEdit::UpdateORV()
 {
-    const InputUncertainties inputs = WithReadings(m_host.Uncertainties(), m_readings);
+    const InputUncertainties inputs = WithFittedReadings(m_host.Uncertainties(), m_readings,
+                                                         m_host.Fixture());
     const Assessment assessment = Assess(m_data.CurrentClub, inputs,
                                          {.reportTexts = ReportTexts::Include,
                                           .hints = true,
@@ -524,7 +526,10 @@ void frmEdit::cmdReadings_Click()
 {
     m_readingsWindow = std::make_unique<frmReadings>(
         m_readings, m_host.Calibration(), m_host.Uncertainties(), m_dialogs, this,
-        txtClubNo->text() + QLatin1Char(' ') + txtClubName->text(), m_host.ShownUnits());
+        txtClubNo->text() + QLatin1Char(' ') + txtClubName->text(), m_host.ShownUnits(),
+        m_host.Fixture());
+    // The set-ups are the document's: Head, Readings changes them.
+    m_readingsWindow->KeepSetUpsFixed();
     connect(m_readingsWindow.get(), &frmReadings::Applied, this, &frmEdit::ApplyReadings);
     m_readingsWindow->show();
 }
@@ -533,8 +538,16 @@ void frmEdit::ApplyReadings()
 {
     m_readings = m_readingsWindow->Readings();
     m_host.StoreCalibration(m_readingsWindow->Calibration());
+    // A head read on more set-ups than the six takes its moments from the
+    // fit, which the window has checked can be made.
+    ClubMeasurements taken{};
+    const bool fitted = NeedsFit(m_readings)
+                        && !TakeHeadValues(m_readings, m_host.Fixture(), m_host.Uncertainties(),
+                                           taken);
     for (ReadQuantity quantity : kAllReadQuantities) {
-        const std::optional<double> value = ValueTaken(m_readings[quantity]);
+        const std::optional<double> value = fitted && HasTare(quantity)
+                                                ? static_cast<double>(taken.*FieldOf(quantity))
+                                                : ValueTaken(m_readings[quantity]);
         const auto number = std::ranges::find(m_numberBoxes, FieldOf(quantity), &NumberBox::field);
         if (value && number != m_numberBoxes.end())
             number->box->setText(

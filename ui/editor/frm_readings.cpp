@@ -4,6 +4,8 @@
 #include "ui/editor/frm_readings.h"
 
 #include "inertia/readings.h"
+#include "inertia/tensor_fit.h"
+#include "ui/platform/fit_text.h"
 #include "ui/platform/readings_text.h"
 #include "ui/platform/reference_body.h"
 
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -96,8 +99,9 @@ constexpr const char* kFilled = "storedValue";
 frmReadings::frmReadings(const HeadReadings& readings,
                          const std::optional<CalibrationCheck>& calibration,
                          const InputUncertainties& instrument, Dialogs& dialogs, QWidget* parent,
-                         const QString& head, const DisplayUnits& units)
+                         const QString& head, const DisplayUnits& units, std::vector<SetUp> fixture)
     : QDialog(parent)
+    , m_fixture(std::move(fixture))
     , m_instrument(instrument)
     , m_units(units)
     , m_dialogs(dialogs)
@@ -111,6 +115,15 @@ frmReadings::frmReadings(const HeadReadings& readings,
     BuildControls();
     for (std::size_t i = 0; i < kPageOrder.size(); ++i)
         Fill(i, readings[kPageOrder[i]]);
+    // Readings on a set-up the fixture no longer defines keep a tab, so that
+    // nothing read is lost; the Fit page says what is wrong.
+    for (const auto& [name, read] : readings.otherSetUps)
+        if (FindSetUp(m_fixture, name) == nullptr && !read.Empty())
+            AddSetUpSheet(name);
+    for (std::size_t i = kFixedSheets; i < m_sheets.size(); ++i)
+        if (const auto read = readings.otherSetUps.find(m_sheets[i].setUp);
+            read != readings.otherSetUps.end())
+            Fill(i, read->second);
     // The document's check keeps the certificate it was judged with; a new
     // one starts from the reference body of the settings.
     std::optional<ReferenceBody> body = LoadReferenceBody();
@@ -130,6 +143,8 @@ frmReadings::frmReadings(const HeadReadings& readings,
         }
     }
     Summarize(kCalibrationSheet);
+    m_building = false;
+    ShowFit();
     m_opened = Typed();
 }
 
@@ -138,16 +153,22 @@ void frmReadings::BuildControls()
     tabReadings = new QTabWidget(this);
     tabReadings->setObjectName(QStringLiteral("tabReadings"));
     tabReadings->setAccessibleName(QStringLiteral("Readings by quantity"));
+    m_sheets.reserve(kFixedSheets + m_fixture.size());
     for (std::size_t i = 0; i < kPageOrder.size(); ++i) {
         const ShownIn unit = ReadingUnit(kPageOrder[i], m_units);
-        tabReadings->addTab(
-            BuildSheet(i, Name(kPageOrder[i]), HasTare(kPageOrder[i]), unit.per, unit.name),
-            PageCaption(i));
+        const QString name = Name(kPageOrder[i]);
+        m_sheets.push_back(BuildSheet(name, QStringLiteral("Readings of ") + name,
+                                      HasTare(kPageOrder[i]), unit.per, unit.name));
+        m_sheets.back().caption = QLatin1String(kPageCaptions[i]);
+        tabReadings->addTab(m_sheets.back().page, m_sheets.back().caption);
     }
 
     const ShownIn moment = ReadingUnit(ReadQuantity::Ixx, m_units);
-    QWidget* calibration = BuildSheet(kCalibrationSheet, QStringLiteral("Calibration"), true,
-                                      moment.per, moment.name);
+    m_sheets.push_back(BuildSheet(QStringLiteral("Calibration"),
+                                  QStringLiteral("Readings of the reference body"), true,
+                                  moment.per, moment.name));
+    m_sheets.back().caption = QStringLiteral("Calibration");
+    QWidget* calibration = m_sheets.back().page;
     auto* reference = new QFormLayout;
     txtCertificate = new QLineEdit(calibration);
     txtCertificate->setObjectName(QStringLiteral("txtCertificate"));
@@ -160,7 +181,18 @@ void frmReadings::BuildControls()
     static_cast<QVBoxLayout*>(calibration->layout())->insertLayout(0, reference);
     for (QLineEdit* box : {txtCertificate, txtCertificateU})
         connect(box, &QLineEdit::textChanged, this, [this] { Summarize(kCalibrationSheet); });
-    tabReadings->addTab(calibration, PageCaption(kCalibrationSheet));
+    tabReadings->addTab(calibration, m_sheets[kCalibrationSheet].caption);
+    for (const SetUp& setUp : m_fixture)
+        if (!StandardSetUpQuantity(setUp.name))
+            AddSetUpSheet(setUp.name);
+    m_setUpsPage = BuildSetUpsPage();
+    tabReadings->addTab(m_setUpsPage, QStringLiteral("Set-ups"));
+    m_fitPage = BuildFitPage();
+    tabReadings->addTab(m_fitPage, QStringLiteral("Fit"));
+    connect(tabReadings, &QTabWidget::currentChanged, this, [this] {
+        cmdPaste->setEnabled(tabReadings->currentWidget() != m_setUpsPage
+                             && tabReadings->currentWidget() != m_fitPage);
+    });
 
     const auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -179,28 +211,21 @@ void frmReadings::BuildControls()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabReadings);
     layout->addLayout(buttons);
-    resize(560, 460);
+    // Wide enough for the Fit page's ten columns.
+    resize(860, 520);
 
     connect(cmdPaste, &QPushButton::clicked, this, &frmReadings::cmdPaste_Click);
     connect(cmdApply, &QPushButton::clicked, this, &frmReadings::cmdApply_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmReadings::cmdCancel_Click);
 }
 
-QString frmReadings::PageCaption(std::size_t index) const
-{
-    return index < kPageCaptions.size() ? QString(QLatin1String(kPageCaptions[index]))
-                                        : QStringLiteral("Calibration");
-}
-
-QWidget* frmReadings::BuildSheet(std::size_t index, const QString& name, bool withTare, double per,
-                                 const QString& unit)
+frmReadings::Sheet frmReadings::BuildSheet(const QString& name, const QString& accessible,
+                                           bool withTare, double per, const QString& unit)
 {
     auto* page = new QWidget;
     auto* table = new ColumnTable(1, withTare ? 2 : 1, page);
     table->setObjectName(QStringLiteral("grd") + name);
-    table->setAccessibleName(index == kCalibrationSheet
-                                 ? QStringLiteral("Readings of the reference body")
-                                 : QStringLiteral("Readings of ") + name);
+    table->setAccessibleName(accessible);
     table->setAccessibleDescription(
         withTare ? QStringLiteral("A reading a row: with the head, and of the tare without it")
                  : QStringLiteral("A reading a row"));
@@ -216,21 +241,346 @@ QWidget* frmReadings::BuildSheet(std::size_t index, const QString& name, bool wi
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(table);
     layout->addWidget(summary);
-    m_sheets[index] = {table, summary, per};
-    connect(table, &QTableWidget::cellChanged, this, [this, index] {
+    // The sheets come and go with the fixture's set-ups: each handler finds
+    // its table's place when it runs.
+    connect(table, &QTableWidget::cellChanged, this, [this, table] {
         if (m_filling)
             return;
-        KeepAnEmptyRow(index);
-        Summarize(index);
+        KeepAnEmptyRow(SheetOf(table));
+        Summarize(SheetOf(table));
     });
     // Enter typed into a cell, or on a cell, goes to the one below.
-    table->m_down = [this, index] { MoveDown(index); };
+    table->m_down = [this, table] { MoveDown(SheetOf(table)); };
     connect(table->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this, index](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+            [this, table](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::SubmitModelCache)
-                    MoveDown(index);
+                    MoveDown(SheetOf(table));
             });
+    return {page, table, summary, per, name, {}};
+}
+
+void frmReadings::AddSetUpSheet(const std::string& name)
+{
+    const ShownIn moment = ReadingUnit(ReadQuantity::Ixx, m_units);
+    const QString shown = QString::fromStdString(name);
+    Sheet sheet = BuildSheet(QStringLiteral("SetUp") + shown,
+                             QStringLiteral("Readings of the set-up ") + shown, true, moment.per,
+                             moment.name);
+    sheet.caption = shown;
+    sheet.setUp = name;
+    m_sheets.push_back(sheet);
+    tabReadings->insertTab(tabReadings->indexOf(m_sheets[kMassSheet].page), sheet.page, shown);
+    if (!m_building)
+        Fill(m_sheets.size() - 1, {});
+}
+
+std::size_t frmReadings::SheetOf(const QTableWidget* table) const
+{
+    return static_cast<std::size_t>(std::ranges::find(m_sheets, table, &Sheet::table)
+                                    - m_sheets.begin());
+}
+
+int frmReadings::TabOf(std::size_t index) const
+{
+    return tabReadings->indexOf(m_sheets[index].page);
+}
+
+bool frmReadings::IsMomentSheet(std::size_t index) const
+{
+    return index < kStandardSetUps || index >= kFixedSheets;
+}
+
+QWidget* frmReadings::BuildSetUpsPage()
+{
+    auto* page = new QWidget;
+    grdSetUps = new QTableWidget(0, 4, page);
+    grdSetUps->setObjectName(QStringLiteral("grdSetUps"));
+    grdSetUps->setAccessibleName(QStringLiteral("The fixture's set-ups"));
+    grdSetUps->setHorizontalHeaderLabels({QStringLiteral("Set-up"), QStringLiteral("Nx"),
+                                          QStringLiteral("Ny"), QStringLiteral("Nz")});
+    grdSetUps->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdSetUps->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdSetUps->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdSetUps->setSelectionMode(QAbstractItemView::SingleSelection);
+    const auto box = [page](const char* name, const QString& accessible) {
+        auto* b = new QLineEdit(page);
+        b->setObjectName(QLatin1String(name));
+        b->setAccessibleName(accessible);
+        return b;
+    };
+    txtSetUpName = box("txtSetUpName", QStringLiteral("Set-up's name"));
+    txtNx = box("txtNx", QStringLiteral("Direction, x"));
+    txtNy = box("txtNy", QStringLiteral("Direction, y"));
+    txtNz = box("txtNz", QStringLiteral("Direction, z"));
+    const auto button = [this, page](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, page);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdAddSetUp = button("cmdAddSetUp", QStringLiteral("Add"));
+    cmdChangeSetUp = button("cmdChangeSetUp", QStringLiteral("Change"));
+    cmdRemoveSetUp = button("cmdRemoveSetUp", QStringLiteral("Remove"));
+    auto* form = new QGridLayout;
+    const QString labels[] = {QStringLiteral("Name"), QStringLiteral("Nx"), QStringLiteral("Ny"),
+                              QStringLiteral("Nz")};
+    QLineEdit* boxes[] = {txtSetUpName, txtNx, txtNy, txtNz};
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new QLabel(labels[i], page);
+        label->setBuddy(boxes[i]);
+        form->addWidget(label, 0, i);
+        form->addWidget(boxes[i], 1, i);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdAddSetUp);
+    buttons->addWidget(cmdChangeSetUp);
+    buttons->addWidget(cmdRemoveSetUp);
+    buttons->addStretch();
+    auto* note = new QLabel(
+        QStringLiteral("Each set-up is a line through the origin of the measuring frame; its "
+                       "direction is normalised. The six standard set-ups are fixed."),
+        page);
+    note->setWordWrap(true);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(grdSetUps);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->addWidget(note);
+    FillSetUps();
+    connect(grdSetUps, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row < 0 || static_cast<std::size_t>(row) >= m_fixture.size())
+            return;
+        const SetUp& setUp = m_fixture[static_cast<std::size_t>(row)];
+        txtSetUpName->setText(QString::fromStdString(setUp.name));
+        QLineEdit* components[] = {txtNx, txtNy, txtNz};
+        for (std::size_t i = 0; i < 3; ++i)
+            components[i]->setText(PlainNumber(setUp.direction[i], 10));
+    });
+    connect(cmdAddSetUp, &QPushButton::clicked, this, &frmReadings::cmdAddSetUp_Click);
+    connect(cmdChangeSetUp, &QPushButton::clicked, this, &frmReadings::cmdChangeSetUp_Click);
+    connect(cmdRemoveSetUp, &QPushButton::clicked, this, &frmReadings::cmdRemoveSetUp_Click);
     return page;
+}
+
+QWidget* frmReadings::BuildFitPage()
+{
+    auto* page = new QWidget;
+    lblFit = new QLabel(page);
+    lblFit->setObjectName(QStringLiteral("lblFit"));
+    lblFit->setWordWrap(true);
+    lblFit->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grdFit = new QTableWidget(page);
+    grdFit->setObjectName(QStringLiteral("grdFit"));
+    grdFit->setAccessibleName(QStringLiteral("The fit: a row per set-up"));
+    grdFit->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdFit->verticalHeader()->hide();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(lblFit);
+    layout->addWidget(grdFit);
+    return page;
+}
+
+void frmReadings::FillSetUps()
+{
+    grdSetUps->setRowCount(static_cast<int>(m_fixture.size()));
+    for (std::size_t r = 0; r < m_fixture.size(); ++r) {
+        const SetUp& setUp = m_fixture[r];
+        const bool standard = StandardSetUpQuantity(setUp.name).has_value();
+        QStringList cells = {QString::fromStdString(setUp.name)};
+        for (double component : setUp.direction)
+            cells << PlainNumber(component, 6);
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (standard) {
+                item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+                item->setToolTip(QStringLiteral("One of the six standard set-ups: fixed"));
+            }
+            grdSetUps->setItem(static_cast<int>(r), c, item);
+        }
+    }
+}
+
+void frmReadings::SetSetUpsInUse(std::map<std::string, QString, std::less<>> inUse)
+{
+    m_inUse = std::move(inUse);
+}
+
+void frmReadings::KeepSetUpsFixed()
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             txtSetUpName, txtNx, txtNy, txtNz, cmdAddSetUp, cmdChangeSetUp, cmdRemoveSetUp})
+        control->setEnabled(false);
+}
+
+std::optional<SetUp> frmReadings::SetUpTyped(const QString& verb)
+{
+    SetUp setUp{txtSetUpName->text().trimmed().toStdString(), {}};
+    const QLineEdit* boxes[] = {txtNx, txtNy, txtNz};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QString text = boxes[i]->text().trimmed();
+        bool ok = false;
+        double value = QLocale::c().toDouble(text, &ok);
+        if (!ok)
+            value = QLocale().toDouble(text, &ok);
+        if (!ok) {
+            m_dialogs.ShowMessage(
+                this,
+                QStringLiteral("The set-up is not %1: the direction of \"%2\" has \"%3\", which "
+                               "is not a number.")
+                    .arg(verb, QString::fromStdString(setUp.name), text),
+                MessageButtons::Ok);
+            return std::nullopt;
+        }
+        setUp.direction[i] = value;
+    }
+    return setUp;
+}
+
+bool frmReadings::MayChange(const std::string& name, const QString& verb)
+{
+    if (StandardSetUpQuantity(name)) {
+        m_dialogs.ShowMessage(this,
+                              QStringLiteral("\"%1\" is one of the six standard set-ups: it "
+                                             "cannot be %2.")
+                                  .arg(QString::fromStdString(name), verb),
+                              MessageButtons::Ok);
+        return false;
+    }
+    if (const auto used = m_inUse.find(name); used != m_inUse.end()) {
+        m_dialogs.ShowMessage(this,
+                              QStringLiteral("The set-up \"%1\" cannot be %2: head %3 has "
+                                             "readings on it.")
+                                  .arg(QString::fromStdString(name), verb, used->second),
+                              MessageButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+void frmReadings::cmdAddSetUp_Click()
+{
+    std::optional<SetUp> setUp = SetUpTyped(QStringLiteral("added"));
+    if (!setUp)
+        return;
+    if (const std::optional<std::string> fault = SetUpFault(m_fixture, *setUp)) {
+        m_dialogs.ShowMessage(
+            this,
+            QStringLiteral("The set-up is not added: %1.").arg(QString::fromStdString(*fault)),
+            MessageButtons::Ok);
+        return;
+    }
+    // A standard name along its own line adds nothing: it is there.
+    if (StandardSetUpQuantity(setUp->name))
+        return;
+    m_fixture.push_back(*setUp);
+    AddSetUpSheet(setUp->name);
+    FillSetUps();
+    grdSetUps->setCurrentCell(static_cast<int>(m_fixture.size()) - 1, 0);
+    ShowFit();
+}
+
+void frmReadings::cmdChangeSetUp_Click()
+{
+    const int row = grdSetUps->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= m_fixture.size())
+        return;
+    const auto at = static_cast<std::size_t>(row);
+    const std::string old = m_fixture[at].name;
+    if (!MayChange(old, QStringLiteral("changed")))
+        return;
+    std::optional<SetUp> setUp = SetUpTyped(QStringLiteral("changed"));
+    if (!setUp)
+        return;
+    std::vector<SetUp> others = m_fixture;
+    others.erase(others.begin() + row);
+    if (const std::optional<std::string> fault = SetUpFault(others, *setUp);
+        fault || StandardSetUpQuantity(setUp->name)) {
+        m_dialogs.ShowMessage(this,
+                              QStringLiteral("The set-up is not changed: %1.")
+                                  .arg(fault ? QString::fromStdString(*fault)
+                                             : QStringLiteral("\"%1\" is a standard set-up's name")
+                                                   .arg(QString::fromStdString(setUp->name))),
+                              MessageButtons::Ok);
+        return;
+    }
+    m_fixture[at] = *setUp;
+    const auto sheet = std::ranges::find(m_sheets, old, &Sheet::setUp);
+    if (sheet != m_sheets.end() && old != setUp->name) {
+        sheet->setUp = setUp->name;
+        sheet->caption = QString::fromStdString(setUp->name);
+        sheet->table->setObjectName(QStringLiteral("grdSetUp") + sheet->caption);
+        sheet->summary->setObjectName(QStringLiteral("lblSetUp") + sheet->caption);
+        Summarize(static_cast<std::size_t>(sheet - m_sheets.begin()));
+    }
+    FillSetUps();
+    grdSetUps->setCurrentCell(row, 0);
+    ShowFit();
+}
+
+void frmReadings::cmdRemoveSetUp_Click()
+{
+    const int row = grdSetUps->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= m_fixture.size())
+        return;
+    const std::string name = m_fixture[static_cast<std::size_t>(row)].name;
+    if (!MayChange(name, QStringLiteral("removed")))
+        return;
+    const auto sheet = std::ranges::find(m_sheets, name, &Sheet::setUp);
+    if (sheet != m_sheets.end()) {
+        if (!Read(static_cast<std::size_t>(sheet - m_sheets.begin())).Empty()) {
+            m_dialogs.ShowMessage(
+                this,
+                QStringLiteral("The set-up \"%1\" cannot be removed: this head has readings on "
+                               "it. Clear them first.")
+                    .arg(QString::fromStdString(name)),
+                MessageButtons::Ok);
+            return;
+        }
+        QWidget* page = sheet->page;
+        m_sheets.erase(sheet);
+        tabReadings->removeTab(tabReadings->indexOf(page));
+        page->deleteLater();
+    }
+    m_fixture.erase(m_fixture.begin() + row);
+    FillSetUps();
+    ShowFit();
+}
+
+void frmReadings::ShowFit()
+{
+    if (m_building)
+        return;
+    const std::optional<FitTable> fit = FitRows(Readings(), m_fixture, m_instrument, m_units);
+    const int tab = tabReadings->indexOf(m_fitPage);
+    grdFit->clear();
+    if (!fit) {
+        grdFit->setRowCount(0);
+        grdFit->setColumnCount(0);
+        lblFit->setText(QStringLiteral("Read on the six standard set-ups alone: each moment is "
+                                       "its set-up's value taken, with nothing to fit."));
+        tabReadings->setTabText(tab, QStringLiteral("Fit"));
+        tabReadings->tabBar()->setTabTextColor(tab, QColor());
+        return;
+    }
+    grdFit->setColumnCount(static_cast<int>(fit->header.size()));
+    grdFit->setHorizontalHeaderLabels(fit->header);
+    grdFit->setRowCount(static_cast<int>(fit->rows.size()));
+    for (std::size_t r = 0; r < fit->rows.size(); ++r)
+        for (int c = 0; c < fit->rows[r].size(); ++c) {
+            auto* item = new QTableWidgetItem(fit->rows[r][c]);
+            if (c > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (fit->outliers[r])
+                item->setBackground(kOutlier);
+            grdFit->setItem(static_cast<int>(r), c, item);
+        }
+    grdFit->resizeColumnsToContents();
+    lblFit->setText(fit->summary);
+    // An outlier, or no fit at all, marks the tab as an outlying reading does.
+    const bool warn = fit->AnyOutlier() || fit->rows.empty();
+    tabReadings->setTabText(tab,
+                            QStringLiteral("Fit") + (warn ? QStringLiteral(" \u26A0") : QString()));
+    tabReadings->tabBar()->setTabTextColor(tab, warn ? kWarning : QColor());
 }
 
 void frmReadings::MoveDown(std::size_t index)
@@ -348,8 +698,8 @@ void frmReadings::Summarize(std::size_t index)
     summary->setStyleSheet(outside ? QStringLiteral("color: #b00000; font-weight: bold")
                                    : QString());
     // A page with an outlier says so on its tab, in a mark and a colour.
-    const int tab = static_cast<int>(index);
-    tabReadings->setTabText(tab, PageCaption(index)
+    const int tab = TabOf(index);
+    tabReadings->setTabText(tab, m_sheets[index].caption
                                      + (outliers > 0 ? QStringLiteral(" \u26A0") : QString()));
     tabReadings->setTabToolTip(tab, outliers > 0
                                         ? QStringLiteral("%1 reading(s) standing out by %2")
@@ -357,6 +707,8 @@ void frmReadings::Summarize(std::size_t index)
                                               .arg(OutlierTestName())
                                         : QString());
     tabReadings->tabBar()->setTabTextColor(tab, outliers > 0 ? kWarning : QColor());
+    if (IsMomentSheet(index))
+        ShowFit();
 }
 
 void frmReadings::KeepAnEmptyRow(std::size_t index)
@@ -377,6 +729,9 @@ HeadReadings frmReadings::Readings() const
     HeadReadings readings;
     for (std::size_t i = 0; i < kPageOrder.size(); ++i)
         readings[kPageOrder[i]] = Read(i);
+    for (std::size_t i = kFixedSheets; i < m_sheets.size(); ++i)
+        if (QuantityReadings read = Read(i); !read.Empty())
+            readings.otherSetUps[m_sheets[i].setUp] = std::move(read);
     return readings;
 }
 
@@ -398,7 +753,10 @@ std::optional<CalibrationCheck> frmReadings::Calibration() const
 
 void frmReadings::cmdPaste_Click()
 {
-    const std::size_t index = static_cast<std::size_t>(tabReadings->currentIndex());
+    const auto sheet = std::ranges::find(m_sheets, tabReadings->currentWidget(), &Sheet::page);
+    if (sheet == m_sheets.end())
+        return;
+    const auto index = static_cast<std::size_t>(sheet - m_sheets.begin());
     QTableWidget* table = m_sheets[index].table;
     const int column = std::max(0, table->currentColumn());
     int row = std::max(0, table->currentRow());
@@ -421,34 +779,48 @@ void frmReadings::cmdPaste_Click()
 
 void frmReadings::cmdApply_Click()
 {
-    for (std::size_t i = 0; i < kSheets; ++i) {
+    for (std::size_t i = 0; i < m_sheets.size(); ++i) {
         std::optional<std::pair<int, int>> bad;
         (void)Read(i, &bad);
         if (!bad)
             continue;
-        tabReadings->setCurrentIndex(static_cast<int>(i));
+        tabReadings->setCurrentIndex(TabOf(i));
         m_sheets[i].table->setCurrentCell(bad->first, bad->second);
         m_dialogs.ShowMessage(
             this,
             QStringLiteral("\"%1\" on the %2 page, row %3, is not a number. Correct it or clear "
                            "it, then Apply again.")
-                .arg(m_sheets[i].table->item(bad->first, bad->second)->text(), PageCaption(i))
+                .arg(m_sheets[i].table->item(bad->first, bad->second)->text(), m_sheets[i].caption)
                 .arg(bad->first + 1),
             MessageButtons::Ok);
         return;
     }
-    for (std::size_t i = 0; i < kPageOrder.size(); ++i) {
+    for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+        if (i == kCalibrationSheet)
+            continue;
         const std::optional<double> taken = ValueTaken(Read(i));
         // Each reading a single holds, their difference perhaps not.
         if (taken && !(std::fabs(*taken) <= FLT_MAX)) {
-            tabReadings->setCurrentIndex(static_cast<int>(i));
+            tabReadings->setCurrentIndex(TabOf(i));
             m_dialogs.ShowMessage(this,
                                   QStringLiteral("The value taken on the %1 page is out of range.")
-                                      .arg(PageCaption(i)),
+                                      .arg(m_sheets[i].caption),
                                   MessageButtons::Ok);
             return;
         }
     }
+    // Set-ups that cannot determine the tensor give no moments: the window
+    // stays, with every reading, on the page that says why.
+    if (const HeadReadings readings = Readings(); NeedsFit(readings))
+        if (const FitOutcome fit = FitHead(readings, m_fixture, m_instrument);
+            const auto* refusal = std::get_if<FitRefusal>(&fit)) {
+            tabReadings->setCurrentWidget(m_fitPage);
+            m_dialogs.ShowMessage(this,
+                                  QStringLiteral("No moments can be taken from these readings: %1.")
+                                      .arg(QString::fromStdString(refusal->why)),
+                                  MessageButtons::Ok);
+            return;
+        }
     if (const std::optional<CalibrationCheck> check = Calibration())
         SaveReferenceBody({check->certificate, check->certificateUncertainty});
     Q_EMIT Applied();
@@ -470,6 +842,12 @@ void frmReadings::reject()
 QStringList frmReadings::Typed() const
 {
     QStringList texts = {txtCertificate->text(), txtCertificateU->text()};
+    for (const SetUp& setUp : m_fixture)
+        texts << QString::fromStdString(setUp.name)
+                     + QStringLiteral(" %1 %2 %3")
+                           .arg(setUp.direction[0], 0, 'g', 17)
+                           .arg(setUp.direction[1], 0, 'g', 17)
+                           .arg(setUp.direction[2], 0, 'g', 17);
     for (const Sheet& sheet : m_sheets) {
         // Rows without text do not count: the empty row kept for the next
         // reading comes and goes.

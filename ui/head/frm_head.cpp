@@ -1,6 +1,7 @@
 #include "ui/head/frm_head.h"
 
 #include "inertia/readings.h"
+#include "inertia/tensor_fit.h"
 #include "ui/head/club_names_model.h"
 #include "ui/head/head_view.h"
 #include "ui/head/nominal_numbers.h"
@@ -256,8 +257,8 @@ void frmHead::ShowNumbers()
         BannerHtml() + origin
         + (mark.isEmpty() ? QString() : QStringLiteral("<p><i>%1</i></p>").arg(mark))
         + (m_compared ? ComparisonHtml(*m_numbers, *m_compared, m_units) : QString())
-        + NominalHtml() + NumbersHtml(*m_numbers, m_units)
-        + ReadingsHtml(ShownReadings(), m_units));
+        + NominalHtml() + NumbersHtml(*m_numbers, m_units) + ReadingsHtml(ShownReadings(), m_units)
+        + BlocksHtml(FitBlocks(ShownReadings(), m_fixture, m_uncertainties, m_units)));
 }
 
 const HeadReadings& frmHead::StoredReadings() const { return StoredHead().readings; }
@@ -270,7 +271,14 @@ const HeadReadings& frmHead::ShownReadings() const
 
 InputUncertainties frmHead::HeadUncertainties() const
 {
-    return WithReadings(m_uncertainties, ShownReadings());
+    return WithFittedReadings(m_uncertainties, ShownReadings(), m_fixture);
+}
+
+void frmHead::SetFixture(std::vector<SetUp> fixture)
+{
+    m_fixture = std::move(fixture);
+    if (m_numbers)
+        Show(m_numbers->club, m_pending);
 }
 
 void frmHead::SetDecision(const DecisionRule& rule)

@@ -9,6 +9,7 @@
 #include "clubs/archive_origin.h"
 #include "clubs/club_list.h"
 #include "clubs/head_extras.h"
+#include "clubs/fixture_setups.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_type.h"
 #include "inertia/decision_rule.h"
@@ -62,6 +63,9 @@ public:
     [[nodiscard]] NominalPage& Nominal() const { return *m_nominalPage; }
     // The document's decision rule, which the verdicts are taken by.
     void SetDecision(const DecisionRule& rule);
+    // The fixture's set-ups: a head read on more than the six standard ones
+    // shows its fit, and takes the fit's covariance for its uncertainties.
+    void SetFixture(std::vector<SetUp> fixture);
 
     [[nodiscard]] int Row() const { return m_row; }
     [[nodiscard]] const std::optional<HeadNumbers>& Shown() const { return m_numbers; }
@@ -106,7 +110,8 @@ private:
     // window shows: none for the editor's values.
     [[nodiscard]] const HeadReadings& StoredReadings() const;
     [[nodiscard]] const HeadReadings& ShownReadings() const;
-    // The instrument's uncertainties with the shown readings' spread.
+    // The instrument's uncertainties with the shown readings' spread (and,
+    // for a head whose moments are a fit, the fit's covariance).
     [[nodiscard]] InputUncertainties HeadUncertainties() const;
 
     const ClubList& m_clubs;
@@ -116,6 +121,7 @@ private:
     MeasuringFrame m_frame;
     const HeadExtrasList* m_heads = nullptr;
     DecisionRule m_decision;
+    std::vector<SetUp> m_fixture = StandardFixture();
     int m_row = 0;
     bool m_pending = false; // m_numbers are the editor's, not stored
     HeadType m_pendingType = HeadType::Unspecified;

@@ -1,6 +1,7 @@
 #include "ui/head/head_numbers.h"
 
 #include "inertia/assessment.h"
+#include "ui/platform/fit_text.h"
 
 #include <QStringList>
 
@@ -331,6 +332,20 @@ QString BlocksHtml(const std::vector<NumbersBlock>& blocks)
         }
     }
     return html;
+}
+
+std::vector<NumbersBlock> FitBlocks(const HeadReadings& readings, std::span<const SetUp> fixture,
+                                    const InputUncertainties& instrument, const DisplayUnits& units)
+{
+    std::optional<FitTable> fit = FitRows(readings, fixture, instrument, units);
+    if (!fit)
+        return {};
+    std::vector<NumbersBlock> blocks = {{NumbersBlock::Kind::Heading, {}, {}, FitHeading()},
+                                        {NumbersBlock::Kind::Paragraph, {}, {}, fit->summary}};
+    if (!fit->rows.empty())
+        blocks.push_back(
+            {NumbersBlock::Kind::Table, std::move(fit->header), std::move(fit->rows), {}});
+    return blocks;
 }
 
 std::vector<NumbersBlock> NumbersBlocks(const HeadNumbers& numbers, const DisplayUnits& units)

@@ -10,6 +10,8 @@
 #include "clubs/club_record.h"
 #include "clubs/head_lot.h"
 #include "inertia/decision_rule.h"
+#include "clubs/fixture_setups.h"
+#include "clubs/head_readings.h"
 #include "inertia/driver_rules.h"
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/repair_hints.h"
@@ -20,6 +22,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace orv::ui {
@@ -62,6 +65,13 @@ struct NumbersBlock {
 };
 [[nodiscard]] std::vector<NumbersBlock> NumbersBlocks(const HeadNumbers& numbers,
                                                       const DisplayUnits& units = {});
+// The fit of the tensor over the head's set-ups, beside its readings: a
+// heading, the verdict in words and a row per set-up; nothing for a head
+// read on the six standard set-ups alone.
+[[nodiscard]] std::vector<NumbersBlock> FitBlocks(const HeadReadings& readings,
+                                                  std::span<const SetUp> fixture,
+                                                  const InputUncertainties& instrument,
+                                                  const DisplayUnits& units = {});
 // Blocks as HTML for a text view.
 [[nodiscard]] QString BlocksHtml(const std::vector<NumbersBlock>& blocks);
 

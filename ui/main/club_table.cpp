@@ -400,6 +400,12 @@ void ClubTable::SetUncertainties(const InputUncertainties& uncertainties)
     AnnounceNotes();
 }
 
+void ClubTable::SetFixture(std::vector<SetUp> fixture)
+{
+    m_notes.SetFixture(std::move(fixture));
+    AnnounceNotes();
+}
+
 void ClubTable::AnnounceNotes()
 {
     const int rows = rowCount();

@@ -87,6 +87,9 @@ public:
     // The instrument's uncertainties the verdicts are taken with; a change
     // forgets every note.
     void SetUncertainties(const InputUncertainties& uncertainties);
+    // The fixture's set-ups a head's readings are fitted over; a change
+    // forgets every note.
+    void SetFixture(std::vector<SetUp> fixture);
     // The document's frame, which the verdicts are judged in.
     void SetJudging(const MeasuringFrame& frame);
     [[nodiscard]] const MeasuringFrame& Frame() const { return m_frame; }

@@ -2,6 +2,7 @@
 
 #include "inertia/assessment.h"
 #include "inertia/readings.h"
+#include "inertia/tensor_fit.h"
 
 #include <QStringList>
 
@@ -53,7 +54,7 @@ const RowNote& FindingsMemo::NoteAt(int row)
     const HeadExtras& head = m_heads.At(static_cast<std::size_t>(row + 1));
     if (!note)
         note = NoteOf(m_clubs.At(row + 1).Measurements,
-                      WithReadings(m_uncertainties, head.readings), m_frame, head.type,
+                      WithFittedReadings(m_uncertainties, head.readings, m_fixture), m_frame, head.type,
                       m_decision);
     return *note;
 }
@@ -100,6 +101,12 @@ void FindingsMemo::SetFrame(const MeasuringFrame& frame)
 void FindingsMemo::SetDecision(const DecisionRule& rule)
 {
     m_decision = rule;
+    Forget();
+}
+
+void FindingsMemo::SetFixture(std::vector<SetUp> fixture)
+{
+    m_fixture = std::move(fixture);
     Forget();
 }
 

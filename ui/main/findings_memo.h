@@ -8,6 +8,7 @@
 #pragma once
 
 #include "clubs/club_list.h"
+#include "clubs/fixture_setups.h"
 #include "clubs/head_extras.h"
 #include "inertia/decision_rule.h"
 #include "inertia/measuring_frame.h"
@@ -54,6 +55,9 @@ public:
     void SetFrame(const MeasuringFrame& frame);
     // The decision rule the verdicts are taken by: every note is forgotten.
     void SetDecision(const DecisionRule& rule);
+    // The fixture's set-ups, over which a head read on more than the six
+    // standard ones is fitted: every note is forgotten.
+    void SetFixture(std::vector<SetUp> fixture);
     void Forget();
 
 private:
@@ -63,6 +67,7 @@ private:
     DecisionRule m_decision;
     std::vector<std::optional<RowNote>> m_notes; // none until asked for
     InputUncertainties m_uncertainties;
+    std::vector<SetUp> m_fixture = StandardFixture();
 };
 
 } // namespace orv::ui

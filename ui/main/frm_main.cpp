@@ -450,26 +450,42 @@ void frmMain::mnuReadings_Click()
     const int row = ActiveRow();
     if (row < 1 || row > m_data.ClubList.HighestIndex())
         return;
-    const ClubMeasurements& head = m_data.ClubList.At(row).Measurements;
-    m_readings = std::make_unique<frmReadings>(
-        m_table->HeadAt(row).readings, Calibration(), Uncertainties(), m_dialogs, this,
-        QString::fromStdString(head.ClubNo) + QLatin1Char(' ')
-            + QString::fromStdString(head.ClubName),
-        ShownUnits());
+    const auto named = [this](int slot) -> QString {
+        const ClubMeasurements& head = m_data.ClubList.At(slot).Measurements;
+        return QString::fromStdString(head.ClubNo) + QLatin1Char(' ')
+               + QString::fromStdString(head.ClubName);
+    };
+    m_readings = std::make_unique<frmReadings>(m_table->HeadAt(row).readings, Calibration(),
+                                               Uncertainties(), m_dialogs, this, named(row),
+                                               ShownUnits(), m_fixture);
+    // The set-ups the other heads are read on stay as they are.
+    std::map<std::string, QString, std::less<>> inUse;
+    const std::span<const HeadExtras> all = m_table->Heads().Stored();
+    for (std::size_t slot = 1; slot < all.size(); ++slot)
+        for (const auto& [name, read] : all[slot].readings.otherSetUps)
+            if (static_cast<int>(slot) != row && !read.Empty())
+                inUse.try_emplace(name, named(static_cast<int>(slot)).trimmed());
+    m_readings->SetSetUpsInUse(std::move(inUse));
     connect(m_readings.get(), &frmReadings::Applied, this, [this, row] {
         const HeadReadings readings = m_readings->Readings();
+        const std::vector<SetUp>& fixture = m_readings->Fixture();
         ClubMeasurements club = m_data.ClubList.At(row).Measurements;
         // A head read on more set-ups than the six takes its moments from
         // the fit over the fixture's set-ups, as orv-calc readings does.
-        if (const std::optional<FitRefusal> refusal = TakeHeadValues(
-                readings, FixtureOf(m_workbookExtras), Uncertainties(), club)) {
+        if (const std::optional<FitRefusal> refusal = TakeHeadValues(readings, fixture,
+                                                                     Uncertainties(), club)) {
             m_dialogs.ShowMessage(this, QString::fromStdString(refusal->why), MessageButtons::Ok);
             return;
         }
         club.Azimuth = 180; // as the editor's Calculate stores every club
-        // The head's readings and the check of the instrument: one Apply,
-        // one step of Undo.
+        // The fixture's set-ups, the head's readings and the check of the
+        // instrument: one Apply, one step of Undo.
         m_undo->beginMacro(QStringLiteral("Readings"));
+        if (std::vector<SetUp> own(fixture.begin() + kStandardSetUps, fixture.end());
+            own != m_workbookExtras.SetUps)
+            m_undo->push(new SetDocumentValue<std::vector<SetUp>>(
+                QStringLiteral("Set-ups"), m_workbookExtras.SetUps, std::move(own),
+                [this](const std::vector<SetUp>& value) { SetSetUps(value); }));
         StoreCalibration(m_readings->Calibration());
         StoreEditedClub(row, club, ComputeEllipsoidOfInertia(club).Results,
                         m_table->HeadAt(row).type, readings, m_table->HeadAt(row).lot);
@@ -750,6 +766,7 @@ void frmMain::mnuHeadWindow_Click()
         m_head->SetJudging(m_table->Frame());
         m_head->SetHeads(&m_table->Heads());
         m_head->SetDecision(m_table->Decision());
+        m_head->SetFixture(m_fixture);
         connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
             if (type == m_table->HeadAt(row).type)
                 return;
@@ -795,7 +812,8 @@ void frmMain::mnuPlot_Click()
             [this] {
                 return PlotJudging{.frame = m_table->Frame(),
                                    .inputs = m_instrument->Values(),
-                                   .heads = &m_table->Heads()};
+                                   .heads = &m_table->Heads(),
+                                   .fixture = m_fixture};
             },
             m_dialogs, this);
         connect(m_plot, &frmPlot::HeadChosen, this, &frmMain::ActivateRow);
@@ -825,6 +843,7 @@ void frmMain::PreviewReport(std::vector<int> rows)
     request.frame = m_table->Frame();
     request.heads = m_table->Heads();
     request.units = m_units->Values();
+    request.fixture = m_fixture;
     request.calibration = m_workbookExtras.Calibration;
     request.decision = m_table->Decision();
     frmReportPreview preview(m_data.ClubList, std::move(request), this);
@@ -899,6 +918,15 @@ void frmMain::SetFrameName(const std::string& name)
     m_table->SetJudging(ParseFrameName(name).value_or(MeasuringFrame{}));
     if (m_head != nullptr)
         m_head->SetJudging(m_table->Frame());
+}
+
+void frmMain::SetSetUps(std::vector<SetUp> own)
+{
+    m_workbookExtras.SetUps = std::move(own);
+    m_fixture = FixtureOf(m_workbookExtras);
+    m_table->SetFixture(m_fixture);
+    if (m_head != nullptr)
+        m_head->SetFixture(m_fixture);
 }
 
 void frmMain::UncertaintiesChanged(const InputUncertainties& uncertainties)

@@ -80,6 +80,7 @@ public:
         return m_workbookExtras.Calibration;
     }
     void StoreCalibration(const std::optional<CalibrationCheck>& check) override;
+    [[nodiscard]] std::vector<SetUp> Fixture() const override { return m_fixture; }
 
     // How About shows the splash window, modally over `owner`.
     void SetAboutWindow(std::function<void(QWidget* owner)> showAbout);
@@ -241,6 +242,9 @@ private:
     // The document's decision rule by its name, as the workbook keeps it;
     // every verdict shown takes it.
     void SetDecisionName(const std::string& name);
+    // The fixture's own set-ups (beyond the standard six), as the workbook
+    // keeps them; every window that fits a head's readings takes them.
+    void SetSetUps(std::vector<SetUp> own);
 
     SpreadGrid* fpSpread1;
     SpreadGrid* fpSpread2;
@@ -262,6 +266,8 @@ private:
     // the format Save writes it in: the one it came from.
     WorkbookExtras m_workbookExtras;
     DocumentFormat m_documentFormat = DocumentFormat::ClubData;
+    // The standard set-ups and the document's own: FixtureOf(m_workbookExtras).
+    std::vector<SetUp> m_fixture = StandardFixture();
     QUndoStack* m_undo;
     InstrumentSettings* m_instrument; // read from the settings once
     ChosenUnits* m_units;             // read from the settings once

@@ -197,6 +197,7 @@ void frmMain::mnuNew_Click()
         return;
     m_table->ResetList();
     m_workbookExtras = {};
+    SetSetUps({});
     // A new document is judged in the frame last chosen, as at the start.
     SetFrame(RememberedFrame());
     SetDecisionName({});
@@ -334,6 +335,7 @@ void frmMain::TakeDocument(Document document)
 {
     m_data.ClubList.ReplaceAll(std::move(document.Slots));
     m_workbookExtras = std::move(document.Extras);
+    SetSetUps(m_workbookExtras.SetUps);
     m_documentFormat = document.Format;
     FlushData();
     // After the reset, which the views must hear of before any note changes.

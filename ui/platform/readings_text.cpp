@@ -80,15 +80,12 @@ ReadingsTable ReadingsRows(const HeadReadings& readings, const DisplayUnits& uni
                     QStringLiteral("Tare n"),   QStringLiteral("Tare mean"),
                     QStringLiteral("Tare s"),   QStringLiteral("Value taken"),
                     QStringLiteral("uA"),       QStringLiteral("Outliers")};
-    for (ReadQuantity quantity : kAllReadQuantities) {
-        const QuantityReadings& read = readings[quantity];
-        if (read.Empty())
-            continue;
+    const auto add = [&table](const QString& name, const QuantityReadings& read,
+                              const ShownIn& unit) {
         const ReadingSpread head = SpreadOf(read.head);
         const ReadingSpread tare = SpreadOf(read.tare);
         const std::optional<double> taken = ValueTaken(read);
         const int outliers = OutlierCount(read);
-        const ShownIn unit = ReadingUnit(quantity, units);
         const auto mean = [&unit](const ReadingSpread& spread) {
             return spread.n > 0 ? Value(spread.mean * unit.per) : QStringLiteral("\u2014");
         };
@@ -97,15 +94,22 @@ ReadingsTable ReadingsRows(const HeadReadings& readings, const DisplayUnits& uni
             return Spread(scaled);
         };
         table.rows.push_back(
-            {QStringLiteral("%1 (%2)").arg(
-                 QLatin1String(ReadQuantityName(quantity).data(),
-                               static_cast<qsizetype>(ReadQuantityName(quantity).size())),
-                 unit.name),
-             QString::number(head.n), mean(head), spread(head), QString::number(tare.n), mean(tare),
-             spread(tare), taken ? Value(*taken * unit.per) : QStringLiteral("\u2014"),
+            {QStringLiteral("%1 (%2)").arg(name, unit.name), QString::number(head.n), mean(head),
+             spread(head), QString::number(tare.n), mean(tare), spread(tare),
+             taken ? Value(*taken * unit.per) : QStringLiteral("\u2014"),
              QString::number(TypeAUncertainty(read) * unit.per, 'g', 3),
              outliers > 0 ? QStringLiteral("\u26A0 %1").arg(outliers) : QStringLiteral("0")});
-    }
+    };
+    for (ReadQuantity quantity : kAllReadQuantities)
+        if (!readings[quantity].Empty())
+            add(QLatin1String(ReadQuantityName(quantity).data(),
+                              static_cast<qsizetype>(ReadQuantityName(quantity).size())),
+                readings[quantity], ReadingUnit(quantity, units));
+    // The lab's own set-ups, by name, after the six standard ones.
+    for (const auto& [name, read] : readings.otherSetUps)
+        if (!read.Empty())
+            add(QStringLiteral("set-up ") + QString::fromStdString(name), read,
+                ReadingUnit(ReadQuantity::Ixx, units));
     return table;
 }
 
@@ -158,6 +162,12 @@ QString ReadingsMark(const HeadReadings& readings)
                              ReadQuantityName(quantity).data(),
                              static_cast<qsizetype>(ReadQuantityName(quantity).size())));
     }
+    // A head read on the fixture's own set-ups alone has readings too.
+    for (const auto& [name, read] : readings.otherSetUps)
+        if (!read.head.empty())
+            parts << QStringLiteral("%1 of %2")
+                         .arg(read.head.size())
+                         .arg(QString::fromStdString(name));
     return parts.isEmpty() ? QString()
                            : QStringLiteral("Readings: ") + parts.join(QStringLiteral(", "));
 }

@@ -64,7 +64,8 @@ struct ShownIn {
                                                  std::optional<double> (*read)(const QString&));
 
 // The mark a head with readings gets where its row or window is shown:
-// "Readings: n of Mass, ..." in a line; empty for a head without.
+// "Readings: n of Mass, ..., n of d1" in a line (the six set-ups by their
+// quantities, the fixture's own by name); empty for a head without.
 [[nodiscard]] QString ReadingsMark(const HeadReadings& readings);
 
 // "Calibration: reference 1000 ± 1 kg·cm², measured 1003 (uA 1),

@@ -2,6 +2,7 @@
 
 #include "inertia/driver_rules.h"
 #include "inertia/readings.h"
+#include "inertia/tensor_fit.h"
 #include "orv_version.h"
 #include "ui/head/head_numbers.h"
 #include "ui/head/head_view.h"
@@ -201,13 +202,20 @@ const HeadReadings& ReadingsOfRow(const ReportRequest& request, int row)
     return request.heads.At(static_cast<std::size_t>(row)).readings;
 }
 
+// The head's own uncertainties: the instrument's with its readings' spread
+// and, for a head whose moments are a fit, the fit's covariance.
+InputUncertainties HeadInputs(const ReportRequest& request, int row)
+{
+    return WithFittedReadings(request.uncertainties, ReadingsOfRow(request, row), request.fixture);
+}
+
 // A head's numbers as the report judges them: in the request's frame, by
 // the head's type, with its own readings' uncertainties.
 HeadNumbers HeadNumbersOf(const ClubList& clubs, const ReportRequest& request, int row)
 {
     const HeadExtras& head = request.heads.At(static_cast<std::size_t>(row));
     HeadNumbers numbers = ComputeHeadNumbers(
-        clubs.At(row).Measurements, WithReadings(request.uncertainties, head.readings),
+        clubs.At(row).Measurements, HeadInputs(request, row),
         request.frame, head.type);
     DecideBy(numbers, request.decision);
     numbers.lot = head.lot;
@@ -437,8 +445,7 @@ std::vector<NumbersBlock> NominalBlocksOf(const ReportRequest& request, int row,
                                                     .nominal;
     if (!nominal)
         return {};
-    return NominalComparisonBlocks(numbers, *nominal,
-                                   WithReadings(request.uncertainties, ReadingsOfRow(request, row)),
+    return NominalComparisonBlocks(numbers, *nominal, HeadInputs(request, row),
                                    request.units);
 }
 
@@ -519,6 +526,10 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
             {NumbersBlock::Kind::Table, std::move(readings.header), std::move(readings.rows), {}});
         blocks.push_back({NumbersBlock::Kind::Paragraph, {}, {}, OutlierTestNote()});
     }
+    std::vector<NumbersBlock> fit = FitBlocks(ReadingsOfRow(request, row), request.fixture,
+                                              request.uncertainties, request.units);
+    blocks.insert(blocks.end(), std::make_move_iterator(fit.begin()),
+                  std::make_move_iterator(fit.end()));
     if (const ArchiveOrigin& origin = request.heads.At(static_cast<std::size_t>(row)).origin;
         !origin.Empty()) {
         blocks.push_back({NumbersBlock::Kind::Heading, {}, {}, QStringLiteral("Lab's archive")});

@@ -8,6 +8,7 @@
 #include "clubs/archive_origin.h"
 #include "clubs/club_list.h"
 #include "clubs/head_extras.h"
+#include "clubs/fixture_setups.h"
 #include "inertia/decision_rule.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
@@ -38,6 +39,10 @@ struct ReportRequest {
     // one with a CAD nominal gets the comparison on its page; one with
     // readings has its own uncertainties and a table of them on its page.
     HeadExtrasList heads;
+    // The fixture's set-ups: a head read on more than the six standard ones
+    // has its fit's table on its page and the fit's covariance in its
+    // uncertainties.
+    std::vector<SetUp> fixture = StandardFixture();
     // The reference body's check, stated on the summary.
     std::optional<CalibrationCheck> calibration;
     // Told of a head whose picture cannot be read, with the reason; the
