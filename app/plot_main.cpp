@@ -57,13 +57,12 @@ int main(int argc, char** argv)
     const orv::ui::PlotChoice choice{*orv::FindHeadQuantity(request.xQuantity),
                                      *orv::FindHeadQuantity(request.yQuantity),
                                      orv::DisplayUnits{.moment = request.unit}};
-    const orv::ui::PlotScene scene =
-        orv::ui::SceneOfDocument(document.clubs,
-                                 {.frame = document.frame,
-                                  .inputs = request.uncertainties,
-                                  .heads = &document.heads,
-                                  .fixture = document.fixture},
-                                 choice);
+    const orv::ui::PlotScene scene = orv::ui::SceneOfDocument(document.clubs,
+                                                              {.frame = document.frame,
+                                                               .inputs = request.uncertainties,
+                                                               .heads = &document.heads,
+                                                               .fixture = document.fixture},
+                                                              choice);
     const QString title = QFileInfo(QString::fromStdString(request.input)).fileName();
     const QByteArray bytes = orv::ui::PlotFileBytes(scene, FileFormat(request.format), title);
     try {

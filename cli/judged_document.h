@@ -5,8 +5,8 @@
 #pragma once
 
 #include "clubs/club_list.h"
-#include "clubs/head_extras.h"
 #include "clubs/fixture_setups.h"
+#include "clubs/head_extras.h"
 #include "inertia/measuring_frame.h"
 
 #include <optional>
@@ -18,8 +18,8 @@ namespace orv::cli {
 
 struct JudgedDocument {
     ClubList clubs;
-    MeasuringFrame frame; // --frame, else the document's, else lie-0
-    HeadExtrasList heads; // by slot
+    MeasuringFrame frame;       // --frame, else the document's, else lie-0
+    HeadExtrasList heads;       // by slot
     std::vector<SetUp> fixture; // the standard six and the document's own
     std::optional<CalibrationCheck> calibration;
     // The document's decision rule's name; empty when it states none.

@@ -38,9 +38,9 @@ std::vector<Lot> LotsOf(const JudgedDocument& document, const LotJudging& judgin
             judging);
     });
     std::vector<Lot> lots;
-    for (LotSlots& grouped : GroupByLot(
-             [&](std::size_t slot) -> const HeadLot& { return document.heads.At(slot).lot; },
-             heads.size())) {
+    for (LotSlots& grouped :
+         GroupByLot([&](std::size_t slot) -> const HeadLot& { return document.heads.At(slot).lot; },
+                    heads.size())) {
         Lot& lot = lots.emplace_back(Lot{std::move(grouped.name), {}});
         lot.members.reserve(grouped.heads.size());
         for (const std::size_t slot : grouped.heads)

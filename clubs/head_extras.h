@@ -1,9 +1,8 @@
 // What a document holds of each head beside its club record: its type, CAD
-// nominal, repeated readings, lot and where it came from in the archive, as one record, and the records of a
-// list by slot. The club data file has no place for any of it; a workbook
-// keeps it. A new kind of per-head data is one more field here (and its
-// place in the workbook and the window that edits it): every edit of the
-// list carries the whole record with its head.
+// nominal, repeated readings, lot and where it came from in the archive, as one record, and the
+// records of a list by slot. The club data file has no place for any of it; a workbook keeps it. A
+// new kind of per-head data is one more field here (and its place in the workbook and the window
+// that edits it): every edit of the list carries the whole record with its head.
 #pragma once
 
 #include "clubs/archive_origin.h"

@@ -115,8 +115,8 @@ std::optional<double> MeasuredAtSeconds(std::string_view text)
     return seconds - *offset;
 }
 
-std::vector<LotSlots>
-GroupByLot(const std::function<const HeadLot&(std::size_t slot)>& lotOf, std::size_t count)
+std::vector<LotSlots> GroupByLot(const std::function<const HeadLot&(std::size_t slot)>& lotOf,
+                                 std::size_t count)
 {
     std::map<std::string, std::vector<std::pair<std::optional<double>, std::size_t>>> byName;
     for (std::size_t slot = 1; slot <= count; ++slot)

@@ -194,9 +194,9 @@ void WithSourceOf(int row, const ClubRecord& record, const QuantityJudging& judg
     const HeadNominal* nominal = head.nominal ? &*head.nominal : nullptr;
     // The head's own uncertainties: the instrument's with its readings'
     // spread and, for a head whose moments are a fit, the fit's covariance.
-    const InputUncertainties inputs =
-        judging.withReadings ? WithFittedReadings(judging.inputs, head.readings, judging.fixture)
-                             : judging.inputs;
+    const InputUncertainties inputs = judging.withReadings ? WithFittedReadings(
+                                          judging.inputs, head.readings, judging.fixture)
+                                                           : judging.inputs;
     const bool known = AnyKnown(inputs);
     const Assessment assessment = Assess(ReadingsAsCalculated(record.Measurements), inputs,
                                          {.wholeComputation = false,

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "clubs/club_record.h"
-#include "clubs/head_extras.h"
 #include "clubs/fixture_setups.h"
+#include "clubs/head_extras.h"
 #include "inertia/driver_rules.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"

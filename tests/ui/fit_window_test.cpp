@@ -89,16 +89,15 @@ protected:
         WorkbookExtras extras;
         extras.SetUps.assign(fixture.begin() + kStandardSetUps, fixture.end());
         std::vector<ClubRecord> heads(3);
-        extras.Readings.resize(3);
         for (std::size_t slot = 1; slot <= 2; ++slot) {
-            extras.Readings[slot] = TenSetUpReadings(fixture, slot == 2 ? 0.007 : 0);
+            extras.Heads.Edit(slot).readings = TenSetUpReadings(fixture, slot == 2 ? 0.007 : 0);
             ClubMeasurements club = WorkedExample(200, 60);
             club.ClubNo = std::to_string(slot + 6);
             club.ClubName = slot == 1 ? "Clean" : "Knocked";
-            EXPECT_FALSE(TakeHeadValues(extras.Readings[slot], fixture, {}, club));
+            EXPECT_FALSE(TakeHeadValues(extras.Heads.At(slot).readings, fixture, {}, club));
             heads[slot] = {club, ComputeEllipsoidOfInertia(club).Results};
         }
-        readings = extras.Readings;
+        storedHeads = extras.Heads;
         const QString path = QString::fromStdString((folder.path() / "ten.orvw").string());
         SaveDocument(folder.path() / "ten.orvw", DocumentFormat::Workbook, heads, extras);
         dialogs.choices.push_back({path, QStringLiteral("ten.orvw")});
@@ -135,7 +134,7 @@ protected:
 
     TemporaryFolder folder;
     std::vector<orv::SetUp> fixture;
-    std::vector<HeadReadings> readings;
+    HeadExtrasList storedHeads;
 };
 
 // Each set-up the fixture cannot take is refused with its reason and
@@ -219,7 +218,7 @@ TEST_F(FitWindowTest, APlantedBlunderIsShownOnTheFitPageAndInTheHeadWindow)
     OpenTenSetUpDocument();
     frmReadings& knocked = OpenReadings(2);
     EXPECT_TRUE(Tabs(knocked).contains("d3"));
-    EXPECT_EQ(knocked.Readings(), readings[2]);
+    EXPECT_EQ(knocked.Readings(), storedHeads.At(2).readings);
     EXPECT_TRUE(Tabs(knocked).contains(QStringLiteral("Fit \u26A0")));
     const QString verdict = Control<QLabel>(knocked, "lblFit")->text();
     EXPECT_TRUE(verdict.contains(QRegularExpression(
@@ -280,7 +279,7 @@ TEST_F(FitWindowTest, AFittedHeadsUncertaintiesInTheHeadWindowAreCheckOnes)
     cli::CheckRequest request;
     request.withUncertainties = true;
     request.uncertainties = window->Uncertainties();
-    request.readings = readings;
+    request.heads = storedHeads;
     request.fixture = fixture;
     const auto fields = [](const std::string& line) {
         std::vector<std::string> cells;
@@ -330,7 +329,7 @@ TEST_F(FitWindowTest, TheReportCarriesTheFitsTable)
     const double uEigenX = (*window->HeadWindow()->Shown()->resultUncertainties)[0];
     ui::ReportRequest request;
     request.rows = {2};
-    request.readings = readings;
+    request.heads = storedHeads;
     request.fixture = fixture;
     const QTemporaryDir pdfs;
     const QString pdf = pdfs.filePath(QStringLiteral("report.pdf"));

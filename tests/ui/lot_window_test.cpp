@@ -64,10 +64,7 @@ protected:
     }
 
     // The club table the grids show.
-    [[nodiscard]] ui::ClubTable& Table() const
-    {
-        return *window->findChild<ui::ClubTable*>();
-    }
+    [[nodiscard]] ui::ClubTable& Table() const { return *window->findChild<ui::ClubTable*>(); }
 
     [[nodiscard]] QString NoteOfRow(int row) const
     {
@@ -267,8 +264,7 @@ TEST_F(LotWindowTest, TheDecisionRuleChangesTheVerdictShownAndIsSaved)
     ASSERT_LT(moment, 6.0 * 1.2);
     data.ClubList.Store(1, heavy, ComputeResults(heavy));
     window->FlushData();
-    window->findChild<ui::InstrumentSettings*>()->Set(
-        {.reading = 10, .readingInPercent = true});
+    window->findChild<ui::InstrumentSettings*>()->Set({.reading = 10, .readingInPercent = true});
     window->mnuHeadWindow_Click();
     Activate(1);
     const ui::frmHead& head = *window->HeadWindow();

@@ -1020,7 +1020,9 @@ TEST(Workbook, AValueTheReaderRefusesIsNeverWritten)
          },
          "head slot 2, a reading of CMz, is beyond the single-precision range"},
         {"ReadingTooCloseToZero",
-         [](WorkbookExtras& extras) { extras.Heads.Edit(1).readings[ReadQuantity::Mass].head[0] = 1e-46; },
+         [](WorkbookExtras& extras) {
+             extras.Heads.Edit(1).readings[ReadQuantity::Mass].head[0] = 1e-46;
+         },
          "head slot 1, a reading of Mass, is too close to 0 for single precision"},
         {"ReadingOnASetUpBeyondASingle",
          [](WorkbookExtras& extras) {

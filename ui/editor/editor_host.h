@@ -3,8 +3,8 @@
 #pragma once
 
 #include "clubs/club_record.h"
-#include "clubs/head_lot.h"
 #include "clubs/fixture_setups.h"
+#include "clubs/head_lot.h"
 #include "clubs/head_readings.h"
 #include "clubs/head_type.h"
 #include "inertia/measuring_frame.h"

@@ -248,11 +248,11 @@ void frmHead::ShowNumbers()
         return;
     const QString mark = ReadingsMark(ShownReadings());
     const ArchiveOrigin& from = StoredHead().origin;
-    const QString origin =
-        !m_pending && !from.Empty()
-            ? QStringLiteral("<p>From the lab's archive: %1</p>")
-                  .arg(QString::fromStdString(ArchiveOriginWords(from)).toHtmlEscaped())
-            : QString();
+    const QString origin = !m_pending && !from.Empty()
+                               ? QStringLiteral("<p>From the lab's archive: %1</p>")
+                                     .arg(QString::fromStdString(ArchiveOriginWords(from))
+                                              .toHtmlEscaped())
+                               : QString();
     txtNumbers->setHtml(
         BannerHtml() + origin
         + (mark.isEmpty() ? QString() : QStringLiteral("<p><i>%1</i></p>").arg(mark))

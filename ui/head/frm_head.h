@@ -8,8 +8,8 @@
 
 #include "clubs/archive_origin.h"
 #include "clubs/club_list.h"
-#include "clubs/head_extras.h"
 #include "clubs/fixture_setups.h"
+#include "clubs/head_extras.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_type.h"
 #include "inertia/decision_rule.h"

@@ -8,10 +8,10 @@
 #pragma once
 
 #include "clubs/club_record.h"
-#include "clubs/head_lot.h"
-#include "inertia/decision_rule.h"
 #include "clubs/fixture_setups.h"
+#include "clubs/head_lot.h"
 #include "clubs/head_readings.h"
+#include "inertia/decision_rule.h"
 #include "inertia/driver_rules.h"
 #include "inertia/ellipsoid_of_inertia.h"
 #include "inertia/repair_hints.h"

@@ -54,8 +54,8 @@ const RowNote& FindingsMemo::NoteAt(int row)
     const HeadExtras& head = m_heads.At(static_cast<std::size_t>(row + 1));
     if (!note)
         note = NoteOf(m_clubs.At(row + 1).Measurements,
-                      WithFittedReadings(m_uncertainties, head.readings, m_fixture), m_frame, head.type,
-                      m_decision);
+                      WithFittedReadings(m_uncertainties, head.readings, m_fixture), m_frame,
+                      head.type, m_decision);
     return *note;
 }
 

@@ -421,8 +421,8 @@ void frmMain::StoreEditedClub(int row, const ClubMeasurements& measurements,
     if (newType)
         PushHeadType(row, type);
     if (newLot)
-        m_undo->push(new SetHeadProperty<HeadLot>(QStringLiteral("Lot"), *m_table, row,
-                                                  kLotProperty, lot));
+        m_undo->push(
+            new SetHeadProperty<HeadLot>(QStringLiteral("Lot"), *m_table, row, kLotProperty, lot));
     m_undo->endMacro();
 }
 

@@ -335,9 +335,9 @@ void frmMain::TakeDocument(Document document)
 {
     m_data.ClubList.ReplaceAll(std::move(document.Slots));
     m_workbookExtras = std::move(document.Extras);
-    SetSetUps(m_workbookExtras.SetUps);
     m_documentFormat = document.Format;
     FlushData();
+    SetSetUps(m_workbookExtras.SetUps);
     // After the reset, which the views must hear of before any note changes.
     // A frame that names no preset is kept as it is; the verdicts take lie-0.
     m_table->SetJudging(ParseFrameName(m_workbookExtras.Frame).value_or(MeasuringFrame{}));

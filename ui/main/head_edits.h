@@ -53,16 +53,16 @@ private:
 // One of the head's extras as a property.
 template <typename T, T HeadExtras::*Field> constexpr HeadProperty<T> ExtraProperty()
 {
-    return {[](const ClubTable& table, int slot) -> const T& { return table.HeadAt(slot).*Field; },
-            [](ClubTable& table, int slot, const T& value) {
-                table.SetHeadValue(slot, Field, value);
-            }};
+    return {
+        [](const ClubTable& table, int slot) -> const T& { return table.HeadAt(slot).*Field; },
+        [](ClubTable& table, int slot, const T& value) { table.SetHeadValue(slot, Field, value); }};
 }
 
 inline constexpr HeadProperty<ClubRecord> kRecordProperty{
     [](const ClubTable& table, int slot) -> const ClubRecord& { return table.Clubs().At(slot); },
     [](ClubTable& table, int slot, const ClubRecord& record) { table.Store(slot, record); }};
-inline constexpr HeadProperty<HeadType> kTypeProperty = ExtraProperty<HeadType, &HeadExtras::type>();
+inline constexpr HeadProperty<HeadType> kTypeProperty =
+    ExtraProperty<HeadType, &HeadExtras::type>();
 inline constexpr HeadProperty<std::optional<HeadNominal>> kNominalProperty =
     ExtraProperty<std::optional<HeadNominal>, &HeadExtras::nominal>();
 inline constexpr HeadProperty<HeadReadings> kReadingsProperty =

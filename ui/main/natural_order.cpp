@@ -97,9 +97,6 @@ int NaturalCompare(const std::string& a, const std::string& b)
     return NaturalCompare<UnicodeChars>(wideA, wideB);
 }
 
-int NaturalCompare(QStringView a, QStringView b)
-{
-    return NaturalCompare<UnicodeChars>(a, b);
-}
+int NaturalCompare(QStringView a, QStringView b) { return NaturalCompare<UnicodeChars>(a, b); }
 
 } // namespace orv::ui

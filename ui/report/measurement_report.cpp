@@ -214,9 +214,8 @@ InputUncertainties HeadInputs(const ReportRequest& request, int row)
 HeadNumbers HeadNumbersOf(const ClubList& clubs, const ReportRequest& request, int row)
 {
     const HeadExtras& head = request.heads.At(static_cast<std::size_t>(row));
-    HeadNumbers numbers = ComputeHeadNumbers(
-        clubs.At(row).Measurements, HeadInputs(request, row),
-        request.frame, head.type);
+    HeadNumbers numbers = ComputeHeadNumbers(clubs.At(row).Measurements, HeadInputs(request, row),
+                                             request.frame, head.type);
     DecideBy(numbers, request.decision);
     numbers.lot = head.lot;
     return numbers;
@@ -445,8 +444,7 @@ std::vector<NumbersBlock> NominalBlocksOf(const ReportRequest& request, int row,
                                                     .nominal;
     if (!nominal)
         return {};
-    return NominalComparisonBlocks(numbers, *nominal, HeadInputs(request, row),
-                                   request.units);
+    return NominalComparisonBlocks(numbers, *nominal, HeadInputs(request, row), request.units);
 }
 
 // A reading's unit as the report shows it: the chosen one for masses,

@@ -7,8 +7,8 @@
 
 #include "clubs/archive_origin.h"
 #include "clubs/club_list.h"
-#include "clubs/head_extras.h"
 #include "clubs/fixture_setups.h"
+#include "clubs/head_extras.h"
 #include "inertia/decision_rule.h"
 #include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
