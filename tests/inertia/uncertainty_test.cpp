@@ -223,15 +223,7 @@ TEST_P(UncertaintyTest, AHeadFittedOverTenSetUpsAgreesWithMonteCarloWithinTwenty
         fixture.push_back({"d" + std::to_string(k + 1),
                            {lines[k][0] / length, lines[k][1] / length, lines[k][2] / length}});
     }
-    const double xx = truth.Ixx;
-    const double yy = truth.Iyy;
-    const double zz = truth.Izz;
-    const TensorElements theta = {xx,
-                                  yy,
-                                  zz,
-                                  truth.Ixy - (xx + yy) / 2,
-                                  truth.Iyz - (yy + zz) / 2,
-                                  truth.Izx - (zz + xx) / 2};
+    const TensorElements theta = TensorElementsOf(truth);
     InputUncertainties instrument;
     instrument.mass = 0.2;
     instrument.centre = 0.1;

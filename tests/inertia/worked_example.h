@@ -5,6 +5,8 @@
 
 #include "clubs/club_record.h"
 
+#include <array>
+
 namespace orv::testing {
 
 inline ClubMeasurements WorkedExample(float volume = 200, float lieAngle = 0)
@@ -39,6 +41,18 @@ inline ClubMeasurements DiagonalTensor(float xx, float yy, float zz)
     club.Iyz = (yy + zz) / 2;
     club.Izx = (zz + xx) / 2;
     return club;
+}
+
+// The six elements of a club's tensor about the origin as its six readings
+// give them (xx, yy, zz, then the products from the diagonal readings), in
+// the order a least-squares fit of the readings takes them.
+inline std::array<double, 6> TensorElementsOf(const ClubMeasurements& club)
+{
+    const double xx = club.Ixx;
+    const double yy = club.Iyy;
+    const double zz = club.Izz;
+    return {
+        xx, yy, zz, club.Ixy - (xx + yy) / 2, club.Iyz - (yy + zz) / 2, club.Izx - (zz + xx) / 2};
 }
 
 } // namespace orv::testing

@@ -59,15 +59,7 @@ std::vector<SetUp> TenAxisFixture()
 HeadReadings TenSetUpReadings(const std::vector<SetUp>& fixture, double blunder)
 {
     const ClubMeasurements truth = WorkedExample(200, 60);
-    const double xx = truth.Ixx;
-    const double yy = truth.Iyy;
-    const double zz = truth.Izz;
-    const TensorElements theta = {xx,
-                                  yy,
-                                  zz,
-                                  truth.Ixy - (xx + yy) / 2,
-                                  truth.Iyz - (yy + zz) / 2,
-                                  truth.Izx - (zz + xx) / 2};
+    const TensorElements theta = TensorElementsOf(truth);
     HeadReadings readings;
     for (std::size_t k = kStandardSetUps; k < fixture.size(); ++k) {
         const TensorElements a = DesignRow(fixture[k].direction);
