@@ -107,27 +107,6 @@ archive_session() {   # DPI
   xvfb-run -a -s "-screen 0 1366x768x24 -dpi $1" bash -s "$program" "$out" "$calc" "$heads120" "$1" "$folder" <<'ARCHIVE' || { "$root/tests/archive/pg_cluster.sh" stop "$state"; exit 1; }
 set -euo pipefail
 program="$1"; out="$2"; calc="$3"; heads120="$4"; dpi="$5"; folder="$6"
-# A workbook of the first 36 of the 120 heads in three lots, each with a
-# serial and a time of measurement: the editor with the head's lot, the decision rule's dialog,
-# the head window stating both, and the plot window's Lot view (I-MR chart,
-# histogram, Q-Q plot).
-lots_session() {
-  local csv; csv="$(mktemp -d)/heads.csv"
-  head -37 "$heads120" > "$csv"
-  awk -F, 'NR == 1 { print $0 ",Lot,Serial,MeasuredAt"; next }
-    { printf "%s,L-%s,S-%04d,2026-03-%02dT%02d:00:00Z\n", $0, substr("ABC", (NR - 2) % 3 + 1, 1),
-        NR - 1, 10 + int((NR - 2) / 12), 8 + (NR - 2) % 12 }' "$csv" > "$csv.lots"
-  xvfb-run -a -s "-screen 0 1280x900x24 -dpi 96" bash -s "$program" "$out" "$calc" "$csv.lots" <<'LOTS'
-set -euo pipefail
-program="$1"; out="$2"; calc="$3"; csv="$4"
-# A fixture of ten set-ups (orv-calc plan --proposal 10) and two heads read
-# on them, the second knocked on d3: its readings window's Fit page (d3
-# marked) and Set-ups page, and the head window with the fit's table, at
-# 96 and 120 dpi.
-fit_session() {   # DPI
-  xvfb-run -a -s "-screen 0 1400x1000x24 -dpi $1" bash -s "$program" "$out" "$calc" "$1" <<'FIT'
-set -euo pipefail
-program="$1"; out="$2"; calc="$3"; dpi="$4"
 openbox >/dev/null 2>&1 &
 sleep 1
 cd "$(mktemp -d)"
@@ -168,6 +147,23 @@ if [[ "${ORV_SHOTS:-}" == archive ]]; then
   exit 0
 fi
 
+# A workbook of the first 36 of the 120 heads in three lots, each with a
+# serial and a time of measurement: the editor with the head's lot, the decision rule's dialog,
+# the head window stating both, and the plot window's Lot view (I-MR chart,
+# histogram, Q-Q plot).
+lots_session() {
+  local csv; csv="$(mktemp -d)/heads.csv"
+  head -37 "$heads120" > "$csv"
+  awk -F, 'NR == 1 { print $0 ",Lot,Serial,MeasuredAt"; next }
+    { printf "%s,L-%s,S-%04d,2026-03-%02dT%02d:00:00Z\n", $0, substr("ABC", (NR - 2) % 3 + 1, 1),
+        NR - 1, 10 + int((NR - 2) / 12), 8 + (NR - 2) % 12 }' "$csv" > "$csv.lots"
+  xvfb-run -a -s "-screen 0 1280x900x24 -dpi 96" bash -s "$program" "$out" "$calc" "$csv.lots" <<'LOTS'
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; csv="$4"
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$(mktemp -d)"
+export XDG_CONFIG_HOME="$PWD/config"
 mkdir -p config/orv
 printf '[uncertainties]\nmass=0.5\ncentre=0.05\nreading=0.5\nreadingInPercent=true\nvolume=1\nlieAngle=0.2\n' > config/orv/orv.ini
 "$calc" import "$csv" heads.orvw
@@ -203,6 +199,18 @@ kill "$pid" 2>/dev/null || true
 LOTS
 }
 if [[ "${ORV_SHOTS:-}" == lots ]]; then lots_session; exit 0; fi
+# A fixture of ten set-ups (orv-calc plan --proposal 10) and two heads read
+# on them, the second knocked on d3: its readings window's Fit page (d3
+# marked) and Set-ups page, and the head window with the fit's table, at
+# 96 and 120 dpi.
+fit_session() {   # DPI
+  xvfb-run -a -s "-screen 0 1400x1000x24 -dpi $1" bash -s "$program" "$out" "$calc" "$1" <<'FIT'
+set -euo pipefail
+program="$1"; out="$2"; calc="$3"; dpi="$4"
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$(mktemp -d)"
+export XDG_CONFIG_HOME="$PWD/config"
 mkdir -p config/orv
 printf '[uncertainties]\nreading=0.002\n' > config/orv/orv.ini
 [[ "$dpi" == 120 ]] && export QT_FONT_DPI=120
