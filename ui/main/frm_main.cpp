@@ -9,6 +9,7 @@
 #include "ui/main/document_edits.h"
 #include "ui/main/find_bar.h"
 #include "ui/main/head_edits.h"
+#include "ui/main/list_edits.h"
 #include "ui/main/pasted_clubs.h"
 #include "ui/main/status_counts.h"
 #include "ui/main/window_state.h"
@@ -51,6 +52,7 @@
 #include <cstdlib>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 namespace orv::ui {
 namespace {
@@ -139,8 +141,15 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     connect(m_table, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                 if (topLeft.row() == bottomRight.row() && topLeft.column() == 0)
-                    ShowListAt(topLeft.row() + 1, true);
+                    ShowSlot(topLeft.row() + 1, RowFocus::Activate);
             });
+    // An edit of the list shows the nearest of the rows the table announces
+    // as inserted or removed, as the edit wished, once each step of the
+    // undo stack is done (an edit may announce several runs of rows).
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_table, signal, this,
+                [this](const QModelIndex&, int first, int) { NoteEditedRow(first); });
+    connect(m_undo, &QUndoStack::indexChanged, this, &frmMain::FollowListEdit);
 
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, &frmMain::mnuContent_Click);
@@ -370,7 +379,7 @@ void frmMain::Command4_Click()
         ShowMessage(QString::fromStdString(ClubListFull().what()));
         return;
     }
-    m_undo->push(new AddClub(*this));
+    m_undo->push(new AddClub(*m_table));
 }
 
 void frmMain::Command3_Click()
@@ -385,7 +394,7 @@ void frmMain::Command3_Click()
             return;
     }
     std::sort(slots.begin(), slots.end());
-    m_undo->push(new DeleteClubs(*this, std::move(slots)));
+    m_undo->push(new DeleteClubs(*m_table, std::move(slots)));
 }
 
 std::vector<int> frmMain::SelectedSlots() const { return fpSpread1->SelectedSlots(); }
@@ -514,18 +523,38 @@ void frmMain::mnuReferenceBody_Click()
     StoreCalibration(changed);
 }
 
-void frmMain::ShowListAt(int row, bool activate)
+void frmMain::ShowSlot(int slot, RowFocus focus)
 {
     HeadListChanged();
-    if (row < 1)
+    if (slot < 1)
         return;
-    if (activate || ActiveRow() > m_data.ClubList.HighestIndex()) {
-        ActivateRow(row);
+    if (focus == RowFocus::Activate || ActiveRow() > m_data.ClubList.HighestIndex()) {
+        ActivateRow(slot);
         return;
     }
     // Add shows the new row without moving the active one.
-    fpSpread1->ShowRow(fpSpread1->RowOf(row));
-    fpSpread2->ShowRow(fpSpread2->RowOf(row));
+    fpSpread1->ShowRow(fpSpread1->RowOf(slot));
+    fpSpread2->ShowRow(fpSpread2->RowOf(slot));
+}
+
+void frmMain::NoteEditedRow(int row)
+{
+    if (!m_table->RowFocusWished())
+        return;
+    const int slot = row + 1;
+    m_editedSlot = m_editedSlot == 0 ? slot : std::min(m_editedSlot, slot);
+}
+
+void frmMain::FollowListEdit()
+{
+    const std::optional<RowFocus> focus = m_table->TakeRowFocus();
+    const int slot = std::exchange(m_editedSlot, 0);
+    if (!focus)
+        return;
+    // Rows removed after the last leave the new last row the nearest; a
+    // removal of many runs is announced as a reset, after which the grids
+    // keep the active row where it was.
+    ShowSlot(std::min(slot > 0 ? slot : ActiveRow(), m_data.ClubList.HighestIndex()), *focus);
 }
 
 void frmMain::ActivateRow(int slot)
@@ -621,7 +650,7 @@ void frmMain::PasteHeads(CopiedHeads heads)
                         .arg(kMaxClubs));
         return;
     }
-    m_undo->push(new AppendClubs(*this, std::move(heads.clubs), std::move(heads.heads)));
+    m_undo->push(new AppendClubs(*m_table, std::move(heads.clubs), std::move(heads.heads)));
 }
 
 void frmMain::SortRequested(const SpreadGrid& grid, int column)
