@@ -128,6 +128,15 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_table, signal, this,
                 [this](const QModelIndex&, int first, int) { NoteEditedRow(first); });
+    // A removal of many runs is announced as a reset, which names no row:
+    // the first of the highlighted heads it removes stands in.
+    connect(m_table, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (!m_table->RowFocusWished())
+            return;
+        const std::vector<int> slots = SelectedSlots();
+        if (!slots.empty())
+            NoteEditedRow(*std::min_element(slots.begin(), slots.end()) - 1);
+    });
     connect(m_undo, &QUndoStack::indexChanged, this, &frmMain::FollowListEdit);
 
     auto* help = new QShortcut(QKeySequence::HelpContents, this);

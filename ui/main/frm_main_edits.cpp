@@ -211,9 +211,7 @@ void frmMain::FollowListEdit()
     const int slot = std::exchange(m_editedSlot, 0);
     if (!focus)
         return;
-    // Rows removed after the last leave the new last row the nearest; a
-    // removal of many runs is announced as a reset, after which the grids
-    // keep the active row where it was.
+    // Rows removed after the last leave the new last row the nearest.
     ShowSlot(std::min(slot > 0 ? slot : ActiveRow(), m_data.ClubList.HighestIndex()), *focus);
 }
 
