@@ -16,6 +16,8 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace orv::testing {
 namespace {
@@ -82,6 +84,42 @@ TEST_F(ClubTableTest, AddDeleteAndUndoAreAnnouncedAsRows)
     // None of them rewrote the table.
     EXPECT_EQ(table.reset.count(), 0);
     EXPECT_EQ(table.changed.count(), 0);
+}
+
+// A delete of heads far apart is announced as a reset, which names no row;
+// the window still makes the head after the first deleted one the active
+// row, and Undo the first deleted one again. An Add in between only
+// scrolls: the active head stays.
+TEST_F(ClubTableTest, ADeleteOfManyRunsActivatesTheHeadAfterTheFirst)
+{
+    for (int slot = 1; slot <= 80; ++slot) {
+        data.ClubList.AppendEmpty();
+        ClubMeasurements club;
+        club.ClubName = "H" + std::to_string(slot);
+        data.ClubList.Store(slot, club, {});
+    }
+    window->FlushData();
+    std::vector<int> apart;
+    for (int slot = 10; slot <= 78; slot += 2)
+        apart.push_back(slot);
+    Grid("fpSpread1").SelectSlots(apart, 40, 0, ui::kGridColumns);
+    Announcements table(&Table());
+    dialogs.answers = {ui::MessageAnswer::Yes};
+    Click("Command3");
+    ASSERT_EQ(table.reset.count(), 1);
+    ASSERT_EQ(data.ClubList.HighestIndex(), 80 - static_cast<int>(apart.size()));
+    EXPECT_EQ(Grid("fpSpread1").ActiveSlot(), 10);
+    EXPECT_EQ(data.ClubList.At(10).Measurements.ClubName, "H11");
+    EXPECT_EQ(Grid("fpSpread2").ActiveSlot(), 10);
+
+    Click("Command4");
+    EXPECT_EQ(Grid("fpSpread1").ActiveSlot(), 10);
+
+    window->mnuUndo_Click();
+    window->mnuUndo_Click();
+    ASSERT_EQ(data.ClubList.HighestIndex(), 80);
+    EXPECT_EQ(Grid("fpSpread1").ActiveSlot(), 10);
+    EXPECT_EQ(data.ClubList.At(10).Measurements.ClubName, "H10");
 }
 
 TEST_F(ClubTableTest, AnUpdateIsAnnouncedForItsRowInEachGridsColumns)

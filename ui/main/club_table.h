@@ -22,8 +22,10 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <optional>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace orv::ui {
@@ -41,6 +43,11 @@ enum ClubTableRole {
     NoteWarningRole,                 // bool, whether the note is a warning
     SortKeyRole,                     // QString for No. and Name, float for a number
 };
+
+// How the views show the rows an edit of the list announces (those it
+// inserts, or the nearest after those it removes): made the active row, or
+// only scrolled into view while the active row is still a club's.
+enum class RowFocus { Activate, Show };
 
 class ClubTable : public QAbstractTableModel {
     Q_OBJECT
@@ -80,6 +87,12 @@ public:
     void ResetList();
     // The list may differ in every row: a full reset.
     void Refresh();
+    // An edit of the list says, before it makes its changes, how the views
+    // are to show the rows it announces; the wish holds until the views
+    // take it once the edit is done, and without one they keep their place.
+    void SetRowFocus(RowFocus focus) { m_rowFocus = focus; }
+    [[nodiscard]] bool RowFocusWished() const { return m_rowFocus.has_value(); }
+    [[nodiscard]] std::optional<RowFocus> TakeRowFocus() { return std::exchange(m_rowFocus, {}); }
 
     [[nodiscard]] const ClubList& Clubs() const { return m_clubs; }
     // The note of a row (from 0); no note beyond the last row.
@@ -128,6 +141,7 @@ private:
     MeasuringFrame m_frame;
     DecisionRule m_decision;
     mutable FindingsMemo m_notes;
+    std::optional<RowFocus> m_rowFocus;
 };
 
 } // namespace orv::ui

@@ -1,19 +1,11 @@
 #include "ui/main/frm_main.h"
 
-#include "inertia/ellipsoid_of_inertia.h"
-#include "inertia/readings.h"
-#include "inertia/tensor_fit.h"
 #include "ui/editor/frm_edit.h"
 #include "ui/head/frm_head.h"
-#include "ui/main/clipboard_heads.h"
-#include "ui/main/document_edits.h"
 #include "ui/main/find_bar.h"
-#include "ui/main/head_edits.h"
-#include "ui/main/pasted_clubs.h"
 #include "ui/main/status_counts.h"
 #include "ui/main/window_state.h"
 #include "ui/platform/app_info.h"
-#include "ui/platform/decision_rule_dialog.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/display_units_dialog.h"
@@ -21,25 +13,19 @@
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/measuring_frame_dialog.h"
 #include "ui/platform/native_paths.h"
-#include "ui/platform/reference_body.h"
 #include "ui/platform/twips.h"
 #include "ui/platform/user_settings.h"
 #include "ui/platform/window_placement.h"
 #include "ui/plot/frm_plot.h"
-#include "ui/report/measurement_report.h"
-#include "ui/report/report_preview.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -47,10 +33,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <numeric>
 #include <optional>
+#include <utility>
 
 namespace orv::ui {
 namespace {
@@ -80,9 +64,6 @@ const std::vector<GridColumn> kResultColumns = {
     {6.25, kWidestAngle},  {5.37, kWidestMoment}, {5.50, kWidestMoment}, {5.50, kWidestMoment},
     {6.00, kWidestMoment}, {5.62, kWidestMoment},
 };
-
-// The head window's width when it first docks: 900 pixels at 96 dpi.
-constexpr int kHeadDockTwips = 13500;
 
 // Row and column of the mirrored block: the row header and the first eleven
 // data columns.
@@ -139,8 +120,24 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     connect(m_table, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                 if (topLeft.row() == bottomRight.row() && topLeft.column() == 0)
-                    ShowListAt(topLeft.row() + 1, true);
+                    ShowSlot(topLeft.row() + 1, RowFocus::Activate);
             });
+    // An edit of the list shows the nearest of the rows the table announces
+    // as inserted or removed, as the edit wished, once each step of the
+    // undo stack is done (an edit may announce several runs of rows).
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_table, signal, this,
+                [this](const QModelIndex&, int first, int) { NoteEditedRow(first); });
+    // A removal of many runs is announced as a reset, which names no row:
+    // the first of the highlighted heads it removes stands in.
+    connect(m_table, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (!m_table->RowFocusWished())
+            return;
+        const std::vector<int> slots = SelectedSlots();
+        if (!slots.empty())
+            NoteEditedRow(*std::min_element(slots.begin(), slots.end()) - 1);
+    });
+    connect(m_undo, &QUndoStack::indexChanged, this, &frmMain::FollowListEdit);
 
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, &frmMain::mnuContent_Click);
@@ -364,170 +361,6 @@ void frmMain::HeadListChanged()
         m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
 }
 
-void frmMain::Command4_Click()
-{
-    if (m_data.ClubList.HighestIndex() >= kMaxClubs) {
-        ShowMessage(QString::fromStdString(ClubListFull().what()));
-        return;
-    }
-    m_undo->push(new AddClub(*this));
-}
-
-void frmMain::Command3_Click()
-{
-    if (fpSpread1->RowCount() < 1 || ActiveRow() < 1
-        || ActiveRow() > m_data.ClubList.HighestIndex())
-        return;
-    std::vector<int> slots = SelectedSlots();
-    if (slots.size() > 1) {
-        const QString question = QStringLiteral("Delete the %1 selected heads?").arg(slots.size());
-        if (m_dialogs.ShowMessage(this, question, MessageButtons::YesNo) != MessageAnswer::Yes)
-            return;
-    }
-    std::sort(slots.begin(), slots.end());
-    m_undo->push(new DeleteClubs(*this, std::move(slots)));
-}
-
-std::vector<int> frmMain::SelectedSlots() const { return fpSpread1->SelectedSlots(); }
-
-void frmMain::StoreClub(int row, const ClubMeasurements& measurements, const ClubResults& results)
-{
-    m_undo->push(new SetHeadProperty<ClubRecord>(QStringLiteral("Update"), *m_table, row,
-                                                 kRecordProperty,
-                                                 ClubRecord{measurements, results}));
-}
-
-void frmMain::StoreReadings(int row, const HeadReadings& readings)
-{
-    if (readings != m_table->HeadAt(row).readings)
-        m_undo->push(new SetHeadProperty<HeadReadings>(QStringLiteral("Readings"), *m_table, row,
-                                                       kReadingsProperty, readings));
-}
-
-void frmMain::StoreEditedClub(int row, const ClubMeasurements& measurements,
-                              const ClubResults& results, HeadType type,
-                              const HeadReadings& readings, const HeadLot& lot)
-{
-    const HeadExtras& stored = m_table->HeadAt(row);
-    const bool newType = type != stored.type;
-    const bool newLot = lot != stored.lot;
-    if (!newType && !newLot && readings == stored.readings) {
-        StoreClub(row, measurements, results);
-        return;
-    }
-    m_undo->beginMacro(QStringLiteral("Update"));
-    StoreReadings(row, readings);
-    StoreClub(row, measurements, results);
-    if (newType)
-        PushHeadType(row, type);
-    if (newLot)
-        m_undo->push(
-            new SetHeadProperty<HeadLot>(QStringLiteral("Lot"), *m_table, row, kLotProperty, lot));
-    m_undo->endMacro();
-}
-
-void frmMain::PushHeadType(int row, HeadType type)
-{
-    m_undo->push(new SetHeadProperty<HeadType>(QStringLiteral("Head Type"), *m_table, row,
-                                               kTypeProperty, type));
-}
-
-void frmMain::StoreCalibration(const std::optional<CalibrationCheck>& check)
-{
-    if (check == m_workbookExtras.Calibration)
-        return;
-    m_undo->push(new SetDocumentValue<std::optional<CalibrationCheck>>(
-        QStringLiteral("Calibration Check"), m_workbookExtras.Calibration, check,
-        [this](const std::optional<CalibrationCheck>& value) {
-            m_workbookExtras.Calibration = value;
-        }));
-}
-
-DisplayUnits frmMain::ShownUnits() const { return m_units->Values(); }
-
-void frmMain::mnuReadings_Click()
-{
-    const int row = ActiveRow();
-    if (row < 1 || row > m_data.ClubList.HighestIndex())
-        return;
-    const auto named = [this](int slot) -> QString {
-        const ClubMeasurements& head = m_data.ClubList.At(slot).Measurements;
-        return QString::fromStdString(head.ClubNo) + QLatin1Char(' ')
-               + QString::fromStdString(head.ClubName);
-    };
-    m_readings = std::make_unique<frmReadings>(m_table->HeadAt(row).readings, Calibration(),
-                                               Uncertainties(), m_dialogs, this, named(row),
-                                               ShownUnits(), m_fixture);
-    // The set-ups the other heads are read on stay as they are.
-    std::map<std::string, QString, std::less<>> inUse;
-    const std::span<const HeadExtras> all = m_table->Heads().Stored();
-    for (std::size_t slot = 1; slot < all.size(); ++slot)
-        for (const auto& [name, read] : all[slot].readings.otherSetUps)
-            if (static_cast<int>(slot) != row && !read.Empty())
-                inUse.try_emplace(name, named(static_cast<int>(slot)).trimmed());
-    m_readings->SetSetUpsInUse(std::move(inUse));
-    connect(m_readings.get(), &frmReadings::Applied, this, [this, row] {
-        const HeadReadings readings = m_readings->Readings();
-        const std::vector<SetUp>& fixture = m_readings->Fixture();
-        ClubMeasurements club = m_data.ClubList.At(row).Measurements;
-        // A head read on more set-ups than the six takes its moments from
-        // the fit over the fixture's set-ups, as orv-calc readings does.
-        if (const std::optional<FitRefusal> refusal = TakeHeadValues(readings, fixture,
-                                                                     Uncertainties(), club)) {
-            m_dialogs.ShowMessage(this, QString::fromStdString(refusal->why), MessageButtons::Ok);
-            return;
-        }
-        club.Azimuth = 180; // as the editor's Calculate stores every club
-        // The fixture's set-ups, the head's readings and the check of the
-        // instrument: one Apply, one step of Undo.
-        m_undo->beginMacro(QStringLiteral("Readings"));
-        if (std::vector<SetUp> own(fixture.begin() + kStandardSetUps, fixture.end());
-            own != m_workbookExtras.SetUps)
-            m_undo->push(new SetDocumentValue<std::vector<SetUp>>(
-                QStringLiteral("Set-ups"), m_workbookExtras.SetUps, std::move(own),
-                [this](const std::vector<SetUp>& value) { SetSetUps(value); }));
-        StoreCalibration(m_readings->Calibration());
-        StoreEditedClub(row, club, ComputeEllipsoidOfInertia(club).Results,
-                        m_table->HeadAt(row).type, readings, m_table->HeadAt(row).lot);
-        m_undo->endMacro();
-    });
-    m_readings->show();
-}
-
-void frmMain::mnuReferenceBody_Click()
-{
-    // The document's check names the certificate it was judged with; the
-    // settings keep the one new checks start from.
-    const std::optional<CalibrationCheck>& check = m_workbookExtras.Calibration;
-    frmReferenceBody dialog(this);
-    dialog.Show(check ? ReferenceBody{check->certificate, check->certificateUncertainty}
-                      : LoadReferenceBody().value_or(ReferenceBody{}));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const ReferenceBody body = dialog.Entered();
-    SaveReferenceBody(body);
-    if (!check)
-        return;
-    CalibrationCheck changed = *check;
-    changed.certificate = body.certificate;
-    changed.certificateUncertainty = body.certificateUncertainty;
-    StoreCalibration(changed);
-}
-
-void frmMain::ShowListAt(int row, bool activate)
-{
-    HeadListChanged();
-    if (row < 1)
-        return;
-    if (activate || ActiveRow() > m_data.ClubList.HighestIndex()) {
-        ActivateRow(row);
-        return;
-    }
-    // Add shows the new row without moving the active one.
-    fpSpread1->ShowRow(fpSpread1->RowOf(row));
-    fpSpread2->ShowRow(fpSpread2->RowOf(row));
-}
-
 void frmMain::ActivateRow(int slot)
 {
     for (SpreadGrid* grid : {fpSpread1, fpSpread2}) {
@@ -568,62 +401,6 @@ void frmMain::mnuPreviousFinding_Click()
         ActivateRow(row);
 }
 
-void frmMain::mnuCopy_Click()
-{
-    // Copy (and so Ctrl+C) copies where the user is: a text box's selected
-    // text, the head window's numbers, or else the highlighted heads.
-    QWidget* focus = QApplication::focusWidget();
-    if (auto* box = qobject_cast<QLineEdit*>(focus); box != nullptr && box->hasSelectedText()) {
-        box->copy();
-        return;
-    }
-    if (m_head != nullptr && focus != nullptr && m_head->isAncestorOf(focus)) {
-        m_head->cmdCopy_Click();
-        return;
-    }
-    const int row = ActiveRow();
-    if (row >= 1 && row <= m_data.ClubList.HighestIndex())
-        QApplication::clipboard()->setMimeData(HeadsMimeData(*m_table, SelectedSlots()));
-}
-
-void frmMain::mnuPaste_Click()
-{
-    const QMimeData* clipboard = QApplication::clipboard()->mimeData();
-    if (clipboard != nullptr) {
-        if (std::optional<CopiedHeads> copied = ReadCopiedHeads(*clipboard)) {
-            PasteHeads(std::move(*copied));
-            return;
-        }
-    }
-    const PastedClubs pasted = ReadPastedClubs(QApplication::clipboard()->text());
-    if (!pasted.problem.isEmpty()) {
-        ShowMessage(pasted.problem);
-        return;
-    }
-    // The results are computed as Calculate computes them, never taken
-    // from the text.
-    CopiedHeads heads;
-    heads.clubs.reserve(pasted.clubs.size());
-    for (const ClubMeasurements& club : pasted.clubs)
-        heads.clubs.push_back({club, ComputeResults(AsCalculated(club))});
-    PasteHeads(std::move(heads));
-}
-
-void frmMain::PasteHeads(CopiedHeads heads)
-{
-    const auto room = static_cast<std::size_t>(kMaxClubs - m_data.ClubList.HighestIndex());
-    if (heads.clubs.size() > room) {
-        ShowMessage(QStringLiteral("%1 heads were pasted, but only %2 fit: the list holds %3 "
-                                   "clubs, and at most %4. No head was added.")
-                        .arg(heads.clubs.size())
-                        .arg(room)
-                        .arg(m_data.ClubList.HighestIndex())
-                        .arg(kMaxClubs));
-        return;
-    }
-    m_undo->push(new AppendClubs(*this, std::move(heads.clubs), std::move(heads.heads)));
-}
-
 void frmMain::SortRequested(const SpreadGrid& grid, int column)
 {
     m_order->SortByClick((&grid == fpSpread1 ? kMeasurementColumn : kResultColumn) + column - 1);
@@ -631,13 +408,6 @@ void frmMain::SortRequested(const SpreadGrid& grid, int column)
     const Qt::SortOrder order = m_order->SortedOrder();
     fpSpread1->ShowSortColumn(&grid == fpSpread1 && sorted ? column : 0, order);
     fpSpread2->ShowSortColumn(&grid == fpSpread2 && sorted ? column : 0, order);
-}
-
-void frmMain::mnuCopyAll_Click()
-{
-    std::vector<int> slots(static_cast<std::size_t>(m_data.ClubList.HighestIndex()));
-    std::iota(slots.begin(), slots.end(), 1);
-    QApplication::clipboard()->setMimeData(HeadsMimeData(*m_table, slots));
 }
 
 void frmMain::SetCaption(const QString& caption)
@@ -724,216 +494,6 @@ void frmMain::MirrorRowSelection(const SpreadGrid& source, SpreadGrid& target, i
     if (row >= 1)
         target.SelectSlots(slots, slot, 0, kMirrorLastColumn);
     HeadFollows();
-}
-
-void frmMain::HeadFollows()
-{
-    if (m_head != nullptr && m_head->isVisible())
-        m_head->ShowRow(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
-    if (m_plot != nullptr && m_plot->isVisible())
-        m_plot->ShowSelection(SelectedSlots());
-}
-
-void frmMain::Calculated(const ClubMeasurements& club, HeadType type)
-{
-    if (m_head != nullptr && m_head->isVisible())
-        m_head->ShowPending(club, type);
-}
-
-void frmMain::EditingEnded() { HeadFollows(); }
-
-void frmMain::mnuHeadWindow_Click()
-{
-    if (m_head == nullptr) {
-        // On the right of the grids by default; the user may float it or
-        // move it, and the window remembers where.
-        m_headDock = new QDockWidget(this);
-        m_headDock->setObjectName(QStringLiteral("dckHead"));
-        m_head = new frmHead(m_data.ClubList, m_dialogs, m_desktop, m_headDock);
-        m_head->SetUncertainties(m_instrument->Values());
-        m_head->SetUnits(m_units->Values());
-        m_headDock->setWindowTitle(m_head->windowTitle());
-        m_headDock->setWidget(m_head);
-        m_headDock->setAllowedAreas(Qt::AllDockWidgetAreas);
-        addDockWidget(Qt::RightDockWidgetArea, m_headDock);
-        // Wide enough for the tables with uncertainties where the screen
-        // has the room; the grids keep at least their designed width.
-        resizeDocks({m_headDock}, {TwipsToPixelsX(kHeadDockTwips, *this)}, Qt::Horizontal);
-        connect(m_headDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-            if (visible)
-                m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
-        });
-        m_head->SetJudging(m_table->Frame());
-        m_head->SetHeads(&m_table->Heads());
-        m_head->SetDecision(m_table->Decision());
-        m_head->SetFixture(m_fixture);
-        connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
-            if (type == m_table->HeadAt(row).type)
-                return;
-            PushHeadType(row, type);
-            // Shown at once, whether or not the dock is in view.
-            m_head->HeadsChanged();
-        });
-        // Hidden or not, the Nominal tab never shows a nominal that changed.
-        connect(m_table, &ClubTable::NominalChanged, m_head, &frmHead::HeadsChanged);
-        connect(m_head, &frmHead::NominalChosen, this,
-                [this](int row, const std::optional<HeadNominal>& nominal) {
-                    if (nominal != m_table->HeadAt(row).nominal)
-                        m_undo->push(new SetHeadProperty<std::optional<HeadNominal>>(
-                            nominal ? QStringLiteral("Nominal") : QStringLiteral("Clear Nominal"),
-                            *m_table, row, kNominalProperty, nominal));
-                });
-    }
-    m_headDock->show();
-    m_headDock->raise();
-    m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
-}
-
-void frmMain::mnuReport_Click()
-{
-    std::vector<int> rows;
-    for (int row = 1; row <= m_data.ClubList.HighestIndex(); ++row)
-        rows.push_back(row);
-    PreviewReport(std::move(rows));
-}
-
-void frmMain::mnuReportSelection_Click()
-{
-    // In the order the grids show them.
-    if (std::vector<int> slots = SelectedSlots(); !slots.empty())
-        PreviewReport(std::move(slots));
-}
-
-void frmMain::mnuPlot_Click()
-{
-    if (m_plot == nullptr) {
-        m_plot = new frmPlot(
-            m_data.ClubList, *m_table,
-            [this] {
-                return PlotJudging{.frame = m_table->Frame(),
-                                   .inputs = m_instrument->Values(),
-                                   .heads = &m_table->Heads(),
-                                   .fixture = m_fixture};
-            },
-            m_dialogs, this);
-        connect(m_plot, &frmPlot::HeadChosen, this, &frmMain::ActivateRow);
-        connect(m_table, &ClubTable::NominalChanged, m_plot, &frmPlot::HeadChanged);
-        connect(m_plot, &frmPlot::HelpAsked, this, [this] { Help(QStringLiteral("plot")); });
-        SizeForScreen(*m_plot, TwipsSize(12000, 8000, *this));
-        m_plot->SetUnits(m_units->Values());
-    }
-    m_plot->show();
-    m_plot->raise();
-    m_plot->activateWindow();
-    m_plot->ShowSelection(SelectedSlots());
-}
-
-void frmMain::mnuReportHead_Click()
-{
-    if (ActiveRow() >= 1 && ActiveRow() <= m_data.ClubList.HighestIndex())
-        PreviewReport({ActiveRow()});
-}
-
-void frmMain::PreviewReport(std::vector<int> rows)
-{
-    ReportRequest request;
-    request.documentName = FileNameOf(m_documentPath);
-    request.uncertainties = m_instrument->Values();
-    request.rows = std::move(rows);
-    request.frame = m_table->Frame();
-    request.heads = m_table->Heads();
-    request.units = m_units->Values();
-    request.fixture = m_fixture;
-    request.calibration = m_workbookExtras.Calibration;
-    request.decision = m_table->Decision();
-    frmReportPreview preview(m_data.ClubList, std::move(request), this);
-    preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);
-    SizeForScreen(preview, TwipsSize(13500, 12000, *this));
-    preview.exec();
-}
-
-void frmMain::mnuUncertainties_Click()
-{
-    frmUncertainties dialog(this);
-    dialog.Show(m_instrument->Values());
-    if (dialog.exec() == QDialog::Accepted)
-        m_instrument->Set(dialog.Entered());
-}
-
-void frmMain::mnuFrame_Click()
-{
-    frmFrame dialog(this);
-    dialog.Show(m_table->Frame());
-    if (dialog.exec() != QDialog::Accepted || dialog.Entered() == m_table->Frame())
-        return;
-    const MeasuringFrame frame = dialog.Entered();
-    RememberFrame(frame);
-    m_undo->push(new SetDocumentValue<std::string>(
-        QStringLiteral("Measuring Frame"), m_workbookExtras.Frame, FrameNameOf(frame),
-        [this](const std::string& name) { SetFrameName(name); }));
-}
-
-void frmMain::mnuDecision_Click()
-{
-    frmDecision dialog(this);
-    dialog.Show(m_table->Decision());
-    if (dialog.exec() != QDialog::Accepted || dialog.Entered() == m_table->Decision())
-        return;
-    m_undo->push(new SetDocumentValue<std::string>(
-        QStringLiteral("Decision Rule"), m_workbookExtras.Decision,
-        DecisionRuleName(dialog.Entered()),
-        [this](const std::string& name) { SetDecisionName(name); }));
-}
-
-void frmMain::SetDecisionName(const std::string& name)
-{
-    m_workbookExtras.Decision = name;
-    // A document that states no rule is judged by zones, the driver rules'
-    // own.
-    m_table->SetDecision(ParseDecisionRule(name).value_or(DecisionRule{}));
-    if (m_head != nullptr)
-        m_head->SetDecision(m_table->Decision());
-}
-
-void frmMain::mnuUnits_Click()
-{
-    frmUnits dialog(this);
-    dialog.Show(m_units->Values());
-    if (dialog.exec() == QDialog::Accepted)
-        m_units->Set(dialog.Entered());
-}
-
-std::string frmMain::FrameNameOf(const MeasuringFrame& frame)
-{
-    // lie-0 is what a document without a frame is judged in.
-    return frame == MeasuringFrame{} ? std::string() : FrameName(frame);
-}
-
-void frmMain::SetFrame(const MeasuringFrame& frame) { SetFrameName(FrameNameOf(frame)); }
-
-void frmMain::SetFrameName(const std::string& name)
-{
-    m_workbookExtras.Frame = name;
-    // A frame that names no preset is kept as it is; the verdicts take lie-0.
-    m_table->SetJudging(ParseFrameName(name).value_or(MeasuringFrame{}));
-    if (m_head != nullptr)
-        m_head->SetJudging(m_table->Frame());
-}
-
-void frmMain::SetSetUps(std::vector<SetUp> own)
-{
-    m_workbookExtras.SetUps = std::move(own);
-    m_fixture = FixtureOf(m_workbookExtras);
-    m_table->SetFixture(m_fixture);
-    if (m_head != nullptr)
-        m_head->SetFixture(m_fixture);
-}
-
-void frmMain::UncertaintiesChanged(const InputUncertainties& uncertainties)
-{
-    m_table->SetUncertainties(uncertainties);
-    if (m_head != nullptr)
-        m_head->SetUncertainties(uncertainties);
 }
 
 void frmMain::mnuFind_Click() { m_findBar->Open(); }

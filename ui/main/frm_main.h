@@ -14,7 +14,6 @@
 #include "ui/main/clipboard_heads.h"
 #include "ui/main/club_order.h"
 #include "ui/main/club_table.h"
-#include "ui/main/list_edits.h"
 #include "ui/main/spread_grid.h"
 #include "workbook/document_file.h"
 
@@ -42,7 +41,7 @@ class StatusCounts;
 class WindowState;
 class ChosenUnits;
 
-class frmMain : public QMainWindow, public EditorHost, private ListEditTarget {
+class frmMain : public QMainWindow, public EditorHost {
     Q_OBJECT
 
 public:
@@ -177,8 +176,13 @@ private:
     // A click on a column header of a grid: sorted by it, then the other way,
     // then the list's own order again.
     void SortRequested(const SpreadGrid& grid, int column);
-    ClubTable& Table() override { return *m_table; }
-    void ShowListAt(int row, bool activate) override;
+    // Shows the club in `slot` as an edit wished, once the head window has
+    // taken the list as it is now.
+    void ShowSlot(int slot, RowFocus focus);
+    // An announced insert or removal at table row `row`: the nearest club
+    // of the edit under way, which is shown once it is done.
+    void NoteEditedRow(int row);
+    void FollowListEdit();
     void PushHeadType(int row, HeadType type);
     // Makes the row active in both grids and shows it.
     void ActivateRow(int row);
@@ -254,6 +258,7 @@ private:
     std::function<void(QWidget*)> m_showAbout;
     std::function<void()> m_endProgram;
     bool m_formLoaded = false;
+    int m_editedSlot = 0; // the nearest club an edit under way announced; 0 for none
     bool m_ending = false;
     QString m_currentFilePath;
     // The file last opened or saved as: what Save As proposes.

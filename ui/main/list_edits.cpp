@@ -1,6 +1,5 @@
 #include "ui/main/list_edits.h"
 
-#include <algorithm>
 #include <numeric>
 
 namespace orv::ui {
@@ -15,78 +14,75 @@ std::vector<int> Consecutive(int first, std::size_t count)
 
 } // namespace
 
-AddClub::AddClub(ListEditTarget& target)
+AddClub::AddClub(ClubTable& table)
     : QUndoCommand(QStringLiteral("Add"))
-    , m_target(target)
+    , m_table(table)
 {
 }
 
 void AddClub::redo()
 {
-    m_target.Table().AppendEmpty();
-    m_target.ShowListAt(m_target.Table().Clubs().HighestIndex(), false);
+    m_table.SetRowFocus(RowFocus::Show);
+    m_table.AppendEmpty();
 }
 
 void AddClub::undo()
 {
-    ClubTable& table = m_target.Table();
-    table.Remove(table.Clubs().HighestIndex());
-    m_target.ShowListAt(table.Clubs().HighestIndex(), false);
+    m_table.SetRowFocus(RowFocus::Show);
+    m_table.Remove(m_table.Clubs().HighestIndex());
 }
 
-DeleteClubs::DeleteClubs(ListEditTarget& target, std::vector<int> slots)
+DeleteClubs::DeleteClubs(ClubTable& table, std::vector<int> slots)
     : QUndoCommand(QStringLiteral("Delete"))
-    , m_target(target)
+    , m_table(table)
     , m_slots(std::move(slots))
-    , m_heads(target.Table().Heads().Take(m_slots))
-    , m_spare(target.Table().Clubs().At(0))
-    , m_every(static_cast<int>(m_slots.size()) == target.Table().Clubs().HighestIndex())
+    , m_heads(table.Heads().Take(m_slots))
+    , m_spare(table.Clubs().At(0))
+    , m_every(static_cast<int>(m_slots.size()) == table.Clubs().HighestIndex())
 {
     for (const int slot : m_slots)
-        m_clubs.push_back(target.Table().Clubs().At(slot));
+        m_clubs.push_back(table.Clubs().At(slot));
 }
 
 void DeleteClubs::redo()
 {
-    ClubTable& table = m_target.Table();
+    m_table.SetRowFocus(RowFocus::Activate);
     // The last clubs go as the window always let the last one go: the list
     // starts afresh.
     if (m_every)
-        table.ResetList();
+        m_table.ResetList();
     else
-        table.RemoveSlots(m_slots);
-    m_target.ShowListAt(std::min(m_slots.front(), table.Clubs().HighestIndex()), true);
+        m_table.RemoveSlots(m_slots);
 }
 
 void DeleteClubs::undo()
 {
-    ClubTable& table = m_target.Table();
+    m_table.SetRowFocus(RowFocus::Activate);
     if (m_every)
-        table.StoreSpare(m_spare);
-    table.InsertSlots(m_slots, m_clubs, m_heads);
-    m_target.ShowListAt(m_slots.front(), true);
+        m_table.StoreSpare(m_spare);
+    m_table.InsertSlots(m_slots, m_clubs, m_heads);
 }
 
-AppendClubs::AppendClubs(ListEditTarget& target, std::vector<ClubRecord> clubs,
+AppendClubs::AppendClubs(ClubTable& table, std::vector<ClubRecord> clubs,
                          std::vector<HeadExtras> heads)
     : QUndoCommand(QStringLiteral("Paste"))
-    , m_target(target)
+    , m_table(table)
     , m_clubs(std::move(clubs))
     , m_heads(std::move(heads))
-    , m_first(target.Table().Clubs().HighestIndex() + 1)
+    , m_first(table.Clubs().HighestIndex() + 1)
 {
 }
 
 void AppendClubs::redo()
 {
-    m_target.Table().InsertSlots(Consecutive(m_first, m_clubs.size()), m_clubs, m_heads);
-    m_target.ShowListAt(m_first, true);
+    m_table.SetRowFocus(RowFocus::Activate);
+    m_table.InsertSlots(Consecutive(m_first, m_clubs.size()), m_clubs, m_heads);
 }
 
 void AppendClubs::undo()
 {
-    m_target.Table().RemoveSlots(Consecutive(m_first, m_clubs.size()));
-    m_target.ShowListAt(std::min(m_first - 1, m_target.Table().Clubs().HighestIndex()), false);
+    m_table.SetRowFocus(RowFocus::Show);
+    m_table.RemoveSlots(Consecutive(m_first, m_clubs.size()));
 }
 
 } // namespace orv::ui

@@ -3,8 +3,10 @@
 // undone bit for bit
 // in one step (a deleted club comes back with its reserved texts and
 // azimuth, in its row). Redo does the edit again.
-// They act on the club table, which tells the views what changed; the
-// window only shows the row.
+// They act on the club table, which announces the rows they insert and
+// remove; each says beforehand how the views are to show those rows (Add
+// only scrolls to its row, Paste and Delete make theirs the active one),
+// and the views follow the announcements.
 #pragma once
 
 #include "ui/main/club_table.h"
@@ -16,34 +18,25 @@
 
 namespace orv::ui {
 
-// What an edit needs of the window: the table, and a way to show a row,
-// made active or only scrolled into view.
-class ListEditTarget {
-public:
-    virtual ~ListEditTarget() = default;
-    [[nodiscard]] virtual ClubTable& Table() = 0;
-    virtual void ShowListAt(int row, bool activate) = 0;
-};
-
 class AddClub : public QUndoCommand {
 public:
-    explicit AddClub(ListEditTarget& target);
+    explicit AddClub(ClubTable& table);
     void redo() override;
     void undo() override;
 
 private:
-    ListEditTarget& m_target;
+    ClubTable& m_table;
 };
 
 class DeleteClubs : public QUndoCommand {
 public:
     // `slots`: ascending, each a club of the list.
-    DeleteClubs(ListEditTarget& target, std::vector<int> slots);
+    DeleteClubs(ClubTable& table, std::vector<int> slots);
     void redo() override;
     void undo() override;
 
 private:
-    ListEditTarget& m_target;
+    ClubTable& m_table;
     std::vector<int> m_slots;
     std::vector<ClubRecord> m_clubs;
     std::vector<HeadExtras> m_heads; // the clubs' extras, which come back with them
@@ -55,13 +48,13 @@ private:
 // where they came with it.
 class AppendClubs : public QUndoCommand {
 public:
-    AppendClubs(ListEditTarget& target, std::vector<ClubRecord> clubs,
+    AppendClubs(ClubTable& table, std::vector<ClubRecord> clubs,
                 std::vector<HeadExtras> heads = {});
     void redo() override;
     void undo() override;
 
 private:
-    ListEditTarget& m_target;
+    ClubTable& m_table;
     std::vector<ClubRecord> m_clubs;
     std::vector<HeadExtras> m_heads;
     int m_first;

@@ -1,0 +1,249 @@
+// The main window's Head menu and the document's settings: the head window
+// docked beside the grids, the plot, the report of the heads in the print
+// preview, and the frame, decision rule, units and uncertainties the
+// verdicts are judged with, which every open window follows.
+#include "ui/main/frm_main.h"
+
+#include "ui/head/frm_head.h"
+#include "ui/main/document_edits.h"
+#include "ui/main/head_edits.h"
+#include "ui/platform/app_info.h"
+#include "ui/platform/decision_rule_dialog.h"
+#include "ui/platform/dialogs.h"
+#include "ui/platform/display_units_dialog.h"
+#include "ui/platform/instrument_uncertainties.h"
+#include "ui/platform/measuring_frame_dialog.h"
+#include "ui/platform/native_paths.h"
+#include "ui/platform/twips.h"
+#include "ui/platform/user_settings.h"
+#include "ui/platform/window_placement.h"
+#include "ui/plot/frm_plot.h"
+#include "ui/report/measurement_report.h"
+#include "ui/report/report_preview.h"
+
+#include <QDockWidget>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orv::ui {
+namespace {
+
+// The head window's width when it first docks: 900 pixels at 96 dpi.
+constexpr int kHeadDockTwips = 13500;
+
+} // namespace
+
+void frmMain::HeadFollows()
+{
+    if (m_head != nullptr && m_head->isVisible())
+        m_head->ShowRow(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
+    if (m_plot != nullptr && m_plot->isVisible())
+        m_plot->ShowSelection(SelectedSlots());
+}
+
+void frmMain::Calculated(const ClubMeasurements& club, HeadType type)
+{
+    if (m_head != nullptr && m_head->isVisible())
+        m_head->ShowPending(club, type);
+}
+
+void frmMain::EditingEnded() { HeadFollows(); }
+
+void frmMain::mnuHeadWindow_Click()
+{
+    if (m_head == nullptr) {
+        // On the right of the grids by default; the user may float it or
+        // move it, and the window remembers where.
+        m_headDock = new QDockWidget(this);
+        m_headDock->setObjectName(QStringLiteral("dckHead"));
+        m_head = new frmHead(m_data.ClubList, m_dialogs, m_desktop, m_headDock);
+        m_head->SetUncertainties(m_instrument->Values());
+        m_head->SetUnits(m_units->Values());
+        m_headDock->setWindowTitle(m_head->windowTitle());
+        m_headDock->setWidget(m_head);
+        m_headDock->setAllowedAreas(Qt::AllDockWidgetAreas);
+        addDockWidget(Qt::RightDockWidgetArea, m_headDock);
+        // Wide enough for the tables with uncertainties where the screen
+        // has the room; the grids keep at least their designed width.
+        resizeDocks({m_headDock}, {TwipsToPixelsX(kHeadDockTwips, *this)}, Qt::Horizontal);
+        connect(m_headDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+            if (visible)
+                m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
+        });
+        m_head->SetJudging(m_table->Frame());
+        m_head->SetHeads(&m_table->Heads());
+        m_head->SetDecision(m_table->Decision());
+        m_head->SetFixture(m_fixture);
+        connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
+            if (type == m_table->HeadAt(row).type)
+                return;
+            PushHeadType(row, type);
+            // Shown at once, whether or not the dock is in view.
+            m_head->HeadsChanged();
+        });
+        // Hidden or not, the Nominal tab never shows a nominal that changed.
+        connect(m_table, &ClubTable::NominalChanged, m_head, &frmHead::HeadsChanged);
+        connect(m_head, &frmHead::NominalChosen, this,
+                [this](int row, const std::optional<HeadNominal>& nominal) {
+                    if (nominal != m_table->HeadAt(row).nominal)
+                        m_undo->push(new SetHeadProperty<std::optional<HeadNominal>>(
+                            nominal ? QStringLiteral("Nominal") : QStringLiteral("Clear Nominal"),
+                            *m_table, row, kNominalProperty, nominal));
+                });
+    }
+    m_headDock->show();
+    m_headDock->raise();
+    m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
+}
+
+void frmMain::mnuReport_Click()
+{
+    std::vector<int> rows;
+    for (int row = 1; row <= m_data.ClubList.HighestIndex(); ++row)
+        rows.push_back(row);
+    PreviewReport(std::move(rows));
+}
+
+void frmMain::mnuReportSelection_Click()
+{
+    // In the order the grids show them.
+    if (std::vector<int> slots = SelectedSlots(); !slots.empty())
+        PreviewReport(std::move(slots));
+}
+
+void frmMain::mnuPlot_Click()
+{
+    if (m_plot == nullptr) {
+        m_plot = new frmPlot(
+            m_data.ClubList, *m_table,
+            [this] {
+                return PlotJudging{.frame = m_table->Frame(),
+                                   .inputs = m_instrument->Values(),
+                                   .heads = &m_table->Heads(),
+                                   .fixture = m_fixture};
+            },
+            m_dialogs, this);
+        connect(m_plot, &frmPlot::HeadChosen, this, &frmMain::ActivateRow);
+        connect(m_table, &ClubTable::NominalChanged, m_plot, &frmPlot::HeadChanged);
+        connect(m_plot, &frmPlot::HelpAsked, this, [this] { Help(QStringLiteral("plot")); });
+        SizeForScreen(*m_plot, TwipsSize(12000, 8000, *this));
+        m_plot->SetUnits(m_units->Values());
+    }
+    m_plot->show();
+    m_plot->raise();
+    m_plot->activateWindow();
+    m_plot->ShowSelection(SelectedSlots());
+}
+
+void frmMain::mnuReportHead_Click()
+{
+    if (ActiveRow() >= 1 && ActiveRow() <= m_data.ClubList.HighestIndex())
+        PreviewReport({ActiveRow()});
+}
+
+void frmMain::PreviewReport(std::vector<int> rows)
+{
+    ReportRequest request;
+    request.documentName = FileNameOf(m_documentPath);
+    request.uncertainties = m_instrument->Values();
+    request.rows = std::move(rows);
+    request.frame = m_table->Frame();
+    request.heads = m_table->Heads();
+    request.units = m_units->Values();
+    request.fixture = m_fixture;
+    request.calibration = m_workbookExtras.Calibration;
+    request.decision = m_table->Decision();
+    frmReportPreview preview(m_data.ClubList, std::move(request), this);
+    preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);
+    SizeForScreen(preview, TwipsSize(13500, 12000, *this));
+    preview.exec();
+}
+
+void frmMain::mnuUncertainties_Click()
+{
+    frmUncertainties dialog(this);
+    dialog.Show(m_instrument->Values());
+    if (dialog.exec() == QDialog::Accepted)
+        m_instrument->Set(dialog.Entered());
+}
+
+void frmMain::mnuFrame_Click()
+{
+    frmFrame dialog(this);
+    dialog.Show(m_table->Frame());
+    if (dialog.exec() != QDialog::Accepted || dialog.Entered() == m_table->Frame())
+        return;
+    const MeasuringFrame frame = dialog.Entered();
+    RememberFrame(frame);
+    m_undo->push(new SetDocumentValue<std::string>(
+        QStringLiteral("Measuring Frame"), m_workbookExtras.Frame, FrameNameOf(frame),
+        [this](const std::string& name) { SetFrameName(name); }));
+}
+
+void frmMain::mnuDecision_Click()
+{
+    frmDecision dialog(this);
+    dialog.Show(m_table->Decision());
+    if (dialog.exec() != QDialog::Accepted || dialog.Entered() == m_table->Decision())
+        return;
+    m_undo->push(new SetDocumentValue<std::string>(
+        QStringLiteral("Decision Rule"), m_workbookExtras.Decision,
+        DecisionRuleName(dialog.Entered()),
+        [this](const std::string& name) { SetDecisionName(name); }));
+}
+
+void frmMain::SetDecisionName(const std::string& name)
+{
+    m_workbookExtras.Decision = name;
+    // A document that states no rule is judged by zones, the driver rules'
+    // own.
+    m_table->SetDecision(ParseDecisionRule(name).value_or(DecisionRule{}));
+    if (m_head != nullptr)
+        m_head->SetDecision(m_table->Decision());
+}
+
+void frmMain::mnuUnits_Click()
+{
+    frmUnits dialog(this);
+    dialog.Show(m_units->Values());
+    if (dialog.exec() == QDialog::Accepted)
+        m_units->Set(dialog.Entered());
+}
+
+std::string frmMain::FrameNameOf(const MeasuringFrame& frame)
+{
+    // lie-0 is what a document without a frame is judged in.
+    return frame == MeasuringFrame{} ? std::string() : FrameName(frame);
+}
+
+void frmMain::SetFrame(const MeasuringFrame& frame) { SetFrameName(FrameNameOf(frame)); }
+
+void frmMain::SetFrameName(const std::string& name)
+{
+    m_workbookExtras.Frame = name;
+    // A frame that names no preset is kept as it is; the verdicts take lie-0.
+    m_table->SetJudging(ParseFrameName(name).value_or(MeasuringFrame{}));
+    if (m_head != nullptr)
+        m_head->SetJudging(m_table->Frame());
+}
+
+void frmMain::SetSetUps(std::vector<SetUp> own)
+{
+    m_workbookExtras.SetUps = std::move(own);
+    m_fixture = FixtureOf(m_workbookExtras);
+    m_table->SetFixture(m_fixture);
+    if (m_head != nullptr)
+        m_head->SetFixture(m_fixture);
+}
+
+void frmMain::UncertaintiesChanged(const InputUncertainties& uncertainties)
+{
+    m_table->SetUncertainties(uncertainties);
+    if (m_head != nullptr)
+        m_head->SetUncertainties(uncertainties);
+}
+
+} // namespace orv::ui
