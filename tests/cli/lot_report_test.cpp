@@ -61,8 +61,8 @@ std::string ShownAfter(const std::string& page, const std::string& name)
 TEST_F(LotReport, APagePerLotWithLotsStatistics)
 {
     SaveLots(Path("lots.orvw"), StandardLots());
-    const std::vector<std::string> judged = {"--u-moment", "0.05", "--decision", "guard-band",
-                                             "--plan", "4,0,2,4,1"};
+    const std::vector<std::string> judged = {"--u-moment", "0.05",   "--decision",
+                                             "guard-band", "--plan", "4,0,2,4,1"};
     std::vector<std::string> lot = {"lot", Path("lots.orvw")};
     lot.insert(lot.end(), judged.begin(), judged.end());
     const testing::ProgramRun csv = OrvCalc(lot);
