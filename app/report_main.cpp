@@ -5,12 +5,17 @@
 // offscreen, page by page straight into the new file, which replaces the
 // output whole or not at all. The output is opened before Qt starts, so
 // that a descriptor it names is the one handed over, not one of Qt's.
+// With --lots a page per production lot follows, its statistics worked out
+// and worded as orv-calc lot's.
 //   orv-calc-report IN.orv OUT.pdf [--u-...] [--only ROW] [--units UNIT]
+//                   [--lots [--quantity Q] [--limit V] [--plan N,C[,R,N2,C2]]]
 #include "app/offscreen_program.h"
 #include "cli/command_options.h"
 #include "cli/judged_document.h"
+#include "cli/lot.h"
 #include "cli/report_program.h"
 #include "clubs/whole_file.h"
+#include "inertia/head_quantities.h"
 #include "ui/report/measurement_report.h"
 
 #include <QFileInfo>
@@ -82,6 +87,43 @@ std::function<bool(int, int)> ProgressOnTerminal()
     };
 }
 
+// The plan as it is given: "N,C" or "N,C,R,N2,C2".
+std::string PlanText(const orv::SamplingPlan& plan)
+{
+    std::string text = std::to_string(plan.size) + ',' + std::to_string(plan.accept);
+    if (plan.reject)
+        text += ',' + std::to_string(*plan.reject) + ',' + std::to_string(plan.size2) + ','
+                + std::to_string(plan.accept2);
+    return text;
+}
+
+// The lots' pages as orv-calc lot works them out for the document.
+orv::ui::ReportLots LotPages(const orv::cli::JudgedDocument& document,
+                             const orv::cli::ReportLots& asked,
+                             const orv::cli::ReportCommand& request,
+                             const orv::DecisionRule& decision)
+{
+    const std::size_t quantity = *orv::FindHeadQuantity(asked.quantity);
+    const orv::cli::LotJudging judging{quantity, *asked.limit, decision, request.uncertainties};
+    orv::ui::ReportLots pages;
+    pages.quantity = QString::fromStdString(asked.quantity);
+    pages.unit = QString::fromStdString(
+        orv::UnitText(orv::HeadQuantities()[quantity].kind, orv::DisplayUnits{}));
+    pages.limit = judging.limit;
+    if (asked.plan)
+        pages.plan = QString::fromStdString(PlanText(*asked.plan));
+    for (const orv::cli::Lot& lot : orv::cli::LotsOf(document, judging)) {
+        orv::ui::ReportLot& page = pages.lots.emplace_back();
+        page.name = QString::fromStdString(lot.name);
+        for (const orv::cli::LotField& field :
+             orv::cli::LotFieldsOf(lot, judging.limit, asked.plan))
+            page.statistics.emplace_back(QString::fromStdString(field.name),
+                                         QString::fromStdString(field.text));
+        page.values = orv::cli::ChartValues(lot);
+    }
+    return pages;
+}
+
 } // namespace
 
 using orv::app::Fail;
@@ -126,6 +168,8 @@ int main(int argc, char** argv)
     report.uncertainties = request.uncertainties;
     report.frame = document.frame;
     report.decision = std::get<orv::DecisionRule>(decision);
+    if (request.lots)
+        report.lots = LotPages(document, *request.lots, request, report.decision);
     report.heads = std::move(document.heads);
     report.units.moment = request.unit;
     report.fixture = std::move(document.fixture);

@@ -41,6 +41,7 @@ struct Options {
     bool withNominal = false;
     bool withReadings = false;
     bool withFit = false;
+    bool withLots = false;
     MomentUnit unit = MomentUnit::KgCm2;
     int only = 0;
     std::optional<MeasuringFrame> frame;
@@ -254,11 +255,12 @@ constexpr Option kOptions[] = {
     {"--club-no", kNominal, true, ReadClubNo},
     {"--convention", kNominal, true, ReadConvention},
     {"--decision", kCheck | kReport | kLot, true, ReadDecision},
-    {"--quantity", kLot | kChart, true, ReadQuantity<&Options::quantity>},
-    {"--limit", kLot | kChart, true, ReadLimit},
+    {"--lots", kReport, false, Set<&Options::withLots>},
+    {"--quantity", kLot | kChart | kReport, true, ReadQuantity<&Options::quantity>},
+    {"--limit", kLot | kChart | kReport, true, ReadLimit},
     {"--kind", kChart, true, ReadKind},
     {"--lot", kChart, true, ReadLotName},
-    {"--plan", kLot, true, ReadPlan},
+    {"--plan", kLot | kReport, true, ReadPlan},
     {"--imr", kLot, true, ReadImrOutput},
 };
 
@@ -312,6 +314,20 @@ Arguments ReadArguments(unsigned command, std::span<const std::string> words)
     return read;
 }
 
+// The limit a quantity is judged against: the one given, else the rules'
+// upper limit on it, else none.
+std::optional<double> LimitOn(const std::string& quantity, const std::optional<double>& given)
+{
+    if (given)
+        return given;
+    return UpperLimitOf(HeadQuantities()[*FindHeadQuantity(quantity)]);
+}
+
+std::string NoLimitProblem(const std::string& quantity)
+{
+    return "--quantity " + quantity + ": the rules set no limit on it; give --limit";
+}
+
 } // namespace
 
 std::string OutputPath(const std::string& argument)
@@ -352,10 +368,32 @@ ReportArguments ReadReportArguments(std::span<const std::string> arguments)
         return {std::nullopt, read.problem};
     if (read.files.size() != 2)
         return {};
-    return {ReportCommand{read.files[0], OutputPath(read.files[1]), read.options.uncertainties,
-                          read.options.only, read.options.frame, read.options.unit,
-                          read.options.decision},
-            {}};
+    ReportCommand report{read.files[0],
+                         OutputPath(read.files[1]),
+                         read.options.uncertainties,
+                         read.options.only,
+                         read.options.frame,
+                         read.options.unit,
+                         read.options.decision,
+                         std::nullopt};
+    const Options& options = read.options;
+    if (!options.withLots) {
+        for (const auto& [given, name] : {std::pair{!options.quantity.empty(), "--quantity"},
+                                          std::pair{options.limit.has_value(), "--limit"},
+                                          std::pair{options.plan.has_value(), "--plan"}})
+            if (given)
+                return {std::nullopt,
+                        std::string(name) + ": it goes with --lots, the report's page per lot"};
+        return {report, {}};
+    }
+    ReportLots& lots = report.lots.emplace();
+    if (!options.quantity.empty())
+        lots.quantity = options.quantity;
+    lots.limit = LimitOn(lots.quantity, options.limit);
+    if (!lots.limit)
+        return {std::nullopt, NoLimitProblem(lots.quantity)};
+    lots.plan = options.plan;
+    return {report, {}};
 }
 
 PlotArguments ReadPlotArguments(std::span<const std::string> arguments)
@@ -406,12 +444,9 @@ LotArguments ReadLotArguments(std::span<const std::string> arguments)
         lot.output = read.files[1];
     if (!read.options.quantity.empty())
         lot.quantity = read.options.quantity;
-    lot.limit = read.options.limit;
+    lot.limit = LimitOn(lot.quantity, read.options.limit);
     if (!lot.limit)
-        lot.limit = UpperLimitOf(HeadQuantities()[*FindHeadQuantity(lot.quantity)]);
-    if (!lot.limit)
-        return {std::nullopt,
-                "--quantity " + lot.quantity + ": the rules set no limit on it; give --limit"};
+        return {std::nullopt, NoLimitProblem(lot.quantity)};
     lot.uncertainties = read.options.uncertainties;
     lot.frame = read.options.frame;
     lot.decision = read.options.decision;
@@ -453,9 +488,7 @@ ChartArguments ReadChartArguments(std::span<const std::string> arguments)
     chart.kind = read.options.kind;
     if (!read.options.quantity.empty())
         chart.quantity = read.options.quantity;
-    chart.limit = read.options.limit;
-    if (!chart.limit)
-        chart.limit = UpperLimitOf(HeadQuantities()[*FindHeadQuantity(chart.quantity)]);
+    chart.limit = LimitOn(chart.quantity, read.options.limit);
     chart.lot = read.options.lot;
     chart.uncertainties = read.options.uncertainties;
     chart.frame = read.options.frame;

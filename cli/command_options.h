@@ -19,6 +19,13 @@
 
 namespace orv::cli {
 
+// What `report --lots` is asked for: a page per lot at the quantity.
+struct ReportLots {
+    std::string quantity = "IzcAt60"; // a name of HeadQuantities()
+    std::optional<double> limit;      // --limit, else the rules' limit on the quantity
+    std::optional<SamplingPlan> plan; // --plan
+};
+
 // What `report` is asked for.
 struct ReportCommand {
     std::string input;
@@ -28,6 +35,7 @@ struct ReportCommand {
     std::optional<MeasuringFrame> frame;  // --frame; else the document's
     MomentUnit unit = MomentUnit::KgCm2;  // --units, the moments'
     std::optional<DecisionRule> decision; // --decision; else the document's
+    std::optional<ReportLots> lots;       // --lots
 };
 
 // The picture formats orv-calc plot writes, told by the output's name.
@@ -111,6 +119,8 @@ using ChartArguments = CommandArguments<ChartCommand>;
 [[nodiscard]] std::string OutputPath(const std::string& argument);
 
 [[nodiscard]] CheckArguments ReadCheckArguments(std::span<const std::string> arguments);
+// --quantity, --limit and --plan are refused without --lots; a quantity
+// without a limit is named as for lot.
 [[nodiscard]] ReportArguments ReadReportArguments(std::span<const std::string> arguments);
 [[nodiscard]] FitArguments ReadFitArguments(std::span<const std::string> arguments);
 // An unknown quantity is named ("--x: "Foo" is no quantity: ...").
@@ -144,7 +154,8 @@ inline constexpr const char* kReportUsage =
     "       [--u-moment V | --u-moment P%] [--u-volume CC] [--u-lie DEG]\n"
     "       [--only ROW] [--frame lie-0|entered-lie|fixed-lie=DEG]\n"
     "       [--units g-cm2|kg-cm2|kg-m2|oz-in2|lb-in2]\n"
-    "       [--decision zones|simple|guard-band|probability=P]\n";
+    "       [--decision zones|simple|guard-band|probability=P]\n"
+    "       [--lots [--quantity Q] [--limit V] [--plan N,C[,R,N2,C2]]]\n";
 
 // chart's usage.
 inline constexpr const char* kChartUsage =

@@ -23,6 +23,20 @@ LotHead Judged(const JudgedQuantity& judged, const LotJudging& judging)
                      judging.decision, judging.limit);
 }
 
+constexpr const char* kStatisticColumns[] = {
+    "N",   "Excluded",   "Mean",  "SD",      "MeanU",      "ProcessSD",     "Limit",
+    "Ppu", "PpuLower95", "POver", "PpmOver", "Conforming", "Nonconforming", "Undecided"};
+
+std::vector<std::string> ColumnNames(const std::optional<SamplingPlan>& plan)
+{
+    std::vector<std::string> names(std::begin(kStatisticColumns), std::end(kStatisticColumns));
+    if (plan)
+        names.emplace_back("PlanAccept");
+    if (plan && plan->IsDouble())
+        names.emplace_back("PlanSecondStage");
+    return names;
+}
+
 } // namespace
 
 std::vector<Lot> LotsOf(const JudgedDocument& document, const LotJudging& judging)
@@ -58,38 +72,53 @@ std::vector<double> ChartValues(const Lot& lot)
     return values;
 }
 
+std::vector<LotField> LotFieldsOf(const Lot& lot, double limit,
+                                  const std::optional<SamplingPlan>& plan)
+{
+    std::vector<LotHead> heads;
+    heads.reserve(lot.members.size());
+    for (const LotMember& member : lot.members)
+        heads.push_back(member.head);
+    const LotStatistics s = StatisticsOf(heads, limit);
+    std::vector<std::string> texts = {std::to_string(s.n),
+                                      std::to_string(s.excluded),
+                                      GeneralNumber(s.mean, kValueDigits),
+                                      GeneralNumber(s.sd, kValueDigits),
+                                      GeneralNumber(s.meanU, kValueDigits),
+                                      GeneralNumber(s.processSd, kValueDigits),
+                                      GeneralNumber(limit, kValueDigits),
+                                      GeneralNumber(s.ppu, kIndexDigits),
+                                      GeneralNumber(s.ppuLower95, kIndexDigits),
+                                      GeneralNumber(s.pOver, kIndexDigits),
+                                      GeneralNumber(s.ppmOver, kIndexDigits),
+                                      std::to_string(s.conforming),
+                                      std::to_string(s.nonconforming),
+                                      std::to_string(s.undecided)};
+    if (plan) {
+        const PlanOutcome outcome = PlanOutcomeOf(*plan, s.pOver);
+        texts.push_back(GeneralNumber(outcome.accept, kIndexDigits));
+        if (plan->IsDouble())
+            texts.push_back(GeneralNumber(outcome.secondStage, kIndexDigits));
+    }
+    std::vector<std::string> names = ColumnNames(plan);
+    std::vector<LotField> fields;
+    fields.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        fields.push_back({std::move(names[i]), std::move(texts[i])});
+    return fields;
+}
+
 std::string LotCsv(const std::vector<Lot>& lots, double limit,
                    const std::optional<SamplingPlan>& plan)
 {
-    std::string csv = "Lot,N,Excluded,Mean,SD,MeanU,ProcessSD,Limit,Ppu,PpuLower95,POver,PpmOver,"
-                      "Conforming,Nonconforming,Undecided";
-    if (plan)
-        csv += plan->IsDouble() ? ",PlanAccept,PlanSecondStage" : ",PlanAccept";
+    std::string csv = "Lot";
+    for (const std::string& name : ColumnNames(plan))
+        csv += ',' + name;
     csv += "\r\n";
-    std::vector<LotHead> heads;
     for (const Lot& lot : lots) {
-        heads.clear();
-        for (const LotMember& member : lot.members)
-            heads.push_back(member.head);
-        const LotStatistics s = StatisticsOf(heads, limit);
         AppendCsvField(csv, lot.name);
-        for (const std::string& field :
-             {std::to_string(s.n), std::to_string(s.excluded), GeneralNumber(s.mean, kValueDigits),
-              GeneralNumber(s.sd, kValueDigits), GeneralNumber(s.meanU, kValueDigits),
-              GeneralNumber(s.processSd, kValueDigits), GeneralNumber(limit, kValueDigits),
-              GeneralNumber(s.ppu, kIndexDigits), GeneralNumber(s.ppuLower95, kIndexDigits),
-              GeneralNumber(s.pOver, kIndexDigits), GeneralNumber(s.ppmOver, kIndexDigits),
-              std::to_string(s.conforming), std::to_string(s.nonconforming),
-              std::to_string(s.undecided)}) {
-            csv += ',';
-            csv += field;
-        }
-        if (plan) {
-            const PlanOutcome outcome = PlanOutcomeOf(*plan, s.pOver);
-            csv += ',' + GeneralNumber(outcome.accept, kIndexDigits);
-            if (plan->IsDouble())
-                csv += ',' + GeneralNumber(outcome.secondStage, kIndexDigits);
-        }
+        for (const LotField& field : LotFieldsOf(lot, limit, plan))
+            csv += ',' + field.text;
         csv += "\r\n";
     }
     return csv;

@@ -42,9 +42,21 @@ struct LotJudging {
 // The values of a lot's heads that are left in, in chart order.
 [[nodiscard]] std::vector<double> ChartValues(const Lot& lot);
 
-// lot's CSV: Lot,N,Excluded,Mean,SD,MeanU,ProcessSD,Limit,Ppu,PpuLower95,
-// POver,PpmOver,Conforming,Nonconforming,Undecided, then PlanAccept (and
-// PlanSecondStage for a double plan) with a plan; a row per lot.
+// A lot's statistic by its column's name in lot's CSV, as its text there:
+// empty where the statistic does not exist.
+struct LotField {
+    std::string name;
+    std::string text;
+};
+
+// A lot's fields after its name: N,Excluded,Mean,SD,MeanU,ProcessSD,Limit,
+// Ppu,PpuLower95,POver,PpmOver,Conforming,Nonconforming,Undecided, then
+// PlanAccept (and PlanSecondStage for a double plan) with a plan. The CSV
+// and the report's lot pages both give these.
+[[nodiscard]] std::vector<LotField> LotFieldsOf(const Lot& lot, double limit,
+                                                const std::optional<SamplingPlan>& plan);
+
+// lot's CSV: Lot, then the fields of LotFieldsOf; a row per lot.
 [[nodiscard]] std::string LotCsv(const std::vector<Lot>& lots, double limit,
                                  const std::optional<SamplingPlan>& plan);
 // The I-MR table: Lot,ClubNo,Value,MR,CL,UCL,LCL,MRUCL,Rules, a row per

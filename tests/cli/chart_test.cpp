@@ -104,7 +104,7 @@ TEST_F(ChartTest, WrongArgumentsAreNamedAndNothingIsWritten)
         {{Path("lots.orvw"), Path("c.txt"), "--kind", "qq"}, 2, "the picture's format"},
         {{Path("lots.orvw"), Path("c.svg"), "--kind", "qq", "--plan", "8,1"},
          2,
-         "--plan: an option of lot, not of chart"},
+         "--plan: an option of report and lot, not of chart"},
         {{Path("lots.orvw"), Path("c.svg"), "--kind", "qq", "--lot", "Z"},
          1,
          "--lot \"Z\": " + Path("lots.orvw") + " has no head of that lot"},

@@ -5,6 +5,7 @@
 #include "cli/orv_calc.h"
 #include "tests/support/extras_columns.h"
 
+#include "tests/cli/lot_documents.h"
 #include "tests/cli/orv_calc_run.h"
 #include "tests/inertia/worked_example.h"
 #include "tests/support/test_files.h"
@@ -24,54 +25,6 @@ using orv::testing::ReadWholeFile;
 using orv::testing::TemporaryFolder;
 using orv::testing::WriteWholeFile;
 
-using Table = std::vector<std::vector<std::string>>;
-
-Table Rows(const std::string& csv)
-{
-    Table rows;
-    std::istringstream lines(csv);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, ',');)
-            fields.push_back(cell);
-        if (line.ends_with(','))
-            fields.emplace_back();
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
-// The field of `row` under the column named `name` in the header.
-std::string Field(const Table& table, std::size_t row, const std::string& name)
-{
-    const auto& header = table.at(0);
-    const auto at = std::ranges::find(header, name);
-    EXPECT_NE(at, header.end()) << name;
-    return at == header.end() ? ""
-                              : table.at(row).at(static_cast<std::size_t>(at - header.begin()));
-}
-
-// A head whose moment about the rule's vertical is `moment`: a diagonal
-// tensor about the centre of gravity with Ixx = Izz = moment.
-ClubMeasurements HeadOf(const std::string& number, float moment)
-{
-    ClubMeasurements club = orv::testing::DiagonalTensor(moment, 3, moment);
-    club.ClubNo = number;
-    club.ClubName = "Head " + number;
-    club.Volume = 460;
-    return club;
-}
-
-struct Member {
-    float moment;
-    std::string lot;
-    std::string measuredAt;
-    HeadType type = HeadType::Wood;
-};
-
 class LotCommand : public ::testing::Test {
 protected:
     [[nodiscard]] std::string Path(const std::string& name) const
@@ -79,41 +32,14 @@ protected:
         return (folder.path() / name).string();
     }
 
-    // A workbook of the members, ClubNo their row numbers; a moment of 0
-    // makes readings no rigid body gives.
     std::string Save(const std::string& name, const std::vector<Member>& members,
                      const std::string& decision = "")
     {
-        std::vector<ClubRecord> slots(members.size() + 1);
-        WorkbookExtras extras;
-        for (std::size_t k = 0; k < members.size(); ++k) {
-            ClubMeasurements club = HeadOf(std::to_string(k + 1), members[k].moment);
-            if (members[k].moment == 0)
-                club.Izz = 100;
-            slots[k + 1].Measurements = club;
-            extras.Heads.Edit(k + 1).lot = {members[k].lot, "S" + std::to_string(k + 1),
-                                            members[k].measuredAt};
-            extras.Heads.Edit(k + 1).type = members[k].type;
-        }
-        extras.Decision = decision;
-        SaveDocument(Path(name), DocumentFormat::Workbook, slots, extras);
+        SaveLots(Path(name), members, decision);
         return Path(name);
     }
 
-    std::string Standard()
-    {
-        return Save("lots.orvw", {{5.7f, "L1", ""},
-                                  {5.8f, "L1", ""},
-                                  {5.9f, "L1", ""},
-                                  {5.95f, "L1", ""},
-                                  {5.5f, "L1", "", HeadType::Putter},
-                                  {0, "L1", ""},
-                                  {5.6f, "", ""},
-                                  {5.0f, "B", "2024-03-05T12:00:00Z"},
-                                  {5.2f, "B", ""},
-                                  {5.1f, "B", "2024-03-05T10:00:00Z"},
-                                  {5.3f, "B", "2024-03-05T13:00:00+02:00"}});
-    }
+    std::string Standard() { return Save("lots.orvw", StandardLots()); }
 
     TemporaryFolder folder;
 };
@@ -289,7 +215,7 @@ TEST_F(LotCommand, WrongArgumentsAreNamed)
         {{"lot", lots, "--imr"}, "--imr: its value is missing"},
         {{"lot", lots, "--hints"}, "--hints: an option of check, not of lot"},
         {{"lot", lots, "--only", "1"}, "--only: an option of report, not of lot"},
-        {{"check", lots, "--plan", "8,1"}, "--plan: an option of lot, not of check"},
+        {{"check", lots, "--plan", "8,1"}, "--plan: an option of report and lot, not of check"},
         {{"check", lots, "--decision", "maybe"}, "--decision: \"maybe\" is not a decision rule"},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include "ui/head/head_view.h"
 #include "ui/head/nominal_numbers.h"
 #include "ui/head_scene/head_scene.h"
+#include "ui/lot_scene/lot_chart.h"
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/picture_loader.h"
 #include "ui/platform/readings_text.h"
@@ -583,6 +584,92 @@ void NamePage(Page& page, const ClubMeasurements& club, int row, int part, int p
     painter.restore();
 }
 
+// A lot's chart drawn as on a picture kChartWidth pixels wide scaled to the
+// target, as a head's drawing is: the chart's lines and text keep their
+// proportions on any device.
+void PaintLotPicture(QPainter& painter, LotChartKind kind, const LotChartData& data,
+                     const QRectF& target)
+{
+    constexpr double kChartWidth = 720;
+    const double scale = target.width() / kChartWidth;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(scale, scale);
+    QFont font = Font(0);
+    font.setPixelSize(11);
+    painter.setFont(font);
+    const QRectF picture(0, 0, kChartWidth, target.height() / scale);
+    painter.setClipRect(picture);
+    PaintLotChart(painter, picture, kind, data);
+    painter.restore();
+}
+
+constexpr int kStatisticsColumns = 4;
+constexpr double kStatisticRow = 5;
+constexpr double kImrShare = 0.56; // of the height the charts share, the rest the histogram's
+
+// A lot's page: its statistics, the decision rule its verdicts are counted
+// by, the plan's chance if one was given, its I-MR chart and histogram.
+void LotPage(Page& page, const ReportLots& lots, const ReportLot& lot, const DecisionRule& decision)
+{
+    const QString name = lot.name.isEmpty() ? QStringLiteral("no lot") : lot.name;
+    page.Text(0, 0, page.Width(), 8, QStringLiteral("Lot: %1").arg(name), Font(kTitlePoints, true),
+              Qt::AlignLeft | Qt::AlignVCenter, kSmallestCellPoints);
+    page.Text(0, 8, page.Width(), 5,
+              QStringLiteral("%1 in %2 against the upper limit %3; heads not subject to the "
+                             "rule or whose readings are no rigid body's are excluded.")
+                  .arg(lots.quantity, lots.unit, QString::number(lots.limit)),
+              Font(8), Qt::AlignLeft | Qt::AlignVCenter, kSmallestCellPoints);
+    double y = 14;
+    y += page.Paragraph(0, y, page.Width(), QString::fromStdString(DecisionRuleWords(decision)),
+                        Font(8), 3)
+         + 2;
+
+    const double cell = page.Width() / kStatisticsColumns;
+    for (std::size_t i = 0; i < lot.statistics.size(); ++i) {
+        const auto& [label, text] = lot.statistics[i];
+        const double x = static_cast<double>(i % kStatisticsColumns) * cell;
+        const double rowY = y + static_cast<double>(i / kStatisticsColumns) * kStatisticRow;
+        page.Text(x, rowY, cell * 0.5, kStatisticRow, label, Font(8, true),
+                  Qt::AlignLeft | Qt::AlignVCenter, kSmallestCellPoints);
+        page.Text(x + cell * 0.5, rowY, cell * 0.5 - 3, kStatisticRow,
+                  text.isEmpty() ? QStringLiteral("\u2014") : text, Font(8),
+                  Qt::AlignRight | Qt::AlignVCenter, kSmallestCellPoints);
+    }
+    const auto rows = (lot.statistics.size() + kStatisticsColumns - 1) / kStatisticsColumns;
+    y += static_cast<double>(rows) * kStatisticRow + 1;
+    if (!lots.plan.isEmpty()) {
+        const bool twoStages = lots.plan.count(u',') > 1;
+        y += page.Paragraph(
+                 0, y, page.Width(),
+                 QStringLiteral("Check test's sampling plan %1: PlanAccept is the probability "
+                                "that the check test passes the lot, each head over the limit "
+                                "with the chance POver%2.")
+                     .arg(lots.plan, twoStages ? QStringLiteral("; PlanSecondStage, that it "
+                                                                "takes the second sample")
+                                               : QString()),
+                 Font(8), 3)
+             + 1;
+    }
+    y += page.Paragraph(0, y, page.Width(),
+                        QStringLiteral("SD is the sample standard deviation, MeanU the root "
+                                       "mean square of the heads' uncertainties, Ppu = (Limit "
+                                       "\u2212 Mean)/(3 SD) and PpuLower95 its lower 95 % "
+                                       "bound, POver the chance that a head of the lot measures "
+                                       "over the limit."),
+                        Font(7), 2)
+         + 4;
+
+    const std::string lotName = lot.name.toStdString();
+    const LotChartData data{LotChartTitle(lotName, lots.quantity.toStdString()), lots.unit,
+                            lot.values, lots.limit};
+    const double room = page.Height() - kFooterHeight - 2 - y;
+    const double imr = room * kImrShare;
+    PaintLotPicture(page.Painter(), LotChartKind::Imr, data, page.Rect(0, y, page.Width(), imr));
+    PaintLotPicture(page.Painter(), LotChartKind::Histogram, data,
+                    page.Rect(0, y + imr + 2, page.Width(), room - imr - 2));
+}
+
 } // namespace
 
 QPageLayout DefaultReportLayout()
@@ -658,10 +745,15 @@ int ReportPages::SummaryPages() const
     return std::max(1, static_cast<int>((heads + m_rowsPerSummaryPage - 1) / m_rowsPerSummaryPage));
 }
 
+int ReportPages::NotePages() const
+{
+    return m_notes.empty() ? 0 : m_notes.back().notePagesBefore + m_notes.back().pages;
+}
+
 int ReportPages::Count() const
 {
-    const int notes = m_notes.empty() ? 0 : m_notes.back().notePagesBefore + m_notes.back().pages;
-    return SummaryPages() + static_cast<int>(m_request.rows.size()) + notes;
+    return SummaryPages() + static_cast<int>(m_request.rows.size()) + NotePages()
+           + static_cast<int>(m_request.lots.lots.size());
 }
 
 void ReportPages::Paint(QPainter& painter, int index) const
@@ -672,6 +764,11 @@ void ReportPages::Paint(QPainter& painter, int index) const
         const std::size_t first = static_cast<std::size_t>(index) * m_rowsPerSummaryPage;
         SummaryPage(page, m_clubs, m_request, first,
                     std::min(m_request.rows.size(), first + m_rowsPerSummaryPage));
+    } else if (const int lotPage = index - summaryPages - static_cast<int>(m_request.rows.size())
+                                   - NotePages();
+               lotPage >= 0) {
+        LotPage(page, m_request.lots, m_request.lots.lots[static_cast<std::size_t>(lotPage)],
+                m_request.decision);
     } else {
         const HeadPlace place = Locate(index - summaryPages);
         const int row = m_request.rows[place.head];

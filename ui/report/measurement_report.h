@@ -1,8 +1,9 @@
 // The measurement report: a summary of every head of a document, then a
 // page per head with its picture, readings, every number of its ellipsoid
 // of inertia with their uncertainties, the rules' verdicts, findings and
-// hints, and its ellipsoid drawn along x, y and z. Painted on any paged
-// device: the print preview's printer, or a PDF writer for orv-calc.
+// hints, and its ellipsoid drawn along x, y and z; on request a page per
+// production lot after them. Painted on any paged device: the print
+// preview's printer, or a PDF writer for orv-calc.
 #pragma once
 
 #include "clubs/archive_origin.h"
@@ -21,12 +22,32 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
 
 namespace orv::ui {
+
+// A production lot's page: its statistics as worked out and worded by
+// their caller (orv-calc lot's columns), and the values its charts draw.
+struct ReportLot {
+    QString name; // empty for the heads without a lot
+    // Each statistic's name and text; an empty text is one that does not
+    // exist (fewer than two heads).
+    std::vector<std::pair<QString, QString>> statistics;
+    std::vector<double> values; // the heads left in, in the order measured
+};
+
+// The lots' pages, all at one quantity against one limit.
+struct ReportLots {
+    QString quantity; // "IzcAt60"
+    QString unit;     // the quantity's, as the statistics give it
+    double limit = 0;
+    QString plan; // the check test's plan as given ("8,1"), or empty
+    std::vector<ReportLot> lots;
+};
 
 struct ReportRequest {
     QString documentName; // the file name in the header; may be empty
@@ -49,6 +70,9 @@ struct ReportRequest {
     // page says so in the picture's place.
     std::function<void(int row, const QString& why)> pictureProblem;
     DisplayUnits units; // the numbers', named in every header
+    // A page per lot after the heads' pages, judged by `decision`; none
+    // when empty.
+    ReportLots lots;
 };
 
 // A4, or Letter where the locale measures in inches, with margins any office
@@ -91,6 +115,7 @@ private:
     };
 
     [[nodiscard]] int SummaryPages() const;
+    [[nodiscard]] int NotePages() const;
     [[nodiscard]] HeadPlace Locate(int headPage) const;
     [[nodiscard]] const NameNote* NoteOf(std::size_t head) const;
 
