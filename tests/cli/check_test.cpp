@@ -3,6 +3,7 @@
 #include "cli/orv_calc.h"
 #include "clubs/club_file.h"
 #include "tests/inertia/worked_example.h"
+#include "tests/support/csv_rows.h"
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ namespace orv::cli {
 namespace {
 
 using orv::testing::ReadWholeFile;
+using orv::testing::Rows;
 using orv::testing::TemporaryFolder;
 using orv::testing::WorkedExample;
 
@@ -29,24 +31,6 @@ CheckRun OrvCalc(const std::vector<std::string>& arguments)
     std::ostringstream out, err;
     const ExitStatus status = RunOrvCalc(arguments, out, err);
     return {status, out.str(), err.str()};
-}
-
-std::vector<std::vector<std::string>> Rows(const std::string& csv)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream lines(csv);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, ',');)
-            fields.push_back(cell);
-        if (line.ends_with(','))
-            fields.emplace_back();
-        rows.push_back(fields);
-    }
-    return rows;
 }
 
 class CheckTest : public ::testing::Test {

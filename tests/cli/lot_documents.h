@@ -3,6 +3,8 @@
 // the rule's vertical is the one asked for; and lot's CSV read back.
 #pragma once
 
+#include "tests/support/csv_rows.h"
+
 #include "clubs/head_type.h"
 #include "tests/inertia/worked_example.h"
 #include "workbook/document_file.h"
@@ -15,6 +17,9 @@
 #include <vector>
 
 namespace orv::cli {
+
+using orv::testing::Rows;
+using orv::testing::Table;
 
 // A head whose moment about the rule's vertical is `moment`: a diagonal
 // tensor about the centre of gravity with Ixx = Izz = moment.
@@ -70,26 +75,6 @@ inline const std::vector<Member>& StandardLots()
                                                  {5.1f, "B", "2024-03-05T10:00:00Z"},
                                                  {5.3f, "B", "2024-03-05T13:00:00+02:00"}};
     return kMembers;
-}
-
-using Table = std::vector<std::vector<std::string>>;
-
-inline Table Rows(const std::string& csv)
-{
-    Table rows;
-    std::istringstream lines(csv);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, ',');)
-            fields.push_back(cell);
-        if (line.ends_with(','))
-            fields.emplace_back();
-        rows.push_back(fields);
-    }
-    return rows;
 }
 
 // The field of `row` under the column named `name` in the header.

@@ -14,6 +14,7 @@
 namespace orv::cli {
 namespace {
 
+using testing::PdfPages;
 using testing::RunProgram;
 using testing::TemporaryFolder;
 
@@ -27,15 +28,6 @@ protected:
     static testing::ProgramRun OrvCalc(const std::vector<std::string>& words)
     {
         return RunProgram(ORV_CALC_PATH, words);
-    }
-
-    [[nodiscard]] static int Pages(const std::string& pdf)
-    {
-        const testing::ProgramRun info = RunProgram("/usr/bin/pdfinfo", {pdf});
-        std::smatch match;
-        if (!std::regex_search(info.out, match, std::regex("Pages:\\s+(\\d+)")))
-            return -1;
-        return std::stoi(match[1]);
     }
 
     [[nodiscard]] static std::string PageText(const std::string& pdf, int page)
@@ -75,7 +67,7 @@ TEST_F(LotReport, APagePerLotWithLotsStatistics)
     const testing::ProgramRun run = OrvCalc(report);
     ASSERT_EQ(run.status, 0) << run.err;
     // The summary, eleven heads' pages, then the lots "" (no lot), B, L1.
-    ASSERT_EQ(Pages(Path("lots.pdf")), 1 + 11 + 3);
+    ASSERT_EQ(PdfPages(Path("lots.pdf")), 1 + 11 + 3);
     for (std::size_t k = 1; k < rows.size(); ++k) {
         const std::string page = PageText(Path("lots.pdf"), 12 + static_cast<int>(k));
         const std::string name = rows[k][0].empty() ? "no lot" : rows[k][0];
@@ -102,7 +94,7 @@ TEST_F(LotReport, ADocumentWithoutLotsGivesOneNoLotPage)
     const testing::ProgramRun run = OrvCalc(
         {"report", Path("plain.orvw"), Path("plain.pdf"), "--lots"});
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(Pages(Path("plain.pdf")), 1 + 3 + 1);
+    ASSERT_EQ(PdfPages(Path("plain.pdf")), 1 + 3 + 1);
     const std::string page = PageText(Path("plain.pdf"), 5);
     EXPECT_NE(page.find("Lot: no lot"), std::string::npos) << page;
     EXPECT_EQ(ShownAfter(page, "N"), "3");
@@ -111,7 +103,7 @@ TEST_F(LotReport, ADocumentWithoutLotsGivesOneNoLotPage)
     EXPECT_EQ(page.find("PlanAccept"), std::string::npos) << page;
     // Without --lots the report ends with the heads' pages.
     ASSERT_EQ(OrvCalc({"report", Path("plain.orvw"), Path("heads.pdf")}).status, 0);
-    EXPECT_EQ(Pages(Path("heads.pdf")), 1 + 3);
+    EXPECT_EQ(PdfPages(Path("heads.pdf")), 1 + 3);
 }
 
 TEST_F(LotReport, WrongLotOptionsAreNamedWithStatusTwo)

@@ -23,6 +23,7 @@ extern char** environ;
 namespace orv::cli {
 namespace {
 
+using testing::PdfPages;
 using testing::ReadWholeFile;
 using testing::RunProgram;
 using testing::TemporaryFolder;
@@ -114,15 +115,6 @@ protected:
         return RunProgram(ORV_CALC_PATH, words);
     }
 
-    [[nodiscard]] static int Pages(const std::string& pdf)
-    {
-        const testing::ProgramRun info = RunProgram("/usr/bin/pdfinfo", {pdf});
-        std::smatch match;
-        if (!std::regex_search(info.out, match, std::regex("Pages:\\s+(\\d+)")))
-            return -1;
-        return std::stoi(match[1]);
-    }
-
     [[nodiscard]] static std::string Text(const std::string& pdf)
     {
         return RunProgram("/usr/bin/pdftotext", {"-layout", pdf, "-"}).out;
@@ -143,7 +135,7 @@ TEST_F(ReportTest, GivesASummaryAndAPageForEveryHeadWithItsNumbers)
     WriteTwoHeads("heads.orv");
     const auto run = Report({Path("heads.orv"), Path("report.pdf"), "--u-moment", "0.5%"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Pages(Path("report.pdf")), 3);
+    EXPECT_EQ(PdfPages(Path("report.pdf")), 3);
     const std::string text = Text(Path("report.pdf"));
     for (const char* expected :
          {"Measurement report", "heads.orv", "readings 0.5%", "Slipped driver", "page 1 of 3",
@@ -226,7 +218,7 @@ TEST_F(ReportTest, OnlyOneHeadOnRequest)
     WriteTwoHeads("heads.orv");
     const auto run = Report({Path("heads.orv"), Path("one.pdf"), "--only", "2"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Pages(Path("one.pdf")), 2);
+    EXPECT_EQ(PdfPages(Path("one.pdf")), 2);
     EXPECT_EQ(Text(Path("one.pdf")).find("rather long name"), std::string::npos);
 }
 
@@ -236,7 +228,7 @@ TEST_F(ReportTest, OnlyARowInTheMiddleGivesThatHeadAlone)
     WriteHeads("three.orv", 3);
     const auto run = Report({Path("three.orv"), Path("middle.pdf"), "--only", "2"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Pages(Path("middle.pdf")), 2);
+    EXPECT_EQ(PdfPages(Path("middle.pdf")), 2);
     const std::string text = Text(Path("middle.pdf"));
     EXPECT_NE(text.find("Head 2"), std::string::npos);
     EXPECT_EQ(text.find("Head 1"), std::string::npos);
@@ -252,7 +244,7 @@ TEST_F(ReportTest, ASummaryPartlyFillingItsLastPageCountsThatPage)
     WriteHeads("sixty.orv", kHeads);
     const auto run = Report({Path("sixty.orv"), Path("sixty.pdf")});
     ASSERT_EQ(run.status, 0) << run.err;
-    const int pages = Pages(Path("sixty.pdf"));
+    const int pages = PdfPages(Path("sixty.pdf"));
     EXPECT_EQ(pages, kHeads + 2);
     const std::string summary = Text(Path("sixty.pdf"), 1, pages - kHeads);
     EXPECT_NE(summary.find("Head 60"), std::string::npos);
@@ -308,7 +300,7 @@ TEST_F(ReportTest, ReadsAWorkbookAsItsClubDataFile)
               0);
     const auto run = Report({Path("heads.orvw"), Path("report.pdf"), "--only", "2"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Pages(Path("report.pdf")), 2);
+    EXPECT_EQ(PdfPages(Path("report.pdf")), 2);
     EXPECT_NE(Text(Path("report.pdf")).find("Slipped driver"), std::string::npos);
     std::ofstream(Path("bad.orvw")) << "not a database";
     const auto bad = Report({Path("bad.orvw"), Path("bad.pdf")});
@@ -350,7 +342,7 @@ TEST_F(ReportTest, ThreeHundredHeadsGiveThreeHundredPagesAndTheSummary)
     WriteHeads("many.orv", 300);
     const auto run = Report({Path("many.orv"), Path("many.pdf")});
     ASSERT_EQ(run.status, 0) << run.err;
-    const int pages = Pages(Path("many.pdf"));
+    const int pages = PdfPages(Path("many.pdf"));
     EXPECT_GT(pages, 300);
     EXPECT_LE(pages, 320);
     EXPECT_NE(Text(Path("many.pdf"))
@@ -513,7 +505,7 @@ TEST_F(ReportTest, ProgressIsShownOnATerminal)
     const std::string seen = ReadWholeFile(Path("typescript"));
     EXPECT_NE(seen.find("\rorv-calc: page 2 of 4 (50%)"), std::string::npos) << seen;
     EXPECT_NE(seen.find("\rorv-calc: page 4 of 4 (100%)"), std::string::npos) << seen;
-    EXPECT_EQ(Pages(Path("three.pdf")), 4);
+    EXPECT_EQ(PdfPages(Path("three.pdf")), 4);
 }
 
 struct Word {
@@ -572,7 +564,7 @@ TEST_F(ReportTest, LongTextsStayInsideTheirBoxes)
     ASSERT_EQ(run.status, 0) << run.err;
     // The summary, the three heads' pages and the long name's note after the
     // last; the 190-character name fits its title and has none.
-    const int pages = Pages(Path("long.pdf"));
+    const int pages = PdfPages(Path("long.pdf"));
     ASSERT_GT(pages, 5);
     constexpr double kFiveMm = 5 / 25.4 * 72;
     for (int page = 1; page <= pages; ++page) {

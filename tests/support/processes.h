@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,16 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     std::remove(outFile.c_str());
     std::remove(errFile.c_str());
     return run;
+}
+
+// The number of pages of a PDF as pdfinfo reads it; -1 when it cannot.
+inline int PdfPages(const std::string& pdf)
+{
+    const ProgramRun info = RunProgram("/usr/bin/pdfinfo", {pdf});
+    std::smatch match;
+    if (!std::regex_search(info.out, match, std::regex("Pages:\\s+(\\d+)")))
+        return -1;
+    return std::stoi(match[1]);
 }
 
 // Runs `body` in a child process and gives its exit status (-1 when it
