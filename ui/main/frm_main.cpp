@@ -148,6 +148,10 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     setAcceptDrops(true);
 }
 
+// The undo stack, a child, empties itself as it goes and says so; by then
+// the window is only a QWidget and can follow no edit.
+frmMain::~frmMain() { m_undo->disconnect(this); }
+
 void frmMain::BuildMenus()
 {
     const auto addMenu = [this](const char* name, const QString& caption) {

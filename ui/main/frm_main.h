@@ -46,6 +46,7 @@ class frmMain : public QMainWindow, public EditorHost {
 
 public:
     frmMain(ProgramData& data, Dialogs& dialogs, DesktopServices& desktop);
+    ~frmMain() override;
 
     // Runs the load handler the first time; the window's first showing does.
     void Load();
