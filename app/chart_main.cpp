@@ -10,24 +10,17 @@
 #include "cli/lot.h"
 #include "cli/report_program.h"
 #include "clubs/head_lot.h"
-#include "clubs/whole_file.h"
 #include "inertia/head_quantities.h"
 #include "ui/lot_scene/lot_chart.h"
 #include "ui/plot_scene/plot_files.h"
 
-#include <QGuiApplication>
-
 #include <algorithm>
-#include <cstdio>
-#include <optional>
 #include <string>
-#include <system_error>
 #include <variant>
 #include <vector>
 
 using orv::app::Fail;
 using orv::app::FileFormat;
-using orv::app::QuietQt;
 
 int main(int argc, char** argv)
 {
@@ -52,34 +45,18 @@ int main(int argc, char** argv)
                                       + " has no head of that lot"
                                 : request.input + " has no heads");
 
-    orv::RemoveNewFilesOnSignals();
-    std::optional<orv::WholeFileWriter> file;
-    try {
-        file.emplace(request.output);
-    } catch (const std::system_error& error) {
-        return Fail(error.what());
-    }
-
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietQt);
-    QGuiApplication app(argc, argv);
-    const orv::HeadQuantity& named = orv::HeadQuantities()[quantity];
-    const orv::ui::LotChartData data{
-        orv::ui::LotChartTitle(lot->name, named.name),
-        QString::fromStdString(orv::UnitText(named.kind, orv::DisplayUnits{})),
-        orv::cli::ChartValues(*lot), request.limit};
-    const orv::ui::LotChartKind kind = *orv::ui::ParseLotChartKind(
-        QString::fromStdString(request.kind));
-    const QByteArray bytes = orv::ui::PictureFileBytes(
-        [&](QPainter& painter, const QRectF& picture) {
-            orv::ui::PaintLotChart(painter, picture, kind, data);
-        },
-        FileFormat(request.format), data.title);
-    try {
-        file->Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        file->Commit();
-    } catch (const std::system_error& error) {
-        return Fail(error.what());
-    }
-    return 0;
+    return orv::app::WritePicture(argc, argv, request.output, [&] {
+        const orv::HeadQuantity& named = orv::HeadQuantities()[quantity];
+        const orv::ui::LotChartData data{
+            orv::ui::LotChartTitle(lot->name, named.name),
+            QString::fromStdString(orv::UnitText(named.kind, orv::DisplayUnits{})),
+            orv::cli::ChartValues(*lot), request.limit};
+        const orv::ui::LotChartKind kind = *orv::ui::ParseLotChartKind(
+            QString::fromStdString(request.kind));
+        return orv::ui::PictureFileBytes(
+            [&](QPainter& painter, const QRectF& picture) {
+                orv::ui::PaintLotChart(painter, picture, kind, data);
+            },
+            FileFormat(request.format), data.title);
+    });
 }

@@ -10,24 +10,18 @@
 #include "cli/command_options.h"
 #include "cli/judged_document.h"
 #include "cli/report_program.h"
-#include "clubs/whole_file.h"
 #include "inertia/head_quantities.h"
 #include "ui/plot_scene/plot_files.h"
 #include "ui/plot_scene/plot_points.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 
-#include <cstdio>
-#include <optional>
 #include <string>
-#include <system_error>
 #include <variant>
 #include <vector>
 
 using orv::app::Fail;
 using orv::app::FileFormat;
-using orv::app::QuietQt;
 
 int main(int argc, char** argv)
 {
@@ -43,33 +37,17 @@ int main(int argc, char** argv)
         return Fail(*problem);
     const orv::cli::JudgedDocument& document = std::get<orv::cli::JudgedDocument>(read);
 
-    orv::RemoveNewFilesOnSignals();
-    std::optional<orv::WholeFileWriter> file;
-    try {
-        file.emplace(request.output);
-    } catch (const std::system_error& error) {
-        return Fail(error.what());
-    }
-
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietQt);
-    QGuiApplication app(argc, argv);
-    const orv::ui::PlotChoice choice{*orv::FindHeadQuantity(request.xQuantity),
-                                     *orv::FindHeadQuantity(request.yQuantity),
-                                     orv::DisplayUnits{.moment = request.unit}};
-    const orv::ui::PlotScene scene = orv::ui::SceneOfDocument(document.clubs,
-                                                              {.frame = document.frame,
-                                                               .inputs = request.uncertainties,
-                                                               .heads = &document.heads,
-                                                               .fixture = document.fixture},
-                                                              choice);
-    const QString title = QFileInfo(QString::fromStdString(request.input)).fileName();
-    const QByteArray bytes = orv::ui::PlotFileBytes(scene, FileFormat(request.format), title);
-    try {
-        file->Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        file->Commit();
-    } catch (const std::system_error& error) {
-        return Fail(error.what());
-    }
-    return 0;
+    return orv::app::WritePicture(argc, argv, request.output, [&] {
+        const orv::ui::PlotChoice choice{*orv::FindHeadQuantity(request.xQuantity),
+                                         *orv::FindHeadQuantity(request.yQuantity),
+                                         orv::DisplayUnits{.moment = request.unit}};
+        const orv::ui::PlotScene scene = orv::ui::SceneOfDocument(document.clubs,
+                                                                  {.frame = document.frame,
+                                                                   .inputs = request.uncertainties,
+                                                                   .heads = &document.heads,
+                                                                   .fixture = document.fixture},
+                                                                  choice);
+        const QString title = QFileInfo(QString::fromStdString(request.input)).fileName();
+        return orv::ui::PlotFileBytes(scene, FileFormat(request.format), title);
+    });
 }
