@@ -16,6 +16,7 @@
 #include "cli/report_program.h"
 #include "clubs/whole_file.h"
 #include "inertia/head_quantities.h"
+#include "ui/document/document.h"
 #include "ui/report/measurement_report.h"
 
 #include <QFileInfo>
@@ -124,6 +125,21 @@ orv::ui::ReportLots LotPages(const orv::cli::JudgedDocument& document,
     return pages;
 }
 
+// The document the report is painted from: the heads read, judged in the
+// frame and by the decision rule the command gives or the file states.
+void TakeJudged(orv::cli::JudgedDocument judged, const orv::DecisionRule& decision,
+                orv::ui::Document& reported)
+{
+    orv::WorkbookExtras extras;
+    extras.Frame = orv::ui::Document::StatedFrameName(judged.frame);
+    extras.Decision = orv::DecisionRuleName(decision);
+    extras.Heads = std::move(judged.heads);
+    extras.SetUps.assign(judged.fixture.begin() + orv::kStandardSetUps, judged.fixture.end());
+    extras.Calibration = std::move(judged.calibration);
+    (void)reported.TakeUnsaved(
+        {judged.clubs.Slots(), std::move(extras), orv::DocumentFormat::Workbook});
+}
+
 } // namespace
 
 using orv::app::Fail;
@@ -166,17 +182,17 @@ int main(int argc, char** argv)
     orv::ui::ReportRequest report;
     report.documentName = QFileInfo(QString::fromStdString(request.input)).fileName();
     report.uncertainties = request.uncertainties;
-    report.frame = document.frame;
-    report.decision = std::get<orv::DecisionRule>(decision);
+    const orv::DecisionRule& rule = std::get<orv::DecisionRule>(decision);
     if (request.lots)
-        report.lots = LotPages(document, *request.lots, request, report.decision);
-    report.heads = std::move(document.heads);
+        report.lots = LotPages(document, *request.lots, request, rule);
     report.units.moment = request.unit;
-    report.fixture = std::move(document.fixture);
-    report.calibration = document.calibration;
     for (int row = 1; row <= clubs.HighestIndex(); ++row)
         if (only == 0 || row == only)
             report.rows.push_back(row);
+
+    orv::ClubList reportedClubs;
+    orv::ui::Document reported(reportedClubs, nullptr);
+    TakeJudged(std::move(document), rule, reported);
 
     report.pictureProblem = [](int row, const QString& why) {
         std::fprintf(orv::app::Messages(), "orv-calc: row %d: %s\n", row, qUtf8Printable(why));
@@ -189,7 +205,7 @@ int main(int argc, char** argv)
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("ORV"));
         writer.setTitle(QStringLiteral("Measurement report: ") + report.documentName);
-        orv::ui::PaintReport(writer, clubs, report, ProgressOnTerminal());
+        orv::ui::PaintReport(writer, reported, report, ProgressOnTerminal());
     }
     if (!device.Failure().empty())
         return Fail(device.Failure());

@@ -24,14 +24,15 @@ LargestDocument& Document()
 // Opens the plot and paints it; with `bars`, until every bar is there too.
 void OpenPlot(benchmark::State& state, const orv::InputUncertainties& inputs, bool bars = false)
 {
-    // A table of its own over a copy of the list, as the main window's is.
+    // A document and a table of its own over a copy of the list, as the main
+    // window's are.
     orv::ClubList clubs = Document().List();
-    orv::ui::ClubTable table(clubs, nullptr);
+    orv::ui::Document document(clubs, nullptr);
+    orv::ui::ClubTable table(document, nullptr);
     orv::ui::QtDialogs dialogs;
     for (auto _ : state) {
-        orv::ui::frmPlot plot(
-            clubs, table, [&inputs] { return orv::ui::PlotJudging{.inputs = inputs}; }, dialogs,
-            nullptr);
+        orv::ui::frmPlot plot(document, table, dialogs, nullptr);
+        plot.SetUncertainties(inputs);
         plot.resize(1000, 700);
         plot.show();
         plot.View().repaint();

@@ -316,13 +316,14 @@ TEST(ArchiveReport, AHeadsPageNamesItsRevisionAndSignOff)
     }
     ui::ReportRequest request;
     request.rows = {1, 2};
-    request.heads.Edit(1).origin = {"north/H3/SN3", 2, "ben", "2026-03-02T09:00:00.000000Z"};
+    ui::Document document(clubs, nullptr);
+    document.Heads().Edit(1).origin = {"north/H3/SN3", 2, "ben", "2026-03-02T09:00:00.000000Z"};
     const QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
     {
         QPdfWriter writer(pdf);
         writer.setPageLayout(ui::DefaultReportLayout());
-        ASSERT_TRUE(ui::PaintReport(writer, clubs, request));
+        ASSERT_TRUE(ui::PaintReport(writer, document, request));
     }
     const std::string text = RunProgram("/usr/bin/pdftotext", {"-layout", pdf.toStdString(), "-"})
                                  .out;

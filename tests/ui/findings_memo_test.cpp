@@ -22,7 +22,8 @@ ui::RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& u = {
     ClubList list;
     list.AppendEmpty();
     list.Store(1, club, {});
-    ui::ClubTable table(list, nullptr);
+    ui::Document document(list, nullptr);
+    ui::ClubTable table(document, nullptr);
     table.SetUncertainties(u);
     return table.Note(0);
 }
@@ -30,7 +31,8 @@ ui::RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& u = {
 TEST(FindingsMemo, ChangingAnyReadingGivesThatReadingsFindings)
 {
     ClubList list;
-    ui::ClubTable table(list, nullptr);
+    ui::Document document(list, nullptr);
+    ui::ClubTable table(document, nullptr);
     table.AppendEmpty();
     const ClubMeasurements sound = WorkedExample();
     for (const MeasuredReal& field : kEnteredReals) {
@@ -94,7 +96,8 @@ TEST(FindingsMemo, TellsHintsAndVerdicts)
     ClubList list;
     list.AppendEmpty();
     list.Store(1, heavy, {});
-    ui::ClubTable table(list, nullptr);
+    ui::Document document(list, nullptr);
+    ui::ClubTable table(document, nullptr);
     EXPECT_EQ(table.Note(0), beyond);
     table.SetUncertainties({.reading = 10, .readingInPercent = true});
     EXPECT_TRUE(table.Note(0).text.endsWith(": undecided.")) << table.Note(0).text.toStdString();
@@ -120,7 +123,8 @@ TEST(FindingsMemo, AHeadsOwnReadingsJudgeItsVerdict)
     ClubList list;
     list.AppendEmpty();
     list.Store(1, heavy, {});
-    ui::ClubTable table(list, nullptr);
+    ui::Document document(list, nullptr);
+    ui::ClubTable table(document, nullptr);
     EXPECT_TRUE(table.Note(0).text.endsWith(": nonconforming."))
         << table.Note(0).text.toStdString();
     table.SetHeadValue(1, &HeadExtras::readings, spread);
@@ -147,7 +151,8 @@ TEST(FindingsMemo, EachRowGetsTheNoteOfItsOwnReadingsAfterEveryEdit)
     const ClubRecord d = with([](ClubMeasurements& club) { club.Volume = -1; });
     const ClubRecord e = with([](ClubMeasurements& club) { club.CMx = 100; });
     ClubList list;
-    ui::ClubTable table(list, nullptr);
+    ui::Document document(list, nullptr);
+    ui::ClubTable table(document, nullptr);
     const std::vector<std::pair<const char*, std::function<void()>>> edits = {
         {"four added",
          [&] {

@@ -321,14 +321,12 @@ TEST_F(FitWindowTest, TheReportCarriesTheFitsTable)
     const double uEigenX = (*window->HeadWindow()->Shown()->resultUncertainties)[0];
     ui::ReportRequest request;
     request.rows = {2};
-    request.heads = storedHeads;
-    request.fixture = fixture;
     const QTemporaryDir pdfs;
     const QString pdf = pdfs.filePath(QStringLiteral("report.pdf"));
     {
         QPdfWriter writer(pdf);
         writer.setPageLayout(ui::DefaultReportLayout());
-        ASSERT_TRUE(ui::PaintReport(writer, data.ClubList, request));
+        ASSERT_TRUE(ui::PaintReport(writer, window->CurrentDocument(), request));
     }
     const std::string text = RunProgram("/usr/bin/pdftotext", {pdf.toStdString(), "-"}).out;
     for (const std::string& expected :

@@ -273,7 +273,7 @@ TEST_F(LotWindowTest, TheDecisionRuleChangesTheVerdictShownAndIsSaved)
     window->Edits().setClean();
 
     ChooseDecision("optSimple");
-    EXPECT_EQ(Table().Decision(), DecisionRule{.kind = DecisionKind::Simple});
+    EXPECT_EQ(window->CurrentDocument().Decision(), DecisionRule{.kind = DecisionKind::Simple});
     EXPECT_TRUE(NoteOfRow(1).endsWith(": nonconforming.")) << NoteOfRow(1).toStdString();
     EXPECT_EQ(head.Shown()->rules.moment.verdict, Verdict::Nonconforming);
     EXPECT_TRUE(Control<QTextBrowser>(head, "txtNumbers")
@@ -282,13 +282,13 @@ TEST_F(LotWindowTest, TheDecisionRuleChangesTheVerdictShownAndIsSaved)
     EXPECT_TRUE(window->isWindowModified());
 
     window->mnuUndo_Click();
-    EXPECT_EQ(Table().Decision(), DecisionRule{});
+    EXPECT_EQ(window->CurrentDocument().Decision(), DecisionRule{});
     EXPECT_TRUE(NoteOfRow(1).endsWith(": undecided.")) << NoteOfRow(1).toStdString();
     EXPECT_EQ(head.Shown()->rules.moment.verdict, Verdict::Undecided);
     EXPECT_FALSE(window->isWindowModified());
 
     ChooseDecision("optProbability", 0.6);
-    EXPECT_EQ(Table().Decision(),
+    EXPECT_EQ(window->CurrentDocument().Decision(),
               (DecisionRule{.kind = DecisionKind::Probability, .probability = 0.6}));
     EXPECT_TRUE(NoteOfRow(1).endsWith(": nonconforming.")) << NoteOfRow(1).toStdString();
 
@@ -297,10 +297,10 @@ TEST_F(LotWindowTest, TheDecisionRuleChangesTheVerdictShownAndIsSaved)
     window->mnuSaveAs_Click();
     EXPECT_EQ(ReadWorkbook(folder.path() / "decided.orvw").Extras.Decision, "probability=0.6");
     window->mnuNew_Click();
-    EXPECT_EQ(Table().Decision(), DecisionRule{});
+    EXPECT_EQ(window->CurrentDocument().Decision(), DecisionRule{});
     dialogs.choices.push_back({Path("decided.orvw"), QStringLiteral("decided.orvw")});
     window->mnuOpen_Click();
-    EXPECT_EQ(Table().Decision(),
+    EXPECT_EQ(window->CurrentDocument().Decision(),
               (DecisionRule{.kind = DecisionKind::Probability, .probability = 0.6}));
     EXPECT_TRUE(NoteOfRow(1).endsWith(": nonconforming.")) << NoteOfRow(1).toStdString();
 }
@@ -345,8 +345,9 @@ TEST(ReportLots, AHeadsPageStatesItsLotAndTheRule)
     ui::ReportRequest request;
     request.rows = {1, 2};
     request.uncertainties = {.reading = 10, .readingInPercent = true};
-    request.decision = {.kind = DecisionKind::Simple};
-    request.heads.Edit(2).lot = {"L-17", "S-0042", "2026-03-14T09:30:00Z"};
+    ui::Document document(clubs, nullptr);
+    document.SetDecisionName(DecisionRuleName({.kind = DecisionKind::Simple}));
+    document.Heads().Edit(2).lot = {"L-17", "S-0042", "2026-03-14T09:30:00Z"};
     // The first head is undecided by zones (see above), nonconforming by
     // simple acceptance.
     const TemporaryFolder folder;
@@ -354,7 +355,7 @@ TEST(ReportLots, AHeadsPageStatesItsLotAndTheRule)
     {
         QPdfWriter writer(QString::fromStdString(pdf));
         writer.setPageLayout(ui::DefaultReportLayout());
-        ASSERT_TRUE(ui::PaintReport(writer, clubs, request));
+        ASSERT_TRUE(ui::PaintReport(writer, document, request));
     }
     const std::string text = RunProgram("/usr/bin/pdftotext", {pdf, "-"}).out;
     EXPECT_NE(text.find("Lot L-17, serial S-0042, measured at 2026-03-14T09:30:00Z."),

@@ -34,7 +34,7 @@ std::string ReportText(const DisplayUnits& units)
     {
         QPdfWriter writer(pdf);
         writer.setPageLayout(ui::DefaultReportLayout());
-        EXPECT_TRUE(ui::PaintReport(writer, clubs, request));
+        EXPECT_TRUE(ui::PaintReport(writer, ui::Document(clubs, nullptr), request));
     }
     return RunProgram("/usr/bin/pdftotext", {"-layout", pdf.toStdString(), "-"}).out;
 }

@@ -47,13 +47,15 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
 
 } // namespace
 
-frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& desktop, QWidget* parent)
+frmHead::frmHead(const Document& document, Dialogs& dialogs, DesktopServices& desktop,
+                 QWidget* parent)
     : QWidget(parent)
-    , m_clubs(clubs)
+    , m_document(document)
+    , m_clubs(document.Clubs())
     , m_dialogs(dialogs)
     , m_desktop(desktop)
     , HeadView1(new HeadView(this))
-    , m_names(new ClubNamesModel(clubs, this))
+    , m_names(new ClubNamesModel(m_clubs, this))
     , cboCompare(new QComboBox(this))
     , txtNumbers(new QTextBrowser(this))
     , cboHeadType(new QComboBox(this))
@@ -105,6 +107,7 @@ frmHead::frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& deskt
     QPushButton* save = Button(this, "cmdSavePicture", QStringLiteral("Save &Picture..."));
     compareRow->addWidget(save);
     connect(save, &QPushButton::clicked, this, &frmHead::cmdSavePicture_Click);
+    connect(&document, &Document::JudgingChanged, this, &frmHead::HeadsChanged);
     connect(cboCompare, &QComboBox::currentIndexChanged, this, &frmHead::Compare);
 
     auto* drawingSide = new QWidget(this);
@@ -193,8 +196,8 @@ HeadType frmHead::TypeShown() const { return m_pending ? m_pendingType : StoredH
 void frmHead::Show(const ClubMeasurements& club, bool pending)
 {
     m_pending = pending;
-    m_numbers = ComputeHeadNumbers(club, HeadUncertainties(), m_frame, TypeShown());
-    DecideBy(*m_numbers, m_decision);
+    m_numbers = ComputeHeadNumbers(club, HeadUncertainties(), m_document.Frame(), TypeShown());
+    DecideBy(*m_numbers, m_document.Decision());
     // The editor's values are no stored head's: they have no lot yet.
     if (!pending)
         m_numbers->lot = StoredHead().lot;
@@ -208,7 +211,7 @@ const HeadExtras& frmHead::StoredHead() const
 {
     static const HeadExtras kNone;
     const bool stored = m_row >= 1 && m_row <= m_clubs.HighestIndex();
-    return stored && m_heads != nullptr ? m_heads->At(static_cast<std::size_t>(m_row)) : kNone;
+    return stored ? m_document.HeadAt(m_row) : kNone;
 }
 
 const std::optional<HeadNominal>& frmHead::NominalShown() const { return StoredHead().nominal; }
@@ -226,12 +229,6 @@ void frmHead::ShowNominal()
     const bool stored = m_row >= 1 && m_row <= m_clubs.HighestIndex();
     m_nominalPage->Show(m_numbers ? &*m_numbers : nullptr, NominalShown(), HeadUncertainties(),
                         stored && !m_pending, m_units);
-}
-
-void frmHead::SetHeads(const HeadExtrasList* heads)
-{
-    m_heads = heads;
-    HeadsChanged();
 }
 
 void frmHead::HeadsChanged()
@@ -258,7 +255,7 @@ void frmHead::ShowNumbers()
         + (mark.isEmpty() ? QString() : QStringLiteral("<p><i>%1</i></p>").arg(mark))
         + (m_compared ? ComparisonHtml(*m_numbers, *m_compared, m_units) : QString())
         + NominalHtml() + NumbersHtml(*m_numbers, m_units) + ReadingsHtml(ShownReadings(), m_units)
-        + BlocksHtml(FitBlocks(ShownReadings(), m_fixture, m_uncertainties, m_units)));
+        + BlocksHtml(FitBlocks(ShownReadings(), m_document.Fixture(), m_uncertainties, m_units)));
 }
 
 const HeadReadings& frmHead::StoredReadings() const { return StoredHead().readings; }
@@ -271,20 +268,7 @@ const HeadReadings& frmHead::ShownReadings() const
 
 InputUncertainties frmHead::HeadUncertainties() const
 {
-    return WithFittedReadings(m_uncertainties, ShownReadings(), m_fixture);
-}
-
-void frmHead::SetFixture(std::vector<SetUp> fixture)
-{
-    m_fixture = std::move(fixture);
-    if (m_numbers)
-        Show(m_numbers->club, m_pending);
-}
-
-void frmHead::SetDecision(const DecisionRule& rule)
-{
-    m_decision = rule;
-    HeadsChanged();
+    return WithFittedReadings(m_uncertainties, ShownReadings(), m_document.Fixture());
 }
 
 QString frmHead::BannerHtml() const
@@ -318,13 +302,6 @@ void frmHead::SetUnits(const DisplayUnits& units)
     if (m_numbers)
         Show(m_numbers->club, m_pending);
     Compare(cboCompare->currentIndex());
-}
-
-void frmHead::SetJudging(const MeasuringFrame& frame)
-{
-    m_frame = frame;
-    if (m_numbers)
-        Show(m_numbers->club, m_pending);
 }
 
 void frmHead::ShowHeadType()

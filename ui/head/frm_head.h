@@ -8,13 +8,11 @@
 
 #include "clubs/archive_origin.h"
 #include "clubs/club_list.h"
-#include "clubs/fixture_setups.h"
 #include "clubs/head_extras.h"
 #include "clubs/head_nominal.h"
 #include "clubs/head_type.h"
-#include "inertia/decision_rule.h"
-#include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
+#include "ui/document/document.h"
 #include "ui/head/head_numbers.h"
 
 #include <QWidget>
@@ -39,7 +37,9 @@ class frmHead : public QWidget {
     Q_OBJECT
 
 public:
-    frmHead(const ClubList& clubs, Dialogs& dialogs, DesktopServices& desktop, QWidget* parent);
+    // Reads the document's heads, frame, decision rule and fixture, and
+    // shows the head again when what judges it changes.
+    frmHead(const Document& document, Dialogs& dialogs, DesktopServices& desktop, QWidget* parent);
 
     // The head at this row of the list (1 .. HighestIndex), as stored.
     void ShowRow(int row);
@@ -51,21 +51,12 @@ public:
     void SetUncertainties(const InputUncertainties& uncertainties);
     // The units the numbers and their copy are given in.
     void SetUnits(const DisplayUnits& units);
-    // The frame the verdicts are judged in; the head shown again.
-    void SetJudging(const MeasuringFrame& frame);
-    // The heads' extras by slot, which the window reads as they change: the
-    // caller keeps them while the window lives (none: no head states any).
-    // A head is judged by its type; one with readings is marked, its table
-    // shown and its uncertainties its own; its nominal is compared.
-    void SetHeads(const HeadExtrasList* heads);
-    // The extras changed: the head shown again.
+    // A head's extras changed: the head shown again. A head is judged by its
+    // type; one with readings is marked, its table shown and its
+    // uncertainties its own (for one read on more than the six standard
+    // set-ups, the fit's covariance); its nominal is compared.
     void HeadsChanged();
     [[nodiscard]] NominalPage& Nominal() const { return *m_nominalPage; }
-    // The document's decision rule, which the verdicts are taken by.
-    void SetDecision(const DecisionRule& rule);
-    // The fixture's set-ups: a head read on more than the six standard ones
-    // shows its fit, and takes the fit's covariance for its uncertainties.
-    void SetFixture(std::vector<SetUp> fixture);
 
     [[nodiscard]] int Row() const { return m_row; }
     [[nodiscard]] const std::optional<HeadNumbers>& Shown() const { return m_numbers; }
@@ -114,14 +105,11 @@ private:
     // for a head whose moments are a fit, the fit's covariance).
     [[nodiscard]] InputUncertainties HeadUncertainties() const;
 
-    const ClubList& m_clubs;
+    const Document& m_document;
+    const ClubList& m_clubs; // the document's
     Dialogs& m_dialogs;
     DesktopServices& m_desktop;
     InputUncertainties m_uncertainties;
-    MeasuringFrame m_frame;
-    const HeadExtrasList* m_heads = nullptr;
-    DecisionRule m_decision;
-    std::vector<SetUp> m_fixture = StandardFixture();
     int m_row = 0;
     bool m_pending = false; // m_numbers are the editor's, not stored
     HeadType m_pendingType = HeadType::Unspecified;

@@ -79,11 +79,19 @@ QVariant SortKey(const ClubRecord& club, int column)
 
 } // namespace
 
-ClubTable::ClubTable(ClubList& clubs, QObject* parent)
+ClubTable::ClubTable(Document& document, QObject* parent)
     : QAbstractTableModel(parent)
-    , m_clubs(clubs)
-    , m_notes(clubs, m_heads)
+    , m_document(document)
+    , m_clubs(document.Clubs())
+    , m_heads(document.Heads())
+    , m_notes(document)
 {
+    connect(&document, &Document::AboutToBeReplaced, this, &ClubTable::beginResetModel);
+    connect(&document, &Document::Replaced, this, &ClubTable::endResetModel);
+    connect(&document, &Document::JudgingChanged, this, [this] {
+        m_notes.Forget();
+        AnnounceNotes();
+    });
     // Connected before any view is, so that a view asking for a note when it
     // hears of a change gets the note of the changed row.
     connect(this, &QAbstractItemModel::rowsInserted, this,
@@ -333,13 +341,14 @@ void ClubTable::StoreSpare(const ClubRecord& record) { Store(0, record); }
 void ClubTable::ResetList()
 {
     const int rows = m_clubs.HighestIndex();
-    m_heads.Clear();
     if (rows == 0) {
         m_clubs.Reset();
+        m_heads.Clear();
         return;
     }
     beginRemoveRows({}, 0, rows - 1);
     m_clubs.Reset();
+    m_heads.Clear();
     endRemoveRows();
 }
 
@@ -350,34 +359,6 @@ void ClubTable::Refresh()
 }
 
 const RowNote& ClubTable::Note(int row) const { return m_notes.NoteAt(row); }
-
-void ClubTable::SetJudging(const MeasuringFrame& frame)
-{
-    m_frame = frame;
-    m_notes.SetFrame(frame);
-    AnnounceNotes();
-}
-
-void ClubTable::SetHeads(HeadExtrasList heads)
-{
-    m_heads = std::move(heads);
-    m_notes.Forget();
-    AnnounceNotes();
-}
-
-const HeadExtras& ClubTable::HeadAt(int slot) const
-{
-    return m_heads.At(static_cast<std::size_t>(std::max(slot, 0)));
-}
-
-void ClubTable::SetDecision(const DecisionRule& rule)
-{
-    if (rule == m_decision)
-        return;
-    m_decision = rule;
-    m_notes.SetDecision(rule);
-    AnnounceNotes();
-}
 
 void ClubTable::SetHead(int slot, HeadExtras head)
 {
@@ -397,12 +378,6 @@ void ClubTable::SetHead(int slot, HeadExtras head)
 void ClubTable::SetUncertainties(const InputUncertainties& uncertainties)
 {
     m_notes.SetUncertainties(uncertainties);
-    AnnounceNotes();
-}
-
-void ClubTable::SetFixture(std::vector<SetUp> fixture)
-{
-    m_notes.SetFixture(std::move(fixture));
     AnnounceNotes();
 }
 

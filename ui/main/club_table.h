@@ -1,4 +1,5 @@
-// The clubs of the open document as one table for the views: a row per club
+// The clubs of the open document (ui/document/document.h) as one table for
+// the views, the model over the document's heads: a row per club
 // (row r is slot r+1 of the club list), the measurement columns then the
 // result columns, each cell's text exactly as the grids show it, and the
 // row's note (what its readings give cause to say) and what each column's
@@ -12,11 +13,10 @@
 // for them and kept until the row's readings change.
 #pragma once
 
-#include "clubs/archive_origin.h"
 #include "clubs/club_list.h"
 #include "clubs/head_extras.h"
-#include "inertia/decision_rule.h"
 #include "inertia/uncertainty.h"
+#include "ui/document/document.h"
 #include "ui/main/findings_memo.h"
 
 #include <QAbstractTableModel>
@@ -53,7 +53,9 @@ class ClubTable : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    ClubTable(ClubList& clubs, QObject* parent);
+    // Follows the document's replacement (a full reset) and its frame,
+    // decision rule and fixture (every note forgotten).
+    ClubTable(Document& document, QObject* parent);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
@@ -83,7 +85,7 @@ public:
                      std::span<const HeadExtras> heads = {});
     // Slot 0, which no row shows.
     void StoreSpare(const ClubRecord& record);
-    // One empty slot 0 and no clubs.
+    // Every club removed, with its extras: one empty slot 0 and no clubs.
     void ResetList();
     // The list may differ in every row: a full reset.
     void Refresh();
@@ -94,24 +96,17 @@ public:
     [[nodiscard]] bool RowFocusWished() const { return m_rowFocus.has_value(); }
     [[nodiscard]] std::optional<RowFocus> TakeRowFocus() { return std::exchange(m_rowFocus, {}); }
 
-    [[nodiscard]] const ClubList& Clubs() const { return m_clubs; }
+    [[nodiscard]] const ClubList& Clubs() const { return m_document.Clubs(); }
     // The note of a row (from 0); no note beyond the last row.
     [[nodiscard]] const RowNote& Note(int row) const;
     // The instrument's uncertainties the verdicts are taken with; a change
     // forgets every note.
     void SetUncertainties(const InputUncertainties& uncertainties);
-    // The fixture's set-ups a head's readings are fitted over; a change
-    // forgets every note.
-    void SetFixture(std::vector<SetUp> fixture);
-    // The document's frame, which the verdicts are judged in.
-    void SetJudging(const MeasuringFrame& frame);
-    [[nodiscard]] const MeasuringFrame& Frame() const { return m_frame; }
-    // The heads' extras by slot (type, CAD nominal, readings, lot), which
-    // follow their rows as clubs are added, deleted and inserted; a head
-    // with readings is marked in its row header's tip.
-    void SetHeads(HeadExtrasList heads);
+    // The heads' extras (type, CAD nominal, readings, lot) follow their
+    // rows as clubs are added, deleted and inserted; a head with readings
+    // is marked in its row header's tip.
+    [[nodiscard]] const HeadExtras& HeadAt(int slot) const { return m_document.HeadAt(slot); }
     [[nodiscard]] const HeadExtrasList& Heads() const { return m_heads; }
-    [[nodiscard]] const HeadExtras& HeadAt(int slot) const;
     // Sets one of the extras of the club in `slot`, announced as a change of
     // its row: a new type or new readings work out its note again, a new
     // nominal is announced too.
@@ -123,10 +118,6 @@ public:
         SetHead(slot, std::move(head));
     }
     void SetHead(int slot, HeadExtras head);
-    // The document's decision rule, which the notes' verdicts are taken by;
-    // a change forgets every note.
-    void SetDecision(const DecisionRule& rule);
-    [[nodiscard]] const DecisionRule& Decision() const { return m_decision; }
 
 Q_SIGNALS:
     // The nominal of the club in `slot` was set or cleared.
@@ -136,10 +127,9 @@ private:
     [[nodiscard]] QString Text(int row, int column) const;
     void AnnounceNotes();
 
-    ClubList& m_clubs;
-    HeadExtrasList m_heads;
-    MeasuringFrame m_frame;
-    DecisionRule m_decision;
+    Document& m_document;
+    ClubList& m_clubs;       // the document's
+    HeadExtrasList& m_heads; // the document's
     mutable FindingsMemo m_notes;
     std::optional<RowFocus> m_rowFocus;
 };

@@ -34,9 +34,8 @@ RowNote NoteOf(const ClubMeasurements& club, const InputUncertainties& uncertain
 
 } // namespace
 
-FindingsMemo::FindingsMemo(const ClubList& clubs, const HeadExtrasList& heads)
-    : m_clubs(clubs)
-    , m_heads(heads)
+FindingsMemo::FindingsMemo(const Document& document)
+    : m_document(document)
 {
     Reset();
 }
@@ -44,18 +43,19 @@ FindingsMemo::FindingsMemo(const ClubList& clubs, const HeadExtrasList& heads)
 const RowNote& FindingsMemo::NoteAt(int row)
 {
     static const RowNote none;
-    if (row < 0 || row >= m_clubs.HighestIndex())
+    const ClubList& clubs = m_document.Clubs();
+    if (row < 0 || row >= clubs.HighestIndex())
         return none;
     // A list changed without a word to the table is at least not read
     // beyond its notes.
-    if (m_notes.size() != static_cast<std::size_t>(m_clubs.HighestIndex()))
+    if (m_notes.size() != static_cast<std::size_t>(clubs.HighestIndex()))
         Reset();
     std::optional<RowNote>& note = m_notes[static_cast<std::size_t>(row)];
-    const HeadExtras& head = m_heads.At(static_cast<std::size_t>(row + 1));
+    const HeadExtras& head = m_document.HeadAt(row + 1);
     if (!note)
-        note = NoteOf(m_clubs.At(row + 1).Measurements,
-                      WithFittedReadings(m_uncertainties, head.readings, m_fixture), m_frame,
-                      head.type, m_decision);
+        note = NoteOf(clubs.At(row + 1).Measurements,
+                      WithFittedReadings(m_uncertainties, head.readings, m_document.Fixture()),
+                      m_document.Frame(), head.type, m_document.Decision());
     return *note;
 }
 
@@ -81,7 +81,7 @@ void FindingsMemo::RowsChanged(int first, int last)
 
 void FindingsMemo::Reset()
 {
-    m_notes.assign(static_cast<std::size_t>(m_clubs.HighestIndex()), std::nullopt);
+    m_notes.assign(static_cast<std::size_t>(m_document.Clubs().HighestIndex()), std::nullopt);
 }
 
 void FindingsMemo::SetUncertainties(const InputUncertainties& uncertainties)
@@ -89,24 +89,6 @@ void FindingsMemo::SetUncertainties(const InputUncertainties& uncertainties)
     if (uncertainties == m_uncertainties)
         return;
     m_uncertainties = uncertainties;
-    Forget();
-}
-
-void FindingsMemo::SetFrame(const MeasuringFrame& frame)
-{
-    m_frame = frame;
-    Forget();
-}
-
-void FindingsMemo::SetDecision(const DecisionRule& rule)
-{
-    m_decision = rule;
-    Forget();
-}
-
-void FindingsMemo::SetFixture(std::vector<SetUp> fixture)
-{
-    m_fixture = std::move(fixture);
     Forget();
 }
 

@@ -7,12 +7,8 @@
 // Add or Delete computes notes nobody looks at.
 #pragma once
 
-#include "clubs/club_list.h"
-#include "clubs/fixture_setups.h"
-#include "clubs/head_extras.h"
-#include "inertia/decision_rule.h"
-#include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
+#include "ui/document/document.h"
 
 #include <QString>
 
@@ -34,9 +30,9 @@ struct RowNote {
 // Rows count from 0 here; row r is slot r+1 of the list.
 class FindingsMemo {
 public:
-    // `heads`: the heads' extras by slot, kept by the owner as long as the
-    // memo lives: a head's type and its own readings judge its verdict.
-    FindingsMemo(const ClubList& clubs, const HeadExtrasList& heads);
+    // The document's heads, frame, decision rule and fixture judge each
+    // verdict: a head's type and its own readings, fitted over the fixture.
+    explicit FindingsMemo(const Document& document);
 
     // The note on the readings at `row` as Calculate would compute them, one
     // sentence a line: a warning when there are findings. None beyond the
@@ -50,24 +46,14 @@ public:
     // The instrument's uncertainties the verdicts are taken with; a change
     // forgets every note.
     void SetUncertainties(const InputUncertainties& uncertainties);
-    // The frame the verdicts are judged in, or the heads' types changed:
-    // every note is forgotten.
-    void SetFrame(const MeasuringFrame& frame);
-    // The decision rule the verdicts are taken by: every note is forgotten.
-    void SetDecision(const DecisionRule& rule);
-    // The fixture's set-ups, over which a head read on more than the six
-    // standard ones is fitted: every note is forgotten.
-    void SetFixture(std::vector<SetUp> fixture);
+    // What judges every verdict changed (the document's frame, decision
+    // rule or fixture, or the heads' types): every note is forgotten.
     void Forget();
 
 private:
-    const ClubList& m_clubs;
-    const HeadExtrasList& m_heads;
-    MeasuringFrame m_frame;
-    DecisionRule m_decision;
+    const Document& m_document;
     std::vector<std::optional<RowNote>> m_notes; // none until asked for
     InputUncertainties m_uncertainties;
-    std::vector<SetUp> m_fixture = StandardFixture();
 };
 
 } // namespace orv::ui

@@ -89,8 +89,8 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Vove-Rozo ORV"));
     setFont(DialogFont());
-    m_undo = new QUndoStack(this);
-    m_table = new ClubTable(m_data.ClubList, this);
+    m_document = new Document(m_data.ClubList, this);
+    m_table = new ClubTable(*m_document, this);
     m_instrument = new InstrumentSettings(this);
     connect(m_instrument, &InstrumentSettings::Changed, this, &frmMain::UncertaintiesChanged);
     m_units = new ChosenUnits(this);
@@ -100,7 +100,7 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
         if (m_plot != nullptr)
             m_plot->SetUnits(units);
     });
-    connect(m_undo, &QUndoStack::cleanChanged, this,
+    connect(&Edits(), &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
     BuildMenus();
     // The client opens at its designed size and grows with the window.
@@ -113,6 +113,8 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     addToolBar(Qt::BottomToolBarArea, m_findBar);
     m_findBar->hide();
     m_statusCounts = new StatusCounts(*m_table, *statusBar(), this);
+    connect(m_document, &Document::FileChanged, this,
+            [this] { m_statusCounts->SetDocumentPath(m_document->FilePath()); });
     m_windowState = new WindowState(*this, [this] { return m_headDock; });
     // One head's values set (its record or its extras, by an Update, its
     // Undo or Redo) make it the active row, wherever the grids show it;
@@ -137,7 +139,7 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
         if (!slots.empty())
             NoteEditedRow(*std::min_element(slots.begin(), slots.end()) - 1);
     });
-    connect(m_undo, &QUndoStack::indexChanged, this, &frmMain::FollowListEdit);
+    connect(&Edits(), &QUndoStack::indexChanged, this, &frmMain::FollowListEdit);
 
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, &frmMain::mnuContent_Click);
@@ -150,7 +152,7 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
 
 // The undo stack, a child, empties itself as it goes and says so; by then
 // the window is only a QWidget and can follow no edit.
-frmMain::~frmMain() { m_undo->disconnect(this); }
+frmMain::~frmMain() { Edits().disconnect(this); }
 
 void frmMain::BuildMenus()
 {
@@ -193,11 +195,13 @@ void frmMain::BuildMenus()
     QMenu* edit = addMenu("mnuEdit", QStringLiteral("&Edit"));
     addItem(edit, "mnuUndo", QStringLiteral("&Undo"), &frmMain::mnuUndo_Click);
     keys(edit, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    connect(m_undo, &QUndoStack::canUndoChanged, edit->actions().constLast(), &QAction::setEnabled);
+    connect(&Edits(), &QUndoStack::canUndoChanged, edit->actions().constLast(),
+            &QAction::setEnabled);
     addItem(edit, "mnuRedo", QStringLiteral("&Redo"), &frmMain::mnuRedo_Click);
     keys(edit,
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(m_undo, &QUndoStack::canRedoChanged, edit->actions().constLast(), &QAction::setEnabled);
+    connect(&Edits(), &QUndoStack::canRedoChanged, edit->actions().constLast(),
+            &QAction::setEnabled);
     for (QAction* action : edit->actions())
         action->setEnabled(false);
     edit->addSeparator();
@@ -320,9 +324,8 @@ void frmMain::Form_Load()
 {
     SetCaption(kApplicationTitle);
     m_formLoaded = true;
-    m_table->ResetList();
     m_table->SetUncertainties(m_instrument->Values());
-    SetFrame(RememberedFrame());
+    m_document->New(RememberedFrame());
 }
 
 void frmMain::showEvent(QShowEvent* event)
@@ -375,9 +378,9 @@ void frmMain::ActivateRow(int slot)
     HeadFollows();
 }
 
-void frmMain::mnuUndo_Click() { m_undo->undo(); }
+void frmMain::mnuUndo_Click() { Edits().undo(); }
 
-void frmMain::mnuRedo_Click() { m_undo->redo(); }
+void frmMain::mnuRedo_Click() { Edits().redo(); }
 
 int frmMain::RowWithFindings(int step) const
 {

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "clubs/club_list.h"
-#include "clubs/file_hold.h"
 #include "ui/editor/editor_host.h"
 #include "ui/editor/frm_readings.h"
 #include "ui/main/clipboard_heads.h"
@@ -65,7 +64,7 @@ public:
     void Help(const QString& section) override;
     [[nodiscard]] InputUncertainties Uncertainties() const override;
     [[nodiscard]] DisplayUnits ShownUnits() const override;
-    [[nodiscard]] MeasuringFrame JudgingFrame() const override { return m_table->Frame(); }
+    [[nodiscard]] MeasuringFrame JudgingFrame() const override { return m_document->Frame(); }
     [[nodiscard]] HeadType HeadTypeAt(int row) const override { return m_table->HeadAt(row).type; }
     [[nodiscard]] HeadReadings ReadingsAt(int row) const override
     {
@@ -77,10 +76,10 @@ public:
                          HeadType type, const HeadReadings& readings, const HeadLot& lot) override;
     [[nodiscard]] std::optional<CalibrationCheck> Calibration() const override
     {
-        return m_workbookExtras.Calibration;
+        return m_document->Calibration();
     }
     void StoreCalibration(const std::optional<CalibrationCheck>& check) override;
-    [[nodiscard]] std::vector<SetUp> Fixture() const override { return m_fixture; }
+    [[nodiscard]] std::vector<SetUp> Fixture() const override { return m_document->Fixture(); }
 
     // How About shows the splash window, modally over `owner`.
     void SetAboutWindow(std::function<void(QWidget* owner)> showAbout);
@@ -94,7 +93,10 @@ public:
     // The document to open when the window is first shown, as a file given
     // to the program; empty for none.
     void SetStartupDocument(const QString& path) { m_startupDocument = path; }
-    [[nodiscard]] const QString& CurrentFilePath() const { return m_currentFilePath; }
+    [[nodiscard]] const QString& CurrentFilePath() const { return m_document->FilePath(); }
+    // The open document: its heads, what it holds beside them, its file and
+    // its edits.
+    [[nodiscard]] const Document& CurrentDocument() const { return *m_document; }
     // The head window, once Head Window has opened it.
     [[nodiscard]] frmHead* HeadWindow() const { return m_head; }
     // The plot window, once Plot has opened it.
@@ -156,7 +158,7 @@ public:
 
     // The edits Undo and Redo walk through; clean when the document is as
     // last opened or saved.
-    [[nodiscard]] QUndoStack& Edits() const { return *m_undo; }
+    [[nodiscard]] QUndoStack& Edits() const { return m_document->Edits(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -219,13 +221,10 @@ private:
     [[nodiscard]] MessageAnswer AskIfChangedOnDisk(const QString& path);
     [[nodiscard]] bool WriteFile(const QString& path, DocumentFormat format);
     // What the document holds beside its heads' records, as a workbook
-    // keeps it, with the rows as they stand now.
+    // keeps it, with the uncertainties it is judged with now.
     [[nodiscard]] WorkbookExtras DocumentExtras() const;
-    // A document read becomes the window's, at its first club; the caller
-    // names it and says whether it is saved.
-    void TakeDocument(Document document);
-    // ... as a new document of no file, named `title`, not saved.
-    void TakeUnsavedDocument(Document document, const QString& title);
+    // The document opened or taken, named `title`, shown at its first club.
+    void DocumentTaken(const QString& title);
     // What a club data file could not keep of the document, in words; empty
     // for nothing.
     [[nodiscard]] QString ClubDataFileDrops() const;
@@ -240,16 +239,6 @@ private:
     // Every window that shows the instrument's uncertainties takes the new
     // ones.
     void UncertaintiesChanged(const InputUncertainties& uncertainties);
-    void SetFrame(const MeasuringFrame& frame);
-    // The document's frame by its name, as the workbook keeps it.
-    void SetFrameName(const std::string& name);
-    [[nodiscard]] static std::string FrameNameOf(const MeasuringFrame& frame);
-    // The document's decision rule by its name, as the workbook keeps it;
-    // every verdict shown takes it.
-    void SetDecisionName(const std::string& name);
-    // The fixture's own set-ups (beyond the standard six), as the workbook
-    // keeps them; every window that fits a head's readings takes them.
-    void SetSetUps(std::vector<SetUp> own);
 
     SpreadGrid* fpSpread1;
     SpreadGrid* fpSpread2;
@@ -261,20 +250,9 @@ private:
     bool m_formLoaded = false;
     int m_editedSlot = 0; // the nearest club an edit under way announced; 0 for none
     bool m_ending = false;
-    QString m_currentFilePath;
-    // The file last opened or saved as: what Save As proposes.
-    QString m_documentPath;
-    // The stamp of m_currentFilePath as it was opened or saved.
-    std::optional<FileStamp> m_documentStamp;
     QString m_startupDocument;
-    ClubTable* m_table;
-    // What the open document holds beyond its clubs (from a workbook), and
-    // the format Save writes it in: the one it came from.
-    WorkbookExtras m_workbookExtras;
-    DocumentFormat m_documentFormat = DocumentFormat::ClubData;
-    // The standard set-ups and the document's own: FixtureOf(m_workbookExtras).
-    std::vector<SetUp> m_fixture = StandardFixture();
-    QUndoStack* m_undo;
+    Document* m_document;
+    ClubTable* m_table;               // the model over m_document
     InstrumentSettings* m_instrument; // read from the settings once
     ChosenUnits* m_units;             // read from the settings once
     QWidget* m_client = nullptr;

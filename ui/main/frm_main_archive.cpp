@@ -58,8 +58,8 @@ void frmMain::mnuPublish_Click()
         rows.reserve(document.Slots.size());
         for (std::size_t slot = 1; slot < document.Slots.size(); ++slot)
             rows.push_back(archive::RevisionRowOf(document, slot, settings.lab.toStdString()));
-        const QString name = m_documentPath.isEmpty() ? QStringLiteral("(not saved)")
-                                                      : FileNameOf(m_documentPath);
+        const QString& path = m_document->FilePath();
+        const QString name = path.isEmpty() ? QStringLiteral("(not saved)") : FileNameOf(path);
         const archive::Publication publication = archive::PublicationOf(
             document, name.toStdString(), settings.lab.toStdString(),
             settings.instrument.toStdString());
@@ -106,9 +106,10 @@ void frmMain::mnuOpenArchive_Click()
     if (form.exec() != QDialog::Accepted)
         return;
     archive::Pulled& pulled = form.Taken();
-    TakeUnsavedDocument({std::move(pulled.workbook.Slots), std::move(pulled.workbook.Extras),
-                         DocumentFormat::Workbook},
-                        QStringLiteral("(from the archive)"));
+    const std::optional<StoredUncertainties> judgedWith = m_document->TakeUnsaved(
+        {std::move(pulled.workbook.Slots), std::move(pulled.workbook.Extras),
+         DocumentFormat::Workbook});
+    DocumentTaken(QStringLiteral("(from the archive)"));
     if (!pulled.differing.empty()) {
         QStringList what;
         for (const std::string& kind : pulled.differing)
@@ -118,8 +119,7 @@ void frmMain::mnuOpenArchive_Click()
                         .arg(pulled.publications)
                         .arg(what.join(QStringLiteral(", "))));
     }
-    OfferStoredUncertainties(std::exchange(m_workbookExtras.Uncertainties, std::nullopt),
-                             QStringLiteral("The document from the archive"));
+    OfferStoredUncertainties(judgedWith, QStringLiteral("The document from the archive"));
 }
 
 } // namespace orv::ui

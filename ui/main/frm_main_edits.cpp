@@ -39,7 +39,7 @@ void frmMain::Command4_Click()
         ShowMessage(QString::fromStdString(ClubListFull().what()));
         return;
     }
-    m_undo->push(new AddClub(*m_table));
+    Edits().push(new AddClub(*m_table));
 }
 
 void frmMain::Command3_Click()
@@ -54,14 +54,14 @@ void frmMain::Command3_Click()
             return;
     }
     std::sort(slots.begin(), slots.end());
-    m_undo->push(new DeleteClubs(*m_table, std::move(slots)));
+    Edits().push(new DeleteClubs(*m_table, std::move(slots)));
 }
 
 std::vector<int> frmMain::SelectedSlots() const { return fpSpread1->SelectedSlots(); }
 
 void frmMain::StoreClub(int row, const ClubMeasurements& measurements, const ClubResults& results)
 {
-    m_undo->push(new SetHeadProperty<ClubRecord>(QStringLiteral("Update"), *m_table, row,
+    Edits().push(new SetHeadProperty<ClubRecord>(QStringLiteral("Update"), *m_table, row,
                                                  kRecordProperty,
                                                  ClubRecord{measurements, results}));
 }
@@ -69,7 +69,7 @@ void frmMain::StoreClub(int row, const ClubMeasurements& measurements, const Clu
 void frmMain::StoreReadings(int row, const HeadReadings& readings)
 {
     if (readings != m_table->HeadAt(row).readings)
-        m_undo->push(new SetHeadProperty<HeadReadings>(QStringLiteral("Readings"), *m_table, row,
+        Edits().push(new SetHeadProperty<HeadReadings>(QStringLiteral("Readings"), *m_table, row,
                                                        kReadingsProperty, readings));
 }
 
@@ -84,31 +84,31 @@ void frmMain::StoreEditedClub(int row, const ClubMeasurements& measurements,
         StoreClub(row, measurements, results);
         return;
     }
-    m_undo->beginMacro(QStringLiteral("Update"));
+    Edits().beginMacro(QStringLiteral("Update"));
     StoreReadings(row, readings);
     StoreClub(row, measurements, results);
     if (newType)
         PushHeadType(row, type);
     if (newLot)
-        m_undo->push(
+        Edits().push(
             new SetHeadProperty<HeadLot>(QStringLiteral("Lot"), *m_table, row, kLotProperty, lot));
-    m_undo->endMacro();
+    Edits().endMacro();
 }
 
 void frmMain::PushHeadType(int row, HeadType type)
 {
-    m_undo->push(new SetHeadProperty<HeadType>(QStringLiteral("Head Type"), *m_table, row,
+    Edits().push(new SetHeadProperty<HeadType>(QStringLiteral("Head Type"), *m_table, row,
                                                kTypeProperty, type));
 }
 
 void frmMain::StoreCalibration(const std::optional<CalibrationCheck>& check)
 {
-    if (check == m_workbookExtras.Calibration)
+    if (check == m_document->Calibration())
         return;
-    m_undo->push(new SetDocumentValue<std::optional<CalibrationCheck>>(
-        QStringLiteral("Calibration Check"), m_workbookExtras.Calibration, check,
+    Edits().push(new SetDocumentValue<std::optional<CalibrationCheck>>(
+        QStringLiteral("Calibration Check"), m_document->Calibration(), check,
         [this](const std::optional<CalibrationCheck>& value) {
-            m_workbookExtras.Calibration = value;
+            m_document->SetCalibration(value);
         }));
 }
 
@@ -126,10 +126,10 @@ void frmMain::mnuReadings_Click()
     };
     m_readings = std::make_unique<frmReadings>(m_table->HeadAt(row).readings, Calibration(),
                                                Uncertainties(), m_dialogs, this, named(row),
-                                               ShownUnits(), m_fixture);
+                                               ShownUnits(), m_document->Fixture());
     // The set-ups the other heads are read on stay as they are.
     std::map<std::string, QString, std::less<>> inUse;
-    const std::span<const HeadExtras> all = m_table->Heads().Stored();
+    const std::span<const HeadExtras> all = m_document->Heads().Stored();
     for (std::size_t slot = 1; slot < all.size(); ++slot)
         for (const auto& [name, read] : all[slot].readings.otherSetUps)
             if (static_cast<int>(slot) != row && !read.Empty())
@@ -149,16 +149,16 @@ void frmMain::mnuReadings_Click()
         club.Azimuth = 180; // as the editor's Calculate stores every club
         // The fixture's set-ups, the head's readings and the check of the
         // instrument: one Apply, one step of Undo.
-        m_undo->beginMacro(QStringLiteral("Readings"));
+        Edits().beginMacro(QStringLiteral("Readings"));
         if (std::vector<SetUp> own(fixture.begin() + kStandardSetUps, fixture.end());
-            own != m_workbookExtras.SetUps)
-            m_undo->push(new SetDocumentValue<std::vector<SetUp>>(
-                QStringLiteral("Set-ups"), m_workbookExtras.SetUps, std::move(own),
-                [this](const std::vector<SetUp>& value) { SetSetUps(value); }));
+            own != m_document->OwnSetUps())
+            Edits().push(new SetDocumentValue<std::vector<SetUp>>(
+                QStringLiteral("Set-ups"), m_document->OwnSetUps(), std::move(own),
+                [this](const std::vector<SetUp>& value) { m_document->SetOwnSetUps(value); }));
         StoreCalibration(m_readings->Calibration());
         StoreEditedClub(row, club, ComputeEllipsoidOfInertia(club).Results,
                         m_table->HeadAt(row).type, readings, m_table->HeadAt(row).lot);
-        m_undo->endMacro();
+        Edits().endMacro();
     });
     m_readings->show();
 }
@@ -167,7 +167,7 @@ void frmMain::mnuReferenceBody_Click()
 {
     // The document's check names the certificate it was judged with; the
     // settings keep the one new checks start from.
-    const std::optional<CalibrationCheck>& check = m_workbookExtras.Calibration;
+    const std::optional<CalibrationCheck>& check = m_document->Calibration();
     frmReferenceBody dialog(this);
     dialog.Show(check ? ReferenceBody{check->certificate, check->certificateUncertainty}
                       : LoadReferenceBody().value_or(ReferenceBody{}));
@@ -275,7 +275,7 @@ void frmMain::PasteHeads(CopiedHeads heads)
                         .arg(kMaxClubs));
         return;
     }
-    m_undo->push(new AppendClubs(*m_table, std::move(heads.clubs), std::move(heads.heads)));
+    Edits().push(new AppendClubs(*m_table, std::move(heads.clubs), std::move(heads.heads)));
 }
 
 } // namespace orv::ui

@@ -6,10 +6,9 @@
 #include "ui/main/frm_main.h"
 
 #include "clubs/club_file.h"
+#include "clubs/file_hold.h"
 #include "inertia/measuring_frame.h"
-#include "ui/head/frm_head.h"
 #include "ui/main/recent_documents.h"
-#include "ui/main/status_counts.h"
 #include "ui/platform/app_info.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/instrument_uncertainties.h"
@@ -183,7 +182,7 @@ void frmMain::OfferStoredUncertainties(const std::optional<orv::StoredUncertaint
 bool frmMain::MayLeaveDocument()
 {
     // Changes since the last Open or Save are not dropped unasked.
-    if (m_undo->isClean())
+    if (Edits().isClean())
         return true;
     const MessageAnswer answer = m_dialogs.ShowMessage(
         this, QStringLiteral("Save the changes to the current datas before opening another file?"),
@@ -195,21 +194,10 @@ void frmMain::mnuNew_Click()
 {
     if (!MayLeaveDocument())
         return;
-    m_table->ResetList();
-    m_workbookExtras = {};
-    SetSetUps({});
     // A new document is judged in the frame last chosen, as at the start.
-    SetFrame(RememberedFrame());
-    SetDecisionName({});
-    m_documentFormat = DocumentFormat::ClubData;
-    m_currentFilePath.clear();
-    m_documentPath.clear();
-    m_documentStamp.reset();
+    m_document->New(RememberedFrame());
     SetCaption(kApplicationTitle);
-    m_undo->clear();
-    m_undo->setClean();
     HeadListChanged();
-    m_statusCounts->SetDocumentPath(m_documentPath);
 }
 
 void frmMain::FillRecentMenu()
@@ -296,13 +284,10 @@ void frmMain::OpenDocument(const QString& path, const QString& title)
 
 void frmMain::LoadDataFile(const QString& path, const QString& title)
 {
-    // Whatever goes wrong, the open document stays as it was. The stamp is
-    // taken first: a save by another program during the reading is one
-    // after it.
-    const std::optional<FileStamp> stamp = StampOf(FileSystemPath(path));
-    Document document;
+    // Whatever goes wrong, the open document stays as it was.
+    std::optional<orv::StoredUncertainties> judgedWith;
     try {
-        document = ReadDocument(FileSystemPath(path));
+        judgedWith = m_document->Open(path);
     } catch (const ClubFileError& error) {
         ShowMessage(OpenFailureText(error, FileSystemPath(path)));
         return;
@@ -317,52 +302,22 @@ void frmMain::LoadDataFile(const QString& path, const QString& title)
         ShowMessage(QString::fromStdString(error.what()));
         return;
     }
-    TakeDocument(std::move(document));
-    SetCaption(kCaptionPrefix + title);
-    m_currentFilePath = path;
-    m_documentPath = path;
-    m_documentStamp = stamp;
+    DocumentTaken(title);
     RememberRecentDocument(path);
-    m_statusCounts->SetDocumentPath(m_documentPath);
-    // Another document: nothing to undo, nothing unsaved.
-    m_undo->clear();
     // The settings' uncertainties are what the window judges with from now
     // on; a save keeps them in the workbook.
-    OfferStoredUncertainties(std::exchange(m_workbookExtras.Uncertainties, std::nullopt), title);
+    OfferStoredUncertainties(judgedWith, title);
 }
 
-void frmMain::TakeDocument(Document document)
+void frmMain::DocumentTaken(const QString& title)
 {
-    m_data.ClubList.ReplaceAll(std::move(document.Slots));
-    m_workbookExtras = std::move(document.Extras);
-    m_documentFormat = document.Format;
-    FlushData();
-    SetSetUps(m_workbookExtras.SetUps);
-    // After the reset, which the views must hear of before any note changes.
-    // A frame that names no preset is kept as it is; the verdicts take lie-0.
-    m_table->SetJudging(ParseFrameName(m_workbookExtras.Frame).value_or(MeasuringFrame{}));
-    m_table->SetHeads(std::exchange(m_workbookExtras.Heads, {}));
-    SetDecisionName(m_workbookExtras.Decision);
-    if (m_head != nullptr)
-        m_head->SetJudging(m_table->Frame());
+    SetCaption(kCaptionPrefix + title);
+    HeadListChanged();
     // A document opens at its first club.
     for (SpreadGrid* grid : {fpSpread1, fpSpread2}) {
         grid->SelectBlock(0, 1, kGridColumns, 1);
         grid->scrollToTop();
     }
-}
-
-void frmMain::TakeUnsavedDocument(Document document, const QString& title)
-{
-    TakeDocument(std::move(document));
-    SetCaption(kCaptionPrefix + title);
-    m_currentFilePath.clear();
-    m_documentPath.clear();
-    m_documentStamp.reset();
-    m_statusCounts->SetDocumentPath(m_documentPath);
-    // Nothing to undo, and nothing saved: leaving it asks.
-    m_undo->clear();
-    m_undo->resetClean();
 }
 
 void frmMain::mnuSave_Click() { (void)SaveDocument(); }
@@ -371,25 +326,23 @@ void frmMain::mnuSaveAs_Click() { (void)SaveDocumentAs(); }
 
 bool frmMain::SaveDocument()
 {
-    if (PassesFileNameRule(m_currentFilePath)) {
+    const QString& path = m_document->FilePath();
+    if (PassesFileNameRule(path)) {
         const MessageAnswer answer = m_dialogs.ShowMessage(
             this, QStringLiteral("Replace file with current datas?"), MessageButtons::YesNo);
         if (answer != MessageAnswer::Yes)
             return SaveDocumentAs();
-        const MessageAnswer onDisk = AskIfChangedOnDisk(m_currentFilePath);
+        const MessageAnswer onDisk = AskIfChangedOnDisk(path);
         if (onDisk == MessageAnswer::SaveAs)
             return SaveDocumentAs();
-        return onDisk == MessageAnswer::Overwrite && SaveIn(m_currentFilePath, m_documentFormat);
+        return onDisk == MessageAnswer::Overwrite && SaveIn(path, m_document->Format());
     }
     return SaveDocumentAs();
 }
 
 MessageAnswer frmMain::AskIfChangedOnDisk(const QString& path)
 {
-    if (path != m_currentFilePath)
-        return MessageAnswer::Overwrite;
-    const std::optional<FileStamp> now = StampOf(FileSystemPath(path));
-    if (!m_documentStamp || now == m_documentStamp)
+    if (!m_document->ChangedOnDisk(path))
         return MessageAnswer::Overwrite;
     const MessageAnswer answer = m_dialogs.ShowMessage(
         this,
@@ -400,18 +353,18 @@ MessageAnswer frmMain::AskIfChangedOnDisk(const QString& path)
         MessageButtons::OverwriteSaveAsCancel);
     // What the user let go is the file to replace now.
     if (answer == MessageAnswer::Overwrite)
-        m_documentStamp = now;
+        m_document->AcceptFileOnDisk();
     return answer;
 }
 
 bool frmMain::SaveDocumentAs(const QString& nameFrom)
 {
-    const QString& named = nameFrom.isEmpty() ? m_documentPath : nameFrom;
+    const QString& named = nameFrom.isEmpty() ? m_document->FilePath() : nameFrom;
     FileDialogRequest request;
     request.kind = FileDialogKind::Save;
     // The workbook first where it alone keeps the whole document, and the
     // extension a bare name gets.
-    const bool workbook = m_documentFormat == DocumentFormat::Workbook
+    const bool workbook = m_document->Format() == DocumentFormat::Workbook
                           || !ClubDataFileDrops().isEmpty();
     request.filter = workbook ? kWorkbookFilter + u'|' + kDataFileFilter
                               : kDataFileFilter + u'|' + kWorkbookFilter;
@@ -465,46 +418,28 @@ bool frmMain::SaveIn(const QString& path, DocumentFormat format)
     if (!WriteFile(path, format))
         return false;
     SetCaption(kCaptionPrefix + DisplayPath(FileNameOf(path)));
-    m_currentFilePath = path;
-    m_documentPath = path;
     RememberRecentDocument(path);
-    m_statusCounts->SetDocumentPath(m_documentPath);
-    m_documentFormat = format;
     return true;
 }
 
 WorkbookExtras frmMain::DocumentExtras() const
 {
-    WorkbookExtras extras = m_workbookExtras;
-    extras.Heads = m_table->Heads();
     // The uncertainties the document is judged with now.
-    extras.Uncertainties = AsStored(m_instrument->Values());
-    return extras;
+    return m_document->Extras(AsStored(m_instrument->Values()));
 }
 
 QString frmMain::ClubDataFileDrops() const
 {
-    WorkbookExtras extras = DocumentExtras();
     // The instrument's uncertainties stay in the settings, whatever file
     // the document goes to.
-    extras.Uncertainties.reset();
+    const WorkbookExtras extras = m_document->Extras(std::nullopt);
     return DroppedText(WorkbookOnlyData(extras), extras.Frame);
 }
 
 bool frmMain::WriteFile(const QString& path, DocumentFormat format)
 {
-    m_workbookExtras = DocumentExtras();
     try {
-        // Held while it is replaced: no orv-calc replaces it meanwhile, and
-        // a save by another program since the question is not lost.
-        const FileHold hold(FileSystemPath(path));
-        if (path == m_currentFilePath && m_documentStamp && hold.Stamp() != m_documentStamp)
-            throw FileChangedError(NativePath(path)
-                                   + " changed on disk a moment ago: another program saved it;"
-                                     " nothing was written");
-        orv::SaveDocument(FileSystemPath(path), format, m_data.ClubList.Slots(), m_workbookExtras);
-        m_documentStamp = StampOf(FileSystemPath(path));
-        m_undo->setClean();
+        m_document->Save(path, format, AsStored(m_instrument->Values()));
         return true;
     } catch (const FileChangedError& error) {
         ShowMessage(QString::fromStdString(error.what()));

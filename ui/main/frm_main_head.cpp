@@ -59,7 +59,7 @@ void frmMain::mnuHeadWindow_Click()
         // move it, and the window remembers where.
         m_headDock = new QDockWidget(this);
         m_headDock->setObjectName(QStringLiteral("dckHead"));
-        m_head = new frmHead(m_data.ClubList, m_dialogs, m_desktop, m_headDock);
+        m_head = new frmHead(*m_document, m_dialogs, m_desktop, m_headDock);
         m_head->SetUncertainties(m_instrument->Values());
         m_head->SetUnits(m_units->Values());
         m_headDock->setWindowTitle(m_head->windowTitle());
@@ -73,10 +73,6 @@ void frmMain::mnuHeadWindow_Click()
             if (visible)
                 m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
         });
-        m_head->SetJudging(m_table->Frame());
-        m_head->SetHeads(&m_table->Heads());
-        m_head->SetDecision(m_table->Decision());
-        m_head->SetFixture(m_fixture);
         connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
             if (type == m_table->HeadAt(row).type)
                 return;
@@ -89,7 +85,7 @@ void frmMain::mnuHeadWindow_Click()
         connect(m_head, &frmHead::NominalChosen, this,
                 [this](int row, const std::optional<HeadNominal>& nominal) {
                     if (nominal != m_table->HeadAt(row).nominal)
-                        m_undo->push(new SetHeadProperty<std::optional<HeadNominal>>(
+                        Edits().push(new SetHeadProperty<std::optional<HeadNominal>>(
                             nominal ? QStringLiteral("Nominal") : QStringLiteral("Clear Nominal"),
                             *m_table, row, kNominalProperty, nominal));
                 });
@@ -117,15 +113,8 @@ void frmMain::mnuReportSelection_Click()
 void frmMain::mnuPlot_Click()
 {
     if (m_plot == nullptr) {
-        m_plot = new frmPlot(
-            m_data.ClubList, *m_table,
-            [this] {
-                return PlotJudging{.frame = m_table->Frame(),
-                                   .inputs = m_instrument->Values(),
-                                   .heads = &m_table->Heads(),
-                                   .fixture = m_fixture};
-            },
-            m_dialogs, this);
+        m_plot = new frmPlot(*m_document, *m_table, m_dialogs, this);
+        m_plot->SetUncertainties(m_instrument->Values());
         connect(m_plot, &frmPlot::HeadChosen, this, &frmMain::ActivateRow);
         connect(m_table, &ClubTable::NominalChanged, m_plot, &frmPlot::HeadChanged);
         connect(m_plot, &frmPlot::HelpAsked, this, [this] { Help(QStringLiteral("plot")); });
@@ -147,16 +136,11 @@ void frmMain::mnuReportHead_Click()
 void frmMain::PreviewReport(std::vector<int> rows)
 {
     ReportRequest request;
-    request.documentName = FileNameOf(m_documentPath);
+    request.documentName = FileNameOf(m_document->FilePath());
     request.uncertainties = m_instrument->Values();
     request.rows = std::move(rows);
-    request.frame = m_table->Frame();
-    request.heads = m_table->Heads();
     request.units = m_units->Values();
-    request.fixture = m_fixture;
-    request.calibration = m_workbookExtras.Calibration;
-    request.decision = m_table->Decision();
-    frmReportPreview preview(m_data.ClubList, std::move(request), this);
+    frmReportPreview preview(*m_document, std::move(request), this);
     preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);
     SizeForScreen(preview, TwipsSize(13500, 12000, *this));
     preview.exec();
@@ -173,36 +157,27 @@ void frmMain::mnuUncertainties_Click()
 void frmMain::mnuFrame_Click()
 {
     frmFrame dialog(this);
-    dialog.Show(m_table->Frame());
-    if (dialog.exec() != QDialog::Accepted || dialog.Entered() == m_table->Frame())
+    dialog.Show(m_document->Frame());
+    if (dialog.exec() != QDialog::Accepted || dialog.Entered() == m_document->Frame())
         return;
     const MeasuringFrame frame = dialog.Entered();
     RememberFrame(frame);
-    m_undo->push(new SetDocumentValue<std::string>(
-        QStringLiteral("Measuring Frame"), m_workbookExtras.Frame, FrameNameOf(frame),
-        [this](const std::string& name) { SetFrameName(name); }));
+    Edits().push(new SetDocumentValue<std::string>(
+        QStringLiteral("Measuring Frame"), m_document->FrameName(),
+        Document::StatedFrameName(frame),
+        [this](const std::string& name) { m_document->SetFrameName(name); }));
 }
 
 void frmMain::mnuDecision_Click()
 {
     frmDecision dialog(this);
-    dialog.Show(m_table->Decision());
-    if (dialog.exec() != QDialog::Accepted || dialog.Entered() == m_table->Decision())
+    dialog.Show(m_document->Decision());
+    if (dialog.exec() != QDialog::Accepted || dialog.Entered() == m_document->Decision())
         return;
-    m_undo->push(new SetDocumentValue<std::string>(
-        QStringLiteral("Decision Rule"), m_workbookExtras.Decision,
+    Edits().push(new SetDocumentValue<std::string>(
+        QStringLiteral("Decision Rule"), m_document->DecisionName(),
         DecisionRuleName(dialog.Entered()),
-        [this](const std::string& name) { SetDecisionName(name); }));
-}
-
-void frmMain::SetDecisionName(const std::string& name)
-{
-    m_workbookExtras.Decision = name;
-    // A document that states no rule is judged by zones, the driver rules'
-    // own.
-    m_table->SetDecision(ParseDecisionRule(name).value_or(DecisionRule{}));
-    if (m_head != nullptr)
-        m_head->SetDecision(m_table->Decision());
+        [this](const std::string& name) { m_document->SetDecisionName(name); }));
 }
 
 void frmMain::mnuUnits_Click()
@@ -213,34 +188,12 @@ void frmMain::mnuUnits_Click()
         m_units->Set(dialog.Entered());
 }
 
-std::string frmMain::FrameNameOf(const MeasuringFrame& frame)
-{
-    // lie-0 is what a document without a frame is judged in.
-    return frame == MeasuringFrame{} ? std::string() : FrameName(frame);
-}
-
-void frmMain::SetFrame(const MeasuringFrame& frame) { SetFrameName(FrameNameOf(frame)); }
-
-void frmMain::SetFrameName(const std::string& name)
-{
-    m_workbookExtras.Frame = name;
-    // A frame that names no preset is kept as it is; the verdicts take lie-0.
-    m_table->SetJudging(ParseFrameName(name).value_or(MeasuringFrame{}));
-    if (m_head != nullptr)
-        m_head->SetJudging(m_table->Frame());
-}
-
-void frmMain::SetSetUps(std::vector<SetUp> own)
-{
-    m_workbookExtras.SetUps = std::move(own);
-    m_fixture = FixtureOf(m_workbookExtras);
-    m_table->SetFixture(m_fixture);
-    if (m_head != nullptr)
-        m_head->SetFixture(m_fixture);
-}
-
 void frmMain::UncertaintiesChanged(const InputUncertainties& uncertainties)
 {
+    // The plot works its values out again as the table announces its
+    // notes changed.
+    if (m_plot != nullptr)
+        m_plot->SetUncertainties(uncertainties);
     m_table->SetUncertainties(uncertainties);
     if (m_head != nullptr)
         m_head->SetUncertainties(uncertainties);

@@ -66,14 +66,14 @@ PaintPicture LotPainter(const LotView& view)
 
 } // namespace
 
-frmPlot::frmPlot(const ClubList& clubs, QAbstractItemModel& table,
-                 std::function<PlotJudging()> judging, Dialogs& dialogs, QWidget* parent)
+frmPlot::frmPlot(const Document& document, QAbstractItemModel& table, Dialogs& dialogs,
+                 QWidget* parent)
     // A tool window of the main window: it stays in front of it, and goes
     // and comes back with it.
     : QWidget(parent, Qt::Tool)
-    , m_clubs(clubs)
+    , m_document(document)
+    , m_clubs(document.Clubs())
     , m_table(table)
-    , m_judging(std::move(judging))
     , m_dialogs(dialogs)
     , m_refresh(new QTimer(this))
     , m_bars(new QTimer(this))
@@ -206,7 +206,7 @@ void frmPlot::ViewChosen()
     Refresh();
 }
 
-void frmPlot::ShowLot(const PlotJudging& judging)
+void frmPlot::ShowLot(const QuantityJudging& judging)
 {
     const std::vector<LotSlots> grouped = GroupByLot(
         [&](std::size_t slot) -> const HeadLot& { return judging.Head(slot).lot; },
@@ -338,7 +338,7 @@ void frmPlot::keyPressEvent(QKeyEvent* event)
 void frmPlot::Refresh()
 {
     m_refresh->stop();
-    const PlotJudging judging = m_judging ? m_judging() : PlotJudging{};
+    const QuantityJudging judging = Judging();
     // The values first, without the propagation that their uncertainties
     // take a dozen computations for: the points stand at once, their bars
     // follow.
@@ -373,7 +373,7 @@ void frmPlot::WorkOut(std::size_t row, const QuantityJudging& judging, char reac
 
 void frmPlot::WorkOutUncertainties(std::chrono::milliseconds budget)
 {
-    const PlotJudging judging = m_judging ? m_judging() : PlotJudging{};
+    const QuantityJudging judging = Judging();
     const QuantityJudging& whole = judging;
     QElapsedTimer clock;
     clock.start();
@@ -393,7 +393,15 @@ bool frmPlot::UncertaintiesPending() const
     return std::ranges::find(m_current, kValues) != m_current.end();
 }
 
-void frmPlot::ShowPoints(const PlotJudging& judging)
+QuantityJudging frmPlot::Judging() const
+{
+    return {.frame = m_document.Frame(),
+            .inputs = m_uncertainties,
+            .heads = &m_document.Heads(),
+            .fixture = m_document.Fixture()};
+}
+
+void frmPlot::ShowPoints(const QuantityJudging& judging)
 {
     const std::size_t count = HeadQuantities().size();
     const PlotChoice choice = Choice();

@@ -10,6 +10,7 @@
 #include "clubs/club_list.h"
 #include "clubs/head_lot.h"
 #include "inertia/head_quantities.h"
+#include "ui/document/document.h"
 #include "ui/plot/lot_view.h"
 #include "ui/plot/plot_view.h"
 #include "ui/plot_scene/plot_points.h"
@@ -17,7 +18,6 @@
 #include <QWidget>
 
 #include <chrono>
-#include <functional>
 #include <vector>
 
 class QAbstractItemModel;
@@ -30,24 +30,26 @@ namespace orv::ui {
 
 class Dialogs;
 
-// How the open document's heads are judged, as the main window holds it:
-// views of its lists, asked for again each time the values are worked out.
-using PlotJudging = QuantityJudging;
-
 class frmPlot : public QWidget {
     Q_OBJECT
 
 public:
-    // `table` is the club table over `clubs` (row r is slot r + 1), whose
-    // signals say what changed; `judging` gives the frame, types and
-    // uncertainties as they are when the values are worked out.
-    frmPlot(const ClubList& clubs, QAbstractItemModel& table, std::function<PlotJudging()> judging,
-            Dialogs& dialogs, QWidget* parent);
+    // `table` is the club table over the document (row r is slot r + 1),
+    // whose signals say what changed; the document's frame, fixture and
+    // heads' extras judge the values as they are when they are worked out.
+    frmPlot(const Document& document, QAbstractItemModel& table, Dialogs& dialogs, QWidget* parent);
 
     // The heads selected in the grids, marked in the plot.
     void ShowSelection(std::vector<int> slots);
     // The units moments, lengths and masses are shown in.
     void SetUnits(const DisplayUnits& units);
+    // The instrument's uncertainties, which the bars take; the values are
+    // worked out again once the table announces its notes changed with
+    // them.
+    void SetUncertainties(const InputUncertainties& uncertainties)
+    {
+        m_uncertainties = uncertainties;
+    }
     // Something the table does not show changed for the head in `slot` (its
     // CAD nominal): its values are worked out again.
     void HeadChanged(int slot) { RowsChanged(slot - 1, slot - 1); }
@@ -92,20 +94,23 @@ private:
     void ScheduleRefresh();
     // The row's values as far as `reached`.
     void WorkOut(std::size_t row, const QuantityJudging& judging, char reached);
-    void ShowPoints(const PlotJudging& judging);
+    // How the document's heads are judged now.
+    [[nodiscard]] QuantityJudging Judging() const;
+    void ShowPoints(const QuantityJudging& judging);
     void QuantityChosen();
     // The heads' plot, or one of a lot's charts.
     void ViewChosen();
     [[nodiscard]] bool LotShown() const;
     // The lots in the chooser and the chosen lot's chart at the chosen
     // quantity, its heads as the rows' values give them.
-    void ShowLot(const PlotJudging& judging);
+    void ShowLot(const QuantityJudging& judging);
     [[nodiscard]] PlotChoice Choice() const;
     [[nodiscard]] QString Label(int slot) const;
 
-    const ClubList& m_clubs;
+    const Document& m_document;
+    const ClubList& m_clubs; // the document's
     QAbstractItemModel& m_table;
-    std::function<PlotJudging()> m_judging;
+    InputUncertainties m_uncertainties;
     Dialogs& m_dialogs;
     DisplayUnits m_units;
     // Every quantity's value per row, row after row, and how far each row's

@@ -198,37 +198,41 @@ void Footer(Page& page, const ReportRequest& request, int number, int pages)
               Qt::AlignRight | Qt::AlignVCenter);
 }
 
-const HeadReadings& ReadingsOfRow(const ReportRequest& request, int row)
+const HeadReadings& ReadingsOfRow(const Document& document, int row)
 {
-    return request.heads.At(static_cast<std::size_t>(row)).readings;
+    return document.HeadAt(row).readings;
 }
 
 // The head's own uncertainties: the instrument's with its readings' spread
 // and, for a head whose moments are a fit, the fit's covariance.
-InputUncertainties HeadInputs(const ReportRequest& request, int row)
+InputUncertainties HeadInputs(const Document& document, const ReportRequest& request, int row)
 {
-    return WithFittedReadings(request.uncertainties, ReadingsOfRow(request, row), request.fixture);
+    return WithFittedReadings(request.uncertainties, ReadingsOfRow(document, row),
+                              document.Fixture());
 }
 
-// A head's numbers as the report judges them: in the request's frame, by
-// the head's type, with its own readings' uncertainties.
-HeadNumbers HeadNumbersOf(const ClubList& clubs, const ReportRequest& request, int row)
+// A head's numbers as the report judges them: in the document's frame, by
+// the head's type, with its own readings' uncertainties, by the document's
+// decision rule.
+HeadNumbers HeadNumbersOf(const Document& document, const ReportRequest& request, int row)
 {
-    const HeadExtras& head = request.heads.At(static_cast<std::size_t>(row));
-    HeadNumbers numbers = ComputeHeadNumbers(clubs.At(row).Measurements, HeadInputs(request, row),
-                                             request.frame, head.type);
-    DecideBy(numbers, request.decision);
+    const HeadExtras& head = document.HeadAt(row);
+    HeadNumbers numbers = ComputeHeadNumbers(document.Clubs().At(row).Measurements,
+                                             HeadInputs(document, request, row), document.Frame(),
+                                             head.type);
+    DecideBy(numbers, document.Decision());
     numbers.lot = head.lot;
     return numbers;
 }
 
-void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request, std::size_t first,
-                 std::size_t last)
+void SummaryPage(Page& page, const Document& document, const ReportRequest& request,
+                 std::size_t first, std::size_t last)
 {
+    const ClubList& clubs = document.Clubs();
     page.Text(0, 0, page.Width(), 8, QStringLiteral("Measurement report"), Font(14, true));
     page.Text(page.Width() * 0.35, 0, page.Width() * 0.65, 8,
-              CalibrationText(request.calibration, request.uncertainties, request.units), Font(7),
-              Qt::AlignRight | Qt::AlignVCenter, kSmallestCellPoints);
+              CalibrationText(document.Calibration(), request.uncertainties, request.units),
+              Font(7), Qt::AlignRight | Qt::AlignVCenter, kSmallestCellPoints);
     page.Text(0, 8, page.Width(), 5,
               QStringLiteral("Document: %1     Date: %2     ORV %3")
                   .arg(request.documentName.isEmpty() ? QStringLiteral("(not saved)")
@@ -244,10 +248,11 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
                              "Verdicts judged in frame %3. "
                              "Rows marked \u25B6 have findings: see the head's page.")
                   .arg(MomentShown(request.units, 3).name, MassShown(request.units, 2).name,
-                       QString::fromStdString(FrameName(request.frame))),
+                       QString::fromStdString(FrameName(document.Frame()))),
               Font(7));
-    page.Text(0, 22, page.Width(), 5, QString::fromStdString(DecisionRuleWords(request.decision)),
-              Font(7), Qt::AlignLeft | Qt::AlignVCenter, kSmallestCellPoints);
+    page.Text(0, 22, page.Width(), 5,
+              QString::fromStdString(DecisionRuleWords(document.Decision())), Font(7),
+              Qt::AlignLeft | Qt::AlignVCenter, kSmallestCellPoints);
     double y = kHeaderHeight;
     double x = 0;
     for (const SummaryColumn& column : kSummary) {
@@ -261,7 +266,7 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
     for (std::size_t i = first; i < last; ++i) {
         y += kRowHeight;
         const int row = request.rows[i];
-        const HeadNumbers n = HeadNumbersOf(clubs, request, row);
+        const HeadNumbers n = HeadNumbersOf(document, request, row);
         const ClubResults r = n.outcome.Results;
         const ShownUnit moment = MomentShown(request.units, 3);
         const ShownUnit mass = MassShown(request.units, 2);
@@ -282,7 +287,7 @@ void SummaryPage(Page& page, const ClubList& clubs, const ReportRequest& request
             inUnit(moment, r.EigenZ),
             inUnit(moment, r.IzcPrime),
             inUnit(moment, n.rules.moment.value),
-            QString::fromLatin1(VerdictWords(Decide(request.decision, n.rules.moment))),
+            QString::fromLatin1(VerdictWords(Decide(document.Decision(), n.rules.moment))),
             findings.join(u' ')};
         x = 0;
         int c = 0;
@@ -438,14 +443,14 @@ int LinesOf(const QString& text, const QFont& font, double widthMm, int lines)
 }
 
 // The head against its CAD nominal, or nothing for a head without one.
-std::vector<NumbersBlock> NominalBlocksOf(const ReportRequest& request, int row,
-                                          const HeadNumbers& numbers)
+std::vector<NumbersBlock> NominalBlocksOf(const Document& document, const ReportRequest& request,
+                                          int row, const HeadNumbers& numbers)
 {
-    const std::optional<HeadNominal>& nominal = request.heads.At(static_cast<std::size_t>(row))
-                                                    .nominal;
+    const std::optional<HeadNominal>& nominal = document.HeadAt(row).nominal;
     if (!nominal)
         return {};
-    return NominalComparisonBlocks(numbers, *nominal, HeadInputs(request, row), request.units);
+    return NominalComparisonBlocks(numbers, *nominal, HeadInputs(document, request, row),
+                                   request.units);
 }
 
 // A reading's unit as the report shows it: the chosen one for masses,
@@ -462,10 +467,11 @@ ShownUnit ReadingUnit(const MeasuredReal& field, const DisplayUnits& units)
     return {1, QString::fromUtf8(FieldUnit(field)), 0};
 }
 
-void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
+void HeadPage(Page& page, const Document& document, int row, const HeadNumbers& n,
               std::vector<NumbersBlock> nominalBlocks, Pictures& pictures,
               const ReportRequest& request, bool nameInNote)
 {
+    const ClubList& clubs = document.Clubs();
     const std::function<void(int, const QString&)>& problems = request.pictureProblem;
     const ClubMeasurements& club = clubs.At(row).Measurements;
     // A long name's first lines, so that the numbers below keep their room;
@@ -518,19 +524,18 @@ void HeadPage(Page& page, const ClubList& clubs, int row, const HeadNumbers& n,
     std::vector<NumbersBlock> blocks = NumbersBlocks(WithNameCut(n), request.units);
     blocks.insert(blocks.end(), std::make_move_iterator(nominalBlocks.begin()),
                   std::make_move_iterator(nominalBlocks.end()));
-    if (ReadingsTable readings = ReadingsRows(ReadingsOfRow(request, row), request.units);
+    if (ReadingsTable readings = ReadingsRows(ReadingsOfRow(document, row), request.units);
         !readings.rows.empty()) {
         blocks.push_back({NumbersBlock::Kind::Heading, {}, {}, QStringLiteral("Readings")});
         blocks.push_back(
             {NumbersBlock::Kind::Table, std::move(readings.header), std::move(readings.rows), {}});
         blocks.push_back({NumbersBlock::Kind::Paragraph, {}, {}, OutlierTestNote()});
     }
-    std::vector<NumbersBlock> fit = FitBlocks(ReadingsOfRow(request, row), request.fixture,
+    std::vector<NumbersBlock> fit = FitBlocks(ReadingsOfRow(document, row), document.Fixture(),
                                               request.uncertainties, request.units);
     blocks.insert(blocks.end(), std::make_move_iterator(fit.begin()),
                   std::make_move_iterator(fit.end()));
-    if (const ArchiveOrigin& origin = request.heads.At(static_cast<std::size_t>(row)).origin;
-        !origin.Empty()) {
+    if (const ArchiveOrigin& origin = document.HeadAt(row).origin; !origin.Empty()) {
         blocks.push_back({NumbersBlock::Kind::Heading, {}, {}, QStringLiteral("Lab's archive")});
         blocks.push_back({NumbersBlock::Kind::Paragraph,
                           {},
@@ -679,8 +684,9 @@ QPageLayout DefaultReportLayout()
                        QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Millimeter);
 }
 
-ReportPages::ReportPages(const ClubList& clubs, ReportRequest request, QSizeF pageMm)
-    : m_clubs(clubs)
+ReportPages::ReportPages(const Document& document, ReportRequest request, QSizeF pageMm)
+    : m_document(document)
+    , m_clubs(document.Clubs())
     , m_request(std::move(request))
     , m_pageMm(pageMm)
     , m_rowsPerSummaryPage(static_cast<std::size_t>(std::max(
@@ -762,21 +768,22 @@ void ReportPages::Paint(QPainter& painter, int index) const
     const int summaryPages = SummaryPages();
     if (index < summaryPages) {
         const std::size_t first = static_cast<std::size_t>(index) * m_rowsPerSummaryPage;
-        SummaryPage(page, m_clubs, m_request, first,
+        SummaryPage(page, m_document, m_request, first,
                     std::min(m_request.rows.size(), first + m_rowsPerSummaryPage));
     } else if (const int lotPage = index - summaryPages - static_cast<int>(m_request.rows.size())
                                    - NotePages();
                lotPage >= 0) {
         LotPage(page, m_request.lots, m_request.lots.lots[static_cast<std::size_t>(lotPage)],
-                m_request.decision);
+                m_document.Decision());
     } else {
         const HeadPlace place = Locate(index - summaryPages);
         const int row = m_request.rows[place.head];
         const NameNote* note = NoteOf(place.head);
         if (place.note < 0) {
-            const HeadNumbers numbers = HeadNumbersOf(m_clubs, m_request, row);
-            HeadPage(page, m_clubs, row, numbers, NominalBlocksOf(m_request, row, numbers),
-                     *m_pictures, m_request, note != nullptr);
+            const HeadNumbers numbers = HeadNumbersOf(m_document, m_request, row);
+            HeadPage(page, m_document, row, numbers,
+                     NominalBlocksOf(m_document, m_request, row, numbers), *m_pictures, m_request,
+                     note != nullptr);
         } else {
             NamePage(page, m_clubs.At(row).Measurements, row, place.note, note->pages,
                      m_noteLinesPerPage);
@@ -785,10 +792,10 @@ void ReportPages::Paint(QPainter& painter, int index) const
     Footer(page, m_request, index + 1, Count());
 }
 
-bool PaintReport(QPagedPaintDevice& device, const ClubList& clubs, const ReportRequest& request,
+bool PaintReport(QPagedPaintDevice& device, const Document& document, const ReportRequest& request,
                  const std::function<bool(int done, int pages)>& progress)
 {
-    const ReportPages pages(clubs, request,
+    const ReportPages pages(document, request,
                             device.pageLayout().paintRect(QPageLayout::Millimeter).size());
     QPainter painter(&device);
     for (int i = 0; i < pages.Count(); ++i) {

@@ -3,17 +3,14 @@
 // of inertia with their uncertainties, the rules' verdicts, findings and
 // hints, and its ellipsoid drawn along x, y and z; on request a page per
 // production lot after them. Painted on any paged device: the print
-// preview's printer, or a PDF writer for orv-calc.
+// preview's printer, or a PDF writer for orv-calc. The heads, their extras,
+// the frame, the decision rule, the fixture and the reference body's check
+// are the document's; the request says which heads, for whom and how.
 #pragma once
 
-#include "clubs/archive_origin.h"
-#include "clubs/club_list.h"
-#include "clubs/fixture_setups.h"
-#include "clubs/head_extras.h"
-#include "inertia/decision_rule.h"
-#include "inertia/measuring_frame.h"
 #include "inertia/uncertainty.h"
 #include "numeric/moment_units.h"
+#include "ui/document/document.h"
 
 #include <QPageLayout>
 #include <QSizeF>
@@ -53,25 +50,12 @@ struct ReportRequest {
     QString documentName; // the file name in the header; may be empty
     InputUncertainties uncertainties;
     std::vector<int> rows; // the heads, in order, rows of the list
-    MeasuringFrame frame;  // the driver rules'
-    // The rule the summary's verdicts are taken by, stated on it in words.
-    DecisionRule decision;
-    // The heads' extras by row of the list: a head is judged by its type;
-    // one with a CAD nominal gets the comparison on its page; one with
-    // readings has its own uncertainties and a table of them on its page.
-    HeadExtrasList heads;
-    // The fixture's set-ups: a head read on more than the six standard ones
-    // has its fit's table on its page and the fit's covariance in its
-    // uncertainties.
-    std::vector<SetUp> fixture = StandardFixture();
-    // The reference body's check, stated on the summary.
-    std::optional<CalibrationCheck> calibration;
     // Told of a head whose picture cannot be read, with the reason; the
     // page says so in the picture's place.
     std::function<void(int row, const QString& why)> pictureProblem;
     DisplayUnits units; // the numbers', named in every header
-    // A page per lot after the heads' pages, judged by `decision`; none
-    // when empty.
+    // A page per lot after the heads' pages, judged by the document's
+    // decision rule; none when empty.
     ReportLots lots;
 };
 
@@ -88,7 +72,13 @@ class Pictures;
 class ReportPages {
 public:
     // `pageMm`: the printable part of the page, in millimetres.
-    ReportPages(const ClubList& clubs, ReportRequest request, QSizeF pageMm);
+    // A head is judged by its type in the document's frame, by its
+    // decision rule; one with a CAD nominal gets the comparison on its
+    // page; one with readings has its own uncertainties and a table of
+    // them on its page, and one read on more than the six standard set-ups
+    // its fit's table and the fit's covariance. The document outlives the
+    // pages.
+    ReportPages(const Document& document, ReportRequest request, QSizeF pageMm);
     ReportPages(const ReportPages&) = delete;
     ReportPages& operator=(const ReportPages&) = delete;
     ~ReportPages();
@@ -119,7 +109,8 @@ private:
     [[nodiscard]] HeadPlace Locate(int headPage) const;
     [[nodiscard]] const NameNote* NoteOf(std::size_t head) const;
 
-    const ClubList& m_clubs;
+    const Document& m_document;
+    const ClubList& m_clubs; // the document's
     ReportRequest m_request;
     QSizeF m_pageMm;
     std::size_t m_rowsPerSummaryPage;
@@ -130,7 +121,7 @@ private:
 
 // Paints the report page by page; `progress`, told of each page painted,
 // stops it by giving false. True when every page was painted.
-bool PaintReport(QPagedPaintDevice& device, const ClubList& clubs, const ReportRequest& request,
+bool PaintReport(QPagedPaintDevice& device, const Document& document, const ReportRequest& request,
                  const std::function<bool(int done, int pages)>& progress = {});
 
 } // namespace orv::ui

@@ -109,12 +109,12 @@ void ReportPageView::paintEvent(QPaintEvent*)
     }
 }
 
-frmReportPreview::frmReportPreview(const ClubList& clubs, ReportRequest request, QWidget* parent)
+frmReportPreview::frmReportPreview(const Document& document, ReportRequest request, QWidget* parent)
     : QDialog(parent)
-    , m_clubs(clubs)
+    , m_document(document)
     , m_request(std::move(request))
     , m_layout(DefaultReportLayout())
-    , m_pages(clubs, m_request, m_layout.paintRect(QPageLayout::Millimeter).size())
+    , m_pages(document, m_request, m_layout.paintRect(QPageLayout::Millimeter).size())
 {
     setObjectName(QStringLiteral("frmReportPreview"));
     auto* print = new QPushButton(QStringLiteral("&Print..."), this);
@@ -157,7 +157,7 @@ void frmReportPreview::Print()
                              m_pages.Count(), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const bool whole = PaintReport(printer, m_clubs, m_request, [&progress](int done, int) {
+    const bool whole = PaintReport(printer, m_document, m_request, [&progress](int done, int) {
         progress.setValue(done);
         QApplication::processEvents();
         return !progress.wasCanceled();

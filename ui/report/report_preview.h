@@ -47,7 +47,7 @@ private:
 
 class frmReportPreview : public QDialog {
 public:
-    frmReportPreview(const ClubList& clubs, ReportRequest request, QWidget* parent);
+    frmReportPreview(const Document& document, ReportRequest request, QWidget* parent);
 
     [[nodiscard]] int PageCount() const { return m_pages.Count(); }
     // What it reports: the heads, their frame and types, the units.
@@ -58,7 +58,7 @@ private:
     void Print();
     void ShowPosition();
 
-    const ClubList& m_clubs;
+    const Document& m_document;
     ReportRequest m_request;
     QPageLayout m_layout;
     ReportPages m_pages;
