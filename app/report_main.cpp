@@ -188,7 +188,7 @@ int main(int argc, char** argv)
     report.units.moment = request.unit;
     for (int row = 1; row <= clubs.HighestIndex(); ++row)
         if (only == 0 || row == only)
-            report.rows.push_back(row);
+            report.headSlots.push_back(row);
 
     orv::ClubList reportedClubs;
     orv::ui::Document reported(reportedClubs, nullptr);

@@ -53,7 +53,7 @@ void BM_HeadWindowFollowsTheNextRow(benchmark::State& state)
     int row = 1;
     for (auto _ : state) {
         row = row % orv::kMaxClubs + 1;
-        head.ShowRow(row);
+        head.ShowSlot(row);
         head.repaint();
     }
 }

@@ -38,8 +38,8 @@ void BM_HeadWindowOfAHeadWithManyReadings(benchmark::State& state)
     QCoreApplication::processEvents();
     orv::ui::frmHead& head = *window.HeadWindow();
     for (auto _ : state) {
-        head.ShowRow(2);
-        head.ShowRow(1);
+        head.ShowSlot(2);
+        head.ShowSlot(1);
         head.repaint();
     }
 }

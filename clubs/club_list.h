@@ -1,6 +1,7 @@
 // The clubs of the open document. Slot 0 is a spare record that no grid shows
-// but the data file carries; slots 1..N are the clubs in display order, so a
-// slot index is also the club's row in both grids.
+// but the data file carries; slots 1..N are the clubs in the list's own
+// order. A club's slot is its place in the list, whatever order the grids
+// show their rows in (and the number in its row's header).
 #pragma once
 
 #include "clubs/club_record.h"

@@ -185,12 +185,12 @@ std::optional<double> UpperLimitOf(const HeadQuantity& quantity)
 
 namespace {
 
-// Calls `use` with the source every quantity of the head at `row` is read
+// Calls `use` with the source every quantity of the head at `slot` is read
 // from: one assessment.
 template <typename Use>
-void WithSourceOf(int row, const ClubRecord& record, const QuantityJudging& judging, Use use)
+void WithSourceOf(int slot, const ClubRecord& record, const QuantityJudging& judging, Use use)
 {
-    const HeadExtras& head = judging.Head(static_cast<std::size_t>(row));
+    const HeadExtras& head = judging.Head(static_cast<std::size_t>(slot));
     const HeadNominal* nominal = head.nominal ? &*head.nominal : nullptr;
     // The head's own uncertainties: the instrument's with its readings'
     // spread and, for a head whose moments are a fit, the fit's covariance.
@@ -209,7 +209,7 @@ void WithSourceOf(int row, const ClubRecord& record, const QuantityJudging& judg
     if (nominal != nullptr)
         compared = CompareWithNominal(assessment.club, assessment.ellipsoid.Geometry,
                                       assessment.geometryUncertainties, inputs, *nominal);
-    use(QuantitySource{row, record, assessment, inputs, compared ? &*compared : nullptr});
+    use(QuantitySource{slot, record, assessment, inputs, compared ? &*compared : nullptr});
 }
 
 } // namespace
@@ -220,11 +220,11 @@ const HeadExtras& QuantityJudging::Head(std::size_t slot) const
     return (heads != nullptr ? *heads : kNone).At(slot);
 }
 
-ReadingsStanding QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
-                                  std::span<QuantityValue> values)
+ReadingsStanding QuantitiesOfHead(int slot, const ClubRecord& record,
+                                  const QuantityJudging& judging, std::span<QuantityValue> values)
 {
     ReadingsStanding standing = ReadingsStanding::Sound;
-    WithSourceOf(row, record, judging, [&](const QuantitySource& source) {
+    WithSourceOf(slot, record, judging, [&](const QuantitySource& source) {
         for (std::size_t k = 0; k < kQuantities.size() && k < values.size(); ++k)
             values[k] = kQuantities[k].of(source);
         const std::vector<Finding>& findings = source.assessment.ellipsoid.Findings;
@@ -236,11 +236,11 @@ ReadingsStanding QuantitiesOfHead(int row, const ClubRecord& record, const Quant
     return standing;
 }
 
-JudgedQuantity QuantityOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
+JudgedQuantity QuantityOfHead(int slot, const ClubRecord& record, const QuantityJudging& judging,
                               std::size_t quantity)
 {
     JudgedQuantity judged;
-    WithSourceOf(row, record, judging, [&](const QuantitySource& source) {
+    WithSourceOf(slot, record, judging, [&](const QuantitySource& source) {
         judged.value = kQuantities[quantity].of(source);
         judged.rules = *source.assessment.rules;
     });

@@ -85,20 +85,20 @@ struct QuantityJudging {
 // its values stand for no head).
 enum class ReadingsStanding : unsigned char { Sound, WithFindings, NoRigidBody };
 
-// Every quantity's value of the head at `row` (from 1), in the order of
+// Every quantity's value of the head in `slot` (from 1), in the order of
 // HeadQuantities(), and the standing of its readings; one assessment gives
 // them all.
-ReadingsStanding QuantitiesOfHead(int row, const ClubRecord& record, const QuantityJudging& judging,
-                                  std::span<QuantityValue> values);
+ReadingsStanding QuantitiesOfHead(int slot, const ClubRecord& record,
+                                  const QuantityJudging& judging, std::span<QuantityValue> values);
 
-// One quantity's value of the head at `row` (from 1), by its index in
+// One quantity's value of the head in `slot` (from 1), by its index in
 // HeadQuantities(), and the driver rules' verdicts on the head, from one
 // assessment: what a lot's statistics take of each head.
 struct JudgedQuantity {
     QuantityValue value;
     DriverRules rules;
 };
-[[nodiscard]] JudgedQuantity QuantityOfHead(int row, const ClubRecord& record,
+[[nodiscard]] JudgedQuantity QuantityOfHead(int slot, const ClubRecord& record,
                                             const QuantityJudging& judging, std::size_t quantity);
 
 // How many of the shown unit one stored unit of the kind is (moments,

@@ -213,12 +213,12 @@ TEST_F(ArchiveWindowTest, PublishedFromTheWindowAndOpenedFromTheArchiveTheHeadsA
     // The head window names where each head came from.
     window->mnuHeadWindow_Click();
     Grid("fpSpread1").SelectBlock(0, 2, 11, 2);
-    window->HeadWindow()->ShowRow(2);
+    window->HeadWindow()->ShowSlot(2);
     const QString shown = Control<QTextBrowser>(*window->HeadWindow(), "txtNumbers")->toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("From the lab's archive: north/H3/SN3, revision 1, "
                                               "signed off by orv_test_reviewer at ")))
         << shown.toStdString();
-    window->HeadWindow()->ShowRow(1);
+    window->HeadWindow()->ShowSlot(1);
     EXPECT_TRUE(Control<QTextBrowser>(*window->HeadWindow(), "txtNumbers")
                     ->toPlainText()
                     .contains(QStringLiteral("north/H1/SN1, revision 1, not signed off")));
@@ -315,7 +315,7 @@ TEST(ArchiveReport, AHeadsPageNamesItsRevisionAndSignOff)
         clubs.Store(clubs.HighestIndex(), club, {});
     }
     ui::ReportRequest request;
-    request.rows = {1, 2};
+    request.headSlots = {1, 2};
     ui::Document document(clubs, nullptr);
     document.Heads().Edit(1).origin = {"north/H3/SN3", 2, "ben", "2026-03-02T09:00:00.000000Z"};
     const QTemporaryDir folder;

@@ -232,7 +232,7 @@ TEST_F(ClubTableTest, SettingAHeadsValueSwapsItOnUndoAndRedoAndTheGridsFollow)
         Announcements announced(&table);
         stack.push(c.command());
         EXPECT_TRUE(c.isAfter()) << c.what;
-        EXPECT_EQ(window->ActiveRow(), 2) << c.what;
+        EXPECT_EQ(window->ActiveSlot(), 2) << c.what;
         ASSERT_GE(announced.changed.count(), 1) << c.what;
         EXPECT_EQ(ChangedRange(announced.changed.first()), (Range{1, 0, 1, ui::kTableColumns - 1}))
             << c.what;
@@ -240,11 +240,11 @@ TEST_F(ClubTableTest, SettingAHeadsValueSwapsItOnUndoAndRedoAndTheGridsFollow)
             Activate(1);
             stack.undo();
             EXPECT_TRUE(c.isBefore()) << c.what << ", round " << round;
-            EXPECT_EQ(window->ActiveRow(), 2) << c.what << ", round " << round;
+            EXPECT_EQ(window->ActiveSlot(), 2) << c.what << ", round " << round;
             Activate(3);
             stack.redo();
             EXPECT_TRUE(c.isAfter()) << c.what << ", round " << round;
-            EXPECT_EQ(window->ActiveRow(), 2) << c.what << ", round " << round;
+            EXPECT_EQ(window->ActiveSlot(), 2) << c.what << ", round " << round;
         }
         stack.undo();
         EXPECT_TRUE(c.isBefore()) << c.what;

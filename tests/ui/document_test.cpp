@@ -45,7 +45,8 @@ orv::Document Stated()
     extras.Decision = "probability=0.95";
     extras.Notes = "read on the old fixture";
     extras.SetUps = {{"d1", {0.6, 0.8, 0}}};
-    extras.Calibration = CalibrationCheck{.certificate = 2.5, .certificateUncertainty = 0.01, .readings = {}};
+    extras.Calibration = CalibrationCheck{
+        .certificate = 2.5, .certificateUncertainty = 0.01, .readings = {}};
     extras.Uncertainties = StoredUncertainties{.Mass = 0.1};
     extras.Heads.Edit(2).type = HeadType::Iron;
     extras.Heads.Edit(2).lot = {"L7", "S-12", "2026-12-01T09:30:00Z"};
@@ -175,7 +176,7 @@ TEST(Document, TheNotesAndTheHeadWindowFollowItsFrame)
     ScriptedDialogs dialogs;
     RecordingDesktop desktop;
     ui::frmHead head(document, dialogs, desktop, nullptr);
-    head.ShowRow(1);
+    head.ShowSlot(1);
     const auto shown = [&head] {
         return head.findChild<QTextBrowser*>(QStringLiteral("txtNumbers"))->toPlainText();
     };

@@ -161,7 +161,7 @@ TEST_F(EditorHeadTypeTest, TheHeadWindowsChoiceIsAnEditUndoTakesBack)
 {
     window->mnuHeadWindow_Click();
     ui::frmHead& head = *window->HeadWindow();
-    head.ShowRow(1);
+    head.ShowSlot(1);
     Choose(TypeOf(head), "wedge");
     EXPECT_EQ(window->HeadTypeAt(1), HeadType::Wedge);
     EXPECT_TRUE(window->isWindowModified());

@@ -249,14 +249,14 @@ TEST_F(FitWindowTest, APlantedBlunderIsShownOnTheFitPageAndInTheHeadWindow)
         return Control<QTextBrowser>(*window->HeadWindow(), "txtNumbers")->toPlainText();
     };
     Grid("fpSpread1").SelectBlock(0, 2, ui::kGridColumns, 2);
-    window->HeadWindow()->ShowRow(2);
+    window->HeadWindow()->ShowSlot(2);
     EXPECT_TRUE(numbers().contains("Fit of the set-ups")) << numbers().toStdString();
     EXPECT_TRUE(numbers().contains("set-up d3 disagrees by")) << numbers().toStdString();
     EXPECT_TRUE(numbers().contains(QStringLiteral("\u26A0 outlier")));
     EXPECT_TRUE(numbers().contains("set-up d3 (kg\u00B7cm\u00B2)"));        // the readings' row
     EXPECT_TRUE(numbers().contains("Readings: 2 of d1, 2 of d10, 2 of d2")) // the mark
         << numbers().toStdString();
-    window->HeadWindow()->ShowRow(1);
+    window->HeadWindow()->ShowSlot(1);
     EXPECT_TRUE(numbers().contains("the readings agree with one rigid body"));
     EXPECT_FALSE(numbers().contains("outlier"));
 }
@@ -282,7 +282,7 @@ TEST_F(FitWindowTest, AFittedHeadsUncertaintiesInTheHeadWindowAreCheckOnes)
     };
     const std::vector<std::string> header = fields(cli::CheckHeader(request));
     for (int row = 1; row <= 2; ++row) {
-        window->HeadWindow()->ShowRow(row);
+        window->HeadWindow()->ShowSlot(row);
         const std::optional<ui::HeadNumbers>& shown = window->HeadWindow()->Shown();
         ASSERT_TRUE(shown && shown->resultUncertainties);
         std::string line;
@@ -317,10 +317,10 @@ TEST_F(FitWindowTest, TheReportCarriesTheFitsTable)
 {
     OpenTenSetUpDocument();
     window->mnuHeadWindow_Click();
-    window->HeadWindow()->ShowRow(2);
+    window->HeadWindow()->ShowSlot(2);
     const double uEigenX = (*window->HeadWindow()->Shown()->resultUncertainties)[0];
     ui::ReportRequest request;
-    request.rows = {2};
+    request.headSlots = {2};
     const QTemporaryDir pdfs;
     const QString pdf = pdfs.filePath(QStringLiteral("report.pdf"));
     {

@@ -196,7 +196,7 @@ TEST_F(GridSortPasteTest, DeleteEditAndAddActOnTheHighlightedHeadOfTheSortedView
     AddHeads({{"C", 1}, {"A", 2}, {"B", 3}});
     ClickHeader("fpSpread1", 2);
     ClickRow(2); // B, slot 3
-    EXPECT_EQ(window->ActiveRow(), 3);
+    EXPECT_EQ(window->ActiveSlot(), 3);
     QString opened;
     QTimer::singleShot(0, window.get(), [&] {
         QWidget* editor = QApplication::activeModalWidget();
@@ -213,13 +213,13 @@ TEST_F(GridSortPasteTest, DeleteEditAndAddActOnTheHighlightedHeadOfTheSortedView
     window->mnuUndo_Click();
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"C", "A", "B"}));
     EXPECT_EQ(NameColumn(), (QStringList{"A", "B", "C"}));
-    EXPECT_EQ(window->ActiveRow(), 3);
+    EXPECT_EQ(window->ActiveSlot(), 3);
 
     // Add: the new, nameless head takes its place in the order and the
     // highlighted head stays highlighted.
     Click("Command4");
     EXPECT_EQ(NameColumn(), (QStringList{"", "A", "B", "C"}));
-    EXPECT_EQ(window->ActiveRow(), 3);
+    EXPECT_EQ(window->ActiveSlot(), 3);
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"C", "A", "B", ""}));
 
     // An Update moves the head to its new place; it stays highlighted.
@@ -227,7 +227,7 @@ TEST_F(GridSortPasteTest, DeleteEditAndAddActOnTheHighlightedHeadOfTheSortedView
     renamed.ClubName = "Z";
     window->StoreClub(3, renamed, {});
     EXPECT_EQ(NameColumn(), (QStringList{"", "A", "C", "Z"}));
-    EXPECT_EQ(window->ActiveRow(), 3);
+    EXPECT_EQ(window->ActiveSlot(), 3);
     EXPECT_EQ(Grid("fpSpread1").ActiveRow(), 4);
 }
 
@@ -590,13 +590,13 @@ TEST_P(SelectionTest, EveryCommandActsOnTheHeadsHighlightedInTheView)
     const int active = chosen.back();
     EXPECT_EQ(Grid("fpSpread1").SelectedSlots(), chosen);
     EXPECT_EQ(Grid("fpSpread2").SelectedSlots(), chosen);
-    EXPECT_EQ(window->ActiveRow(), active);
+    EXPECT_EQ(window->ActiveSlot(), active);
 
     // Head, Report of the Selected Heads.
     std::vector<int> reported;
-    EXPECT_TRUE(
-        WithPreview(*window, &ui::frmMain::mnuReportSelection_Click,
-                    [&](ui::frmReportPreview& preview) { reported = preview.Request().rows; }));
+    EXPECT_TRUE(WithPreview(
+        *window, &ui::frmMain::mnuReportSelection_Click,
+        [&](ui::frmReportPreview& preview) { reported = preview.Request().headSlots; }));
     EXPECT_EQ(reported, chosen);
 
     // Copy.
@@ -614,7 +614,7 @@ TEST_P(SelectionTest, EveryCommandActsOnTheHeadsHighlightedInTheView)
     // The head window shows the active one, compared with the head chosen.
     window->mnuHeadWindow_Click();
     ui::frmHead& head = *window->HeadWindow();
-    EXPECT_EQ(head.Row(), active);
+    EXPECT_EQ(head.Slot(), active);
     Control<QComboBox>(head, "cboCompare")->setCurrentIndex(chosen.front());
     EXPECT_TRUE(Control<QTextBrowser>(head, "txtNumbers")
                     ->toPlainText()
@@ -646,9 +646,9 @@ TEST_P(SelectionTest, EveryCommandActsOnTheHeadsHighlightedInTheView)
     std::vector<int> found;
     for (std::size_t k = 0; k < view.found.size(); ++k) {
         QTest::keyClick(text, Qt::Key_Return);
-        found.push_back(window->ActiveRow());
+        found.push_back(window->ActiveSlot());
         EXPECT_EQ(Grid("fpSpread2").ActiveSlot(), found.back());
-        EXPECT_EQ(head.Row(), found.back());
+        EXPECT_EQ(head.Slot(), found.back());
     }
     EXPECT_EQ(found, view.found);
 }
@@ -694,14 +694,14 @@ TEST_F(GridSortPasteTest, FindMovesToTheNextHeadWhoseNumberOrNameHoldsTheText)
     EXPECT_TRUE(text->isVisible());
     text->setText(QStringLiteral("dr"));
     QTest::keyClick(text, Qt::Key_Return);
-    EXPECT_EQ(window->ActiveRow(), 2); // by its No.
+    EXPECT_EQ(window->ActiveSlot(), 2); // by its No.
     QTest::keyClick(text, Qt::Key_Return);
-    EXPECT_EQ(window->ActiveRow(), 3);
+    EXPECT_EQ(window->ActiveSlot(), 3);
     QTest::keyClick(text, Qt::Key_Return);
-    EXPECT_EQ(window->ActiveRow(), 1); // round the end
+    EXPECT_EQ(window->ActiveSlot(), 1); // round the end
     text->setText(QStringLiteral("putter"));
     QTest::keyClick(text, Qt::Key_Return);
-    EXPECT_EQ(window->ActiveRow(), 1);
+    EXPECT_EQ(window->ActiveSlot(), 1);
     EXPECT_TRUE(window->statusBar()->currentMessage().contains("putter"));
     QTest::keyClick(text, Qt::Key_Escape);
     EXPECT_FALSE(text->isVisible());

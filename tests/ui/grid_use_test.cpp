@@ -44,7 +44,7 @@ protected:
         EXPECT_EQ(SelectedRows(Grid("fpSpread2")), std::set<int>{row});
         EXPECT_EQ(Grid("fpSpread1").ActiveRow(), row);
         EXPECT_EQ(Grid("fpSpread2").ActiveRow(), row);
-        EXPECT_EQ(window->ActiveRow(), row);
+        EXPECT_EQ(window->ActiveSlot(), row);
     }
 
     void ClickCell(const char* gridName, int row, int column)
@@ -110,7 +110,7 @@ TEST_F(GridUseTest, ADragSelectsOneRowOnly)
     EXPECT_EQ(SelectedRows(grid).size(), 1u);
     const int row = *SelectedRows(grid).begin();
     EXPECT_EQ(SelectedRows(Grid("fpSpread2")), std::set<int>{row});
-    EXPECT_EQ(window->ActiveRow(), row);
+    EXPECT_EQ(window->ActiveSlot(), row);
 }
 
 TEST_F(GridUseTest, ArrowKeysMoveTheActiveRowOfBothGrids)
@@ -272,13 +272,13 @@ TEST_F(GridUseTest, EveryMoveInEitherGridMovesTheOtherGridAndTheHeadWindow)
     const auto shownEverywhere = [this](const std::string& what) {
         const ui::SpreadGrid& measurements = Grid("fpSpread1");
         const ui::SpreadGrid& results = Grid("fpSpread2");
-        const int slot = window->ActiveRow();
+        const int slot = window->ActiveSlot();
         EXPECT_EQ(measurements.SelectedSlots(), std::vector<int>{slot}) << what;
         EXPECT_EQ(results.SelectedSlots(), std::vector<int>{slot}) << what;
         EXPECT_EQ(SelectedRows(measurements), std::set<int>{measurements.RowOf(slot)}) << what;
         EXPECT_EQ(SelectedRows(results), std::set<int>{results.RowOf(slot)}) << what;
         EXPECT_EQ(results.ActiveSlot(), slot) << what;
-        EXPECT_EQ(window->HeadWindow()->Row(), slot) << what;
+        EXPECT_EQ(window->HeadWindow()->Slot(), slot) << what;
         EXPECT_EQ(measurements.verticalScrollBar()->value(), results.verticalScrollBar()->value())
             << what;
         return slot;
@@ -350,8 +350,8 @@ TEST_F(GridUseTest, ClicksThatChooseNoRowKeepBothGridsAlike)
     ctrlClick(3);
     EXPECT_EQ(grid.SelectedSlots(), std::vector<int>{1});
     EXPECT_EQ(Grid("fpSpread2").SelectedSlots(), std::vector<int>{1});
-    EXPECT_EQ(window->ActiveRow(), 1);
-    EXPECT_EQ(window->HeadWindow()->Row(), 1);
+    EXPECT_EQ(window->ActiveSlot(), 1);
+    EXPECT_EQ(window->HeadWindow()->Slot(), 1);
     // The last highlighted row stays highlighted.
     ctrlClick(1);
     ExpectOneSelectedRow(1);

@@ -353,7 +353,7 @@ TEST_F(HeadWindowTest, CtrlCCopiesWhatIsSelectedInTheHeadWindow)
     EXPECT_EQ(QApplication::clipboard()->text(), "Pxy");
     // In the grid, Ctrl+C copies the highlighted head.
     auto* grid = Control<ui::SpreadGrid>(*window, "fpSpread1");
-    EXPECT_EQ(copy(grid), ui::ClubsAsTabText(data.ClubList, std::vector<int>{window->ActiveRow()},
+    EXPECT_EQ(copy(grid), ui::ClubsAsTabText(data.ClubList, std::vector<int>{window->ActiveSlot()},
                                              ui::ClubTable::Headers()));
 }
 

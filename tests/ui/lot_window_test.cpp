@@ -343,7 +343,7 @@ TEST(ReportLots, AHeadsPageStatesItsLotAndTheRule)
     clubs.Store(1, DiagonalTensor(6, 7, 8.4f), {});
     clubs.Store(2, WorkedExample(), {});
     ui::ReportRequest request;
-    request.rows = {1, 2};
+    request.headSlots = {1, 2};
     request.uncertainties = {.reading = 10, .readingInPercent = true};
     ui::Document document(clubs, nullptr);
     document.SetDecisionName(DecisionRuleName({.kind = DecisionKind::Simple}));

@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, AddTwiceGivesTwoRowsOfEmptyTextsAndZeros)
                 EXPECT_EQ(grid->CellText(row, column), text ? "" : "0") << row << "," << column;
             }
     }
-    EXPECT_EQ(window->ActiveRow(), 1); // the active cell does not move to the new club
+    EXPECT_EQ(window->ActiveSlot(), 1); // the active cell does not move to the new club
 }
 
 TEST_F(MainWindowTest, DeleteRemovesTheActiveRowsClub)
@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, DeleteRemovesTheActiveRowsClub)
     AddClubs({"A", "B", "C"});
     Control<ui::SpreadGrid>(*window, "fpSpread1")
         ->setCurrentIndex(Control<ui::SpreadGrid>(*window, "fpSpread1")->model()->index(1, 3));
-    ASSERT_EQ(window->ActiveRow(), 2);
+    ASSERT_EQ(window->ActiveSlot(), 2);
     Click("Command3");
     EXPECT_EQ(NameColumn(), (QStringList{"A", "C"}));
     EXPECT_EQ(Control<ui::SpreadGrid>(*window, "fpSpread2")->RowCount(), 2);
@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, DeleteOfTheLastRowMovesTheActiveRowUp)
         ->setCurrentIndex(Control<ui::SpreadGrid>(*window, "fpSpread1")->model()->index(2, 0));
     Click("Command3");
     EXPECT_EQ(NameColumn(), (QStringList{"A", "B"}));
-    EXPECT_EQ(window->ActiveRow(), 2);
+    EXPECT_EQ(window->ActiveSlot(), 2);
 }
 
 TEST_F(MainWindowTest, DeleteOfTheOnlyClubResetsTheListWhateverItHeld)
@@ -134,7 +134,7 @@ TEST_F(MainWindowTest, DeleteOfTheOnlyClubResetsTheListWhateverItHeld)
     EXPECT_EQ(data.ClubList.At(0), ClubRecord{});
     EXPECT_EQ(Control<ui::SpreadGrid>(*window, "fpSpread1")->RowCount(), 0);
     EXPECT_EQ(Control<ui::SpreadGrid>(*window, "fpSpread2")->RowCount(), 0);
-    EXPECT_EQ(window->ActiveRow(), 0);
+    EXPECT_EQ(window->ActiveSlot(), 0);
 
     Click("Command3"); // no clubs: nothing happens
     EXPECT_EQ(data.ClubList.HighestIndex(), 0);

@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(dialogs.messages.empty());
         window->mnuHeadWindow_Click();
         head = window->HeadWindow();
-        head->ShowRow(2);
+        head->ShowSlot(2);
     }
 
     [[nodiscard]] std::filesystem::path Path() const { return folder.path() / "heads.orvw"; }
@@ -175,7 +175,7 @@ TEST_F(NominalTabTest, TheSwitchReadsThePastedNumbersInTheOtherConvention)
     EXPECT_EQ(Convention()->text(),
               QStringLiteral("read as tensor elements, T = \u2212\u222Bxy dm"));
     // Another head shown: the paste was not applied and is gone.
-    head->ShowRow(1);
+    head->ShowSlot(1);
     EXPECT_TRUE(Convention()->isHidden());
     EXPECT_FALSE(Table().HeadAt(1).nominal);
 }
@@ -242,7 +242,7 @@ TEST_F(NominalTabTest, TheNominalFollowsItsHeadThroughDeleteAndIntoTheWorkbook)
     EXPECT_EQ(saved.Extras.Heads.At(2).nominal, Table().HeadAt(2).nominal);
     EXPECT_FALSE(saved.Extras.Heads.At(1).nominal);
 
-    head->ShowRow(2);
+    head->ShowSlot(2);
     Press("cmdClearNominal");
     EXPECT_FALSE(Table().HeadAt(2).nominal);
     EXPECT_TRUE(window->isWindowModified());
@@ -323,7 +323,7 @@ TEST_F(NominalTabTest, OnlyAStoredHeadTakesANominal)
     head->ShowPending(pending);
     EXPECT_FALSE(Field("txtNominalMass")->isEnabled());
     EXPECT_TRUE(Comparison().contains(QStringLiteral("+1.00"))) << Comparison().toStdString();
-    head->ShowRow(0);
+    head->ShowSlot(0);
     EXPECT_FALSE(Control<QPushButton>(Page(), "cmdPasteNominal")->isEnabled());
     EXPECT_EQ(Comparison(), QStringLiteral("No stored head is shown."));
 }

@@ -95,15 +95,15 @@ TEST_F(PlotWindowTest, AClickOnAPointChoosesItsHeadAndTheHeadWindowFollows)
 {
     window->mnuHeadWindow_Click();
     Plot().raise();
-    ASSERT_EQ(window->ActiveRow(), 1);
+    ASSERT_EQ(window->ActiveSlot(), 1);
     QTest::mouseClick(&View(), Qt::LeftButton, {}, PlaceOf(3));
-    EXPECT_EQ(window->ActiveRow(), 3);
+    EXPECT_EQ(window->ActiveSlot(), 3);
     EXPECT_EQ(window->HeadWindow()->Shown()->club.ClubName, "Hybrid");
     EXPECT_EQ(View().Scene().Marked(), std::vector<int>{3});
     // A click beside every point chooses nothing.
     QTest::mouseClick(&View(), Qt::LeftButton, {},
                       View().PlotArea().topLeft().toPoint() + QPoint(2, 2));
-    EXPECT_EQ(window->ActiveRow(), 3);
+    EXPECT_EQ(window->ActiveSlot(), 3);
 }
 
 // The points stand at once; the bars of twice each value's uncertainty

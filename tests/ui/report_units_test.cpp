@@ -27,7 +27,7 @@ std::string ReportText(const DisplayUnits& units)
     clubs.AppendEmpty();
     clubs.Store(1, WorkedExample(200, 60), {});
     ui::ReportRequest request;
-    request.rows = {1};
+    request.headSlots = {1};
     request.units = units;
     const QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("report.pdf"));

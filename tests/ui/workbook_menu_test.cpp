@@ -250,7 +250,7 @@ TEST_F(WorkbookMenuTest, TheHeadWindowSetsAHeadsType)
     OpenWorkbook("typed.orvw", {});
     window->mnuHeadWindow_Click();
     ui::frmHead& head = *window->HeadWindow();
-    head.ShowRow(2);
+    head.ShowSlot(2);
     auto* type = Control<QComboBox>(head, "cboHeadType");
     ASSERT_TRUE(type->isEnabled());
     EXPECT_EQ(type->currentText(), "unspecified");

@@ -47,7 +47,7 @@ protected:
         Control<ui::SpreadGrid>(*window, "fpSpread1")->SelectBlock(0, row, ui::kGridColumns, row);
     }
 
-    [[nodiscard]] int Active() const { return window->ActiveRow(); }
+    [[nodiscard]] int Active() const { return window->ActiveSlot(); }
 };
 
 TEST_F(WorkingDayTest, UndoAndRedoTakeBackEveryEditBitForBit)

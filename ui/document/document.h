@@ -110,7 +110,8 @@ public:
               const std::optional<StoredUncertainties>& uncertainties);
     // What the document holds beside its heads' records, as a workbook
     // keeps it.
-    [[nodiscard]] WorkbookExtras Extras(const std::optional<StoredUncertainties>& uncertainties) const;
+    [[nodiscard]] WorkbookExtras
+    Extras(const std::optional<StoredUncertainties>& uncertainties) const;
 
 Q_SIGNALS:
     // Open, New and an archive's heads replace every head: the table's

@@ -21,8 +21,9 @@ class EditorHost {
 public:
     virtual ~EditorHost() = default;
 
-    // The active row of the measurements grid: the club the editor works on.
-    [[nodiscard]] virtual int ActiveRow() const = 0;
+    // The slot in the list of the club of the grids' active row: the club
+    // the editor works on.
+    [[nodiscard]] virtual int ActiveSlot() const = 0;
     // Rewrites both grids from the club list.
     virtual void FlushData() = 0;
     // Calculate computed these values, not stored yet, for a head of this
@@ -31,8 +32,8 @@ public:
     // The editor closed, by any way: what it calculated and did not store is
     // gone.
     virtual void EditingEnded() = 0;
-    // Update: stores the values in the row and shows the list again.
-    virtual void StoreClub(int row, const ClubMeasurements& measurements,
+    // Update: stores the values in the club's slot and shows the list again.
+    virtual void StoreClub(int slot, const ClubMeasurements& measurements,
                            const ClubResults& results) = 0;
     // Opens the manual at a section.
     virtual void Help(const QString& section) = 0;
@@ -41,31 +42,31 @@ public:
     // The units a person reads and types readings in; the stored ones where
     // the window knows of no choice.
     [[nodiscard]] virtual DisplayUnits ShownUnits() const { return {}; }
-    // The frame the driver rules judge in, and the type of the club at a
-    // row: lie-0 and unspecified where the window knows of neither.
+    // The frame the driver rules judge in, and the type of the club in a
+    // slot: lie-0 and unspecified where the window knows of neither.
     [[nodiscard]] virtual MeasuringFrame JudgingFrame() const { return {}; }
-    [[nodiscard]] virtual HeadType HeadTypeAt([[maybe_unused]] int row) const
+    [[nodiscard]] virtual HeadType HeadTypeAt([[maybe_unused]] int slot) const
     {
         return HeadType::Unspecified;
     }
-    // The repeated readings of the club at a row, and Update's keeping of
+    // The repeated readings of the club in a slot, and Update's keeping of
     // them with the club: none where the window keeps none.
-    [[nodiscard]] virtual HeadReadings ReadingsAt([[maybe_unused]] int row) const { return {}; }
-    virtual void StoreReadings([[maybe_unused]] int row,
+    [[nodiscard]] virtual HeadReadings ReadingsAt([[maybe_unused]] int slot) const { return {}; }
+    virtual void StoreReadings([[maybe_unused]] int slot,
                                [[maybe_unused]] const HeadReadings& readings)
     {
     }
-    // The lot, serial and time of measurement of the club at a row: none
+    // The lot, serial and time of measurement of the club in a slot: none
     // where the window keeps none.
-    [[nodiscard]] virtual HeadLot LotAt([[maybe_unused]] int row) const { return {}; }
+    [[nodiscard]] virtual HeadLot LotAt([[maybe_unused]] int slot) const { return {}; }
     // Update with the type, the readings and the lot the editor gives the
     // head: all of them as one edit where the window keeps edits and types.
-    virtual void StoreEditedClub(int row, const ClubMeasurements& measurements,
+    virtual void StoreEditedClub(int slot, const ClubMeasurements& measurements,
                                  const ClubResults& results, [[maybe_unused]] HeadType type,
                                  const HeadReadings& readings, [[maybe_unused]] const HeadLot& lot)
     {
-        StoreClub(row, measurements, results);
-        StoreReadings(row, readings);
+        StoreClub(slot, measurements, results);
+        StoreReadings(slot, readings);
     }
     // The fixture's set-ups (the standard six, then the document's own)
     // that a head's readings are fitted over.

@@ -284,9 +284,9 @@ void frmEdit::Form_Load()
         QStringLiteral("Inertia Matrix\n\n| XX  XY  ZX |\n| XY  YY  YZ |\n| ZX  YZ  ZZ |"));
     Label16->setText(QStringLiteral("X\nY\nZ"));
     Label16->adjustSize();
-    const int row = m_host.ActiveRow();
-    if (row > 0)
-        ReEdit(row);
+    const int slot = m_host.ActiveSlot();
+    if (slot > 0)
+        ReEdit(slot);
     RawData();
     m_opened = BoxTexts();
 }
@@ -576,15 +576,15 @@ void frmEdit::Command4_Click()
     const std::optional<HeadLot> lot = EnteredLot();
     if (!lot)
         return;
-    const int row = m_host.ActiveRow();
-    if (row < 1 || row > m_data.ClubList.HighestIndex()) {
+    const int slot = m_host.ActiveSlot();
+    if (slot < 1 || slot > m_data.ClubList.HighestIndex()) {
         ShowMessage(QStringLiteral(
             "There is no club to store the values in. Add a club in the main window first."));
         return;
     }
     // The stored results always belong to the stored measurements.
     UpdateORV();
-    m_host.StoreEditedClub(row, m_data.CurrentClub, m_data.CurrentResults, ChosenHeadType(),
+    m_host.StoreEditedClub(slot, m_data.CurrentClub, m_data.CurrentResults, ChosenHeadType(),
                            m_readings, *lot);
     accept();
 }

@@ -126,8 +126,8 @@ frmHead::frmHead(const Document& document, Dialogs& dialogs, DesktopServices& de
     cboHeadType->setObjectName(QStringLiteral("cboHeadType"));
     FillHeadTypes(*cboHeadType);
     connect(cboHeadType, &QComboBox::activated, this, [this](int index) {
-        if (m_row >= 1 && m_row <= m_clubs.HighestIndex() && !m_pending)
-            Q_EMIT HeadTypeChosen(m_row, kHeadTypes[static_cast<std::size_t>(index)]);
+        if (m_slot >= 1 && m_slot <= m_clubs.HighestIndex() && !m_pending)
+            Q_EMIT HeadTypeChosen(m_slot, kHeadTypes[static_cast<std::size_t>(index)]);
     });
     auto* bottomRow = new QHBoxLayout;
     auto* typeLabel = new QLabel(QStringLiteral("Head &type:"), this);
@@ -158,8 +158,8 @@ frmHead::frmHead(const Document& document, Dialogs& dialogs, DesktopServices& de
     tabHead->setDocumentMode(true);
     connect(m_nominalPage, &NominalPage::NominalChosen, this,
             [this](const std::optional<HeadNominal>& nominal) {
-                if (m_row >= 1 && m_row <= m_clubs.HighestIndex() && !m_pending)
-                    Q_EMIT NominalChosen(m_row, nominal);
+                if (m_slot >= 1 && m_slot <= m_clubs.HighestIndex() && !m_pending)
+                    Q_EMIT NominalChosen(m_slot, nominal);
             });
     splitter->addWidget(tabHead);
     splitter->setStretchFactor(0, 1);
@@ -170,10 +170,10 @@ frmHead::frmHead(const Document& document, Dialogs& dialogs, DesktopServices& de
     layout->addWidget(splitter);
 }
 
-void frmHead::ShowRow(int row)
+void frmHead::ShowSlot(int slot)
 {
-    m_row = row;
-    if (row < 1 || row > m_clubs.HighestIndex()) {
+    m_slot = slot;
+    if (slot < 1 || slot > m_clubs.HighestIndex()) {
         m_numbers.reset();
         m_pending = false;
         HeadView1->SetHead(std::nullopt);
@@ -182,7 +182,7 @@ void frmHead::ShowRow(int row)
         ShowNominal();
         return;
     }
-    Show(m_clubs.At(row).Measurements, false);
+    Show(m_clubs.At(slot).Measurements, false);
 }
 
 void frmHead::ShowPending(const ClubMeasurements& club, HeadType type)
@@ -210,8 +210,8 @@ void frmHead::Show(const ClubMeasurements& club, bool pending)
 const HeadExtras& frmHead::StoredHead() const
 {
     static const HeadExtras kNone;
-    const bool stored = m_row >= 1 && m_row <= m_clubs.HighestIndex();
-    return stored ? m_document.HeadAt(m_row) : kNone;
+    const bool stored = m_slot >= 1 && m_slot <= m_clubs.HighestIndex();
+    return stored ? m_document.HeadAt(m_slot) : kNone;
 }
 
 const std::optional<HeadNominal>& frmHead::NominalShown() const { return StoredHead().nominal; }
@@ -226,7 +226,7 @@ QString frmHead::NominalHtml() const
 
 void frmHead::ShowNominal()
 {
-    const bool stored = m_row >= 1 && m_row <= m_clubs.HighestIndex();
+    const bool stored = m_slot >= 1 && m_slot <= m_clubs.HighestIndex();
     m_nominalPage->Show(m_numbers ? &*m_numbers : nullptr, NominalShown(), HeadUncertainties(),
                         stored && !m_pending, m_units);
 }
@@ -283,10 +283,10 @@ QString frmHead::Banner() const
     return m_pending ? QStringLiteral("CALCULATED IN THE EDITOR, NOT YET STORED.\n\n") : QString();
 }
 
-void frmHead::ListChanged(int activeRow)
+void frmHead::ListChanged(int activeSlot)
 {
     FillCompareChooser();
-    ShowRow(activeRow);
+    ShowSlot(activeSlot);
 }
 
 void frmHead::SetUncertainties(const InputUncertainties& uncertainties)
@@ -309,7 +309,7 @@ void frmHead::ShowHeadType()
     const HeadType type = TypeShown();
     const QSignalBlocker quiet(cboHeadType);
     ui::ShowHeadType(*cboHeadType, type);
-    cboHeadType->setEnabled(!m_pending && m_row >= 1 && m_row <= m_clubs.HighestIndex());
+    cboHeadType->setEnabled(!m_pending && m_slot >= 1 && m_slot <= m_clubs.HighestIndex());
 }
 
 void frmHead::FillCompareChooser()

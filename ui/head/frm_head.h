@@ -41,13 +41,13 @@ public:
     // shows the head again when what judges it changes.
     frmHead(const Document& document, Dialogs& dialogs, DesktopServices& desktop, QWidget* parent);
 
-    // The head at this row of the list (1 .. HighestIndex), as stored.
-    void ShowRow(int row);
+    // The head in this slot of the list (1 .. HighestIndex), as stored.
+    void ShowSlot(int slot);
     // The editor's values, computed but not stored yet, with the type the
     // editor gives the head.
     void ShowPending(const ClubMeasurements& club, HeadType type = HeadType::Unspecified);
-    // The list changed: the row shown and the heads to compare with.
-    void ListChanged(int activeRow);
+    // The list changed: the head shown and the heads to compare with.
+    void ListChanged(int activeSlot);
     void SetUncertainties(const InputUncertainties& uncertainties);
     // The units the numbers and their copy are given in.
     void SetUnits(const DisplayUnits& units);
@@ -58,7 +58,7 @@ public:
     void HeadsChanged();
     [[nodiscard]] NominalPage& Nominal() const { return *m_nominalPage; }
 
-    [[nodiscard]] int Row() const { return m_row; }
+    [[nodiscard]] int Slot() const { return m_slot; }
     [[nodiscard]] const std::optional<HeadNumbers>& Shown() const { return m_numbers; }
 
     // The numbers selected, or all of them when none are.
@@ -66,10 +66,10 @@ public:
     void cmdSavePicture_Click();
 
 Q_SIGNALS:
-    // The user chose a type for the head stored at `row`.
-    void HeadTypeChosen(int row, HeadType type);
-    // The user set (or cleared) the nominal of the head stored at `row`.
-    void NominalChosen(int row, const std::optional<HeadNominal>& nominal);
+    // The user chose a type for the head stored in `slot`.
+    void HeadTypeChosen(int slot, HeadType type);
+    // The user set (or cleared) the nominal of the head stored in `slot`.
+    void NominalChosen(int slot, const std::optional<HeadNominal>& nominal);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -91,13 +91,13 @@ private:
     void ShowHeadType();
     // The Nominal tab for the head shown.
     void ShowNominal();
-    // The stored extras of the head at the row shown (none beyond the list).
+    // The stored extras of the head shown (none beyond the list).
     [[nodiscard]] const HeadExtras& StoredHead() const;
     // The stored nominal of the head shown, and the head compared with it
     // for the numbers' view (empty without one).
     [[nodiscard]] const std::optional<HeadNominal>& NominalShown() const;
     [[nodiscard]] QString NominalHtml() const;
-    // The readings of the head stored at the row shown, and those the
+    // The readings of the head stored in the slot shown, and those the
     // window shows: none for the editor's values.
     [[nodiscard]] const HeadReadings& StoredReadings() const;
     [[nodiscard]] const HeadReadings& ShownReadings() const;
@@ -110,7 +110,7 @@ private:
     Dialogs& m_dialogs;
     DesktopServices& m_desktop;
     InputUncertainties m_uncertainties;
-    int m_row = 0;
+    int m_slot = 0;
     bool m_pending = false; // m_numbers are the editor's, not stored
     HeadType m_pendingType = HeadType::Unspecified;
     DisplayUnits m_units;

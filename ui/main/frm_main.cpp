@@ -109,7 +109,7 @@ frmMain::frmMain(ProgramData& programData, Dialogs& dialogs, DesktopServices& de
     setCentralWidget(m_client);
     BuildControls(m_client);
     m_findBar = new FindBar(*fpSpread1, *statusBar(), this);
-    connect(m_findBar, &FindBar::Found, this, &frmMain::ActivateRow);
+    connect(m_findBar, &FindBar::Found, this, &frmMain::ActivateSlot);
     addToolBar(Qt::BottomToolBarArea, m_findBar);
     m_findBar->hide();
     m_statusCounts = new StatusCounts(*m_table, *statusBar(), this);
@@ -365,10 +365,10 @@ void frmMain::FlushData()
 void frmMain::HeadListChanged()
 {
     if (m_head != nullptr && m_head->isVisible())
-        m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
+        m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveSlot() : 0);
 }
 
-void frmMain::ActivateRow(int slot)
+void frmMain::ActivateSlot(int slot)
 {
     for (SpreadGrid* grid : {fpSpread1, fpSpread2}) {
         const int row = grid->RowOf(slot);
@@ -382,7 +382,7 @@ void frmMain::mnuUndo_Click() { Edits().undo(); }
 
 void frmMain::mnuRedo_Click() { Edits().redo(); }
 
-int frmMain::RowWithFindings(int step) const
+int frmMain::SlotWithFindings(int step) const
 {
     // In the order the grids show, among the heads they show.
     const int rows = fpSpread1->RowCount();
@@ -398,14 +398,14 @@ int frmMain::RowWithFindings(int step) const
 
 void frmMain::mnuNextFinding_Click()
 {
-    if (const int row = RowWithFindings(1); row > 0)
-        ActivateRow(row);
+    if (const int slot = SlotWithFindings(1); slot > 0)
+        ActivateSlot(slot);
 }
 
 void frmMain::mnuPreviousFinding_Click()
 {
-    if (const int row = RowWithFindings(-1); row > 0)
-        ActivateRow(row);
+    if (const int slot = SlotWithFindings(-1); slot > 0)
+        ActivateSlot(slot);
 }
 
 void frmMain::SortRequested(const SpreadGrid& grid, int column)

@@ -54,25 +54,28 @@ public:
     void FlushData() override;
     // The club of the highlighted row: its slot in the list, whatever the
     // grids' order.
-    [[nodiscard]] int ActiveRow() const override { return fpSpread1->ActiveSlot(); }
+    [[nodiscard]] int ActiveSlot() const override { return fpSpread1->ActiveSlot(); }
     void Calculated(const ClubMeasurements& club, HeadType type) override;
     void EditingEnded() override;
-    // Update: the row's club becomes these values, as one edit Undo takes
-    // back.
-    void StoreClub(int row, const ClubMeasurements& measurements,
+    // Update: the club in `slot` becomes these values, as one edit Undo
+    // takes back.
+    void StoreClub(int slot, const ClubMeasurements& measurements,
                    const ClubResults& results) override;
     void Help(const QString& section) override;
     [[nodiscard]] InputUncertainties Uncertainties() const override;
     [[nodiscard]] DisplayUnits ShownUnits() const override;
     [[nodiscard]] MeasuringFrame JudgingFrame() const override { return m_document->Frame(); }
-    [[nodiscard]] HeadType HeadTypeAt(int row) const override { return m_table->HeadAt(row).type; }
-    [[nodiscard]] HeadReadings ReadingsAt(int row) const override
+    [[nodiscard]] HeadType HeadTypeAt(int slot) const override
     {
-        return m_table->HeadAt(row).readings;
+        return m_table->HeadAt(slot).type;
     }
-    void StoreReadings(int row, const HeadReadings& readings) override;
-    [[nodiscard]] HeadLot LotAt(int row) const override { return m_table->HeadAt(row).lot; }
-    void StoreEditedClub(int row, const ClubMeasurements& measurements, const ClubResults& results,
+    [[nodiscard]] HeadReadings ReadingsAt(int slot) const override
+    {
+        return m_table->HeadAt(slot).readings;
+    }
+    void StoreReadings(int slot, const HeadReadings& readings) override;
+    [[nodiscard]] HeadLot LotAt(int slot) const override { return m_table->HeadAt(slot).lot; }
+    void StoreEditedClub(int slot, const ClubMeasurements& measurements, const ClubResults& results,
                          HeadType type, const HeadReadings& readings, const HeadLot& lot) override;
     [[nodiscard]] std::optional<CalibrationCheck> Calibration() const override
     {
@@ -186,19 +189,20 @@ private:
     // of the edit under way, which is shown once it is done.
     void NoteEditedRow(int row);
     void FollowListEdit();
-    void PushHeadType(int row, HeadType type);
-    // Makes the row active in both grids and shows it.
-    void ActivateRow(int row);
-    // The next (step 1) or previous (step -1) row with findings, from the
-    // active one round the end; 0 for none.
-    [[nodiscard]] int RowWithFindings(int step) const;
+    void PushHeadType(int slot, HeadType type);
+    // Makes the club's row active in both grids and shows it.
+    void ActivateSlot(int slot);
+    // The club of the next (step 1) or previous (step -1) row with
+    // findings, from the active one round the end; 0 for none.
+    [[nodiscard]] int SlotWithFindings(int step) const;
     // The caption, with the mark of unsaved changes.
     void SetCaption(const QString& caption);
     // Where the grids and the buttons stand for the client's size: the
     // design's places, the grids sharing what the window has beyond it.
     void LayOutClient();
-    // The report of these rows in the print preview, to print or save as PDF.
-    void PreviewReport(std::vector<int> rows);
+    // The report of the clubs in these slots in the print preview, to print
+    // or save as PDF.
+    void PreviewReport(std::vector<int> slots);
     // The head window, once opened, shows the active row.
     void HeadFollows();
     // The head window, once opened, takes the list as it is now.

@@ -44,8 +44,8 @@ void frmMain::Command4_Click()
 
 void frmMain::Command3_Click()
 {
-    if (fpSpread1->RowCount() < 1 || ActiveRow() < 1
-        || ActiveRow() > m_data.ClubList.HighestIndex())
+    if (fpSpread1->RowCount() < 1 || ActiveSlot() < 1
+        || ActiveSlot() > m_data.ClubList.HighestIndex())
         return;
     std::vector<int> slots = SelectedSlots();
     if (slots.size() > 1) {
@@ -59,45 +59,45 @@ void frmMain::Command3_Click()
 
 std::vector<int> frmMain::SelectedSlots() const { return fpSpread1->SelectedSlots(); }
 
-void frmMain::StoreClub(int row, const ClubMeasurements& measurements, const ClubResults& results)
+void frmMain::StoreClub(int slot, const ClubMeasurements& measurements, const ClubResults& results)
 {
-    Edits().push(new SetHeadProperty<ClubRecord>(QStringLiteral("Update"), *m_table, row,
+    Edits().push(new SetHeadProperty<ClubRecord>(QStringLiteral("Update"), *m_table, slot,
                                                  kRecordProperty,
                                                  ClubRecord{measurements, results}));
 }
 
-void frmMain::StoreReadings(int row, const HeadReadings& readings)
+void frmMain::StoreReadings(int slot, const HeadReadings& readings)
 {
-    if (readings != m_table->HeadAt(row).readings)
-        Edits().push(new SetHeadProperty<HeadReadings>(QStringLiteral("Readings"), *m_table, row,
+    if (readings != m_table->HeadAt(slot).readings)
+        Edits().push(new SetHeadProperty<HeadReadings>(QStringLiteral("Readings"), *m_table, slot,
                                                        kReadingsProperty, readings));
 }
 
-void frmMain::StoreEditedClub(int row, const ClubMeasurements& measurements,
+void frmMain::StoreEditedClub(int slot, const ClubMeasurements& measurements,
                               const ClubResults& results, HeadType type,
                               const HeadReadings& readings, const HeadLot& lot)
 {
-    const HeadExtras& stored = m_table->HeadAt(row);
+    const HeadExtras& stored = m_table->HeadAt(slot);
     const bool newType = type != stored.type;
     const bool newLot = lot != stored.lot;
     if (!newType && !newLot && readings == stored.readings) {
-        StoreClub(row, measurements, results);
+        StoreClub(slot, measurements, results);
         return;
     }
     Edits().beginMacro(QStringLiteral("Update"));
-    StoreReadings(row, readings);
-    StoreClub(row, measurements, results);
+    StoreReadings(slot, readings);
+    StoreClub(slot, measurements, results);
     if (newType)
-        PushHeadType(row, type);
+        PushHeadType(slot, type);
     if (newLot)
         Edits().push(
-            new SetHeadProperty<HeadLot>(QStringLiteral("Lot"), *m_table, row, kLotProperty, lot));
+            new SetHeadProperty<HeadLot>(QStringLiteral("Lot"), *m_table, slot, kLotProperty, lot));
     Edits().endMacro();
 }
 
-void frmMain::PushHeadType(int row, HeadType type)
+void frmMain::PushHeadType(int slot, HeadType type)
 {
-    Edits().push(new SetHeadProperty<HeadType>(QStringLiteral("Head Type"), *m_table, row,
+    Edits().push(new SetHeadProperty<HeadType>(QStringLiteral("Head Type"), *m_table, slot,
                                                kTypeProperty, type));
 }
 
@@ -116,29 +116,29 @@ DisplayUnits frmMain::ShownUnits() const { return m_units->Values(); }
 
 void frmMain::mnuReadings_Click()
 {
-    const int row = ActiveRow();
-    if (row < 1 || row > m_data.ClubList.HighestIndex())
+    const int slot = ActiveSlot();
+    if (slot < 1 || slot > m_data.ClubList.HighestIndex())
         return;
-    const auto named = [this](int slot) -> QString {
-        const ClubMeasurements& head = m_data.ClubList.At(slot).Measurements;
+    const auto named = [this](int club) -> QString {
+        const ClubMeasurements& head = m_data.ClubList.At(club).Measurements;
         return QString::fromStdString(head.ClubNo) + QLatin1Char(' ')
                + QString::fromStdString(head.ClubName);
     };
-    m_readings = std::make_unique<frmReadings>(m_table->HeadAt(row).readings, Calibration(),
-                                               Uncertainties(), m_dialogs, this, named(row),
+    m_readings = std::make_unique<frmReadings>(m_table->HeadAt(slot).readings, Calibration(),
+                                               Uncertainties(), m_dialogs, this, named(slot),
                                                ShownUnits(), m_document->Fixture());
     // The set-ups the other heads are read on stay as they are.
     std::map<std::string, QString, std::less<>> inUse;
     const std::span<const HeadExtras> all = m_document->Heads().Stored();
-    for (std::size_t slot = 1; slot < all.size(); ++slot)
-        for (const auto& [name, read] : all[slot].readings.otherSetUps)
-            if (static_cast<int>(slot) != row && !read.Empty())
-                inUse.try_emplace(name, named(static_cast<int>(slot)).trimmed());
+    for (std::size_t other = 1; other < all.size(); ++other)
+        for (const auto& [name, read] : all[other].readings.otherSetUps)
+            if (static_cast<int>(other) != slot && !read.Empty())
+                inUse.try_emplace(name, named(static_cast<int>(other)).trimmed());
     m_readings->SetSetUpsInUse(std::move(inUse));
-    connect(m_readings.get(), &frmReadings::Applied, this, [this, row] {
+    connect(m_readings.get(), &frmReadings::Applied, this, [this, slot] {
         const HeadReadings readings = m_readings->Readings();
         const std::vector<SetUp>& fixture = m_readings->Fixture();
-        ClubMeasurements club = m_data.ClubList.At(row).Measurements;
+        ClubMeasurements club = m_data.ClubList.At(slot).Measurements;
         // A head read on more set-ups than the six takes its moments from
         // the fit over the fixture's set-ups, as orv-calc readings does.
         if (const std::optional<FitRefusal> refusal = TakeHeadValues(readings, fixture,
@@ -156,8 +156,8 @@ void frmMain::mnuReadings_Click()
                 QStringLiteral("Set-ups"), m_document->OwnSetUps(), std::move(own),
                 [this](const std::vector<SetUp>& value) { m_document->SetOwnSetUps(value); }));
         StoreCalibration(m_readings->Calibration());
-        StoreEditedClub(row, club, ComputeEllipsoidOfInertia(club).Results,
-                        m_table->HeadAt(row).type, readings, m_table->HeadAt(row).lot);
+        StoreEditedClub(slot, club, ComputeEllipsoidOfInertia(club).Results,
+                        m_table->HeadAt(slot).type, readings, m_table->HeadAt(slot).lot);
         Edits().endMacro();
     });
     m_readings->show();
@@ -188,8 +188,8 @@ void frmMain::ShowSlot(int slot, RowFocus focus)
     HeadListChanged();
     if (slot < 1)
         return;
-    if (focus == RowFocus::Activate || ActiveRow() > m_data.ClubList.HighestIndex()) {
-        ActivateRow(slot);
+    if (focus == RowFocus::Activate || ActiveSlot() > m_data.ClubList.HighestIndex()) {
+        ActivateSlot(slot);
         return;
     }
     // Add shows the new row without moving the active one.
@@ -212,7 +212,7 @@ void frmMain::FollowListEdit()
     if (!focus)
         return;
     // Rows removed after the last leave the new last row the nearest.
-    ShowSlot(std::min(slot > 0 ? slot : ActiveRow(), m_data.ClubList.HighestIndex()), *focus);
+    ShowSlot(std::min(slot > 0 ? slot : ActiveSlot(), m_data.ClubList.HighestIndex()), *focus);
 }
 
 void frmMain::mnuCopy_Click()
@@ -228,8 +228,8 @@ void frmMain::mnuCopy_Click()
         m_head->cmdCopy_Click();
         return;
     }
-    const int row = ActiveRow();
-    if (row >= 1 && row <= m_data.ClubList.HighestIndex())
+    const int slot = ActiveSlot();
+    if (slot >= 1 && slot <= m_data.ClubList.HighestIndex())
         QApplication::clipboard()->setMimeData(HeadsMimeData(*m_table, SelectedSlots()));
 }
 

@@ -39,7 +39,7 @@ constexpr int kHeadDockTwips = 13500;
 void frmMain::HeadFollows()
 {
     if (m_head != nullptr && m_head->isVisible())
-        m_head->ShowRow(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
+        m_head->ShowSlot(m_data.ClubList.HighestIndex() > 0 ? ActiveSlot() : 0);
     if (m_plot != nullptr && m_plot->isVisible())
         m_plot->ShowSelection(SelectedSlots());
 }
@@ -71,36 +71,36 @@ void frmMain::mnuHeadWindow_Click()
         resizeDocks({m_headDock}, {TwipsToPixelsX(kHeadDockTwips, *this)}, Qt::Horizontal);
         connect(m_headDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
             if (visible)
-                m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
+                m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveSlot() : 0);
         });
-        connect(m_head, &frmHead::HeadTypeChosen, this, [this](int row, HeadType type) {
-            if (type == m_table->HeadAt(row).type)
+        connect(m_head, &frmHead::HeadTypeChosen, this, [this](int slot, HeadType type) {
+            if (type == m_table->HeadAt(slot).type)
                 return;
-            PushHeadType(row, type);
+            PushHeadType(slot, type);
             // Shown at once, whether or not the dock is in view.
             m_head->HeadsChanged();
         });
         // Hidden or not, the Nominal tab never shows a nominal that changed.
         connect(m_table, &ClubTable::NominalChanged, m_head, &frmHead::HeadsChanged);
         connect(m_head, &frmHead::NominalChosen, this,
-                [this](int row, const std::optional<HeadNominal>& nominal) {
-                    if (nominal != m_table->HeadAt(row).nominal)
+                [this](int slot, const std::optional<HeadNominal>& nominal) {
+                    if (nominal != m_table->HeadAt(slot).nominal)
                         Edits().push(new SetHeadProperty<std::optional<HeadNominal>>(
                             nominal ? QStringLiteral("Nominal") : QStringLiteral("Clear Nominal"),
-                            *m_table, row, kNominalProperty, nominal));
+                            *m_table, slot, kNominalProperty, nominal));
                 });
     }
     m_headDock->show();
     m_headDock->raise();
-    m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveRow() : 0);
+    m_head->ListChanged(m_data.ClubList.HighestIndex() > 0 ? ActiveSlot() : 0);
 }
 
 void frmMain::mnuReport_Click()
 {
-    std::vector<int> rows;
-    for (int row = 1; row <= m_data.ClubList.HighestIndex(); ++row)
-        rows.push_back(row);
-    PreviewReport(std::move(rows));
+    std::vector<int> slots;
+    for (int slot = 1; slot <= m_data.ClubList.HighestIndex(); ++slot)
+        slots.push_back(slot);
+    PreviewReport(std::move(slots));
 }
 
 void frmMain::mnuReportSelection_Click()
@@ -115,7 +115,7 @@ void frmMain::mnuPlot_Click()
     if (m_plot == nullptr) {
         m_plot = new frmPlot(*m_document, *m_table, m_dialogs, this);
         m_plot->SetUncertainties(m_instrument->Values());
-        connect(m_plot, &frmPlot::HeadChosen, this, &frmMain::ActivateRow);
+        connect(m_plot, &frmPlot::HeadChosen, this, &frmMain::ActivateSlot);
         connect(m_table, &ClubTable::NominalChanged, m_plot, &frmPlot::HeadChanged);
         connect(m_plot, &frmPlot::HelpAsked, this, [this] { Help(QStringLiteral("plot")); });
         SizeForScreen(*m_plot, TwipsSize(12000, 8000, *this));
@@ -129,16 +129,16 @@ void frmMain::mnuPlot_Click()
 
 void frmMain::mnuReportHead_Click()
 {
-    if (ActiveRow() >= 1 && ActiveRow() <= m_data.ClubList.HighestIndex())
-        PreviewReport({ActiveRow()});
+    if (ActiveSlot() >= 1 && ActiveSlot() <= m_data.ClubList.HighestIndex())
+        PreviewReport({ActiveSlot()});
 }
 
-void frmMain::PreviewReport(std::vector<int> rows)
+void frmMain::PreviewReport(std::vector<int> slots)
 {
     ReportRequest request;
     request.documentName = FileNameOf(m_document->FilePath());
     request.uncertainties = m_instrument->Values();
-    request.rows = std::move(rows);
+    request.headSlots = std::move(slots);
     request.units = m_units->Values();
     frmReportPreview preview(*m_document, std::move(request), this);
     preview.setWindowTitle(QStringLiteral("Report - ") + kApplicationTitle);

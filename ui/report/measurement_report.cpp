@@ -198,27 +198,27 @@ void Footer(Page& page, const ReportRequest& request, int number, int pages)
               Qt::AlignRight | Qt::AlignVCenter);
 }
 
-const HeadReadings& ReadingsOfRow(const Document& document, int row)
+const HeadReadings& ReadingsOfSlot(const Document& document, int slot)
 {
-    return document.HeadAt(row).readings;
+    return document.HeadAt(slot).readings;
 }
 
 // The head's own uncertainties: the instrument's with its readings' spread
 // and, for a head whose moments are a fit, the fit's covariance.
-InputUncertainties HeadInputs(const Document& document, const ReportRequest& request, int row)
+InputUncertainties HeadInputs(const Document& document, const ReportRequest& request, int slot)
 {
-    return WithFittedReadings(request.uncertainties, ReadingsOfRow(document, row),
+    return WithFittedReadings(request.uncertainties, ReadingsOfSlot(document, slot),
                               document.Fixture());
 }
 
 // A head's numbers as the report judges them: in the document's frame, by
 // the head's type, with its own readings' uncertainties, by the document's
 // decision rule.
-HeadNumbers HeadNumbersOf(const Document& document, const ReportRequest& request, int row)
+HeadNumbers HeadNumbersOf(const Document& document, const ReportRequest& request, int slot)
 {
-    const HeadExtras& head = document.HeadAt(row);
-    HeadNumbers numbers = ComputeHeadNumbers(document.Clubs().At(row).Measurements,
-                                             HeadInputs(document, request, row), document.Frame(),
+    const HeadExtras& head = document.HeadAt(slot);
+    HeadNumbers numbers = ComputeHeadNumbers(document.Clubs().At(slot).Measurements,
+                                             HeadInputs(document, request, slot), document.Frame(),
                                              head.type);
     DecideBy(numbers, document.Decision());
     numbers.lot = head.lot;
@@ -265,8 +265,8 @@ void SummaryPage(Page& page, const Document& document, const ReportRequest& requ
                             page.Rect(0, y + kRowHeight, page.Width(), 0).topRight());
     for (std::size_t i = first; i < last; ++i) {
         y += kRowHeight;
-        const int row = request.rows[i];
-        const HeadNumbers n = HeadNumbersOf(document, request, row);
+        const int slot = request.headSlots[i];
+        const HeadNumbers n = HeadNumbersOf(document, request, slot);
         const ClubResults r = n.outcome.Results;
         const ShownUnit moment = MomentShown(request.units, 3);
         const ShownUnit mass = MassShown(request.units, 2);
@@ -277,9 +277,9 @@ void SummaryPage(Page& page, const Document& document, const ReportRequest& requ
         for (const Finding& finding : n.outcome.Findings)
             findings << QString::number(FindingNumber(finding.code));
         const QString cells[] = {
-            (findings.isEmpty() ? QString() : QStringLiteral("\u25B6 ")) + QString::number(row),
-            QString::fromStdString(clubs.At(row).Measurements.ClubNo),
-            QString::fromStdString(clubs.At(row).Measurements.ClubName),
+            (findings.isEmpty() ? QString() : QStringLiteral("\u25B6 ")) + QString::number(slot),
+            QString::fromStdString(clubs.At(slot).Measurements.ClubNo),
+            QString::fromStdString(clubs.At(slot).Measurements.ClubName),
             inUnit(mass, n.club.Mass),
             Number(n.club.Volume, 1),
             inUnit(moment, r.EigenX),
@@ -409,10 +409,10 @@ HeadNumbers WithNameCut(const HeadNumbers& numbers)
     return cut;
 }
 
-QString TitleOf(const ClubMeasurements& club, int row)
+QString TitleOf(const ClubMeasurements& club, int slot)
 {
     return QStringLiteral("Row %1 \u2014 Head %2: %3")
-        .arg(row)
+        .arg(slot)
         .arg(QString::fromStdString(club.ClubNo), QString::fromStdString(club.ClubName));
 }
 
@@ -444,12 +444,12 @@ int LinesOf(const QString& text, const QFont& font, double widthMm, int lines)
 
 // The head against its CAD nominal, or nothing for a head without one.
 std::vector<NumbersBlock> NominalBlocksOf(const Document& document, const ReportRequest& request,
-                                          int row, const HeadNumbers& numbers)
+                                          int slot, const HeadNumbers& numbers)
 {
-    const std::optional<HeadNominal>& nominal = document.HeadAt(row).nominal;
+    const std::optional<HeadNominal>& nominal = document.HeadAt(slot).nominal;
     if (!nominal)
         return {};
-    return NominalComparisonBlocks(numbers, *nominal, HeadInputs(document, request, row),
+    return NominalComparisonBlocks(numbers, *nominal, HeadInputs(document, request, slot),
                                    request.units);
 }
 
@@ -467,17 +467,17 @@ ShownUnit ReadingUnit(const MeasuredReal& field, const DisplayUnits& units)
     return {1, QString::fromUtf8(FieldUnit(field)), 0};
 }
 
-void HeadPage(Page& page, const Document& document, int row, const HeadNumbers& n,
+void HeadPage(Page& page, const Document& document, int slot, const HeadNumbers& n,
               std::vector<NumbersBlock> nominalBlocks, Pictures& pictures,
               const ReportRequest& request, bool nameInNote)
 {
     const ClubList& clubs = document.Clubs();
     const std::function<void(int, const QString&)>& problems = request.pictureProblem;
-    const ClubMeasurements& club = clubs.At(row).Measurements;
+    const ClubMeasurements& club = clubs.At(slot).Measurements;
     // A long name's first lines, so that the numbers below keep their room;
     // the note after the page has it whole.
     double top = 2
-                 + page.Paragraph(0, 0, page.Width(), TitleOf(club, row), Font(kTitlePoints, true),
+                 + page.Paragraph(0, 0, page.Width(), TitleOf(club, slot), Font(kTitlePoints, true),
                                   kTitleLines);
     if (nameInNote) {
         page.Text(0, top - 1, page.Width(), 4,
@@ -513,7 +513,7 @@ void HeadPage(Page& page, const Document& document, int row, const HeadNumbers& 
         page.Text(pictureBox.x(), top, kPictureWidth, 5, QStringLiteral("(picture cannot be read)"),
                   Font(7));
         if (problems)
-            problems(row, shown.problem);
+            problems(slot, shown.problem);
     }
 
     // Every number, in the head window's words, fitted to the space left
@@ -524,18 +524,18 @@ void HeadPage(Page& page, const Document& document, int row, const HeadNumbers& 
     std::vector<NumbersBlock> blocks = NumbersBlocks(WithNameCut(n), request.units);
     blocks.insert(blocks.end(), std::make_move_iterator(nominalBlocks.begin()),
                   std::make_move_iterator(nominalBlocks.end()));
-    if (ReadingsTable readings = ReadingsRows(ReadingsOfRow(document, row), request.units);
+    if (ReadingsTable readings = ReadingsRows(ReadingsOfSlot(document, slot), request.units);
         !readings.rows.empty()) {
         blocks.push_back({NumbersBlock::Kind::Heading, {}, {}, QStringLiteral("Readings")});
         blocks.push_back(
             {NumbersBlock::Kind::Table, std::move(readings.header), std::move(readings.rows), {}});
         blocks.push_back({NumbersBlock::Kind::Paragraph, {}, {}, OutlierTestNote()});
     }
-    std::vector<NumbersBlock> fit = FitBlocks(ReadingsOfRow(document, row), document.Fixture(),
+    std::vector<NumbersBlock> fit = FitBlocks(ReadingsOfSlot(document, slot), document.Fixture(),
                                               request.uncertainties, request.units);
     blocks.insert(blocks.end(), std::make_move_iterator(fit.begin()),
                   std::make_move_iterator(fit.end()));
-    if (const ArchiveOrigin& origin = document.HeadAt(row).origin; !origin.Empty()) {
+    if (const ArchiveOrigin& origin = document.HeadAt(slot).origin; !origin.Empty()) {
         blocks.push_back({NumbersBlock::Kind::Heading, {}, {}, QStringLiteral("Lab's archive")});
         blocks.push_back({NumbersBlock::Kind::Paragraph,
                           {},
@@ -567,12 +567,12 @@ void HeadPage(Page& page, const Document& document, int row, const HeadNumbers& 
 
 // Page `part` of the note that gives a head's full name, `lines` lines a
 // page.
-void NamePage(Page& page, const ClubMeasurements& club, int row, int part, int parts, int lines)
+void NamePage(Page& page, const ClubMeasurements& club, int slot, int part, int parts, int lines)
 {
     page.Text(
         0, 0, page.Width(), 6,
         QStringLiteral("Row %1 \u2014 the full name of head %2%3")
-            .arg(row)
+            .arg(slot)
             .arg(QString::fromStdString(club.ClubNo),
                  parts > 1 ? QStringLiteral(" (%1 of %2)").arg(part + 1).arg(parts) : QString()),
         Font(10, true));
@@ -700,8 +700,8 @@ ReportPages::ReportPages(const Document& document, ReportRequest request, QSizeF
         1, static_cast<int>((pageMm.height() - kFooterHeight - kNoteHeading) * kMeasuringPerMm
                             / QFontMetricsF(note, MeasuringDevice()).lineSpacing()));
     int before = 0;
-    for (std::size_t head = 0; head < m_request.rows.size(); ++head) {
-        const ClubMeasurements& club = m_clubs.At(m_request.rows[head]).Measurements;
+    for (std::size_t head = 0; head < m_request.headSlots.size(); ++head) {
+        const ClubMeasurements& club = m_clubs.At(m_request.headSlots[head]).Measurements;
         // A name's bytes are at least its characters: most names are
         // passed over without a conversion.
         if (club.ClubName.size() <= kNameThatFits)
@@ -709,7 +709,7 @@ ReportPages::ReportPages(const Document& document, ReportRequest request, QSizeF
         const QString name = QString::fromStdString(club.ClubName);
         if (static_cast<std::size_t>(name.size()) <= kNameThatFits)
             continue;
-        if (LinesOf(TitleOf(club, m_request.rows[head]), title, kTitleSlack * pageMm.width(),
+        if (LinesOf(TitleOf(club, m_request.headSlots[head]), title, kTitleSlack * pageMm.width(),
                     kTitleLines)
             <= kTitleLines)
             continue;
@@ -747,7 +747,7 @@ ReportPages::~ReportPages() = default;
 
 int ReportPages::SummaryPages() const
 {
-    const std::size_t heads = m_request.rows.size();
+    const std::size_t heads = m_request.headSlots.size();
     return std::max(1, static_cast<int>((heads + m_rowsPerSummaryPage - 1) / m_rowsPerSummaryPage));
 }
 
@@ -758,7 +758,7 @@ int ReportPages::NotePages() const
 
 int ReportPages::Count() const
 {
-    return SummaryPages() + static_cast<int>(m_request.rows.size()) + NotePages()
+    return SummaryPages() + static_cast<int>(m_request.headSlots.size()) + NotePages()
            + static_cast<int>(m_request.lots.lots.size());
 }
 
@@ -769,23 +769,23 @@ void ReportPages::Paint(QPainter& painter, int index) const
     if (index < summaryPages) {
         const std::size_t first = static_cast<std::size_t>(index) * m_rowsPerSummaryPage;
         SummaryPage(page, m_document, m_request, first,
-                    std::min(m_request.rows.size(), first + m_rowsPerSummaryPage));
-    } else if (const int lotPage = index - summaryPages - static_cast<int>(m_request.rows.size())
-                                   - NotePages();
+                    std::min(m_request.headSlots.size(), first + m_rowsPerSummaryPage));
+    } else if (const int lotPage = index - summaryPages
+                                   - static_cast<int>(m_request.headSlots.size()) - NotePages();
                lotPage >= 0) {
         LotPage(page, m_request.lots, m_request.lots.lots[static_cast<std::size_t>(lotPage)],
                 m_document.Decision());
     } else {
         const HeadPlace place = Locate(index - summaryPages);
-        const int row = m_request.rows[place.head];
+        const int slot = m_request.headSlots[place.head];
         const NameNote* note = NoteOf(place.head);
         if (place.note < 0) {
-            const HeadNumbers numbers = HeadNumbersOf(m_document, m_request, row);
-            HeadPage(page, m_document, row, numbers,
-                     NominalBlocksOf(m_document, m_request, row, numbers), *m_pictures, m_request,
+            const HeadNumbers numbers = HeadNumbersOf(m_document, m_request, slot);
+            HeadPage(page, m_document, slot, numbers,
+                     NominalBlocksOf(m_document, m_request, slot, numbers), *m_pictures, m_request,
                      note != nullptr);
         } else {
-            NamePage(page, m_clubs.At(row).Measurements, row, place.note, note->pages,
+            NamePage(page, m_clubs.At(slot).Measurements, slot, place.note, note->pages,
                      m_noteLinesPerPage);
         }
     }

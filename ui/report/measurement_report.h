@@ -49,10 +49,10 @@ struct ReportLots {
 struct ReportRequest {
     QString documentName; // the file name in the header; may be empty
     InputUncertainties uncertainties;
-    std::vector<int> rows; // the heads, in order, rows of the list
+    std::vector<int> headSlots; // the heads, in order, by their slots in the list
     // Told of a head whose picture cannot be read, with the reason; the
     // page says so in the picture's place.
-    std::function<void(int row, const QString& why)> pictureProblem;
+    std::function<void(int slot, const QString& why)> pictureProblem;
     DisplayUnits units; // the numbers', named in every header
     // A page per lot after the heads' pages, judged by the document's
     // decision rule; none when empty.
@@ -93,7 +93,7 @@ private:
     // A head whose name its page cannot show whole: the pages after its own
     // hold the full name.
     struct NameNote {
-        std::size_t head;    // its place in the request's rows
+        std::size_t head;    // its place in the request's slots
         int pages;           // of the note
         int notePagesBefore; // of the notes of the heads before it
     };
