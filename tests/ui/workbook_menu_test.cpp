@@ -9,6 +9,7 @@
 #include "ui/head/frm_head.h"
 #include "ui/main/club_table.h"
 #include "ui/main/spread_grid.h"
+#include "ui/platform/document_notes_dialog.h"
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/measuring_frame_dialog.h"
 #include "workbook/document_file.h"
@@ -17,6 +18,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
@@ -27,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace orv::testing {
 namespace {
@@ -572,6 +575,53 @@ TEST_F(WorkbookMenuTest, TheWorkbookKeepsTheUncertaintiesItWasJudgedWith)
     dialogs.choices.push_back(Choice("none.orvw"));
     window->mnuSaveAs_Click();
     EXPECT_FALSE(ReadWorkbook(folder.path() / "none.orvw").Extras.Uncertainties.has_value());
+}
+
+// Head, Document Notes...: the notes shown, and the text typed (none:
+// accepted as shown).
+QString EditNotes(ui::frmMain& window, const std::optional<QString>& typed)
+{
+    QString shown;
+    QTimer::singleShot(0, [&shown, typed] {
+        auto* dialog = qobject_cast<ui::frmNotes*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* box = Control<QPlainTextEdit>(*dialog, "txtNotes");
+        shown = box->toPlainText();
+        if (typed)
+            box->setPlainText(*typed);
+        dialog->accept();
+    });
+    window.mnuNotes_Click();
+    return shown;
+}
+
+// The notes a workbook keeps are shown and edited as a step of Undo, and
+// saved; another program's bytes that are no UTF-8 stay as they are unless
+// edited.
+TEST_F(WorkbookMenuTest, TheDocumentsNotesAreShownEditedAndSaved)
+{
+    OpenWorkbook("noted.orvw", Extras());
+    EXPECT_EQ(EditNotes(*window, QStringLiteral("measured twice\non the new fixture")),
+              QStringLiteral("measured twice"));
+    EXPECT_EQ(window->CurrentDocument().Notes(), "measured twice\non the new fixture");
+    EXPECT_TRUE(window->isWindowModified());
+    window->mnuUndo_Click();
+    EXPECT_EQ(window->CurrentDocument().Notes(), "measured twice");
+    EXPECT_FALSE(window->isWindowModified());
+    window->mnuRedo_Click();
+    dialogs.answers = {MessageAnswer::Yes};
+    window->mnuSave_Click();
+    EXPECT_EQ(ReadWorkbook(folder.path() / "noted.orvw").Extras.Notes,
+              "measured twice\non the new fixture");
+    dialogs.messages.clear();
+
+    WorkbookExtras foreign;
+    foreign.Notes = "caf\xE9 \xFF";
+    OpenWorkbook("foreign.orvw", foreign);
+    const int edits = window->Edits().count();
+    EditNotes(*window, std::nullopt);
+    EXPECT_EQ(window->Edits().count(), edits);
+    EXPECT_EQ(window->CurrentDocument().Notes(), foreign.Notes);
 }
 
 } // namespace

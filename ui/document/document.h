@@ -72,6 +72,10 @@ public:
         return m_extras.Calibration;
     }
     void SetCalibration(const std::optional<CalibrationCheck>& check);
+    // What the document's heads are and how they were measured, in the
+    // user's words (or another program's bytes).
+    [[nodiscard]] const std::string& Notes() const { return m_extras.Notes; }
+    void SetNotes(const std::string& notes) { m_extras.Notes = notes; }
 
     // Every edit, as a step Undo takes back; clean when the document is as
     // last opened or saved.

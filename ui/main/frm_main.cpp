@@ -226,6 +226,7 @@ void frmMain::BuildMenus()
             &frmMain::mnuUncertainties_Click);
     addItem(head, "mnuFrame", QStringLiteral("Measuring &Frame..."), &frmMain::mnuFrame_Click);
     addItem(head, "mnuDecision", QStringLiteral("D&ecision Rule..."), &frmMain::mnuDecision_Click);
+    addItem(head, "mnuNotes", QStringLiteral("Document N&otes..."), &frmMain::mnuNotes_Click);
     addItem(head, "mnuUnits", QStringLiteral("U&nits..."), &frmMain::mnuUnits_Click);
     addItem(head, "mnuReadings", QStringLiteral("Rea&dings..."), &frmMain::mnuReadings_Click);
     addItem(head, "mnuReferenceBody", QStringLiteral("Reference &Body..."),

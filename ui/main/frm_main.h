@@ -149,6 +149,8 @@ public:
     void mnuFrame_Click();
     // Head > Decision Rule...: the document's rule for the verdicts.
     void mnuDecision_Click();
+    // Head > Document Notes...: the document's free text, a workbook's.
+    void mnuNotes_Click();
     // The units of the head window and the report, kept in the settings.
     void mnuUnits_Click();
     void mnuReport_Click();

@@ -11,6 +11,7 @@
 #include "ui/platform/decision_rule_dialog.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/display_units_dialog.h"
+#include "ui/platform/document_notes_dialog.h"
 #include "ui/platform/instrument_uncertainties.h"
 #include "ui/platform/measuring_frame_dialog.h"
 #include "ui/platform/native_paths.h"
@@ -178,6 +179,17 @@ void frmMain::mnuDecision_Click()
         QStringLiteral("Decision Rule"), m_document->DecisionName(),
         DecisionRuleName(dialog.Entered()),
         [this](const std::string& name) { m_document->SetDecisionName(name); }));
+}
+
+void frmMain::mnuNotes_Click()
+{
+    frmNotes dialog(this);
+    dialog.Show(m_document->Notes());
+    if (dialog.exec() != QDialog::Accepted || dialog.Entered() == m_document->Notes())
+        return;
+    Edits().push(new SetDocumentValue<std::string>(
+        QStringLiteral("Document Notes"), m_document->Notes(), dialog.Entered(),
+        [this](const std::string& notes) { m_document->SetNotes(notes); }));
 }
 
 void frmMain::mnuUnits_Click()
