@@ -52,11 +52,30 @@ std::optional<ReadQuantity> ParseReadQuantity(std::string_view name)
 
 bool HasTare(ReadQuantity quantity) { return IndexOf(quantity) >= IndexOf(ReadQuantity::Ixx); }
 
+QuantityReadings& HeadReadings::operator[](ReadQuantity q)
+{
+    if (m_quantities.empty())
+        m_quantities.resize(kReadQuantities);
+    return m_quantities[IndexOf(q)];
+}
+
+const QuantityReadings& HeadReadings::operator[](ReadQuantity q) const
+{
+    static const QuantityReadings kNone;
+    return m_quantities.empty() ? kNone : m_quantities[IndexOf(q)];
+}
+
 bool HeadReadings::Empty() const
 {
-    return std::ranges::all_of(quantities, &QuantityReadings::Empty)
+    return std::ranges::all_of(m_quantities, &QuantityReadings::Empty)
            && std::ranges::all_of(otherSetUps,
                                   [](const auto& setUp) { return setUp.second.Empty(); });
+}
+
+bool operator==(const HeadReadings& a, const HeadReadings& b)
+{
+    return a.otherSetUps == b.otherSetUps
+           && std::ranges::all_of(kAllReadQuantities, [&](ReadQuantity q) { return a[q] == b[q]; });
 }
 
 } // namespace orv

@@ -58,19 +58,23 @@ struct QuantityReadings {
     friend bool operator==(const QuantityReadings&, const QuantityReadings&) = default;
 };
 
-struct HeadReadings {
-    std::array<QuantityReadings, kReadQuantities> quantities;
+// Most heads of a document have no readings: theirs take the size of two
+// empty containers, and the quantities' places are made as the first one is
+// written (a document's every head holds one of these).
+class HeadReadings {
+public:
     // The moments read on the fixture's set-ups beyond the standard six
-    // (whose readings are Ixx .. Izx above), by set-up name, with tares.
+    // (whose readings are Ixx .. Izx), by set-up name, with tares.
     std::map<std::string, QuantityReadings, std::less<>> otherSetUps;
 
-    [[nodiscard]] QuantityReadings& operator[](ReadQuantity q) { return quantities[IndexOf(q)]; }
-    [[nodiscard]] const QuantityReadings& operator[](ReadQuantity q) const
-    {
-        return quantities[IndexOf(q)];
-    }
+    [[nodiscard]] QuantityReadings& operator[](ReadQuantity q);
+    [[nodiscard]] const QuantityReadings& operator[](ReadQuantity q) const;
     [[nodiscard]] bool Empty() const;
-    friend bool operator==(const HeadReadings&, const HeadReadings&) = default;
+    // Equal when every quantity's readings and every other set-up's are.
+    friend bool operator==(const HeadReadings& a, const HeadReadings& b);
+
+private:
+    std::vector<QuantityReadings> m_quantities; // none, or one per quantity
 };
 
 // A reference body of known moment measured as a set-up is, to check the

@@ -152,5 +152,26 @@ TEST(HeadExtrasList, ListsAreEqualWhenEverySlotIs)
     EXPECT_EQ(HeadExtrasList{}, HeadExtrasList{});
 }
 
+// Readings written and taken back are none, equal to readings never
+// written, whatever places writing them made; and a written one tells two
+// heads apart.
+TEST(HeadReadings, ReadingsTakenBackEqualNone)
+{
+    HeadReadings taken;
+    taken[ReadQuantity::Izx].tare = {0.25};
+    EXPECT_FALSE(taken.Empty());
+    EXPECT_NE(taken, HeadReadings{});
+    EXPECT_NE(HeadReadings{}, taken);
+    taken[ReadQuantity::Izx].tare.clear();
+    EXPECT_TRUE(taken.Empty());
+    EXPECT_EQ(taken, HeadReadings{});
+    EXPECT_EQ(HeadReadings{}, taken);
+    const HeadReadings never;
+    EXPECT_TRUE(never[ReadQuantity::Mass].Empty());
+    HeadReadings other;
+    other.otherSetUps["d1"].head = {3};
+    EXPECT_NE(other, taken);
+}
+
 } // namespace
 } // namespace orv
