@@ -17,7 +17,7 @@
 #   ORV_SHOTS=archive scripts/screenshots.sh (only the lab's archive: the
 #     search form of File, Open from Archive... over a throwaway cluster,
 #     and the heads opened from it in the head window)
-#   ORV_SHOTS=lots scripts/screenshots.sh    (only the lots' editor, rule, head and plot)
+#   ORV_SHOTS=lots scripts/screenshots.sh    (only the lots' editor, rule, document notes, head and plot)
 #   ORV_SHOTS=fit scripts/screenshots.sh     (only the fit of ten set-ups)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -185,6 +185,10 @@ xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool ke
 xdotool key alt+s; sleep 0.5
 shot decision-rule
 xdotool key Return; sleep 0.8
+xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key o; sleep 1
+xdotool type --delay 20 "Lot L-17 measured on the new fixture, tare taken twice"; sleep 0.5
+shot document-notes
+xdotool key Escape; sleep 0.8
 xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+i; sleep 2
 shot head-window-lot
 xdotool windowfocus "$main"; sleep 0.3; xdotool key alt+a; sleep 0.3; xdotool key p; sleep 3
