@@ -191,6 +191,17 @@ TEST_F(GridSortPasteTest, NumbersInTheNameSortAsAPersonReadsThem)
     EXPECT_EQ(NameColumn(), (QStringList{"Head", "head 1", "Head 2", "Head 02b", "Head 10"}));
 }
 
+// Names beyond ASCII compare by their letters, not by the bytes the list
+// keeps them in: "é" with "É", after every unaccented letter, and a name
+// of ASCII letters only compared with one that is not.
+TEST_F(GridSortPasteTest, NamesBeyondAsciiSortByTheirLetters)
+{
+    AddHeads({{"\u00C9lan 10", 1}, {"Zeta", 1}, {"\u00E9lan 2", 1}, {"eagle", 1}, {"Elan", 1}});
+    ClickHeader("fpSpread1", 2);
+    EXPECT_EQ(NameColumn(), (QStringList{"eagle", "Elan", "Zeta", QStringLiteral("\u00E9lan 2"),
+                                         QStringLiteral("\u00C9lan 10")}));
+}
+
 TEST_F(GridSortPasteTest, DeleteEditAndAddActOnTheHighlightedHeadOfTheSortedView)
 {
     AddHeads({{"C", 1}, {"A", 2}, {"B", 3}});

@@ -10,23 +10,20 @@
 namespace orv::ui {
 namespace {
 
-bool KeyLessThan(const QVariant& a, const QVariant& b)
+// A NaN after every number.
+bool NumberLess(float a, float b)
 {
-    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-        return NaturalCompare(a.toString(), b.toString()) < 0;
-    const double valueA = a.toDouble();
-    const double valueB = b.toDouble();
-    if (std::isnan(valueA) || std::isnan(valueB))
-        return !std::isnan(valueA) && std::isnan(valueB);
-    return valueA < valueB;
+    if (std::isnan(a) || std::isnan(b))
+        return !std::isnan(a) && std::isnan(b);
+    return a < b;
 }
 
 } // namespace
 
 ClubOrder::ClubOrder(ClubTable& table, QObject* parent)
     : QSortFilterProxyModel(parent)
+    , m_table(table)
 {
-    setSortRole(SortKeyRole);
     // Rows are never filtered, and in the list's order a change of a cell
     // needs no second look at the rows.
     setDynamicSortFilter(false);
@@ -75,8 +72,15 @@ void ClubOrder::SortByClick(int column)
 
 bool ClubOrder::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    return KeyLessThan(sourceModel()->data(left, sortRole()),
-                       sourceModel()->data(right, sortRole()));
+    // The keys as the table holds them: a sort of the largest document
+    // compares half a million pairs, each through two QVariants otherwise.
+    const int column = left.column();
+    if (ClubTable::SortsAsText(column))
+        return NaturalCompare(m_table.SortText(left.row(), column),
+                              m_table.SortText(right.row(), column))
+               < 0;
+    return NumberLess(m_table.SortNumber(left.row(), column),
+                      m_table.SortNumber(right.row(), column));
 }
 
 int ClubOrder::RunsInTheOrder(int first, int last) const

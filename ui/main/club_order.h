@@ -29,8 +29,9 @@ public:
     [[nodiscard]] Qt::SortOrder SortedOrder() const { return m_order; }
 
 protected:
-    // By the cells' sort keys: numbers by value, a NaN after every number;
-    // No. and Name as a person reads them ("2" before "10").
+    // By the cells' sort keys (the table's SortKeyRole): numbers by value,
+    // a NaN after every number; No. and Name as a person reads them ("2"
+    // before "10").
     [[nodiscard]] bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
@@ -43,6 +44,7 @@ private:
     void ListOrderForAWhile();
     void SortAgain();
 
+    const ClubTable& m_table;
     int m_column = -1;
     Qt::SortOrder m_order = Qt::AscendingOrder;
     bool m_sortAgain = false;
