@@ -26,9 +26,11 @@ ClubOrder::ClubOrder(ClubTable& table, QObject* parent)
     : QSortFilterProxyModel(parent)
     , m_table(table)
 {
-    // Rows are never filtered, and in the list's order a change of a cell
-    // needs no second look at the rows.
-    setDynamicSortFilter(false);
+    // While sorted, a changed or added club takes its place in the order.
+    // The proxy's dynamic sort stays on in the list's order too: turning
+    // it on sorts the rows once more, a pass of the views over every row,
+    // while on it only asks whether each changed row is filtered out.
+    setDynamicSortFilter(true);
     // Connected before the proxy's own handling of the table's changes,
     // which setSourceModel connects, and after it.
     connect(&table, &QAbstractItemModel::rowsAboutToBeInserted, this,
@@ -52,14 +54,7 @@ void ClubOrder::sort(int column, Qt::SortOrder order)
 {
     m_column = column;
     m_order = order;
-    // While sorted, a changed or added club takes its place in the order.
-    // Turned on, the proxy sorts again by the column it had, so only where
-    // that is the list's order.
-    if (column >= 0 && !dynamicSortFilter())
-        setDynamicSortFilter(true);
     QSortFilterProxyModel::sort(column, order);
-    if (column < 0)
-        setDynamicSortFilter(false);
 }
 
 void ClubOrder::SortByClick(int column)
