@@ -64,7 +64,9 @@ private:
 // sort-filter proxy's tables of every row cost a pass over every row for
 // each row the order inserts or removes, and an Undo of a Delete scattered
 // in the order brings its heads back one run at a time. With a row filter
-// set, the sort-filter proxy it derives from gives the rows.
+// set, the sort-filter proxy it derives from gives the rows. Every function
+// of the model that the sort-filter proxy answers from those tables is its
+// own while it follows the order: tables built then would go stale.
 class ClubColumnRange : public QSortFilterProxyModel {
     Q_OBJECT
 
@@ -87,7 +89,8 @@ public:
     [[nodiscard]] QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
     [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                       int role) const override;
-    // The grids show their clubs as read, one row per club of the order.
+    // The grids show their clubs as read, one row per club of the order:
+    // none of these changes the table.
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role) override;
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
@@ -102,7 +105,10 @@ protected:
 
 private:
     [[nodiscard]] int Columns() const;
+    // Announces each change of the order's rows and cells as this range's.
     void FollowOrder();
+    // Goes over to the sort-filter proxy's tables as a row filter is set,
+    // and back as it is taken away: one reset for the views.
     void FollowFilter();
     void OrderAboutToChange(const QList<QPersistentModelIndex>& parents,
                             QAbstractItemModel::LayoutChangeHint hint);
