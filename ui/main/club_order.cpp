@@ -2,6 +2,7 @@
 
 #include "ui/main/natural_order.h"
 
+#include <QScopeGuard>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -54,6 +55,24 @@ void ClubOrder::sort(int column, Qt::SortOrder order)
 {
     m_column = column;
     m_order = order;
+    SortWithKeys(column, order);
+}
+
+void ClubOrder::SortWithKeys(int column, Qt::SortOrder order)
+{
+    // The records lie far apart in memory, and a sort reads each of them
+    // some 30 times: their numbers are read once, next to one another.
+    const auto forget = qScopeGuard([this] {
+        m_keysColumn = -1;
+        m_keys.clear();
+    });
+    if (column >= 0 && !ClubTable::SortsAsText(column)) {
+        const int rows = m_table.rowCount();
+        m_keys.resize(static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            m_keys[static_cast<std::size_t>(row)] = m_table.SortNumber(row, column);
+        m_keysColumn = column;
+    }
     QSortFilterProxyModel::sort(column, order);
 }
 
@@ -72,6 +91,9 @@ bool ClubOrder::lessThan(const QModelIndex& left, const QModelIndex& right) cons
     // The keys as the table holds them: a sort of the largest document
     // compares half a million pairs, each through two QVariants otherwise.
     const int column = left.column();
+    if (column == m_keysColumn)
+        return NumberLess(m_keys[static_cast<std::size_t>(left.row())],
+                          m_keys[static_cast<std::size_t>(right.row())]);
     if (ClubTable::SortsAsText(column))
         return NaturalCompare(m_table.SortText(left.row(), column),
                               m_table.SortText(right.row(), column))
@@ -110,7 +132,7 @@ void ClubOrder::ListOrderForAWhile()
 void ClubOrder::SortAgain()
 {
     if (std::exchange(m_sortAgain, false))
-        QSortFilterProxyModel::sort(m_column, m_order);
+        SortWithKeys(m_column, m_order);
 }
 
 ClubColumnRange::ClubColumnRange(ClubOrder& order, int firstColumn, bool notesInRowHeader,

@@ -47,11 +47,16 @@ private:
     [[nodiscard]] int RunsInTheOrder(int first, int last) const;
     void ListOrderForAWhile();
     void SortAgain();
+    // The proxy's sort, with the numbers of a column of them at hand.
+    void SortWithKeys(int column, Qt::SortOrder order);
 
     const ClubTable& m_table;
     int m_column = -1;
     Qt::SortOrder m_order = Qt::AscendingOrder;
     bool m_sortAgain = false;
+    // While SortWithKeys runs: the column's numbers by row of the table.
+    int m_keysColumn = -1;
+    std::vector<float> m_keys;
 };
 
 // The columns [first, first + kGridColumns) of the clubs in their order, as
