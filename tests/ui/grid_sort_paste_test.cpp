@@ -184,11 +184,60 @@ TEST_F(GridSortPasteTest, ANaNSortsAfterEveryNumberInBothGridsByAColumnOfEither)
     }
 }
 
+// A grid with a row filter shows the rows of the order it accepts; once the
+// filter is taken away again, both grids follow the order row for row: the
+// highlight through a sort, a Delete and its Undo.
+TEST_F(GridSortPasteTest, OnceARowFilterIsTakenAwayBothGridsFollowTheOrderAgain)
+{
+    AddHeads({{"C", 3}, {"A", 1}, {"D", 4}, {"B", 2}});
+    ClickHeader("fpSpread1", 3); // Mass: A B C D
+    const auto showOnly = [this](const QString& pattern) {
+        for (const char* grid : {"fpSpread1", "fpSpread2"}) {
+            auto* range = qobject_cast<ui::ClubColumnRange*>(Grid(grid).model());
+            ASSERT_NE(range, nullptr);
+            range->setFilterKeyColumn(1); // the table's Name
+            range->setFilterRegularExpression(QRegularExpression(pattern));
+        }
+    };
+    showOnly(QStringLiteral("[BD]"));
+    EXPECT_EQ(NameColumn(), (QStringList{"B", "D"}));
+    EXPECT_EQ(RowNumbers("fpSpread2"), (QStringList{"4", "3"}));
+    showOnly(QString());
+    EXPECT_EQ(NameColumn(), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(RowNumbers("fpSpread2"), (QStringList{"2", "4", "1", "3"}));
+
+    ClickRow(2);                 // B, slot 4
+    ClickHeader("fpSpread1", 3); // heaviest first
+    EXPECT_EQ(NameColumn(), (QStringList{"D", "C", "B", "A"}));
+    EXPECT_EQ(Grid("fpSpread1").ActiveRow(), 3);
+    EXPECT_EQ(Grid("fpSpread2").ActiveSlot(), 4);
+    Click("Command3");
+    EXPECT_EQ(NameColumn(), (QStringList{"D", "C", "A"}));
+    EXPECT_EQ(RowNumbers("fpSpread2"), (QStringList{"3", "1", "2"}));
+    window->mnuUndo_Click();
+    EXPECT_EQ(NameColumn(), (QStringList{"D", "C", "B", "A"}));
+    EXPECT_EQ(RowNumbers("fpSpread1"), (QStringList{"3", "1", "4", "2"}));
+    EXPECT_EQ(RowNumbers("fpSpread2"), RowNumbers("fpSpread1"));
+    EXPECT_EQ(Grid("fpSpread1").ActiveSlot(), 4);
+    EXPECT_EQ(Grid("fpSpread2").ActiveSlot(), 4);
+}
+
 TEST_F(GridSortPasteTest, NumbersInTheNameSortAsAPersonReadsThem)
 {
     AddHeads({{"Head 10", 1}, {"Head 2", 1}, {"head 1", 1}, {"Head 02b", 1}, {"Head", 1}});
     ClickHeader("fpSpread1", 2);
     EXPECT_EQ(NameColumn(), (QStringList{"Head", "head 1", "Head 2", "Head 02b", "Head 10"}));
+}
+
+// Names beyond ASCII compare by their letters, not by the bytes the list
+// keeps them in: "é" with "É", after every unaccented letter, and a name
+// of ASCII letters only compared with one that is not.
+TEST_F(GridSortPasteTest, NamesBeyondAsciiSortByTheirLetters)
+{
+    AddHeads({{"\u00C9lan 10", 1}, {"Zeta", 1}, {"\u00E9lan 2", 1}, {"eagle", 1}, {"Elan", 1}});
+    ClickHeader("fpSpread1", 2);
+    EXPECT_EQ(NameColumn(), (QStringList{"eagle", "Elan", "Zeta", QStringLiteral("\u00E9lan 2"),
+                                         QStringLiteral("\u00C9lan 10")}));
 }
 
 TEST_F(GridSortPasteTest, DeleteEditAndAddActOnTheHighlightedHeadOfTheSortedView)

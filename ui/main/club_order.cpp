@@ -2,6 +2,9 @@
 
 #include "ui/main/natural_order.h"
 
+#include <QScopeGuard>
+#include <QSignalBlocker>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -10,26 +13,25 @@
 namespace orv::ui {
 namespace {
 
-bool KeyLessThan(const QVariant& a, const QVariant& b)
+// A NaN after every number.
+bool NumberLess(float a, float b)
 {
-    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-        return NaturalCompare(a.toString(), b.toString()) < 0;
-    const double valueA = a.toDouble();
-    const double valueB = b.toDouble();
-    if (std::isnan(valueA) || std::isnan(valueB))
-        return !std::isnan(valueA) && std::isnan(valueB);
-    return valueA < valueB;
+    if (std::isnan(a) || std::isnan(b))
+        return !std::isnan(a) && std::isnan(b);
+    return a < b;
 }
 
 } // namespace
 
 ClubOrder::ClubOrder(ClubTable& table, QObject* parent)
     : QSortFilterProxyModel(parent)
+    , m_table(table)
 {
-    setSortRole(SortKeyRole);
-    // Rows are never filtered, and in the list's order a change of a cell
-    // needs no second look at the rows.
-    setDynamicSortFilter(false);
+    // While sorted, a changed or added club takes its place in the order.
+    // The proxy's dynamic sort stays on in the list's order too: turning
+    // it on sorts the rows once more, a pass of the views over every row,
+    // while on it only asks whether each changed row is filtered out.
+    setDynamicSortFilter(true);
     // Connected before the proxy's own handling of the table's changes,
     // which setSourceModel connects, and after it.
     connect(&table, &QAbstractItemModel::rowsAboutToBeInserted, this,
@@ -53,14 +55,25 @@ void ClubOrder::sort(int column, Qt::SortOrder order)
 {
     m_column = column;
     m_order = order;
-    // While sorted, a changed or added club takes its place in the order.
-    // Turned on, the proxy sorts again by the column it had, so only where
-    // that is the list's order.
-    if (column >= 0 && !dynamicSortFilter())
-        setDynamicSortFilter(true);
+    SortWithKeys(column, order);
+}
+
+void ClubOrder::SortWithKeys(int column, Qt::SortOrder order)
+{
+    // The records lie far apart in memory, and a sort reads each of them
+    // some 30 times: their numbers are read once, next to one another.
+    const auto forget = qScopeGuard([this] {
+        m_keysColumn = -1;
+        m_keys.clear();
+    });
+    if (column >= 0 && !ClubTable::SortsAsText(column)) {
+        const int rows = m_table.rowCount();
+        m_keys.resize(static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            m_keys[static_cast<std::size_t>(row)] = m_table.SortNumber(row, column);
+        m_keysColumn = column;
+    }
     QSortFilterProxyModel::sort(column, order);
-    if (column < 0)
-        setDynamicSortFilter(false);
 }
 
 void ClubOrder::SortByClick(int column)
@@ -75,8 +88,18 @@ void ClubOrder::SortByClick(int column)
 
 bool ClubOrder::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    return KeyLessThan(sourceModel()->data(left, sortRole()),
-                       sourceModel()->data(right, sortRole()));
+    // The keys as the table holds them: a sort of the largest document
+    // compares half a million pairs, each through two QVariants otherwise.
+    const int column = left.column();
+    if (column == m_keysColumn)
+        return NumberLess(m_keys[static_cast<std::size_t>(left.row())],
+                          m_keys[static_cast<std::size_t>(right.row())]);
+    if (ClubTable::SortsAsText(column))
+        return NaturalCompare(m_table.SortText(left.row(), column),
+                              m_table.SortText(right.row(), column))
+               < 0;
+    return NumberLess(m_table.SortNumber(left.row(), column),
+                      m_table.SortNumber(right.row(), column));
 }
 
 int ClubOrder::RunsInTheOrder(int first, int last) const
@@ -109,7 +132,7 @@ void ClubOrder::ListOrderForAWhile()
 void ClubOrder::SortAgain()
 {
     if (std::exchange(m_sortAgain, false))
-        QSortFilterProxyModel::sort(m_column, m_order);
+        SortWithKeys(m_column, m_order);
 }
 
 ClubColumnRange::ClubColumnRange(ClubOrder& order, int firstColumn, bool notesInRowHeader,
@@ -121,7 +144,10 @@ ClubColumnRange::ClubColumnRange(ClubOrder& order, int firstColumn, bool notesIn
 {
     // The rows come in their order; a change of a cell needs no second look.
     setDynamicSortFilter(false);
-    setSourceModel(&order);
+    // The order without the sort-filter proxy's handling of its changes.
+    QAbstractProxyModel::setSourceModel(&order);
+    FollowOrder();
+    m_filterWatch = bindableFilterRegularExpression().addNotifier([this] { FollowFilter(); });
 }
 
 int ClubColumnRange::SlotAt(int row) const
@@ -139,6 +165,70 @@ int ClubColumnRange::RowOf(int slot) const
     return mapFromSource(m_order.mapFromSource(table.index(slot - 1, m_first))).row() + 1;
 }
 
+int ClubColumnRange::Columns() const
+{
+    return std::clamp(m_order.columnCount() - m_first, 0, kGridColumns);
+}
+
+QModelIndex ClubColumnRange::index(int row, int column, const QModelIndex& parent) const
+{
+    if (m_filtered)
+        return QSortFilterProxyModel::index(row, column, parent);
+    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= Columns())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex ClubColumnRange::parent(const QModelIndex& child) const
+{
+    return m_filtered ? QSortFilterProxyModel::parent(child) : QModelIndex();
+}
+
+QModelIndex ClubColumnRange::sibling(int row, int column, const QModelIndex& index) const
+{
+    return m_filtered ? QSortFilterProxyModel::sibling(row, column, index)
+                      : this->index(row, column);
+}
+
+int ClubColumnRange::rowCount(const QModelIndex& parent) const
+{
+    if (m_filtered)
+        return QSortFilterProxyModel::rowCount(parent);
+    return parent.isValid() ? 0 : m_order.rowCount();
+}
+
+int ClubColumnRange::columnCount(const QModelIndex& parent) const
+{
+    if (m_filtered)
+        return QSortFilterProxyModel::columnCount(parent);
+    return parent.isValid() ? 0 : Columns();
+}
+
+bool ClubColumnRange::hasChildren(const QModelIndex& parent) const
+{
+    if (m_filtered)
+        return QSortFilterProxyModel::hasChildren(parent);
+    return !parent.isValid() && rowCount() > 0 && Columns() > 0;
+}
+
+QModelIndex ClubColumnRange::mapToSource(const QModelIndex& proxyIndex) const
+{
+    if (m_filtered)
+        return QSortFilterProxyModel::mapToSource(proxyIndex);
+    if (!proxyIndex.isValid())
+        return {};
+    return m_order.index(proxyIndex.row(), proxyIndex.column() + m_first);
+}
+
+QModelIndex ClubColumnRange::mapFromSource(const QModelIndex& sourceIndex) const
+{
+    if (m_filtered)
+        return QSortFilterProxyModel::mapFromSource(sourceIndex);
+    if (!sourceIndex.isValid())
+        return {};
+    return index(sourceIndex.row(), sourceIndex.column() - m_first);
+}
+
 bool ClubColumnRange::filterAcceptsColumn(int column, const QModelIndex&) const
 {
     return column >= m_first && column < m_first + kGridColumns;
@@ -149,7 +239,128 @@ QVariant ClubColumnRange::headerData(int section, Qt::Orientation orientation, i
     if (orientation == Qt::Vertical && !m_notesInRowHeader
         && (role == Qt::ToolTipRole || role == Qt::BackgroundRole || role == Qt::ForegroundRole))
         return {};
-    return QSortFilterProxyModel::headerData(section, orientation, role);
+    if (m_filtered)
+        return QSortFilterProxyModel::headerData(section, orientation, role);
+    const int count = orientation == Qt::Vertical ? rowCount() : Columns();
+    if (section < 0 || section >= count)
+        return {};
+    return m_order.headerData(orientation == Qt::Vertical ? section : section + m_first,
+                              orientation, role);
+}
+
+bool ClubColumnRange::setHeaderData(int, Qt::Orientation, const QVariant&, int) { return false; }
+
+bool ClubColumnRange::insertRows(int, int, const QModelIndex&) { return false; }
+
+bool ClubColumnRange::removeRows(int, int, const QModelIndex&) { return false; }
+
+bool ClubColumnRange::insertColumns(int, int, const QModelIndex&) { return false; }
+
+bool ClubColumnRange::removeColumns(int, int, const QModelIndex&) { return false; }
+
+void ClubColumnRange::sort(int column, Qt::SortOrder order)
+{
+    m_order.sort(column < 0 ? -1 : column + m_first, order);
+}
+
+void ClubColumnRange::FollowOrder()
+{
+    const QAbstractItemModel* order = &m_order;
+    m_following = {
+        connect(
+            order, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex&, int first, int last) { beginInsertRows({}, first, last); }),
+        connect(order, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); }),
+        connect(
+            order, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { beginRemoveRows({}, first, last); }),
+        connect(order, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); }),
+        connect(order, &QAbstractItemModel::rowsAboutToBeMoved, this,
+                [this](const QModelIndex&, int first, int last, const QModelIndex&, int to) {
+                    beginMoveRows({}, first, last, {}, to);
+                }),
+        connect(order, &QAbstractItemModel::rowsMoved, this, [this] { endMoveRows(); }),
+        connect(order, &QAbstractItemModel::layoutAboutToBeChanged, this,
+                &ClubColumnRange::OrderAboutToChange),
+        connect(order, &QAbstractItemModel::layoutChanged, this, &ClubColumnRange::OrderChanged),
+        connect(order, &QAbstractItemModel::modelAboutToBeReset, this,
+                [this] { beginResetModel(); }),
+        connect(order, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); }),
+        connect(order, &QAbstractItemModel::dataChanged, this, &ClubColumnRange::OrderDataChanged),
+        connect(order, &QAbstractItemModel::headerDataChanged, this,
+                &ClubColumnRange::OrderHeaderChanged),
+    };
+}
+
+void ClubColumnRange::FollowFilter()
+{
+    const bool filtered = !filterRegularExpression().pattern().isEmpty();
+    if (filtered == m_filtered)
+        return;
+    // The views hear of one reset, while the rows go over from one way of
+    // following the order to the other.
+    beginResetModel();
+    {
+        const QSignalBlocker quiet(this);
+        for (const QMetaObject::Connection& connection : m_following)
+            disconnect(connection);
+        m_following.clear();
+        if (filtered) {
+            QAbstractProxyModel::setSourceModel(nullptr);
+            QSortFilterProxyModel::setSourceModel(&m_order);
+        } else {
+            QSortFilterProxyModel::setSourceModel(nullptr);
+            QAbstractProxyModel::setSourceModel(&m_order);
+            FollowOrder();
+        }
+        m_filtered = filtered;
+    }
+    endResetModel();
+}
+
+void ClubColumnRange::OrderAboutToChange(const QList<QPersistentModelIndex>&,
+                                         QAbstractItemModel::LayoutChangeHint hint)
+{
+    Q_EMIT layoutAboutToBeChanged({}, hint);
+    m_movingRows = persistentIndexList();
+    m_movingCells.clear();
+    m_movingCells.reserve(m_movingRows.size());
+    for (const QModelIndex& row : std::as_const(m_movingRows))
+        m_movingCells.push_back(mapToSource(row));
+}
+
+void ClubColumnRange::OrderChanged(const QList<QPersistentModelIndex>&,
+                                   QAbstractItemModel::LayoutChangeHint hint)
+{
+    QModelIndexList moved;
+    moved.reserve(m_movingCells.size());
+    for (const QPersistentModelIndex& cell : std::as_const(m_movingCells))
+        moved.push_back(mapFromSource(cell));
+    changePersistentIndexList(m_movingRows, moved);
+    m_movingRows.clear();
+    m_movingCells.clear();
+    Q_EMIT layoutChanged({}, hint);
+}
+
+void ClubColumnRange::OrderDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                       const QList<int>& roles)
+{
+    const int first = std::max(topLeft.column(), m_first) - m_first;
+    const int last = std::min(bottomRight.column() - m_first, Columns() - 1);
+    if (first <= last)
+        Q_EMIT dataChanged(index(topLeft.row(), first), index(bottomRight.row(), last), roles);
+}
+
+void ClubColumnRange::OrderHeaderChanged(Qt::Orientation orientation, int first, int last)
+{
+    if (orientation == Qt::Vertical) {
+        Q_EMIT headerDataChanged(orientation, first, last);
+        return;
+    }
+    first = std::max(first, m_first) - m_first;
+    last = std::min(last - m_first, Columns() - 1);
+    if (first <= last)
+        Q_EMIT headerDataChanged(orientation, first, last);
 }
 
 } // namespace orv::ui

@@ -9,7 +9,11 @@
 
 #include "ui/main/club_table.h"
 
+#include <QPersistentModelIndex>
+#include <QProperty>
 #include <QSortFilterProxyModel>
+
+#include <vector>
 
 namespace orv::ui {
 
@@ -29,8 +33,9 @@ public:
     [[nodiscard]] Qt::SortOrder SortedOrder() const { return m_order; }
 
 protected:
-    // By the cells' sort keys: numbers by value, a NaN after every number;
-    // No. and Name as a person reads them ("2" before "10").
+    // By the cells' sort keys (the table's SortKeyRole): numbers by value,
+    // a NaN after every number; No. and Name as a person reads them ("2"
+    // before "10").
     [[nodiscard]] bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
@@ -42,15 +47,31 @@ private:
     [[nodiscard]] int RunsInTheOrder(int first, int last) const;
     void ListOrderForAWhile();
     void SortAgain();
+    // The proxy's sort, with the numbers of a column of them at hand.
+    void SortWithKeys(int column, Qt::SortOrder order);
 
+    const ClubTable& m_table;
     int m_column = -1;
     Qt::SortOrder m_order = Qt::AscendingOrder;
     bool m_sortAgain = false;
+    // While SortWithKeys runs: the column's numbers by row of the table.
+    int m_keysColumn = -1;
+    std::vector<float> m_keys;
 };
 
 // The columns [first, first + kGridColumns) of the clubs in their order, as
 // one grid shows them. The results grid carries each row's note in its row
 // header too; the measurements grid does not.
+//
+// A sort-filter proxy of the order by its type and its row filter
+// (setFilterRegularExpression with the key column it goes with), but while
+// no row filter is set it follows the order row for row itself: the
+// sort-filter proxy's tables of every row cost a pass over every row for
+// each row the order inserts or removes, and an Undo of a Delete scattered
+// in the order brings its heads back one run at a time. With a row filter
+// set, the sort-filter proxy it derives from gives the rows. Every function
+// of the model that the sort-filter proxy answers from those tables is its
+// own while it follows the order: tables built then would go stale.
 class ClubColumnRange : public QSortFilterProxyModel {
     Q_OBJECT
 
@@ -61,16 +82,58 @@ public:
     [[nodiscard]] int SlotAt(int row) const;
     [[nodiscard]] int RowOf(int slot) const;
 
+    using QObject::parent;
+    [[nodiscard]] QModelIndex index(int row, int column,
+                                    const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QModelIndex parent(const QModelIndex& child) const override;
+    [[nodiscard]] QModelIndex sibling(int row, int column, const QModelIndex& index) const override;
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] bool hasChildren(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    [[nodiscard]] QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
     [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                       int role) const override;
+    // The grids show their clubs as read, one row per club of the order:
+    // none of these changes the table.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role) override;
+    bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+    bool insertColumns(int column, int count, const QModelIndex& parent = {}) override;
+    bool removeColumns(int column, int count, const QModelIndex& parent = {}) override;
+    // A grid's rows are the order both grids show: sorting them sorts it.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     [[nodiscard]] bool filterAcceptsColumn(int column, const QModelIndex& parent) const override;
 
 private:
+    [[nodiscard]] int Columns() const;
+    // Announces each change of the order's rows and cells as this range's.
+    void FollowOrder();
+    // Goes over to the sort-filter proxy's tables as a row filter is set,
+    // and back as it is taken away: one reset for the views.
+    void FollowFilter();
+    void OrderAboutToChange(const QList<QPersistentModelIndex>& parents,
+                            QAbstractItemModel::LayoutChangeHint hint);
+    void OrderChanged(const QList<QPersistentModelIndex>& parents,
+                      QAbstractItemModel::LayoutChangeHint hint);
+    void OrderDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                          const QList<int>& roles);
+    void OrderHeaderChanged(Qt::Orientation orientation, int first, int last);
+
     ClubOrder& m_order;
     int m_first;
     bool m_notesInRowHeader;
+    // Whether a row filter is set: the sort-filter proxy's tables give the rows.
+    bool m_filtered = false;
+    std::vector<QMetaObject::Connection> m_following;
+    // The persistent indexes of the grid's rows while the order changes,
+    // and the order's cells they stand for.
+    QModelIndexList m_movingRows;
+    QList<QPersistentModelIndex> m_movingCells;
+    QPropertyNotifier m_filterWatch;
 };
 
 } // namespace orv::ui

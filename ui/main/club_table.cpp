@@ -47,34 +47,33 @@ std::vector<std::pair<int, int>> Runs(const std::vector<int>& slots)
     return runs;
 }
 
+// No. or Name, as the list holds it.
+const std::string& ListText(const ClubMeasurements& m, int column)
+{
+    return column == 0 ? m.ClubNo : m.ClubName;
+}
+
+float EnteredReal(const ClubMeasurements& m, int column)
+{
+    return m.*kEnteredReals[static_cast<std::size_t>(column - kFirstEnteredReal)].member;
+}
+
 QString MeasurementText(const ClubMeasurements& m, int column)
 {
-    if (column == 0)
-        return QString::fromStdString(m.ClubNo);
-    if (column == 1)
-        return QString::fromStdString(m.ClubName);
-    return QString::fromStdString(FormatSingle(
-        m.*kEnteredReals[static_cast<std::size_t>(column - kFirstEnteredReal)].member));
+    return IsText(column) ? QString::fromStdString(ListText(m, column))
+                          : QString::fromStdString(FormatSingle(EnteredReal(m, column)));
+}
+
+// A result by its column of the results grid (from 0).
+float Result(const ClubResults& r, int column)
+{
+    return r.*kResultReals[static_cast<std::size_t>(column)].member;
 }
 
 QString ResultText(const ClubResults& r, int column)
 {
-    const double rounded = RoundHalfEven(r.*kResultReals[static_cast<std::size_t>(column)].member,
-                                         kResultDecimals);
+    const double rounded = RoundHalfEven(Result(r, column), kResultDecimals);
     return QString::fromStdString(FormatGeneral(rounded, kDoubleDigits));
-}
-
-// What a column's order compares: No. and Name as texts, a number by its
-// value (a float, NaN where it is not one).
-QVariant SortKey(const ClubRecord& club, int column)
-{
-    if (column < kResultColumn)
-        return IsText(column)
-                   ? QVariant(MeasurementText(club.Measurements, column))
-                   : QVariant(club.Measurements
-                              .*kEnteredReals[static_cast<std::size_t>(column - kFirstEnteredReal)]
-                                    .member);
-    return club.Results.*kResultReals[static_cast<std::size_t>(column - kResultColumn)].member;
 }
 
 } // namespace
@@ -208,10 +207,25 @@ QVariant ClubTable::data(const QModelIndex& index, int role) const
     case NoteWarningRole:
         return Note(row).warning;
     case SortKeyRole:
-        return SortKey(m_clubs.At(row + 1), column);
+        return SortsAsText(column) ? QVariant(QString::fromStdString(SortText(row, column)))
+                                   : QVariant(SortNumber(row, column));
     default:
         return {};
     }
+}
+
+bool ClubTable::SortsAsText(int column) { return IsText(column); }
+
+const std::string& ClubTable::SortText(int row, int column) const
+{
+    return ListText(m_clubs.At(row + 1).Measurements, column);
+}
+
+float ClubTable::SortNumber(int row, int column) const
+{
+    const ClubRecord& club = m_clubs.At(row + 1);
+    return column < kResultColumn ? EnteredReal(club.Measurements, column)
+                                  : Result(club.Results, column - kResultColumn);
 }
 
 QVariant ClubTable::headerData(int section, Qt::Orientation orientation, int role) const

@@ -24,6 +24,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -63,6 +64,13 @@ public:
     [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                       int role) const override;
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // A cell's sort key (SortKeyRole) as the list holds it, for a sort that
+    // compares each row many times without a QVariant each time: the text
+    // of No. and Name, the number (NaN where there is none) of the others.
+    [[nodiscard]] static bool SortsAsText(int column);
+    [[nodiscard]] const std::string& SortText(int row, int column) const;
+    [[nodiscard]] float SortNumber(int row, int column) const;
 
     // The column headers, the measurement columns' then the result columns'.
     [[nodiscard]] static const QStringList& Headers();
