@@ -9,9 +9,9 @@
 #include "ui/main/head_edits.h"
 #include "ui/platform/instrument_uncertainties.h"
 
+#include <QAbstractProxyModel>
 #include <QDoubleSpinBox>
 #include <QSignalSpy>
-#include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -50,7 +50,7 @@ class ClubTableTest : public MainWindowTest {
 protected:
     const QAbstractItemModel& Table()
     {
-        return *qobject_cast<QSortFilterProxyModel*>(Grid("fpSpread1").model())->sourceModel();
+        return *qobject_cast<QAbstractProxyModel*>(Grid("fpSpread1").model())->sourceModel();
     }
     void Activate(int row) { Grid("fpSpread1").SelectBlock(0, row, ui::kGridColumns, row); }
 };

@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QSortFilterProxyModel>
 #include <QTextBrowser>
 #include <QTimer>
 

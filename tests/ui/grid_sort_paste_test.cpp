@@ -192,12 +192,10 @@ TEST_F(GridSortPasteTest, OnceARowFilterIsTakenAwayBothGridsFollowTheOrderAgain)
     AddHeads({{"C", 3}, {"A", 1}, {"D", 4}, {"B", 2}});
     ClickHeader("fpSpread1", 3); // Mass: A B C D
     const auto showOnly = [this](const QString& pattern) {
-        for (const char* grid : {"fpSpread1", "fpSpread2"}) {
-            auto* range = qobject_cast<ui::ClubColumnRange*>(Grid(grid).model());
-            ASSERT_NE(range, nullptr);
-            range->setFilterKeyColumn(1); // the table's Name
-            range->setFilterRegularExpression(QRegularExpression(pattern));
-        }
+        auto* order = window->findChild<ui::ClubOrder*>();
+        ASSERT_NE(order, nullptr);
+        order->setFilterKeyColumn(1); // the table's Name
+        order->setFilterRegularExpression(QRegularExpression(pattern));
     };
     showOnly(QStringLiteral("[BD]"));
     EXPECT_EQ(NameColumn(), (QStringList{"B", "D"}));
@@ -623,6 +621,8 @@ class SelectionTest : public GridSortPasteTest, public ::testing::WithParamInter
 public:
     using GridSortPasteTest::ClickHeader;
     using GridSortPasteTest::Grid;
+    // The grids' one order of the rows.
+    [[nodiscard]] ui::ClubOrder& Order() const { return *window->findChild<ui::ClubOrder*>(); }
 };
 
 TEST_P(SelectionTest, EveryCommandActsOnTheHeadsHighlightedInTheView)
@@ -703,15 +703,11 @@ TEST_P(SelectionTest, EveryCommandActsOnTheHeadsHighlightedInTheView)
 }
 
 // Shows only the heads whose name matches, in both grids, as a filter of
-// the grids' views does.
+// the grids' one order does.
 void ShowOnly(SelectionTest& test, const QString& pattern)
 {
-    for (const char* grid : {"fpSpread1", "fpSpread2"}) {
-        auto* range = qobject_cast<ui::ClubColumnRange*>(test.Grid(grid).model());
-        ASSERT_NE(range, nullptr);
-        range->setFilterKeyColumn(1); // the table's Name
-        range->setFilterRegularExpression(QRegularExpression(pattern));
-    }
+    test.Order().setFilterKeyColumn(1); // the table's Name
+    test.Order().setFilterRegularExpression(QRegularExpression(pattern));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,7 +30,6 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSortFilterProxyModel>
 #include <QTextBrowser>
 #include <QTimer>
 

@@ -13,13 +13,13 @@
 #include "ui/platform/reference_body.h"
 #include "workbook/document_file.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSortFilterProxyModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -69,7 +69,7 @@ protected:
 
     [[nodiscard]] const QAbstractItemModel& Table() const
     {
-        return *qobject_cast<QSortFilterProxyModel*>(Grid("fpSpread2").model())->sourceModel();
+        return *qobject_cast<QAbstractProxyModel*>(Grid("fpSpread2").model())->sourceModel();
     }
 
     std::unique_ptr<frmReadings> alone;

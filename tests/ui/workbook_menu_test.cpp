@@ -14,6 +14,7 @@
 #include "ui/platform/measuring_frame_dialog.h"
 #include "workbook/document_file.h"
 
+#include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -21,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSortFilterProxyModel>
 #include <QTimer>
 
 #include <QApplication>
@@ -120,7 +120,7 @@ protected:
     [[nodiscard]] QString FirstNote() const
     {
         auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
-        const QAbstractItemModel& table = *qobject_cast<QSortFilterProxyModel*>(grid.model())
+        const QAbstractItemModel& table = *qobject_cast<QAbstractProxyModel*>(grid.model())
                                                ->sourceModel();
         return table.data(table.index(0, 0), ui::NoteTextRole).toString();
     }
@@ -159,7 +159,7 @@ TEST_F(WorkbookMenuTest, HeadTypesFollowTheirHeadsAndTheTipsSayThem)
                     std::vector<HeadType>{HeadType::Unspecified, HeadType::Putter, HeadType::Wood});
     OpenWorkbook("typed.orvw", extras);
     auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
-    const QAbstractItemModel& table = *qobject_cast<QSortFilterProxyModel*>(grid.model())
+    const QAbstractItemModel& table = *qobject_cast<QAbstractProxyModel*>(grid.model())
                                            ->sourceModel();
     const auto tip = [&](int row) {
         return table.data(table.index(row, 0), ui::NoteTextRole).toString();
@@ -233,7 +233,7 @@ TEST_F(WorkbookMenuTest, TheFrameDialogSetsTheDocumentsFrame)
     });
     window->mnuFrame_Click();
     auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
-    const QAbstractItemModel& table = *qobject_cast<QSortFilterProxyModel*>(grid.model())
+    const QAbstractItemModel& table = *qobject_cast<QAbstractProxyModel*>(grid.model())
                                            ->sourceModel();
     EXPECT_TRUE(table.data(table.index(0, 0), ui::NoteTextRole)
                     .toString()
@@ -262,7 +262,7 @@ TEST_F(WorkbookMenuTest, TheHeadWindowSetsAHeadsType)
     Q_EMIT type->activated(iron);
     EXPECT_EQ(head.Shown()->rules.moment.verdict, Verdict::NotSubject);
     auto& grid = *Control<ui::SpreadGrid>(*window, "fpSpread1");
-    const QAbstractItemModel& table = *qobject_cast<QSortFilterProxyModel*>(grid.model())
+    const QAbstractItemModel& table = *qobject_cast<QAbstractProxyModel*>(grid.model())
                                            ->sourceModel();
     EXPECT_TRUE(table.data(table.index(1, 0), ui::NoteTextRole)
                     .toString()

@@ -3,7 +3,6 @@
 #include "ui/main/natural_order.h"
 
 #include <QScopeGuard>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -137,17 +136,32 @@ void ClubOrder::SortAgain()
 
 ClubColumnRange::ClubColumnRange(ClubOrder& order, int firstColumn, bool notesInRowHeader,
                                  QObject* parent)
-    : QSortFilterProxyModel(parent)
+    : QAbstractProxyModel(parent)
     , m_order(order)
     , m_first(firstColumn)
     , m_notesInRowHeader(notesInRowHeader)
 {
-    // The rows come in their order; a change of a cell needs no second look.
-    setDynamicSortFilter(false);
-    // The order without the sort-filter proxy's handling of its changes.
-    QAbstractProxyModel::setSourceModel(&order);
-    FollowOrder();
-    m_filterWatch = bindableFilterRegularExpression().addNotifier([this] { FollowFilter(); });
+    setSourceModel(&order);
+    // Each change of the order's rows and cells is this range's.
+    connect(&order, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex&, int first, int last) { beginInsertRows({}, first, last); });
+    connect(&order, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+    connect(&order, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { beginRemoveRows({}, first, last); });
+    connect(&order, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
+    connect(&order, &QAbstractItemModel::rowsAboutToBeMoved, this,
+            [this](const QModelIndex&, int first, int last, const QModelIndex&, int to) {
+                beginMoveRows({}, first, last, {}, to);
+            });
+    connect(&order, &QAbstractItemModel::rowsMoved, this, [this] { endMoveRows(); });
+    connect(&order, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            &ClubColumnRange::OrderAboutToChange);
+    connect(&order, &QAbstractItemModel::layoutChanged, this, &ClubColumnRange::OrderChanged);
+    connect(&order, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&order, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+    connect(&order, &QAbstractItemModel::dataChanged, this, &ClubColumnRange::OrderDataChanged);
+    connect(&order, &QAbstractItemModel::headerDataChanged, this,
+            &ClubColumnRange::OrderHeaderChanged);
 }
 
 int ClubColumnRange::SlotAt(int row) const
@@ -162,7 +176,8 @@ int ClubColumnRange::RowOf(int slot) const
     const QAbstractItemModel& table = *m_order.sourceModel();
     if (slot < 1 || slot > table.rowCount())
         return 0;
-    return mapFromSource(m_order.mapFromSource(table.index(slot - 1, m_first))).row() + 1;
+    const QModelIndex shown = m_order.mapFromSource(table.index(slot - 1, m_first));
+    return shown.isValid() ? mapFromSource(shown).row() + 1 : 0;
 }
 
 int ClubColumnRange::Columns() const
@@ -172,49 +187,35 @@ int ClubColumnRange::Columns() const
 
 QModelIndex ClubColumnRange::index(int row, int column, const QModelIndex& parent) const
 {
-    if (m_filtered)
-        return QSortFilterProxyModel::index(row, column, parent);
     if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= Columns())
         return {};
     return createIndex(row, column);
 }
 
-QModelIndex ClubColumnRange::parent(const QModelIndex& child) const
-{
-    return m_filtered ? QSortFilterProxyModel::parent(child) : QModelIndex();
-}
+QModelIndex ClubColumnRange::parent(const QModelIndex&) const { return {}; }
 
-QModelIndex ClubColumnRange::sibling(int row, int column, const QModelIndex& index) const
+QModelIndex ClubColumnRange::sibling(int row, int column, const QModelIndex&) const
 {
-    return m_filtered ? QSortFilterProxyModel::sibling(row, column, index)
-                      : this->index(row, column);
+    return index(row, column);
 }
 
 int ClubColumnRange::rowCount(const QModelIndex& parent) const
 {
-    if (m_filtered)
-        return QSortFilterProxyModel::rowCount(parent);
     return parent.isValid() ? 0 : m_order.rowCount();
 }
 
 int ClubColumnRange::columnCount(const QModelIndex& parent) const
 {
-    if (m_filtered)
-        return QSortFilterProxyModel::columnCount(parent);
     return parent.isValid() ? 0 : Columns();
 }
 
 bool ClubColumnRange::hasChildren(const QModelIndex& parent) const
 {
-    if (m_filtered)
-        return QSortFilterProxyModel::hasChildren(parent);
     return !parent.isValid() && rowCount() > 0 && Columns() > 0;
 }
 
 QModelIndex ClubColumnRange::mapToSource(const QModelIndex& proxyIndex) const
 {
-    if (m_filtered)
-        return QSortFilterProxyModel::mapToSource(proxyIndex);
     if (!proxyIndex.isValid())
         return {};
     return m_order.index(proxyIndex.row(), proxyIndex.column() + m_first);
@@ -222,16 +223,9 @@ QModelIndex ClubColumnRange::mapToSource(const QModelIndex& proxyIndex) const
 
 QModelIndex ClubColumnRange::mapFromSource(const QModelIndex& sourceIndex) const
 {
-    if (m_filtered)
-        return QSortFilterProxyModel::mapFromSource(sourceIndex);
     if (!sourceIndex.isValid())
         return {};
     return index(sourceIndex.row(), sourceIndex.column() - m_first);
-}
-
-bool ClubColumnRange::filterAcceptsColumn(int column, const QModelIndex&) const
-{
-    return column >= m_first && column < m_first + kGridColumns;
 }
 
 QVariant ClubColumnRange::headerData(int section, Qt::Orientation orientation, int role) const
@@ -239,8 +233,6 @@ QVariant ClubColumnRange::headerData(int section, Qt::Orientation orientation, i
     if (orientation == Qt::Vertical && !m_notesInRowHeader
         && (role == Qt::ToolTipRole || role == Qt::BackgroundRole || role == Qt::ForegroundRole))
         return {};
-    if (m_filtered)
-        return QSortFilterProxyModel::headerData(section, orientation, role);
     const int count = orientation == Qt::Vertical ? rowCount() : Columns();
     if (section < 0 || section >= count)
         return {};
@@ -248,74 +240,9 @@ QVariant ClubColumnRange::headerData(int section, Qt::Orientation orientation, i
                               orientation, role);
 }
 
-bool ClubColumnRange::setHeaderData(int, Qt::Orientation, const QVariant&, int) { return false; }
-
-bool ClubColumnRange::insertRows(int, int, const QModelIndex&) { return false; }
-
-bool ClubColumnRange::removeRows(int, int, const QModelIndex&) { return false; }
-
-bool ClubColumnRange::insertColumns(int, int, const QModelIndex&) { return false; }
-
-bool ClubColumnRange::removeColumns(int, int, const QModelIndex&) { return false; }
-
 void ClubColumnRange::sort(int column, Qt::SortOrder order)
 {
     m_order.sort(column < 0 ? -1 : column + m_first, order);
-}
-
-void ClubColumnRange::FollowOrder()
-{
-    const QAbstractItemModel* order = &m_order;
-    m_following = {
-        connect(
-            order, &QAbstractItemModel::rowsAboutToBeInserted, this,
-            [this](const QModelIndex&, int first, int last) { beginInsertRows({}, first, last); }),
-        connect(order, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); }),
-        connect(
-            order, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex&, int first, int last) { beginRemoveRows({}, first, last); }),
-        connect(order, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); }),
-        connect(order, &QAbstractItemModel::rowsAboutToBeMoved, this,
-                [this](const QModelIndex&, int first, int last, const QModelIndex&, int to) {
-                    beginMoveRows({}, first, last, {}, to);
-                }),
-        connect(order, &QAbstractItemModel::rowsMoved, this, [this] { endMoveRows(); }),
-        connect(order, &QAbstractItemModel::layoutAboutToBeChanged, this,
-                &ClubColumnRange::OrderAboutToChange),
-        connect(order, &QAbstractItemModel::layoutChanged, this, &ClubColumnRange::OrderChanged),
-        connect(order, &QAbstractItemModel::modelAboutToBeReset, this,
-                [this] { beginResetModel(); }),
-        connect(order, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); }),
-        connect(order, &QAbstractItemModel::dataChanged, this, &ClubColumnRange::OrderDataChanged),
-        connect(order, &QAbstractItemModel::headerDataChanged, this,
-                &ClubColumnRange::OrderHeaderChanged),
-    };
-}
-
-void ClubColumnRange::FollowFilter()
-{
-    const bool filtered = !filterRegularExpression().pattern().isEmpty();
-    if (filtered == m_filtered)
-        return;
-    // The views hear of one reset, while the rows go over from one way of
-    // following the order to the other.
-    beginResetModel();
-    {
-        const QSignalBlocker quiet(this);
-        for (const QMetaObject::Connection& connection : m_following)
-            disconnect(connection);
-        m_following.clear();
-        if (filtered) {
-            QAbstractProxyModel::setSourceModel(nullptr);
-            QSortFilterProxyModel::setSourceModel(&m_order);
-        } else {
-            QSortFilterProxyModel::setSourceModel(nullptr);
-            QAbstractProxyModel::setSourceModel(&m_order);
-            FollowOrder();
-        }
-        m_filtered = filtered;
-    }
-    endResetModel();
 }
 
 void ClubColumnRange::OrderAboutToChange(const QList<QPersistentModelIndex>&,

@@ -9,8 +9,8 @@
 
 #include "ui/main/club_table.h"
 
+#include <QAbstractProxyModel>
 #include <QPersistentModelIndex>
-#include <QProperty>
 #include <QSortFilterProxyModel>
 
 #include <vector>
@@ -60,19 +60,16 @@ private:
 };
 
 // The columns [first, first + kGridColumns) of the clubs in their order, as
-// one grid shows them. The results grid carries each row's note in its row
-// header too; the measurements grid does not.
+// one grid shows them, row for row: a row filter, where one is wanted, is
+// the order's, so that both grids show the same clubs. The results grid
+// carries each row's note in its row header too; the measurements grid
+// does not.
 //
-// A sort-filter proxy of the order by its type and its row filter
-// (setFilterRegularExpression with the key column it goes with), but while
-// no row filter is set it follows the order row for row itself: the
-// sort-filter proxy's tables of every row cost a pass over every row for
-// each row the order inserts or removes, and an Undo of a Delete scattered
-// in the order brings its heads back one run at a time. With a row filter
-// set, the sort-filter proxy it derives from gives the rows. Every function
-// of the model that the sort-filter proxy answers from those tables is its
-// own while it follows the order: tables built then would go stale.
-class ClubColumnRange : public QSortFilterProxyModel {
+// A proxy of its own rather than a sort-filter proxy: that one keeps a
+// table of every row and rebuilds it in a pass over every row for each row
+// the order inserts or removes, and an Undo of a Delete scattered in the
+// order brings its heads back one run at a time.
+class ClubColumnRange : public QAbstractProxyModel {
     Q_OBJECT
 
 public:
@@ -94,27 +91,11 @@ public:
     [[nodiscard]] QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
     [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                       int role) const override;
-    // The grids show their clubs as read, one row per club of the order:
-    // none of these changes the table.
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
-                       int role) override;
-    bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
-    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
-    bool insertColumns(int column, int count, const QModelIndex& parent = {}) override;
-    bool removeColumns(int column, int count, const QModelIndex& parent = {}) override;
     // A grid's rows are the order both grids show: sorting them sorts it.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-protected:
-    [[nodiscard]] bool filterAcceptsColumn(int column, const QModelIndex& parent) const override;
-
 private:
     [[nodiscard]] int Columns() const;
-    // Announces each change of the order's rows and cells as this range's.
-    void FollowOrder();
-    // Goes over to the sort-filter proxy's tables as a row filter is set,
-    // and back as it is taken away: one reset for the views.
-    void FollowFilter();
     void OrderAboutToChange(const QList<QPersistentModelIndex>& parents,
                             QAbstractItemModel::LayoutChangeHint hint);
     void OrderChanged(const QList<QPersistentModelIndex>& parents,
@@ -126,14 +107,10 @@ private:
     ClubOrder& m_order;
     int m_first;
     bool m_notesInRowHeader;
-    // Whether a row filter is set: the sort-filter proxy's tables give the rows.
-    bool m_filtered = false;
-    std::vector<QMetaObject::Connection> m_following;
     // The persistent indexes of the grid's rows while the order changes,
     // and the order's cells they stand for.
     QModelIndexList m_movingRows;
     QList<QPersistentModelIndex> m_movingCells;
-    QPropertyNotifier m_filterWatch;
 };
 
 } // namespace orv::ui
