@@ -15,12 +15,7 @@ namespace orv::workbook_internal {
 
 Database OpenReadOnly(const FileBytes& bytes, const std::string& name, QueryBudget& budget)
 {
-    sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(":memory:", &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    Database database(raw);
-    if (opened != SQLITE_OK)
-        throw std::bad_alloc();
+    Database database = OpenMemoryDatabase();
     // Read-only, SQLite never writes to the bytes.
     const int deserialized = sqlite3_deserialize(
         database.get(), "main", bytes.data.get(), static_cast<sqlite3_int64>(bytes.size),

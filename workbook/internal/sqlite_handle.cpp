@@ -1,6 +1,7 @@
 // SQLite's failures as exceptions that name what failed.
 #include "workbook/internal/sqlite_handle.h"
 
+#include <new>
 #include <stdexcept>
 
 namespace orv::workbook_internal {
@@ -13,6 +14,17 @@ namespace orv::workbook_internal {
 [[noreturn]] void FailDamaged(const std::string& name, const std::string& why)
 {
     Fail(WorkbookError::Kind::Damaged, name, why);
+}
+
+Database OpenMemoryDatabase()
+{
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(":memory:", &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database database(raw);
+    if (opened != SQLITE_OK)
+        throw std::bad_alloc();
+    return database;
 }
 
 void Exec(sqlite3* database, const char* sql)

@@ -24,6 +24,10 @@ struct FinalizeStatement {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
+// A connection to an empty database in memory, for bytes to be put in;
+// throws bad_alloc when SQLite has no memory for it.
+[[nodiscard]] Database OpenMemoryDatabase();
+
 [[noreturn]] void Fail(WorkbookError::Kind kind, const std::string& name, const std::string& why);
 [[noreturn]] void FailDamaged(const std::string& name, const std::string& why);
 

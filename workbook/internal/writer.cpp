@@ -11,6 +11,7 @@
 #include <future>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv::workbook_internal {
@@ -20,12 +21,7 @@ namespace {
 // as it fills, which sqlite3_serialize hands out without a copy.
 Database OpenInMemory(std::size_t capacity)
 {
-    sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(":memory:", &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    Database database(raw);
-    if (opened != SQLITE_OK)
-        throw std::bad_alloc();
+    Database database = OpenMemoryDatabase();
     auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(capacity));
     // SQLite owns the buffer from here, even when it refuses it.
     if (buffer == nullptr
@@ -226,6 +222,19 @@ void WriteReadingList(sqlite3* database, sqlite3_stmt* insert, int kindColumn, c
     }
 }
 
+// A head's readings of one quantity or set-up, head and tare, as rows of
+// `insert`: slot, name, kind, position, value.
+void WriteHeadReadings(sqlite3* database, sqlite3_stmt* insert, std::size_t slot,
+                       std::string_view name, const QuantityReadings& readings)
+{
+    for (const auto& [kind, list] :
+         {std::pair{kHeadKind, &readings.head}, std::pair{kTareKind, &readings.tare}}) {
+        sqlite3_bind_int64(insert, 1, static_cast<sqlite3_int64>(slot));
+        sqlite3_bind_text(insert, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        WriteReadingList(database, insert, 3, kind, *list);
+    }
+}
+
 void WriteSetUpReadings(sqlite3* database, const WorkbookExtras& extras)
 {
     const Statement setUp = Prepare(
@@ -246,15 +255,8 @@ void WriteSetUpReadings(sqlite3* database, const WorkbookExtras& extras)
                                                " VALUES (?, ?, ?, ?, ?)");
     const std::span<const HeadExtras> heads = extras.Heads.Stored();
     for (std::size_t slot = 0; slot < heads.size(); ++slot) {
-        for (const auto& [name, readings] : heads[slot].readings.otherSetUps) {
-            for (const auto& [kind, list] :
-                 {std::pair{kHeadKind, &readings.head}, std::pair{kTareKind, &readings.tare}}) {
-                sqlite3_bind_int64(insert.get(), 1, static_cast<sqlite3_int64>(slot));
-                sqlite3_bind_text(insert.get(), 2, name.data(), static_cast<int>(name.size()),
-                                  SQLITE_STATIC);
-                WriteReadingList(database, insert.get(), 3, kind, *list);
-            }
-        }
+        for (const auto& [name, readings] : heads[slot].readings.otherSetUps)
+            WriteHeadReadings(database, insert.get(), slot, name, readings);
     }
 }
 
@@ -265,17 +267,9 @@ void WriteReadings(sqlite3* database, const WorkbookExtras& extras)
                                                " VALUES (?, ?, ?, ?, ?)");
     const std::span<const HeadExtras> heads = extras.Heads.Stored();
     for (std::size_t slot = 0; slot < heads.size(); ++slot) {
-        for (ReadQuantity quantity : kAllReadQuantities) {
-            const QuantityReadings& readings = heads[slot].readings[quantity];
-            const std::string_view name = ReadQuantityName(quantity);
-            for (const auto& [kind, list] :
-                 {std::pair{kHeadKind, &readings.head}, std::pair{kTareKind, &readings.tare}}) {
-                sqlite3_bind_int64(insert.get(), 1, static_cast<sqlite3_int64>(slot));
-                sqlite3_bind_text(insert.get(), 2, name.data(), static_cast<int>(name.size()),
-                                  SQLITE_STATIC);
-                WriteReadingList(database, insert.get(), 3, kind, *list);
-            }
-        }
+        for (ReadQuantity quantity : kAllReadQuantities)
+            WriteHeadReadings(database, insert.get(), slot, ReadQuantityName(quantity),
+                              heads[slot].readings[quantity]);
     }
     WriteSetUpReadings(database, extras);
     if (!extras.Calibration)
